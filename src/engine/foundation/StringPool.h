@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vek {
+
+// Process-wide set of canonical texts. Every distinct text is stored once, never moves and is never freed
+// while the program runs, so handles can compare texts by pointer. Any thread may intern.
+class StringPool
+{
+public:
+    struct Stats
+    {
+        size_t size = 0;
+        size_t bucketCount = 0;
+        size_t growThreshold = 0;
+        size_t arenaCount = 0;
+        size_t longTextCount = 0;
+    };
+
+    // A separate pool; only tests make their own, the program uses Instance().
+    StringPool();
+    StringPool(const StringPool&) = delete;
+    StringPool& operator=(const StringPool&) = delete;
+
+    static StringPool& Instance();
+
+    // The one empty text every empty handle points to.
+    static const char* EmptyText() { return ""; }
+
+    const char* Intern(const char* text);
+    // The characters must not contain NUL.
+    const char* InternRange(const char* text, size_t length);
+    // Adopts the literal's own address as canonical when the text is not pooled yet.
+    const char* InternLiteral(const char* literal);
+
+    Stats GetStats() const;
+
+private:
+    static constexpr uint8_t kEmptySlot = 255;
+    static constexpr uint8_t kMaxDistance = 254;
+    static constexpr size_t kArenaSize = 4096;
+    static constexpr size_t kMaxArenaText = 256;
+
+    struct Arena
+    {
+        size_t used = 0;
+        std::shared_ptr<char[]> block;
+    };
+
+    struct Slot
+    {
+        size_t position = 0;
+        uint8_t distance = 0;
+        bool found = false;
+    };
+
+    Slot Find(const char* text, size_t length, uint64_t hash) const;
+    const char* StoreCopy(const char* text, size_t length);
+    void Insert(const char* canonical, size_t length);
+    bool TryPlace(const char* canonical, size_t length);
+    void Rebuild(size_t bucketCount);
+
+    mutable std::mutex m_mutex;
+    float m_maxLoad = 0.8f;
+    size_t m_size = 0;
+    size_t m_growThreshold = 0;
+    std::vector<uint8_t> m_probe;
+    std::vector<const char*> m_slots;
+    std::vector<Arena> m_arenas;
+    std::vector<std::unique_ptr<char[]>> m_longTexts;
+};
+
+namespace detail {
+uint64_t HashText(const char* text, size_t length);
+}
+
+} // namespace vek

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/foundation/StringPool.h"
+#include "engine/foundation/const_string_range.h"
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace vek {
+
+// Handle to an interned text: one pointer, compared by address. Reading, copying and comparing take no
+// lock; the text lives until the process exits.
+class const_string_ref
+{
+public:
+    const_string_ref() : m_text(StringPool::EmptyText()) {}
+    const_string_ref(const char* text) : m_text(StringPool::Instance().Intern(text)) {}
+    const_string_ref(std::string_view text) : m_text(StringPool::Instance().InternRange(text.data(), text.size())) {}
+    const_string_ref(const std::string& text) : const_string_ref(std::string_view(text)) {}
+    const_string_ref(const_string_range range) : const_string_ref(range.view()) {}
+
+    const char* c_str() const { return m_text; }
+    size_t size() const { return std::strlen(m_text); }
+    bool empty() const { return m_text[0] == '\0'; }
+    std::string_view view() const { return m_text; }
+    std::string str() const { return m_text; }
+    const_string_range range() const { return {m_text, size()}; }
+
+    friend bool operator==(const_string_ref a, const_string_ref b) { return a.m_text == b.m_text; }
+    // Orders by address: stable within a run, not alphabetical.
+    friend bool operator<(const_string_ref a, const_string_ref b) { return std::less<>()(a.m_text, b.m_text); }
+
+protected:
+    struct Canonical
+    {
+    };
+    const_string_ref(const char* canonical, Canonical) : m_text(canonical) {}
+
+private:
+    const char* m_text;
+};
+
+// Handle made from a string literal; the literal's own storage becomes canonical when it is the first.
+class mapped_const_string_ref : public const_string_ref
+{
+public:
+    template <size_t N>
+    explicit mapped_const_string_ref(const char (&literal)[N])
+        : const_string_ref(StringPool::Instance().InternLiteral(literal), Canonical{})
+    {
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const_string_ref text)
+{
+    return out << text.c_str();
+}
+
+} // namespace vek
+
+template <> struct std::hash<vek::const_string_ref>
+{
+    size_t operator()(vek::const_string_ref text) const noexcept { return std::hash<const void*>()(text.c_str()); }
+};

@@ -1,0 +1,188 @@
+#include "engine/foundation/StringPool.h"
+#include "engine/foundation/const_string_ref.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vek {
+namespace {
+
+TEST(StringPool, EmptyTextIsSharedAndNotStored)
+{
+    StringPool pool;
+    EXPECT_EQ(pool.Intern(""), StringPool::EmptyText());
+    EXPECT_EQ(pool.InternRange("abc", 0), StringPool::EmptyText());
+    EXPECT_EQ(pool.GetStats().size, 0u);
+    EXPECT_EQ(const_string_ref().c_str(), const_string_ref("").c_str());
+    EXPECT_TRUE(const_string_ref(std::string()).empty());
+}
+
+TEST(StringPool, BothEntryPointsGiveTheSamePointer)
+{
+    StringPool pool;
+    const char* a = pool.Intern("crew_member");
+    const char* b = pool.InternRange("crew_member_x", 11);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(pool.InternRange("crew", 4), a); // a prefix is a different text
+    EXPECT_EQ(pool.GetStats().size, 2u);
+}
+
+TEST(StringPool, ArenaAndLongTextBoundaries)
+{
+    StringPool pool;
+    pool.Intern(std::string(256, 'a').c_str());
+    EXPECT_EQ(pool.GetStats().arenaCount, 1u);
+    EXPECT_EQ(pool.GetStats().longTextCount, 0u);
+    pool.Intern(std::string(257, 'b').c_str());
+    EXPECT_EQ(pool.GetStats().longTextCount, 1u);
+    EXPECT_EQ(pool.GetStats().arenaCount, 1u);
+}
+
+TEST(StringPool, TextThatDoesNotFitOpensANewArena)
+{
+    StringPool pool;
+    // 15 texts of 257 bytes fill 3855 bytes; the 16th would pass 4096.
+    for (int i = 0; i < 16; ++i)
+        pool.Intern((std::string(255, 'x') + static_cast<char>('A' + i)).c_str());
+    EXPECT_EQ(pool.GetStats().arenaCount, 2u);
+    pool.Intern("short"); // fits into the second arena
+    EXPECT_EQ(pool.GetStats().arenaCount, 2u);
+}
+
+TEST(StringPool, GrowthKeepsEveryPointer)
+{
+    StringPool pool;
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    for (int i = 0; i < 11246; ++i) {
+        texts.push_back("text_" + std::to_string(i));
+        pointers.push_back(pool.Intern(texts.back().c_str()));
+        if (i == 11244)
+            EXPECT_EQ(pool.GetStats().bucketCount, 14057u);
+    }
+    EXPECT_EQ(pool.GetStats().bucketCount, 24593u);
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(pool.InternRange(texts[i].data(), texts[i].size()), pointers[i]) << texts[i];
+    EXPECT_EQ(pool.GetStats().size, 11246u);
+}
+
+TEST(StringPool, LongRunsNeverOverflowTheProbeByte)
+{
+    // Many texts in a tiny span of home slots would need distances past 254 without the guard.
+    StringPool pool;
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    for (int i = 0; i < 40000; ++i) {
+        texts.push_back(std::to_string(i * 14057));
+        pointers.push_back(pool.Intern(texts.back().c_str()));
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(pool.Intern(texts[i].c_str()), pointers[i]);
+    EXPECT_EQ(pool.GetStats().size, texts.size());
+}
+
+TEST(StringPool, ConcurrentInterningAgrees)
+{
+    StringPool pool;
+    constexpr int kThreads = 6;
+    constexpr int kTexts = 5000;
+    std::vector<std::vector<const char*>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&pool, &results, t] {
+            for (int i = 0; i < kTexts; ++i)
+                results[t].push_back(pool.Intern(("shared_" + std::to_string((i * (t + 1)) % kTexts)).c_str()));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int i = 0; i < kTexts; ++i)
+        EXPECT_EQ(pool.Intern(("shared_" + std::to_string(i)).c_str()), results[0][i]);
+    for (int t = 1; t < kThreads; ++t)
+        for (int i = 0; i < kTexts; ++i)
+            ASSERT_EQ(results[t][i], results[0][(i * (t + 1)) % kTexts]);
+    EXPECT_EQ(pool.GetStats().size, static_cast<size_t>(kTexts));
+}
+
+TEST(ConstStringRef, LiteralBecomesCanonicalOnlyWhenFirst)
+{
+    static const char literal[] = "only_ever_seen_as_a_literal_4711";
+    const mapped_const_string_ref first(literal);
+    EXPECT_EQ(first.c_str(), literal);
+    EXPECT_EQ(const_string_ref("only_ever_seen_as_a_literal_4711").c_str(), literal);
+
+    const const_string_ref pooled(std::string("interned_before_the_literal_4712"));
+    static const char later[] = "interned_before_the_literal_4712";
+    const mapped_const_string_ref second(later);
+    EXPECT_EQ(second.c_str(), pooled.c_str());
+    EXPECT_NE(second.c_str(), later);
+    EXPECT_TRUE(second == pooled);
+}
+
+TEST(ConstStringRef, EqualTextsAreEqualHandles)
+{
+    const std::string built = std::string("weap") + "on";
+    EXPECT_EQ(const_string_ref("weapon"), const_string_ref(built));
+    EXPECT_EQ(const_string_ref("weapon"), const_string_ref(const_string_range("weapons", 6)));
+    EXPECT_NE(const_string_ref("weapon"), const_string_ref("Weapon"));
+    EXPECT_EQ(const_string_ref("weapon").size(), 6u);
+    std::set<const_string_ref> names{"a", "b", "a"};
+    EXPECT_EQ(names.size(), 2u);
+}
+
+struct RangeSearchCase
+{
+    const char* text;
+    const char* operation;
+    const char* argument;
+    size_t position;
+    size_t expected;
+};
+
+class ConstStringRangeSearch : public ::testing::TestWithParam<RangeSearchCase>
+{
+};
+
+TEST_P(ConstStringRangeSearch, FindsAsDocumented)
+{
+    const RangeSearchCase& c = GetParam();
+    const const_string_range range(c.text);
+    const std::string operation = c.operation;
+    size_t result = 0;
+    if (operation == "find")
+        result = range.find(c.argument, std::strlen(c.argument), c.position);
+    else if (operation == "rfind")
+        result = range.rfind(c.argument[0], c.position);
+    else if (operation == "find_last_of")
+        result = range.find_last_of(c.argument, c.position);
+    else
+        result = range.find_last_not_of(c.argument, c.position);
+    EXPECT_EQ(result, c.expected) << c.operation << "(" << c.text << ", " << c.argument << ")";
+}
+
+constexpr size_t npos = const_string_range::npos;
+
+INSTANTIATE_TEST_SUITE_P(Table, ConstStringRangeSearch,
+                         ::testing::Values(RangeSearchCase{"a/b/c", "find", "/", 0, 1},
+                                           RangeSearchCase{"a/b/c", "find", "/", 2, 3},
+                                           RangeSearchCase{"a/b/c", "find", "/", 4, npos},
+                                           RangeSearchCase{"a/b/c", "find", "b/c", 0, 2},
+                                           RangeSearchCase{"a/b/c", "find", "c/", 0, npos},
+                                           RangeSearchCase{"a/b/c", "find", "/", 99, npos},
+                                           RangeSearchCase{"a/b/c", "rfind", "/", npos, 3},
+                                           RangeSearchCase{"a/b/c", "rfind", "/", 2, 1},
+                                           RangeSearchCase{"a/b/c", "rfind", "a", 0, 0},
+                                           RangeSearchCase{"", "rfind", "a", npos, npos},
+                                           RangeSearchCase{"", "find_last_of", "a", npos, npos},
+                                           RangeSearchCase{"x.y.z", "find_last_of", "./", 100, 3},
+                                           RangeSearchCase{"x.y.z", "find_last_of", "q", 100, npos},
+                                           RangeSearchCase{"abc  ", "find_last_not_of", " ", npos, 2},
+                                           RangeSearchCase{"   ", "find_last_not_of", " ", npos, npos},
+                                           RangeSearchCase{"", "find_last_not_of", " ", npos, npos}));
+
+} // namespace
+} // namespace vek
