@@ -1,0 +1,120 @@
+#include "engine/foundation/InputArchive.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace vek {
+
+namespace {
+
+bool ContainsNull(const char* text, size_t length)
+{
+    return length != 0 && std::memchr(text, '\0', length) != nullptr;
+}
+
+} // namespace
+
+InputArchive::InputArchive(std::shared_ptr<const void> block, size_t length)
+    : m_buffer(std::move(block), length)
+{
+}
+
+InputArchive::InputArchive(ByteBuffer buffer) : m_buffer(std::move(buffer)) {}
+
+void InputArchive::Fail(const char* message)
+{
+    throw CorruptData(message);
+}
+
+void InputArchive::FailEndOfStream()
+{
+    m_buffer.SetError();
+    Fail("Unexpected end of stream");
+}
+
+uint64_t InputArchive::ReadVarint()
+{
+    uint64_t byte = ReadByte();
+    uint64_t value = byte & 0x7F;
+    // At shift 63 only 0 and 1 survive the round trip, so the loop ends by the tenth byte.
+    for (unsigned shift = 7; byte & 0x80; shift += 7) {
+        byte = ReadByte();
+        Check(((byte << shift) >> shift) == byte, "Size invalid or out of range");
+        value |= (byte & 0x7F) << shift;
+    }
+    return value;
+}
+
+uint32_t InputArchive::ReadVersion(uint32_t newestKnown)
+{
+    const uint64_t version = ReadVarint();
+    Check(version <= newestKnown, "Invalid version");
+    return static_cast<uint32_t>(version);
+}
+
+uint8_t InputArchive::ReadByte()
+{
+    uint8_t value = 0;
+    ReadBytes(&value, 1);
+    return value;
+}
+
+bool InputArchive::ReadBool()
+{
+    const uint8_t byte = ReadByte();
+    Check(byte < 2, "Invalid bool value");
+    return (byte & 1) != 0;
+}
+
+void InputArchive::ReadBytes(void* destination, size_t count)
+{
+    if (!m_buffer.TryRead(destination, count))
+        FailEndOfStream();
+}
+
+std::string InputArchive::ReadString()
+{
+    const uint64_t length = ReadVarint();
+    if (length > m_buffer.Remaining())
+        FailEndOfStream();
+    const char* text = reinterpret_cast<const char*>(m_buffer.Data() + m_buffer.Position());
+    Check(!ContainsNull(text, length), "String containing null");
+    std::string result(text, length);
+    m_buffer.Advance(length);
+    return result;
+}
+
+const_string_ref InputArchive::ReadInternedString()
+{
+    const uint64_t length = ReadVarint();
+    Check(length <= m_buffer.Remaining(), "Invalid string value");
+    const char* text = reinterpret_cast<const char*>(m_buffer.Data() + m_buffer.Position());
+    Check(!ContainsNull(text, length), "String containing null");
+    const_string_ref result(std::string_view(text, length));
+    m_buffer.Advance(length);
+    return result;
+}
+
+size_t InputArchive::ReadCount(size_t minimumElementBytes)
+{
+    const uint64_t count = ReadVarint();
+    if (count > m_buffer.Remaining() / minimumElementBytes)
+        FailEndOfStream();
+    return static_cast<size_t>(count);
+}
+
+void InputArchive::ReadStringVector(std::vector<std::string>& texts)
+{
+    ReadVector(texts, [](InputArchive& in, std::string& text) { text = in.ReadString(); });
+}
+
+void InputArchive::ReadIdNameList(std::vector<std::pair<uint32_t, std::string>>& pairs)
+{
+    pairs.resize(ReadCount(5));
+    for (auto& [id, name] : pairs) {
+        id = ReadUInt32();
+        name = ReadString();
+    }
+}
+
+} // namespace vek

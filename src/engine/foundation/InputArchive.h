@@ -1,0 +1,163 @@
+#pragma once
+
+#include "engine/foundation/ByteBuffer.h"
+#include "engine/foundation/const_string_ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vek {
+
+// Reads the record format of OutputArchive. Every fault throws CorruptData with a fixed message and never
+// reads past the data; no count read from the data makes it allocate more elements than the remaining
+// bytes could hold. After a throw the archive is not used again. One thread at a time.
+class InputArchive
+{
+public:
+    class CorruptData : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Reads `length` bytes of `block` in place; the block is kept alive and never written.
+    InputArchive(std::shared_ptr<const void> block, size_t length);
+    explicit InputArchive(ByteBuffer buffer);
+
+    static void Check(bool condition, const char* message)
+    {
+        if (!condition)
+            Fail(message);
+    }
+    [[noreturn]] static void Fail(const char* message);
+
+    ByteBuffer& Buffer() { return m_buffer; }
+    const ByteBuffer& Buffer() const { return m_buffer; }
+
+    uint64_t ReadVarint();
+    // A record's version; newer than `newestKnown` is "Invalid version".
+    uint32_t ReadVersion(uint32_t newestKnown);
+    uint8_t ReadByte();
+    // One byte widened; the record checks the range with its own message.
+    uint32_t ReadU8() { return ReadByte(); }
+    bool ReadBool();
+
+    template <typename T> void ReadRaw32(T& target)
+    {
+        static_assert(sizeof(T) == 4);
+        ReadRawInto(target);
+    }
+    template <typename T> void ReadRaw64(T& target)
+    {
+        static_assert(sizeof(T) == 8);
+        ReadRawInto(target);
+    }
+    template <typename T> void ReadRaw128(T& target)
+    {
+        static_assert(sizeof(T) == 16);
+        ReadRawInto(target);
+    }
+    int32_t ReadInt32() { return ReadRawValue<int32_t>(); }
+    uint32_t ReadUInt32() { return ReadRawValue<uint32_t>(); }
+    float ReadFloat() { return ReadRawValue<float>(); }
+    void ReadBytes(void* destination, size_t count);
+
+    std::string ReadString();
+    const_string_ref ReadInternedString();
+
+    // A container's count, refused with "Unexpected end of stream" when that many elements of at least
+    // `minimumElementBytes` each cannot fit into the remaining bytes.
+    size_t ReadCount(size_t minimumElementBytes);
+
+    // The count, then per element readElement(*this) inserted into `set` (cleared first); an element seen
+    // twice is "Duplicate value in set".
+    template <typename Set, typename ReadElement>
+    void ReadSet(Set& set, size_t minimumElementBytes, ReadElement readElement)
+    {
+        const size_t count = ReadCount(minimumElementBytes);
+        set.clear();
+        set.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            Check(set.insert(readElement(*this)).second, "Duplicate value in set");
+    }
+
+    template <typename Set> void ReadStringSet(Set& texts)
+    {
+        ReadSet(texts, 1, [](InputArchive& in) { return in.ReadString(); });
+    }
+    template <typename Set> void ReadInternedStringSet(Set& texts)
+    {
+        ReadSet(texts, 1, [](InputArchive& in) { return in.ReadInternedString(); });
+    }
+    template <typename Set> void ReadUInt32Set(Set& values)
+    {
+        using Value = typename Set::value_type;
+        static_assert(sizeof(Value) == 4);
+        ReadSet(values, 4, [](InputArchive& in) { return in.ReadRawValue<Value>(); });
+    }
+
+    // The count, then every element's bytes in one run.
+    template <typename T> void ReadPodVector(std::vector<T>& values)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        values.resize(ReadCount(sizeof(T)));
+        if (!values.empty())
+            ReadBytes(values.data(), values.size() * sizeof(T));
+    }
+
+    void ReadStringVector(std::vector<std::string>& texts);
+    void ReadIdNameList(std::vector<std::pair<uint32_t, std::string>>& pairs);
+
+    // The count, then readElement(*this, element) for each element of the resized vector. Every record
+    // starts with its version byte, so an element takes at least one byte.
+    template <typename T, typename ReadElement>
+    void ReadVector(std::vector<T>& elements, ReadElement readElement)
+    {
+        elements.resize(ReadCount(1));
+        for (T& element : elements)
+            readElement(*this, element);
+    }
+
+    // The count, then per entry readKey(*this) and readValue(*this); a key seen twice is
+    // "Duplicate key in map".
+    template <typename Map, typename ReadKey, typename ReadValue>
+    void ReadMap(Map& entries, ReadKey readKey, ReadValue readValue)
+    {
+        const size_t count = ReadCount(1);
+        entries.clear();
+        entries.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            auto key = readKey(*this);
+            auto value = readValue(*this);
+            Check(entries.emplace(std::move(key), std::move(value)).second, "Duplicate key in map");
+        }
+    }
+
+    // Shared objects read so far, id n at index n; filled by the readers of object graphs.
+    std::vector<std::shared_ptr<void>>& SharedObjects() { return m_sharedObjects; }
+
+private:
+    [[noreturn]] void FailEndOfStream();
+
+    template <typename T> void ReadRawInto(T& target)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        ReadBytes(&target, sizeof(T));
+    }
+    template <typename T> T ReadRawValue()
+    {
+        T value{};
+        ReadRawInto(value);
+        return value;
+    }
+
+    ByteBuffer m_buffer;
+    std::vector<std::shared_ptr<void>> m_sharedObjects;
+};
+
+} // namespace vek
