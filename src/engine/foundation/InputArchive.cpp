@@ -34,14 +34,26 @@ void InputArchive::FailEndOfStream()
 
 uint64_t InputArchive::ReadVarint()
 {
-    uint64_t byte = ReadByte();
+    if (m_buffer.HasError())
+        FailEndOfStream();
+    // Decoded in place: varints are most of an archive's reads.
+    const uint8_t* bytes = m_buffer.Data() + m_buffer.Position();
+    const size_t available = m_buffer.Remaining();
+    size_t used = 0;
+    const auto nextByte = [&]() -> uint64_t {
+        if (used == available)
+            FailEndOfStream();
+        return bytes[used++];
+    };
+    uint64_t byte = nextByte();
     uint64_t value = byte & 0x7F;
     // At shift 63 only 0 and 1 survive the round trip, so the loop ends by the tenth byte.
     for (unsigned shift = 7; byte & 0x80; shift += 7) {
-        byte = ReadByte();
+        byte = nextByte();
         Check(((byte << shift) >> shift) == byte, "Size invalid or out of range");
         value |= (byte & 0x7F) << shift;
     }
+    m_buffer.Advance(used);
     return value;
 }
 
