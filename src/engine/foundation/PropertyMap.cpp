@@ -1,0 +1,80 @@
+#include "engine/foundation/PropertyMap.h"
+
+#include "engine/foundation/InputArchive.h"
+#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/StringPool.h"
+
+namespace vek {
+
+size_t PropertyMap::KeyHash::operator()(std::string_view key) const
+{
+    return static_cast<size_t>(detail::HashText(key.data(), key.size()));
+}
+
+void PropertyMap::ReadXml(const pugi::xml_node& element, const char* childName)
+{
+    for (const pugi::xml_node child : element.children(childName)) {
+        for (const pugi::xml_attribute attribute : child.attributes())
+            GetOrAdd(attribute.name()) = Variant(std::string(attribute.value()));
+    }
+}
+
+Variant& PropertyMap::GetOrAdd(std::string_view name)
+{
+    auto found = m_values.find(name);
+    if (found == m_values.end())
+        found = m_values.emplace(std::string(name), Variant()).first;
+    return found->second;
+}
+
+const Variant* PropertyMap::Find(std::string_view name) const
+{
+    const auto found = m_values.find(name);
+    return found == m_values.end() ? nullptr : &found->second;
+}
+
+bool PropertyMap::GetBool(std::string_view name, bool defaultValue) const
+{
+    const Variant* value = Find(name);
+    return value ? value->AsBool() : defaultValue;
+}
+
+int32_t PropertyMap::GetInt(std::string_view name, int32_t defaultValue) const
+{
+    const Variant* value = Find(name);
+    return value ? value->AsInt() : defaultValue;
+}
+
+float PropertyMap::GetFloat(std::string_view name, float defaultValue) const
+{
+    const Variant* value = Find(name);
+    return value ? value->AsFloat() : defaultValue;
+}
+
+std::string PropertyMap::GetString(std::string_view name, const std::string& defaultValue) const
+{
+    const Variant* value = Find(name);
+    return value ? value->AsString() : defaultValue;
+}
+
+void PropertyMap::Save(OutputArchive& out) const
+{
+    out.WriteVarint(0);
+    out.WriteMap(
+        m_values, [](OutputArchive& o, const std::string& key) { o.WriteString(key); },
+        [](OutputArchive& o, const Variant& value) { value.Save(o); });
+}
+
+void PropertyMap::Load(InputArchive& in)
+{
+    in.ReadVersion(0);
+    in.ReadMap(
+        m_values, [](InputArchive& i) { return i.ReadString(); },
+        [](InputArchive& i) {
+            Variant value;
+            value.Load(i);
+            return value;
+        });
+}
+
+} // namespace vek
