@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/fpRect.h"
+#include "engine/graphics/PhysicalTexture.h"
+
+#include <memory>
+
+namespace vek {
+
+// A texture handle: a region of a shared physical texture. An empty Texture has no physical texture.
+struct Texture
+{
+    std::shared_ptr<PhysicalTexture> physical;
+    // Texels.
+    fpRect region;
+    const_string_ref name;
+
+    bool IsEmpty() const { return physical == nullptr; }
+};
+
+} // namespace vek
