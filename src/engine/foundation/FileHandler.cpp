@@ -43,7 +43,7 @@ FileState& State()
     return state;
 }
 
-thread_local bool t_writeFailed = false;
+thread_local bool t_lastWriteSucceeded = true;
 
 void LogWarning(const boost::format& message)
 {
@@ -299,10 +299,13 @@ size_t FileHandler::ReadFile(const std::string& path, std::shared_ptr<uint8_t[]>
         return ReadDeviceFile(record->hostPath, record->compressed, out, required);
     if (!record->entry.archive)
         return 0;
-    if (!record->entry.archive->ReadEntry(record->entry, out)) {
+    std::shared_ptr<uint8_t[]> bytes;
+    if (!record->entry.archive->ReadEntry(record->entry, bytes)) {
         LogWarning(boost::format("Could not read '%1%' from its pack") % path);
         return 0;
     }
+    if (record->entry.uncompressedSize > 0)
+        out = std::move(bytes);
     return record->entry.uncompressedSize;
 }
 
@@ -311,11 +314,9 @@ bool FileHandler::WriteFile(const std::string& path, const void* data, size_t si
     const bool written = root != kBundle && CheckPath(path, false) &&
                          CreateDirectory(GetDirectoryWithSlash(path), root) &&
                          ReplaceFile(GetFullPath(path, root), static_cast<const uint8_t*>(data), size);
-    if (!written) {
-        if (root != kBundle)
-            LogWarning(boost::format("Could not write '%1%'") % path);
-        t_writeFailed = true;
-    }
+    if (!written && root != kBundle)
+        LogWarning(boost::format("Could not write '%1%'") % path);
+    t_lastWriteSucceeded = written;
     return written;
 }
 
@@ -345,9 +346,7 @@ bool FileHandler::DeleteFile(const std::string& path, int root)
 
 int FileHandler::GetSaveResult()
 {
-    const bool failed = t_writeFailed;
-    t_writeFailed = false;
-    return failed ? 0 : 1;
+    return t_lastWriteSucceeded ? 1 : 0;
 }
 
 size_t FileHandler::ReadFileToString(const std::string& path, std::string& out, int root)

@@ -63,8 +63,8 @@ public:
     static bool CreateDirectory(const std::string& folder, int root);
     // Removes the file or folder; true when something was removed. False on root 0 and for the root itself.
     static bool DeleteFile(const std::string& path, int root);
-    // 1 when every WriteFile of the calling thread since the previous call succeeded, else 0. Writes
-    // complete before they return here, so the result is never above 1.
+    // 1 when the calling thread's last WriteFile succeeded (or it wrote nothing yet), 0 when it failed.
+    // Writes complete before they return here, so the result is never above 1.
     static int GetSaveResult();
 
     // The file as text; `out` is replaced only when bytes were read. Returns the byte count.
