@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/foundation/DefinitionTableBase.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace vek {
+
+// The table of one definition kind T (derived from DefinitionBase and copyable). Declared once per kind as
+// a static object: DefinitionTable<AIDefinition> table("AIDefinitions", "AI", "Name", "Definitions/ai.xml",
+// 3).
+template <class T> class DefinitionTable : public DefinitionTableBase
+{
+    static_assert(std::is_base_of_v<DefinitionBase, T>);
+
+public:
+    using DefinitionTableBase::DefinitionTableBase;
+
+    // The concrete record of that name, or null. Records live for the whole run.
+    std::shared_ptr<T> Find(std::string_view name) const
+    {
+        return std::static_pointer_cast<T>(FindConcrete(name));
+    }
+    std::shared_ptr<T> Find(const_string_ref name) const { return Find(name.view()); }
+    std::shared_ptr<T> Find(const char* name) const { return Find(std::string_view(name)); }
+    std::shared_ptr<T> Find(const std::string& name) const { return Find(std::string_view(name)); }
+
+    // The record at that position of the load order; the index must be below GetCount().
+    std::shared_ptr<T> GetAt(size_t index) const
+    {
+        return std::static_pointer_cast<T>(GetDefinitions()[index]);
+    }
+
+    std::shared_ptr<DefinitionBase> Create(const DefinitionBase* templateRecord) const override
+    {
+        if (templateRecord)
+            return std::make_shared<T>(static_cast<const T&>(*templateRecord));
+        return std::make_shared<T>();
+    }
+};
+
+} // namespace vek

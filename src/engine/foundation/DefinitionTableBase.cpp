@@ -1,0 +1,219 @@
+#include "engine/foundation/DefinitionTableBase.h"
+
+#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/DefinitionScramble.h"
+#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/ValueParsing.h"
+#include "engine/foundation/XmlReaders.h"
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <set>
+
+namespace vek {
+namespace {
+
+struct Registration
+{
+    DefinitionTableBase* table;
+    std::string file;
+    int stage;
+};
+
+// Made on first use, so tables built by any file's static initialisation can register.
+std::vector<Registration>& GetRegistry()
+{
+    static std::vector<Registration> registry;
+    return registry;
+}
+
+void Warn(const boost::format& message)
+{
+    LogHandler::Log(LogChannel::kDefinitions, LogHandler::kWarning, message.str());
+}
+
+} // namespace
+
+DefinitionTableBase::DefinitionTableBase(const char* rootElement, const char* rowElement, const char* keyPath,
+                                         const char* file, int stage)
+    : m_rootElement(rootElement), m_rowElement(rowElement), m_keyPath(keyPath)
+{
+    m_nameIndex.max_load_factor(1.0f);
+    m_abstractIndex.max_load_factor(1.0f);
+    if (file[0] != '\0')
+        GetRegistry().push_back({this, file, stage});
+}
+
+DefinitionTableBase::~DefinitionTableBase()
+{
+    auto& registry = GetRegistry();
+    std::erase_if(registry, [this](const Registration& entry) { return entry.table == this; });
+}
+
+void DefinitionTableBase::LoadTables(int stage)
+{
+    const std::vector<Registration> registry = GetRegistry();
+    for (const Registration& entry : registry) {
+        if (entry.stage == stage)
+            entry.table->LoadFiles(entry.file);
+    }
+    for (const Registration& entry : registry) {
+        if (entry.stage != stage)
+            continue;
+        for (const auto& record : entry.table->m_definitions)
+            record->PostLoad();
+    }
+}
+
+bool DefinitionTableBase::LoadTablesOnce(int stage)
+{
+    static std::mutex mutex;
+    static std::set<int> started;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!started.insert(stage).second)
+            return false;
+    }
+    LoadTables(stage);
+    return true;
+}
+
+void DefinitionTableBase::LoadFiles(const std::string& path)
+{
+    std::vector<std::string> files{path};
+    const std::string directory = GetDirectoryWithSlash(path);
+    const std::string base = GetBaseName(path);
+    const std::string extension = GetExtension(path);
+    FileHandler::FindFiles(directory, (base + ".*." + extension).c_str(), files, true, 0);
+    FileHandler::FindFiles(directory, (base + "_*." + extension).c_str(), files, true, 0);
+    std::sort(files.begin() + 1, files.end());
+    for (const std::string& file : files)
+        LoadFile(file);
+}
+
+void DefinitionTableBase::LoadFile(const std::string& path)
+{
+    try {
+        const pugi::xpath_query& keyQuery = GetKeyQuery();
+        Xml::FileInputDocument document;
+        if (GetExtension(path) == "dat")
+            ReadScrambled(document, path);
+        else
+            document.LoadFile(path, 0);
+        const char* rowName = m_rowElement.c_str();
+        for (pugi::xml_node row = document.GetRoot().child(rowName); row; row = row.next_sibling(rowName))
+            LoadRow(row, keyQuery, path);
+    } catch (const std::exception& error) {
+        ThrowCheckReleaseError(__FILE__, __LINE__, "LoadFile",
+                               "Could not load " + m_rootElement + " from file '" + path +
+                                   "', reason: " + error.what());
+    }
+}
+
+void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const std::string& path)
+{
+    std::shared_ptr<uint8_t[]> bytes;
+    const size_t length = FileHandler::ReadFile(path, bytes, 0, false);
+    VEK_CHECK(length > 0, "Could not read file " + path);
+    ScrambleDefinitionBytes(bytes.get(), length, GetFileName(path), GetDefinitionScrambleSalt());
+    document.Parse(std::move(bytes), length);
+}
+
+void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const pugi::xpath_query& keyQuery,
+                                  const std::string& path)
+{
+    const pugi::xpath_node key = SelectRequiredNode(row, keyQuery, m_keyPath.c_str());
+    const const_string_ref name(key.attribute() ? key.attribute().value() : key.node().text().get());
+    const char* templateName = row.child("Template").text().get();
+    const bool isAbstract = ParseBool(row.attribute("Abstract").value());
+    const bool isOverride = ParseBool(row.attribute("Override").value());
+
+    VEK_CHECK(!(isOverride && isAbstract), "Override definitions cannot be abstract. " + RowText(name, path));
+    std::shared_ptr<DefinitionBase> templateRecord;
+    if (templateName[0] != '\0') {
+        VEK_CHECK(!isOverride, "Override definitions should not specify templates. " + RowText(name, path));
+        templateRecord = FindTemplate(templateName);
+        if (!templateRecord)
+            Warn(boost::format("%1% definition '%2%' in file '%3%': template '%4%' is not defined before it; "
+                               "the row starts from defaults") %
+                 m_rowElement % name % path % templateName);
+    }
+
+    std::shared_ptr<DefinitionBase> record;
+    if (isOverride) {
+        record = FindConcrete(name.view());
+        VEK_CHECK(record != nullptr, "Override definitions must specify an existing definition to modify. " +
+                                         RowText(name, path));
+    }
+    try {
+        if (isOverride) {
+            record->Parse(row);
+            return;
+        }
+        record = Create(templateRecord.get());
+        record->m_abstract = isAbstract;
+        record->m_name = name;
+        record->Parse(row);
+        AddRecord(record, path);
+    } catch (const std::exception& error) {
+        ThrowCheckReleaseError(__FILE__, __LINE__, "Parse",
+                               "Could not read " + m_rowElement + " definition '" + name.str() +
+                                   "' in file '" + path + "', reason: " + error.what());
+    }
+}
+
+void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
+{
+    const std::string_view name = record->m_name.view();
+    if (record->m_abstract) {
+        if (!m_nameIndex.contains(name))
+            m_abstractIndex.emplace(name, record);
+        return;
+    }
+    if (m_abstractIndex.contains(name))
+        return;
+    if (m_nameIndex.emplace(name, m_definitions.size()).second)
+        m_definitions.push_back(record);
+    else
+        Warn(boost::format("%1% definition '%2%' in file '%3%' repeats an existing name and is dropped; "
+                           "an Override row changes the existing one") %
+             m_rowElement % name % path);
+}
+
+std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
+{
+    if (auto record = FindConcrete(name))
+        return record;
+    const auto found = m_abstractIndex.find(name);
+    return found == m_abstractIndex.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
+{
+    const auto found = m_nameIndex.find(name);
+    return found == m_nameIndex.end() ? nullptr : m_definitions[found->second];
+}
+
+const pugi::xpath_query& DefinitionTableBase::GetKeyQuery()
+{
+    if (!m_keyQuery)
+        m_keyQuery = std::make_unique<pugi::xpath_query>(m_keyPath.c_str());
+    return *m_keyQuery;
+}
+
+std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const
+{
+    return "Definition " + m_rowElement + " definition '" + name.str() + "' in file '" + path + "'";
+}
+
+void LoadFrontEndDefinitions()
+{
+    DefinitionTableBase::LoadTablesOnce(kFrontEndDefinitionStage);
+}
+
+} // namespace vek

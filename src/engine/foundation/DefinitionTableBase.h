@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/foundation/DefinitionBase.h"
+#include "engine/foundation/FileInputDocument.h"
+
+#include <boost/functional/hash.hpp>
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vek {
+
+// A table of one definition kind, filled from its XML file and the overlay files beside it. Each kind
+// declares one static table; constructing it with a file registers it for its load stage. A table is
+// written only while its stage loads, by the one thread that loads it, and must not be read before.
+class DefinitionTableBase
+{
+public:
+    // The key path is an XPath evaluated on each row: "Name" (a child element) for almost every kind; an
+    // attribute such as "@Name" works too. An empty file leaves the table out of every stage.
+    DefinitionTableBase(const char* rootElement, const char* rowElement, const char* keyPath,
+                        const char* file, int stage);
+    DefinitionTableBase(const DefinitionTableBase&) = delete;
+    DefinitionTableBase& operator=(const DefinitionTableBase&) = delete;
+    virtual ~DefinitionTableBase();
+
+    // Loads every registered table of the stage in registration order, then post-loads their concrete
+    // records. The first failure ends the stage and propagates.
+    static void LoadTables(int stage);
+    // LoadTables once per run: false, doing nothing, when the stage was started before. Any thread.
+    static bool LoadTablesOnce(int stage);
+
+    // The main file, then its overlays: the files of the same folder named base + ".*." + extension or
+    // base + "_*." + extension, in byte order of their paths.
+    void LoadFiles(const std::string& path);
+    // One file of the bundle; a path ending in ".dat" is the table's XML stored scrambled. Every failure is
+    // a CheckReleaseError beginning "Could not load "; rows read before it stay in the table.
+    void LoadFile(const std::string& path);
+
+    // A concrete record of that name, else an abstract one, else null.
+    std::shared_ptr<DefinitionBase> FindTemplate(std::string_view name) const;
+
+    // Concrete records in the order they were first added: main file first, then the overlays.
+    const std::vector<std::shared_ptr<DefinitionBase>>& GetDefinitions() const { return m_definitions; }
+    size_t GetCount() const { return m_definitions.size(); }
+
+    // A new default record of the table's kind; a template's whole record is copied into it.
+    virtual std::shared_ptr<DefinitionBase> Create(const DefinitionBase* templateRecord) const = 0;
+
+protected:
+    // The concrete record of that name, or null; abstract records are never found.
+    std::shared_ptr<DefinitionBase> FindConcrete(std::string_view name) const;
+
+private:
+    struct NameHash
+    {
+        size_t operator()(std::string_view name) const { return boost::hash_range(name.begin(), name.end()); }
+    };
+    // Keys view interned texts, which live until exit.
+    using NameMap = std::unordered_map<std::string_view, size_t, NameHash>;
+    using AbstractMap = std::unordered_map<std::string_view, std::shared_ptr<DefinitionBase>, NameHash>;
+
+    static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
+    void LoadRow(const pugi::xml_node& row, const pugi::xpath_query& keyQuery, const std::string& path);
+    void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
+    const pugi::xpath_query& GetKeyQuery();
+    std::string RowText(const_string_ref name, const std::string& path) const;
+
+    std::string m_rootElement;
+    std::string m_rowElement;
+    std::string m_keyPath;
+    std::unique_ptr<pugi::xpath_query> m_keyQuery; // compiled on first load
+    std::vector<std::shared_ptr<DefinitionBase>> m_definitions;
+    NameMap m_nameIndex;
+    AbstractMap m_abstractIndex;
+};
+
+// The load job the front end queues on the worker thread when it is first built: the front-end stage of
+// definitions, once per run.
+constexpr int kFrontEndDefinitionStage = 2;
+void LoadFrontEndDefinitions();
+
+} // namespace vek

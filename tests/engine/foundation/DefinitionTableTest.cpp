@@ -1,0 +1,366 @@
+#include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/XmlReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+int g_parseCount = 0;
+
+struct CrewDefinition : DefinitionBase_AutoDecl<CrewDefinition>
+{
+    float health = 10.0f;
+    int32_t level = 1;
+    bool elite = false;
+    const_string_ref weapon = "fists";
+    std::vector<const_string_ref> abilities;
+    int postLoads = 0;
+
+    void Parse(const pugi::xml_node& row) override
+    {
+        ++g_parseCount;
+        health = ReadChildFloat(row, "Health", health);
+        level = ReadChildInt(row, "Level", level);
+        elite = ReadChildBool(row, "Elite", elite);
+        weapon = ReadChildName(row, "Weapon", weapon);
+        ReadChildNameList(row, abilities, "Abilities", "Ability");
+        if (const pugi::xml_node broken = row.child("Broken"))
+            GetRequiredAttribute(broken, "Reason");
+    }
+    void PostLoad() override { ++postLoads; }
+};
+
+using CrewTable = DefinitionTable<CrewDefinition>;
+
+std::string Rows(const std::string& rows)
+{
+    return "<?xml version='1.0'?>\n<CrewDefinitions>" + rows + "</CrewDefinitions>\n";
+}
+
+// A fresh bundle folder per test, mounted as root 0, and a log that records the definition warnings.
+class DefinitionTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "vek-definitions-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        fs::create_directories(m_folder / "Bundle" / "Definitions");
+        g_parseCount = 0;
+
+        LogHandler& log = LogHandler::Create();
+        log.RemoveListener(1);
+        log.AddListener(LogChannel::kDefinitions, LogHandler::kWarning, boost::format("%1%"),
+                        [this](const std::string& line, int) { m_warnings.push_back(line); });
+    }
+
+    void TearDown() override
+    {
+        LogHandler::Destroy();
+        fs::remove_all(m_folder);
+    }
+
+    void Write(const std::string& path, const std::string& contents)
+    {
+        const fs::path file = m_folder / "Bundle" / path;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+    }
+
+    void Mount() { FileHandler::Init((m_folder / "Bundle").string(), (m_folder / "User").string()); }
+
+    std::string LoadError(CrewTable& table, const std::string& path)
+    {
+        try {
+            table.LoadFiles(path);
+        } catch (const CheckReleaseError& error) {
+            return error.what();
+        }
+        return "(no error)";
+    }
+
+    static std::vector<std::string> Names(const CrewTable& table)
+    {
+        std::vector<std::string> names;
+        for (const auto& record : table.GetDefinitions())
+            names.push_back(record->GetName().str());
+        return names;
+    }
+
+    fs::path m_folder;
+    std::vector<std::string> m_warnings;
+    CrewTable m_table{"CrewDefinitions", "Crew", "Name", "", 0};
+};
+
+TEST_F(DefinitionTableTest, OverlaysLoadAfterTheMainFileInByteOrder)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>main</Name></Crew>"));
+    Write("Definitions/crew.b.xml", Rows("<Crew><Name>dot_b</Name></Crew>"));
+    Write("Definitions/crew_a.xml", Rows("<Crew><Name>underscore_a</Name></Crew>"));
+    Write("Definitions/crew.a.xml", Rows("<Crew><Name>dot_a</Name></Crew>"));
+    Write("Definitions/crewman.xml", Rows("<Crew><Name>other_kind</Name></Crew>"));
+    Write("Definitions/crew.a.txt", Rows("<Crew><Name>other_extension</Name></Crew>"));
+    Write("Definitions/More/crew.c.xml", Rows("<Crew><Name>subfolder</Name></Crew>"));
+    Mount();
+
+    m_table.LoadFiles("Definitions/crew.xml");
+    EXPECT_EQ(Names(m_table), (std::vector<std::string>{"main", "dot_a", "dot_b", "underscore_a"}));
+}
+
+TEST_F(DefinitionTableTest, WithoutOverlaysOnlyTheMainFileLoads)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>a</Name></Crew><Other><Name>b</Name></Other>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+    EXPECT_EQ(Names(m_table), std::vector<std::string>{"a"});
+}
+
+TEST_F(DefinitionTableTest, SecondRowOfANameIsReadThenDroppedWithAWarning)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>a</Name><Health>5</Health></Crew>"
+                                       "<Crew><Name>b</Name></Crew>"));
+    Write("Definitions/crew_more.xml", Rows("<Crew><Name>a</Name><Health>99</Health></Crew>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+
+    EXPECT_EQ(Names(m_table), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(m_table.Find("a")->health, 5.0f);
+    EXPECT_EQ(g_parseCount, 3);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("Crew definition 'a' in file 'Definitions/crew_more.xml'"),
+              std::string::npos)
+        << m_warnings[0];
+}
+
+TEST_F(DefinitionTableTest, OverrideChangesOnlyWhatItGivesAndKeepsThePlace)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>a</Name><Health>5</Health><Level>2</Level></Crew>"
+                                       "<Crew><Name>b</Name></Crew>"));
+    Write("Definitions/crew.patch.xml", Rows("<Crew Override='true'><Name>a</Name><Level>7</Level></Crew>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+
+    EXPECT_EQ(Names(m_table), (std::vector<std::string>{"a", "b"}));
+    const auto a = m_table.Find("a");
+    EXPECT_EQ(a->level, 7);
+    EXPECT_EQ(a->health, 5.0f);
+    EXPECT_EQ(m_table.GetAt(0), a);
+}
+
+TEST_F(DefinitionTableTest, TemplatesCopyTheirWholeRecord)
+{
+    Write("Definitions/crew.xml",
+          Rows("<Crew Abstract='true'><Name>base</Name><Health>30</Health><Weapon>laser</Weapon>"
+               "<Abilities><Ability>x</Ability><Ability>y</Ability><Ability>z</Ability></Abilities></Crew>"
+               "<Crew><Name>heir</Name><Template>base</Template><Level>4</Level>"
+               "<Abilities><Ability>w</Ability></Abilities></Crew>"
+               "<Crew><Name>fresh</Name><Template>base</Template><Abilities Inherit='false'/></Crew>"
+               "<Crew><Name>blank</Name><Template>base</Template><Weapon/></Crew>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+
+    EXPECT_EQ(m_table.Find("base"), nullptr);
+    EXPECT_NE(m_table.FindTemplate("base"), nullptr);
+    const auto heir = m_table.Find(const_string_ref("heir"));
+    ASSERT_NE(heir, nullptr);
+    EXPECT_EQ(heir->health, 30.0f);
+    EXPECT_EQ(heir->level, 4);
+    EXPECT_EQ(heir->weapon, const_string_ref("laser"));
+    EXPECT_FALSE(heir->IsAbstract());
+    ASSERT_EQ(heir->abilities.size(), 4u);
+    EXPECT_EQ(heir->abilities[3], const_string_ref("w"));
+    EXPECT_TRUE(m_table.Find("fresh")->abilities.empty());
+    EXPECT_TRUE(m_table.Find(std::string("blank"))->weapon.empty());
+    EXPECT_EQ(std::static_pointer_cast<CrewDefinition>(m_table.FindTemplate("base"))->abilities.size(), 3u);
+}
+
+TEST_F(DefinitionTableTest, UnknownTemplateStartsFromDefaultsWithAWarning)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>early</Name><Template>late</Template></Crew>"
+                                       "<Crew><Name>late</Name><Health>50</Health></Crew>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+
+    EXPECT_EQ(m_table.Find("early")->health, 10.0f);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("'early'"), std::string::npos) << m_warnings[0];
+    EXPECT_NE(m_warnings[0].find("'late'"), std::string::npos) << m_warnings[0];
+    EXPECT_NE(m_warnings[0].find("Definitions/crew.xml"), std::string::npos) << m_warnings[0];
+}
+
+TEST_F(DefinitionTableTest, AbstractAndConcreteRowsOfOneNameKeepTheFirst)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>a</Name><Level>1</Level></Crew>"
+                                       "<Crew Abstract='1'><Name>a</Name><Level>2</Level></Crew>"
+                                       "<Crew Abstract='1'><Name>b</Name><Level>3</Level></Crew>"
+                                       "<Crew><Name>b</Name><Level>4</Level></Crew>"
+                                       "<Crew Abstract='1'><Name>b</Name><Level>5</Level></Crew>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+
+    EXPECT_EQ(Names(m_table), std::vector<std::string>{"a"});
+    EXPECT_EQ(m_table.Find("b"), nullptr);
+    EXPECT_EQ(std::static_pointer_cast<CrewDefinition>(m_table.FindTemplate("b"))->level, 3);
+    EXPECT_EQ(m_table.FindTemplate("a"), m_table.Find("a"));
+}
+
+TEST_F(DefinitionTableTest, KeyMayBeAnAttribute)
+{
+    Write("Definitions/crew.xml", Rows("<Crew Name='by_attribute'><Level>6</Level></Crew>"));
+    Mount();
+    CrewTable table("CrewDefinitions", "Crew", "@Name", "", 0);
+    table.LoadFiles("Definitions/crew.xml");
+    ASSERT_NE(table.Find("by_attribute"), nullptr);
+    EXPECT_EQ(table.Find("by_attribute")->level, 6);
+}
+
+TEST_F(DefinitionTableTest, FailuresGiveTheirMessageInsideTheFileLayer)
+{
+    const std::string file = "Could not load CrewDefinitions from file 'Definitions/crew.xml', reason: ";
+    const std::string row = "Definition Crew definition 'a' in file 'Definitions/crew.xml'";
+    const struct
+    {
+        const char* what;
+        std::string rows;
+        std::string expected;
+    } cases[] = {
+        {"abstract override", "<Crew Abstract='true' Override='true'><Name>a</Name></Crew>",
+         file + "Override definitions cannot be abstract. " + row},
+        {"override with template",
+         "<Crew><Name>t</Name></Crew><Crew Override='true'><Name>a</Name><Template>t</Template></Crew>",
+         file + "Override definitions should not specify templates. " + row},
+        {"override of unknown name", "<Crew Override='true'><Name>a</Name></Crew>",
+         file + "Override definitions must specify an existing definition to modify. " + row},
+        {"override of abstract name",
+         "<Crew Abstract='true'><Name>a</Name></Crew><Crew Override='t'><Name>a</Name></Crew>",
+         file + "Override definitions must specify an existing definition to modify. " + row},
+        {"row without key", "<Crew><Level>3</Level></Crew>",
+         file + "Missing result for xpath: Name from node /CrewDefinitions/Crew"},
+        {"row reader fails", "<Crew><Name>a</Name><Broken/></Crew>",
+         file + "Could not read Crew definition 'a' in file 'Definitions/crew.xml', reason: "
+                "Missing attribute: /CrewDefinitions/Crew/Broken/@Reason"},
+        {"override reader fails",
+         "<Crew><Name>a</Name></Crew><Crew Override='1'><Name>a</Name><Broken/></Crew>",
+         file + "Could not read Crew definition 'a' in file 'Definitions/crew.xml', reason: "
+                "Missing attribute: /CrewDefinitions/Crew/Broken/@Reason"},
+    };
+    for (const auto& c : cases) {
+        Write("Definitions/crew.xml", Rows(c.rows));
+        Mount();
+        CrewTable table("CrewDefinitions", "Crew", "Name", "", 0);
+        EXPECT_EQ(LoadError(table, "Definitions/crew.xml"), c.expected) << c.what;
+    }
+}
+
+TEST_F(DefinitionTableTest, FailedFileKeepsTheRowsBeforeTheFailure)
+{
+    Write("Definitions/crew.xml", Rows("<Crew><Name>a</Name></Crew><Crew><Level>1</Level></Crew>"
+                                       "<Crew><Name>c</Name></Crew>"));
+    Mount();
+    EXPECT_NE(LoadError(m_table, "Definitions/crew.xml"), "(no error)");
+    EXPECT_EQ(Names(m_table), std::vector<std::string>{"a"});
+}
+
+TEST_F(DefinitionTableTest, UnreadableFilesNameTheirPath)
+{
+    const std::string file = "Could not load CrewDefinitions from file 'Definitions/crew.xml', reason: ";
+    Mount();
+    EXPECT_EQ(LoadError(m_table, "Definitions/crew.xml"), file + "Could not read file Definitions/crew.xml");
+
+    Write("Definitions/crew.xml", "");
+    Mount();
+    EXPECT_EQ(LoadError(m_table, "Definitions/crew.xml"), file + "Could not read file Definitions/crew.xml");
+
+    Write("Definitions/crew.xml", "<CrewDefinitions><Crew></CrewDefinitions>");
+    Mount();
+    const std::string malformed = LoadError(m_table, "Definitions/crew.xml");
+    EXPECT_TRUE(std::regex_match(malformed, std::regex(file + "Could not parse 'Definitions/crew\\.xml': .+ "
+                                                              "\\(around char \\d+\\)")))
+        << malformed;
+}
+
+TEST_F(DefinitionTableTest, ScrambledFileLoadsLikeItsSource)
+{
+    const fs::path data = fs::path(VEK_SOURCE_DIR) / "tests/engine/foundation/data/definitions";
+    fs::create_directories(m_folder / "Bundle/Definitions");
+    fs::copy_file(data / "crew.dat", m_folder / "Bundle/Definitions/crew.dat");
+    Mount();
+    m_table.LoadFiles("Definitions/crew.dat");
+
+    EXPECT_EQ(Names(m_table), (std::vector<std::string>{"rivet", "sprocket"}));
+    EXPECT_EQ(m_table.Find("rivet")->health, 42.5f);
+    EXPECT_EQ(m_table.Find("rivet")->level, 3);
+    EXPECT_TRUE(m_table.Find("sprocket")->elite);
+}
+
+TEST_F(DefinitionTableTest, BrokenScrambledFiles)
+{
+    const std::string file = "Could not load CrewDefinitions from file 'Definitions/crew.dat', reason: ";
+    Mount();
+    EXPECT_EQ(LoadError(m_table, "Definitions/crew.dat"), file + "Could not read file Definitions/crew.dat");
+
+    // Readable XML under a ".dat" name is unscrambled into noise.
+    Write("Definitions/crew.dat", Rows("<Crew><Name>a</Name></Crew>"));
+    Mount();
+    const std::string noise = LoadError(m_table, "Definitions/crew.dat");
+    EXPECT_EQ(noise.rfind(file + "Could not parse xml data: ", 0), 0u) << noise;
+}
+
+TEST_F(DefinitionTableTest, StageLoadsItsTablesThenPostLoadsConcreteRecords)
+{
+    constexpr int kStage = 77;
+    Write("Definitions/crew.xml", Rows("<Crew Abstract='true'><Name>base</Name></Crew>"
+                                       "<Crew><Name>a</Name><Template>base</Template></Crew>"));
+    Write("Definitions/squad.xml", Rows("<Crew><Name>s</Name></Crew>"));
+    Write("Definitions/later.xml", Rows("<Crew><Name>l</Name></Crew>"));
+    Mount();
+    CrewTable crew("CrewDefinitions", "Crew", "Name", "Definitions/crew.xml", kStage);
+    CrewTable squad("SquadDefinitions", "Crew", "Name", "Definitions/squad.xml", kStage);
+    CrewTable later("LaterDefinitions", "Crew", "Name", "Definitions/later.xml", kStage + 1);
+
+    DefinitionTableBase::LoadTables(kStage);
+    EXPECT_EQ(crew.Find("a")->postLoads, 1);
+    EXPECT_EQ(std::static_pointer_cast<CrewDefinition>(crew.FindTemplate("base"))->postLoads, 0);
+    EXPECT_EQ(squad.Find("s")->postLoads, 1);
+    EXPECT_EQ(later.GetCount(), 0u);
+
+    EXPECT_TRUE(DefinitionTableBase::LoadTablesOnce(kStage + 1));
+    EXPECT_FALSE(DefinitionTableBase::LoadTablesOnce(kStage + 1));
+    EXPECT_EQ(later.GetCount(), 1u);
+}
+
+TEST_F(DefinitionTableTest, MissingMainFileFailsTheStage)
+{
+    constexpr int kStage = 79;
+    Write("Definitions/squad.xml", Rows("<Crew><Name>s</Name></Crew>"));
+    Mount();
+    CrewTable missing("CrewDefinitions", "Crew", "Name", "Definitions/missing.xml", kStage);
+    CrewTable squad("SquadDefinitions", "Crew", "Name", "Definitions/squad.xml", kStage);
+    try {
+        DefinitionTableBase::LoadTables(kStage);
+        ADD_FAILURE() << "the stage loaded";
+    } catch (const CheckReleaseError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Could not load ", 0), 0u) << message;
+        const std::string tail = "Could not read file Definitions/missing.xml";
+        EXPECT_EQ(message.substr(message.size() - tail.size()), tail) << message;
+    }
+    EXPECT_EQ(squad.GetCount(), 0u);
+}
+
+} // namespace
+} // namespace vek
