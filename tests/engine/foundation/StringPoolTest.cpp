@@ -61,8 +61,9 @@ TEST(StringPool, GrowthKeepsEveryPointer)
     for (int i = 0; i < 11246; ++i) {
         texts.push_back("text_" + std::to_string(i));
         pointers.push_back(pool.Intern(texts.back().c_str()));
-        if (i == 11244)
+        if (i == 11244) {
             EXPECT_EQ(pool.GetStats().bucketCount, 14057u);
+        }
     }
     EXPECT_EQ(pool.GetStats().bucketCount, 24593u);
     for (size_t i = 0; i < texts.size(); ++i)
