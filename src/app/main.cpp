@@ -1,27 +1,80 @@
+#include "app/RegisterGame.h"
+#include "engine/runtime/GameHooks.h"
+#include "platform/HeadlessHost.h"
+
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
 void PrintUsage()
 {
     std::puts("usage: hullbreaker [options]\n"
-              "  --help    print these options and exit");
+              "  --help          print these options and exit\n"
+              "  --frames N      run N frames without a window, then quit\n"
+              "  --dt SECONDS    frame time of each run frame (default 1/60)");
+}
+
+// The whole text must be the number.
+template <class T> std::optional<T> ParseNumber(std::string_view text)
+{
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+int UsageError(const std::string& message)
+{
+    std::cerr << "hullbreaker: " << message << '\n';
+    PrintUsage();
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::optional<int> frames;
+    float dt = vek::HeadlessHost::kDefaultFrameTime;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+        const std::string_view option = argv[i];
+        if (option == "--help") {
             PrintUsage();
             return 0;
         }
-        std::fprintf(stderr, "hullbreaker: unknown option %s\n", argv[i]);
-        PrintUsage();
-        return 2;
+        if (option != "--frames" && option != "--dt")
+            return UsageError("unknown option " + std::string(option));
+        if (i + 1 == argc)
+            return UsageError(std::string(option) + " needs a value");
+        const char* value = argv[++i];
+        if (option == "--frames") {
+            frames = ParseNumber<int>(value);
+            if (!frames || *frames < 0)
+                return UsageError("--frames takes a count of frames, not " + std::string(value));
+        } else {
+            const std::optional<float> seconds = ParseNumber<float>(value);
+            if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0f)
+                return UsageError("--dt takes a frame time in seconds, not " + std::string(value));
+            dt = *seconds;
+        }
     }
-    PrintUsage();
-    return 0;
+    if (!frames) {
+        // There is no window yet: only headless runs exist.
+        PrintUsage();
+        return 0;
+    }
+
+    vek::GameHooks hooks;
+    hooks.registerGameTypes = &vek::RegisterGameTypes;
+    vek::HeadlessHost host(hooks);
+    return host.Run(*frames, dt, std::cerr);
 }

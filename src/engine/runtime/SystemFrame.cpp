@@ -1,0 +1,248 @@
+#include "engine/runtime/System.h"
+
+#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/LogHandler.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/runtime/ErrorState.h"
+#include "engine/runtime/SystemStartup.h"
+#include "engine/runtime/SystemVariables.h"
+#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/UserInput.h"
+#include "engine/runtime/WorkQueues.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vek {
+namespace detail {
+
+SystemVariables& GetSystemVariables()
+{
+    static SystemVariables variables;
+    return variables;
+}
+
+void MarkSystemFailed(const std::string& message)
+{
+    SystemVariables& v = GetSystemVariables();
+    if (!v.failed)
+        v.failureMessage = message;
+    v.failed = true;
+}
+
+} // namespace detail
+
+namespace System {
+namespace {
+
+// Seconds: a long frame advances the game by at most this much.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr int32_t kDeviceTouchScreen = 9;
+constexpr int32_t kDeviceMouseAndKeyboard = 1;
+
+// Every call into the current state goes through here. A fatal log message unwinds the call; a
+// CheckReleaseError from any of the state's calls is reported, so one bad draw does not end the program.
+template <class Call> void CallState(Call call)
+{
+    detail::SystemVariables& v = detail::GetSystemVariables();
+    struct InStateCall
+    {
+        explicit InStateCall(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~InStateCall() { m_flag = false; }
+        bool& m_flag;
+    };
+    try {
+        InStateCall scope(v.inStateCall);
+        call(*v.currentState);
+    } catch (const UnwrapState&) {
+    } catch (const CheckReleaseError& error) {
+        ReportError(error.what());
+    }
+}
+
+bool CanCallState()
+{
+    const detail::SystemVariables& v = detail::GetSystemVariables();
+    return !v.failed && v.currentState;
+}
+
+float ControlledFrameTime(float dt, DebugSwitches& switches)
+{
+    float frameTime = dt;
+    if (switches.slowMo)
+        frameTime /= switches.strongModifier ? 20.0f : 4.0f;
+    if (switches.speedUp)
+        frameTime *= switches.strongModifier ? 20.0f : 4.0f;
+    if (switches.still)
+        frameTime = 0.0f;
+    if (switches.step) {
+        switches.step = false;
+        switches.still = true;
+        frameTime = dt;
+    }
+    return frameTime;
+}
+
+void RefreshDrawContext(DrawContext& context)
+{
+    const detail::SystemVariables& v = detail::GetSystemVariables();
+    context.quadBatch = v.quadBatch.get();
+    context.primitiveBatch = v.primitiveBatch.get();
+    if (v.switches.slowMo)
+        context.frameTime /= v.switches.strongModifier ? 40.0f : 4.0f;
+    if (v.switches.speedUp)
+        context.frameTime *= v.switches.strongModifier ? 40.0f : 4.0f;
+    if (v.switches.still)
+        context.frameTime = 0.0f;
+}
+
+void DrawFade(const Screen& screen, PrimitiveBatch& batch, float fade)
+{
+    const auto alpha = static_cast<uint32_t>(std::clamp(static_cast<int>(fade * 255.0f), 0, 255));
+    batch.AddFilledRect(screen.visibleRect, alpha << 24);
+    batch.End();
+}
+
+} // namespace
+
+void Init(std::shared_ptr<PlatformComponents> platformComponents, bool startInMenus,
+          const GameHooks& gameHooks)
+{
+    detail::SystemVariables& v = detail::GetSystemVariables();
+    v.platformComponents = std::move(platformComponents);
+    v.gameHooks = gameHooks;
+    if (v.platformComponents && v.platformComponents->inputHandler)
+        v.platformComponents->inputHandler->GetInputEvent().ConnectPermanent(&OnInput);
+
+    v.elapsedTime = 0.0f;
+    v.failed = false;
+    v.failureMessage.clear();
+    v.switches = DebugSwitches();
+    // The first tick finds the (absent) old state gone at once; the second creates the first state.
+    v.currentStateId = kStateNone;
+    v.switchPhase = detail::kSwitchPhaseFadingOut;
+    v.switchTimer = detail::kSwitchStepTime;
+    v.fade = 1.0f;
+    v.targetStateId = startInMenus ? kStateMenus : kStateLogos;
+    v.inputDevice = kDeviceTouchScreen;
+
+    // The widget toolkit registers its built-in types here.
+    RegisterState(kStateError, [](MessageHandler sendMessage, SystemComponents&) {
+        return std::make_unique<ErrorState>(std::move(sendMessage));
+    });
+    // The engine's asset types are registered here.
+    if (v.gameHooks.registerGameTypes)
+        v.gameHooks.registerGameTypes();
+    try {
+        CreateSubsystems();
+        if (v.gameHooks.initGameGraphics)
+            v.gameHooks.initGameGraphics(*v.systemComponents, &HandleMessage);
+    } catch (const CheckReleaseError& error) {
+        ReportError(error.what());
+    }
+}
+
+void Tick(float dt)
+{
+    detail::SystemVariables& v = detail::GetSystemVariables();
+    PumpWorkQueues();
+    std::string workerError;
+    if (TakeWorkerError(workerError))
+        ReportError("Worker thread: " + workerError);
+
+    float frameTime = ControlledFrameTime(dt, v.switches);
+    // The debug buttons and toggles are served here, once their services exist.
+    frameTime = std::min(frameTime, kMaxFrameTime);
+    v.elapsedTime += frameTime;
+    // The asset cache, the notifications and the debug draws advance here, in that order.
+    if (v.failed)
+        return;
+
+    if (v.gameHooks.processAppStateCommands)
+        v.gameHooks.processAppStateCommands();
+    if (v.switchPhase != detail::kSwitchPhaseIdle)
+        UpdateStateSwitch(frameTime);
+    const UpdateInfo info{frameTime, v.elapsedTime, v.switchPhase != detail::kSwitchPhaseIdle};
+    // The performance overlay and the music players advance here.
+    if (v.currentState)
+        CallState([&info](StateSurface& state) { state.Update(info); });
+    // Then the input indicators.
+}
+
+void PreDraw(DrawContext& context)
+{
+    if (!CanCallState())
+        return;
+    RefreshDrawContext(context);
+    CallState([&context](StateSurface& state) { state.PreDraw(context); });
+}
+
+void Draw(DrawContext& context)
+{
+    detail::SystemVariables& v = detail::GetSystemVariables();
+    RefreshDrawContext(context);
+    const Screen& screen = context.GetScreen();
+    if (v.quadBatch)
+        Camera::SetOrthoForScreen(v.quadBatch->GetCamera(), fpMatrix4::Identity(), screen, true, -1024.0f,
+                                  1024.0f);
+    if (v.primitiveBatch)
+        v.primitiveBatch->SetOrthoCamera(screen);
+    if (CanCallState())
+        CallState([&context](StateSurface& state) { state.Draw(context); });
+    if (v.fade > 0.0f && v.primitiveBatch)
+        DrawFade(screen, *v.primitiveBatch, v.fade);
+    // The notifications are drawn here, then this screen's debug draw unless capturing.
+}
+
+void Shutdown()
+{
+    detail::SystemVariables& v = detail::GetSystemVariables();
+    StopWorkQueues();
+    v.currentState.reset();
+    TearDownSubsystems();
+    v.platformComponents.reset();
+    // A later Init in the same process starts from an empty registry.
+    v.stateRegistry.clear();
+    v.gameHooks = GameHooks();
+}
+
+void ReportError(const std::string& message)
+{
+    detail::MarkSystemFailed(message);
+    LogHandler::Log(LogChannel::kSystem, LogHandler::kError, message);
+}
+
+bool IsFailed()
+{
+    return detail::GetSystemVariables().failed;
+}
+
+const std::string& GetFailureMessage()
+{
+    return detail::GetSystemVariables().failureMessage;
+}
+
+int32_t GetInputDevice()
+{
+    return detail::GetSystemVariables().inputDevice;
+}
+
+bool IsMouseAndKeyboard()
+{
+    return GetInputDevice() == kDeviceMouseAndKeyboard;
+}
+
+void OnInput(UserInput& input)
+{
+    detail::GetSystemVariables().inputDevice = input.device;
+    if (CanCallState())
+        CallState([&input](StateSurface& state) { state.HandleInput(input); });
+}
+
+DebugSwitches& GetDebugSwitches()
+{
+    return detail::GetSystemVariables().switches;
+}
+
+} // namespace System
+} // namespace vek

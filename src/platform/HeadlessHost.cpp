@@ -1,0 +1,93 @@
+#include "platform/HeadlessHost.h"
+
+#include "engine/foundation/LogHandler.h"
+#include "engine/runtime/System.h"
+#include "engine/runtime/SystemStartup.h"
+
+#include <exception>
+#include <utility>
+
+namespace vek {
+
+HeadlessHost::HeadlessHost(GameHooks gameHooks, std::shared_ptr<PlatformComponents> components)
+    : m_gameHooks(std::move(gameHooks)), m_components(std::move(components))
+{
+}
+
+HeadlessHost::~HeadlessHost()
+{
+    if (m_running)
+        Stop();
+}
+
+// Any exception that leaves the engine ends the run with its message instead of aborting the process.
+template <class Call> bool HeadlessHost::Guarded(const char* what, Call call)
+{
+    try {
+        call();
+        return true;
+    } catch (const std::exception& error) {
+        m_error = std::string(what) + ": " + error.what();
+    } catch (...) {
+        m_error = std::string(what) + ": unknown exception";
+    }
+    LogHandler::Log(LogChannel::kSystem, LogHandler::kError, m_error);
+    return false;
+}
+
+bool HeadlessHost::Start(bool startInMenus)
+{
+    m_error.clear();
+    return Guarded("start-up", [&] {
+        System::PreInit();
+        Screen screen;
+        screen.visibleRect = fpRect(0.0f, 0.0f, kScreenWidth, kScreenHeight);
+        screen.width = kScreenWidth;
+        screen.height = kScreenHeight;
+        Screen::SetScreens({screen});
+        m_running = true;
+        System::Init(m_components, startInMenus, m_gameHooks);
+    });
+}
+
+bool HeadlessHost::RunFrame(float dt)
+{
+    return Guarded("frame", [&] {
+        System::Tick(dt);
+        // Each call scales its context's frame time in place, so each gets its own.
+        DrawContext preDrawContext;
+        preDrawContext.frameTime = dt;
+        System::PreDraw(preDrawContext);
+        m_lastContext = DrawContext();
+        m_lastContext.frameTime = dt;
+        System::Draw(m_lastContext);
+    });
+}
+
+bool HeadlessHost::Stop()
+{
+    m_running = false;
+    return Guarded("shutdown", [] { System::Shutdown(); });
+}
+
+int HeadlessHost::Run(int frames, float dt, std::ostream& errors)
+{
+    bool ok = Start();
+    for (int frame = 0; ok && frame < frames; ++frame)
+        ok = RunFrame(dt);
+    const std::string error = GetError();
+    const bool stopped = Stop();
+    if (ok && stopped && error.empty())
+        return 0;
+    errors << (error.empty() ? GetError() : error) << '\n';
+    return 1;
+}
+
+std::string HeadlessHost::GetError() const
+{
+    if (!m_error.empty())
+        return m_error;
+    return System::IsFailed() ? System::GetFailureMessage() : std::string();
+}
+
+} // namespace vek

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/graphics/DrawContext.h"
+#include "engine/runtime/GameHooks.h"
+#include "engine/runtime/PlatformComponents.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace vek {
+
+// A platform shell with no window: it starts the engine, drives its frames with a fixed frame time and
+// shuts it down, as the windowed shell does. The engine is process-wide, so one host runs at a time.
+// Main thread only.
+class HeadlessHost
+{
+public:
+    static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+    // Pixels: the one screen the host sets up.
+    static constexpr float kScreenWidth = 1280.0f;
+    static constexpr float kScreenHeight = 720.0f;
+
+    explicit HeadlessHost(GameHooks gameHooks, std::shared_ptr<PlatformComponents> components =
+                                                   std::make_shared<PlatformComponents>());
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+    // Shuts the engine down if it still runs.
+    ~HeadlessHost();
+
+    // The launch: the engine's pre-initialisation, the screen, then System::Init. False when an exception
+    // left it (see GetError).
+    bool Start(bool startInMenus = false);
+    // One frame: System::Tick, then System::PreDraw and System::Draw with a fresh draw context of screen
+    // 0. False when an exception left one of them; the frame is then cut short.
+    bool RunFrame(float dt);
+    // System::Shutdown; false when an exception left it.
+    bool Stop();
+
+    // Start, frames, Stop. Returns the process exit code: 0, or 1 with the error written to errors when
+    // anything threw or the engine failed.
+    int Run(int frames, float dt, std::ostream& errors);
+
+    // The exception that left a host call, else the engine's reported error; empty when all went well.
+    std::string GetError() const;
+    // The context the last frame drew with.
+    const DrawContext& GetLastDrawContext() const { return m_lastContext; }
+
+private:
+    template <class Call> bool Guarded(const char* what, Call call);
+
+    GameHooks m_gameHooks;
+    std::shared_ptr<PlatformComponents> m_components;
+    DrawContext m_lastContext;
+    std::string m_error;
+    bool m_running = false;
+};
+
+} // namespace vek
