@@ -1,5 +1,6 @@
 #include "engine/runtime/SystemStates.h"
 
+#include "engine/foundation/PlatformServices.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/SystemVariables.h"
 
@@ -112,13 +113,14 @@ bool RegisterState(int32_t id, StateFactory factory)
 
 void OnLogMessage(const std::string& message, LogHandler::LevelType level)
 {
-    // Levels 4 to 6 are errors. This platform never lets errors be ignored.
+    // Levels 4 to 6 are errors; a platform may let those above 4 be ignored.
     const bool error = level >= LogHandler::kError && level <= 6;
+    const bool ignoreErrors = ContinueAfterErrors();
     const bool mainThread = IsMainThread();
-    if (error && mainThread)
+    if (error && !(level > LogHandler::kError && ignoreErrors) && mainThread)
         HandleMessage({kMessageSwitchAtOnce, kStateError});
     // The debug-draw log shows the message here: errors in red, warnings in yellow, the rest with showLog.
-    if (level <= LogHandler::kError)
+    if (level <= LogHandler::kError || ignoreErrors)
         return;
     if (!mainThread) {
         LogHandler::PrintLine((message + '\n').c_str());
