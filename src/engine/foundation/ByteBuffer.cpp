@@ -61,12 +61,11 @@ void ByteBuffer::Release() noexcept
     m_data = nullptr;
 }
 
-void ByteBuffer::Append(const void* bytes, size_t count)
+void ByteBuffer::GrowAndAppend(const void* bytes, size_t count)
 {
     if (count == 0)
         return;
-    if (m_size + count > m_capacity || !m_owned)
-        Reserve(std::max(m_size + count, (m_capacity / 2) * 3));
+    Reserve(std::max(m_size + count, (m_capacity / 2) * 3));
     std::memcpy(m_owned + m_size, bytes, count);
     m_size += count;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,15 @@ public:
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
-    void Append(const void* bytes, size_t count);
+    void Append(const void* bytes, size_t count)
+    {
+        if (m_owned && count <= m_capacity - m_size) {
+            std::memcpy(m_owned + m_size, bytes, count);
+            m_size += count;
+        } else {
+            GrowAndAppend(bytes, count);
+        }
+    }
     // Shrinking below the size drops the bytes past the new capacity.
     void Reserve(size_t capacity);
     // Overwrites bytes already written, e.g. a placeholder patched once its value is known.
@@ -60,6 +69,7 @@ public:
     std::string ReadString16();
 
 private:
+    void GrowAndAppend(const void* bytes, size_t count);
     void Release() noexcept;
 
     std::shared_ptr<const void> m_shared; // the block read while m_owned is null
