@@ -81,7 +81,8 @@ public:
     {
         const size_t count = ReadCount(minimumElementBytes);
         set.clear();
-        set.reserve(count);
+        if constexpr (requires { set.reserve(count); })
+            set.reserve(count);
         for (size_t i = 0; i < count; ++i)
             Check(set.insert(readElement(*this)).second, "Duplicate value in set");
     }
@@ -130,7 +131,8 @@ public:
     {
         const size_t count = ReadCount(1);
         entries.clear();
-        entries.reserve(count);
+        if constexpr (requires { entries.reserve(count); })
+            entries.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             auto key = readKey(*this);
             auto value = readValue(*this);

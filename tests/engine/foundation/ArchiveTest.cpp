@@ -88,6 +88,13 @@ std::string ReadStringSetText(InputArchive& in)
     return Joined(texts);
 }
 
+std::string ReadOrderedSetText(InputArchive& in)
+{
+    std::set<std::string> texts;
+    in.ReadStringSet(texts);
+    return Joined(texts);
+}
+
 std::string ReadMapText(InputArchive& in)
 {
     std::unordered_map<std::string, uint32_t> entries;
@@ -196,6 +203,12 @@ std::vector<ArchiveCase> ArchiveCases()
          ReadStringSetText,
          "a,b"},
         {"string set twice", {2, 1, 'a', 1, 'a'}, nullptr, ReadStringSetText, "Duplicate value in set", true},
+        {"ordered set twice",
+         {2, 1, 'a', 1, 'a'},
+         nullptr,
+         ReadOrderedSetText,
+         "Duplicate value in set",
+         true},
         {"string set count beyond the bytes", {3, 1, 'a'}, nullptr, ReadStringSetText, kEnd, true},
         {"uint32 set twice",
          {2, 7, 0, 0, 0, 7, 0, 0, 0},
