@@ -15,10 +15,12 @@ size_t LastSeparator(std::string_view path)
     return path.find_last_of(kSeparators);
 }
 
-void ReplaceUntilGone(std::string& text, std::string_view search, std::string_view replacement)
+// Replaces search by its first character until none is left; a replacement can expose a new match at the
+// same place ("/././"), hence the rescan from there.
+void CollapseUntilGone(std::string& text, std::string_view search)
 {
     for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, at))
-        text.replace(at, search.size(), replacement);
+        text.erase(at + 1, search.size() - 1);
 }
 
 } // namespace
@@ -82,9 +84,8 @@ void ToForwardSlashesInPlace(std::string& path)
 std::string NormalizePath(std::string_view path)
 {
     std::string result = ToForwardSlashes(path);
-    // Each replacement can expose a new match at the same place ("/././"), hence the rescans from there.
-    ReplaceUntilGone(result, "/./", "/");
-    ReplaceUntilGone(result, "//", "/");
+    CollapseUntilGone(result, "/./");
+    CollapseUntilGone(result, "//");
     for (size_t dots = result.find(".."); dots != std::string::npos; dots = result.find("..")) {
         size_t start = 0;
         if (dots > 0) {

@@ -80,8 +80,9 @@ TEST_P(TokenizeTest, Splits)
     Strings tokens;
     Tokenize(c.text, c.dropped, c.kept, tokens);
     EXPECT_EQ(tokens, c.tokens);
-    if (c.kept[0] == '\0')
+    if (c.kept[0] == '\0') {
         EXPECT_EQ(Tokenize(c.text, c.dropped), c.tokens);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TokenizeTest,
