@@ -1,0 +1,35 @@
+#include "engine/runtime/FrameworkConstants.h"
+
+#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/XmlReaders.h"
+
+namespace vek {
+namespace {
+
+// Written only by the loader while stage 0 loads.
+DefinitionTable<FrameworkConstants> g_table("FrameworkConstants", "Settings", "Name",
+                                            "Definitions/framework_constants.xml", 0);
+
+} // namespace
+
+DefinitionTable<FrameworkConstants>& FrameworkConstants::GetTable()
+{
+    return g_table;
+}
+
+void FrameworkConstants::Parse(const pugi::xml_node& row)
+{
+    m_mouseTapMaximumDistance = ReadChildInt(row, "MouseTapMaximumDistance", m_mouseTapMaximumDistance);
+    m_mouseSlideDistance = ReadChildInt(row, "MouseSlideDistance", m_mouseSlideDistance);
+    m_tapTimeLimit = ReadChildFloat(row, "TapTimeLimit", m_tapTimeLimit);
+    m_doubleTapTimeLimit = ReadChildFloat(row, "DoubleTapTimeLimit", m_doubleTapTimeLimit);
+}
+
+const FrameworkConstants& GetFrameworkConstants()
+{
+    const FrameworkConstants* row = g_table.Find("default").get();
+    VEK_CHECK(row != nullptr, "Definitions/framework_constants.xml has no \"default\" row");
+    return *row;
+}
+
+} // namespace vek

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/foundation/fpRect.h"
+#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/iRect.h"
+
+namespace vek {
+
+// Maps a touch point from the touch screen's pixel rectangle into its view rectangle: each coordinate is
+// clamped to the source, then mapped linearly. The source must not be empty.
+fpVector2 MapScreenPointToView(const iRect& source, const fpRect& view, const fpVector2& point);
+
+} // namespace vek
