@@ -1,9 +1,9 @@
 #include "engine/foundation/StringPool.h"
 
+#include "engine/foundation/HashPrimes.h"
 #include "engine/foundation/const_string_ref.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -12,19 +12,6 @@ namespace vek {
 namespace {
 
 constexpr size_t kInitialBucketCount = 14057;
-
-constexpr std::array<uint64_t, 40> kPrimes = {
-    7,         11,        17,        29,        37,         53,         67,         79,        97,
-    131,       193,       257,       389,       521,        769,        1031,       1543,      2053,
-    3079,      6151,      12289,     24593,     49157,      98317,      196613,     393241,    786433,
-    1572869,   3145739,   6291469,   12582917,  25165843,   50331653,   100663319,  201326611, 402653189,
-    805306457, 1610612741, 3221225473, 4294967291};
-
-size_t SmallestPrimeAtLeast(size_t wanted)
-{
-    const auto it = std::lower_bound(kPrimes.begin(), kPrimes.end(), wanted);
-    return static_cast<size_t>(it == kPrimes.end() ? kPrimes.back() : *it);
-}
 
 size_t GrowThresholdFor(size_t bucketCount, float maxLoad)
 {
@@ -139,10 +126,10 @@ const char* StringPool::StoreCopy(const char* text, size_t length)
 void StringPool::Insert(const char* canonical, size_t length)
 {
     if (m_size + 1 > m_growThreshold)
-        Rebuild(SmallestPrimeAtLeast(m_size + 1 + (m_slots.size() - m_growThreshold)));
+        Rebuild(detail::SmallestHashPrimeAtLeast(m_size + 1 + (m_slots.size() - m_growThreshold)));
     // A probe byte holds distances up to 254: grow rather than let a long run overflow it.
     while (!TryPlace(canonical, length))
-        Rebuild(SmallestPrimeAtLeast(m_slots.size() + 1));
+        Rebuild(detail::SmallestHashPrimeAtLeast(m_slots.size() + 1));
     ++m_size;
 }
 
@@ -183,7 +170,7 @@ void StringPool::Rebuild(size_t bucketCount)
         if (!TryPlace(old[i], std::strlen(old[i]))) {
             m_slots = std::move(old);
             m_probe = std::move(oldProbe);
-            Rebuild(SmallestPrimeAtLeast(bucketCount + 1));
+            Rebuild(detail::SmallestHashPrimeAtLeast(bucketCount + 1));
             return;
         }
     }
