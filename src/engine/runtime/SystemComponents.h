@@ -2,6 +2,7 @@
 
 namespace vek {
 
+class AssetHandler;
 class IInputHandler;
 
 // The engine services every state, menu and the game receive. Owns nothing; the services outlive every
@@ -11,6 +12,7 @@ struct SystemComponents
     virtual ~SystemComponents() = default;
 
     IInputHandler* inputHandler = nullptr;
+    AssetHandler* assetHandler = nullptr;
 };
 
 } // namespace vek

@@ -3,6 +3,7 @@
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/ErrorState.h"
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/SystemVariables.h"
@@ -130,7 +131,7 @@ void Init(std::shared_ptr<PlatformComponents> platformComponents, bool startInMe
     RegisterState(kStateError, [](MessageHandler sendMessage, SystemComponents&) {
         return std::make_unique<ErrorState>(std::move(sendMessage));
     });
-    // The engine's asset types are registered here.
+    RegisterEngineAssetTypes();
     if (v.gameHooks.registerGameTypes)
         v.gameHooks.registerGameTypes();
     try {
@@ -154,7 +155,9 @@ void Tick(float dt)
     // The debug buttons and toggles are served here, once their services exist.
     frameTime = std::min(frameTime, kMaxFrameTime);
     v.elapsedTime += frameTime;
-    // The asset cache, the notifications and the debug draws advance here, in that order.
+    if (v.assetHandler)
+        v.assetHandler->Update();
+    // The notifications and the debug draws advance here, in that order.
     if (v.failed)
         return;
 

@@ -34,11 +34,14 @@ void CreateSubsystems()
         v.logListenerIds.push_back(
             log->AddListener(LogChannel::kSystem, LogHandler::kFatal, messageOnly, &System::OnLogMessage));
     }
-    // The alert colours, debug options, settings, profile list, asset cache and sound system go here.
+    // The alert colours, debug options, settings and profile list go here.
+    v.assetHandler = std::make_unique<AssetHandler>();
+    // Then the sound system.
     v.quadBatch = std::make_unique<QuadBatch>(kQuadBatchCapacity);
     v.primitiveBatch = std::make_unique<PrimitiveBatch>();
     // Then the stage-0 definitions, the font registry and the menu components.
     v.systemComponents = std::make_unique<SystemComponents>();
+    v.systemComponents->assetHandler = v.assetHandler.get();
     if (v.platformComponents)
         v.systemComponents->inputHandler = v.platformComponents->inputHandler.get();
     // Then notifications, debug draws, localization, the performance overlay, the random seed, the
@@ -51,6 +54,8 @@ void TearDownSubsystems()
     v.systemComponents.reset();
     v.quadBatch.reset();
     v.primitiveBatch.reset();
+    // The remaining services go here, in their order, then the asset cache last.
+    v.assetHandler.reset();
     // The log outlives the engine: it must not call into it any more.
     if (LogHandler* log = LogHandler::Instance()) {
         for (int id : v.logListenerIds)

@@ -79,7 +79,9 @@ void UpdateStateSwitch(float dt)
             return;
         }
         v.currentState.reset();
-        // The asset cache drops its state-level assets here.
+        // Drops what only the cache holds of persistence "state" and below.
+        if (v.assetHandler)
+            v.assetHandler->Flush(Asset::kPersistenceState);
         v.switchPhase = detail::kSwitchPhaseCreating;
         return;
     case detail::kSwitchPhaseCreating:

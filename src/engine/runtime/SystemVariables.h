@@ -2,6 +2,7 @@
 
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
+#include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/DebugSwitches.h"
 #include "engine/runtime/GameHooks.h"
 #include "engine/runtime/PlatformComponents.h"
@@ -47,6 +48,7 @@ struct SystemVariables
 
     std::shared_ptr<PlatformComponents> platformComponents;
     GameHooks gameHooks;
+    std::unique_ptr<AssetHandler> assetHandler;
     std::unique_ptr<SystemComponents> systemComponents;
     std::unique_ptr<QuadBatch> quadBatch;
     std::unique_ptr<PrimitiveBatch> primitiveBatch;

@@ -1,6 +1,9 @@
 #include "EngineHarness.h"
 
 #include "engine/foundation/LogHandler.h"
+#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/AssetTypeRegistry.h"
+#include "engine/runtime/SystemComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,40 @@ TEST_F(StateSwitch, RequestDuringFadeInFadesOutFromClear)
     const FrameRecord frame = Frame(0.05f);
     EXPECT_EQ(frame.fadeAlpha, 63) << "the fade-out restarts from clear";
     EXPECT_EQ(frame.updated, 1);
+}
+
+// Persistence "forever" when so named, else "state".
+class PersistenceAsset final : public Asset
+{
+public:
+    void Load(const char* name, AssetHandler&) override
+    {
+        SetLoadState(kLoading);
+        SetPersistence(std::string(name) == "forever" ? kPersistenceForever : kPersistenceState);
+        SetLoadState(kLoaded);
+    }
+};
+
+TEST_F(StateSwitch, DestroyingTheOldStateFlushesStateLevelAssets)
+{
+    RegisterAssetType<PersistenceAsset>("PersistenceAsset");
+    AssetHandler* assets = nullptr;
+    GameHooks hooks;
+    hooks.initGameGraphics = [&assets](SystemComponents& components, System::MessageHandler) {
+        assets = components.assetHandler;
+    };
+    Start({0, 1}, false, hooks);
+    ASSERT_NE(assets, nullptr);
+    RunUntilIdle();
+    assets->Get<PersistenceAsset>("state");
+    assets->Get<PersistenceAsset>("forever");
+    System::HandleMessage({1, 1});
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_NE(assets->Find<PersistenceAsset>("state", false), nullptr) << "kept while the old state runs";
+    Frame(0.1f);
+    EXPECT_EQ(assets->Find<PersistenceAsset>("state", false), nullptr);
+    EXPECT_NE(assets->Find<PersistenceAsset>("forever", false), nullptr);
 }
 
 TEST_F(StateSwitch, ErrorMessageOnTheMainThreadSwitchesToTheErrorStateAtOnce)
