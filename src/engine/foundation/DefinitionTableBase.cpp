@@ -11,6 +11,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <mutex>
 #include <set>
@@ -32,6 +33,16 @@ std::vector<Registration>& GetRegistry()
     return registry;
 }
 
+// An XML name without any XPath syntax: letters, digits, '_', '-' and '.', not starting with a digit.
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-' || name[0] == '.')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
 void Warn(const boost::format& message)
 {
     LogHandler::Log(LogChannel::kDefinitions, LogHandler::kWarning, message.str());
@@ -43,6 +54,12 @@ DefinitionTableBase::DefinitionTableBase(const char* rootElement, const char* ro
                                          const char* file, int stage)
     : m_rootElement(rootElement), m_rowElement(rowElement), m_keyPath(keyPath)
 {
+    const bool attribute = keyPath[0] == '@';
+    m_keyName = attribute ? keyPath + 1 : keyPath;
+    if (IsPlainName(m_keyName))
+        m_keyType = attribute ? KeyType::kAttribute : KeyType::kChild;
+    else
+        m_keyName.clear();
     m_nameIndex.max_load_factor(1.0f);
     m_abstractIndex.max_load_factor(1.0f);
     if (file[0] != '\0')
@@ -99,15 +116,18 @@ void DefinitionTableBase::LoadFiles(const std::string& path)
 void DefinitionTableBase::LoadFile(const std::string& path)
 {
     try {
-        const pugi::xpath_query& keyQuery = GetKeyQuery();
         Xml::FileInputDocument document;
         if (GetExtension(path) == "dat")
             ReadScrambled(document, path);
         else
             document.LoadFile(path, 0);
         const char* rowName = m_rowElement.c_str();
+        const auto rows = document.GetRoot().children(rowName);
+        const auto rowCount = static_cast<size_t>(std::distance(rows.begin(), rows.end()));
+        m_definitions.reserve(m_definitions.size() + rowCount);
+        m_nameIndex.reserve(m_nameIndex.size() + rowCount);
         for (pugi::xml_node row = document.GetRoot().child(rowName); row; row = row.next_sibling(rowName))
-            LoadRow(row, keyQuery, path);
+            LoadRow(row, path);
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "LoadFile",
                                "Could not load " + m_rootElement + " from file '" + path +
@@ -124,11 +144,29 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
     document.Parse(std::move(bytes), length);
 }
 
-void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const pugi::xpath_query& keyQuery,
-                                  const std::string& path)
+const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row)
 {
-    const pugi::xpath_node key = SelectRequiredNode(row, keyQuery, m_keyPath.c_str());
-    const const_string_ref name(key.attribute() ? key.attribute().value() : key.node().text().get());
+    const char* text = nullptr;
+    if (m_keyType == KeyType::kChild) {
+        const pugi::xml_node key = row.child(m_keyName.c_str());
+        text = key ? key.text().get() : nullptr;
+    } else if (m_keyType == KeyType::kAttribute) {
+        const pugi::xml_attribute key = row.attribute(m_keyName.c_str());
+        text = key ? key.value() : nullptr;
+    }
+    if (!text) {
+        // Compiled once per table; it also words the error of a key the fast paths did not find.
+        if (!m_keyQuery)
+            m_keyQuery = std::make_unique<pugi::xpath_query>(m_keyPath.c_str());
+        const pugi::xpath_node key = SelectRequiredNode(row, *m_keyQuery, m_keyPath.c_str());
+        text = key.attribute() ? key.attribute().value() : key.node().text().get();
+    }
+    return const_string_ref(text);
+}
+
+void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const std::string& path)
+{
+    const const_string_ref name = ReadKey(row);
     const char* templateName = row.child("Template").text().get();
     const bool isAbstract = ParseBool(row.attribute("Abstract").value());
     const bool isOverride = ParseBool(row.attribute("Override").value());
@@ -146,7 +184,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const pugi::xpath_q
 
     std::shared_ptr<DefinitionBase> record;
     if (isOverride) {
-        record = FindConcrete(name.view());
+        record = FindConcrete(name);
         VEK_CHECK(record != nullptr, "Override definitions must specify an existing definition to modify. " +
                                          RowText(name, path));
     }
@@ -169,7 +207,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const pugi::xpath_q
 
 void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
 {
-    const std::string_view name = record->m_name.view();
+    const char* name = record->m_name.c_str();
     if (record->m_abstract) {
         if (!m_nameIndex.contains(name))
             m_abstractIndex.emplace(name, record);
@@ -185,25 +223,18 @@ void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& recor
              m_rowElement % name % path);
 }
 
-std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
+std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(const_string_ref name) const
 {
     if (auto record = FindConcrete(name))
         return record;
-    const auto found = m_abstractIndex.find(name);
+    const auto found = m_abstractIndex.find(name.c_str());
     return found == m_abstractIndex.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
+std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(const_string_ref name) const
 {
-    const auto found = m_nameIndex.find(name);
+    const auto found = m_nameIndex.find(name.c_str());
     return found == m_nameIndex.end() ? nullptr : m_definitions[found->second];
-}
-
-const pugi::xpath_query& DefinitionTableBase::GetKeyQuery()
-{
-    if (!m_keyQuery)
-        m_keyQuery = std::make_unique<pugi::xpath_query>(m_keyPath.c_str());
-    return *m_keyQuery;
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const

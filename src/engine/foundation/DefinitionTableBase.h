@@ -3,7 +3,6 @@
 #include "engine/foundation/DefinitionBase.h"
 #include "engine/foundation/FileInputDocument.h"
 
-#include <boost/functional/hash.hpp>
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -43,7 +42,7 @@ public:
     void LoadFile(const std::string& path);
 
     // A concrete record of that name, else an abstract one, else null.
-    std::shared_ptr<DefinitionBase> FindTemplate(std::string_view name) const;
+    std::shared_ptr<DefinitionBase> FindTemplate(const_string_ref name) const;
 
     // Concrete records in the order they were first added: main file first, then the overlays.
     const std::vector<std::shared_ptr<DefinitionBase>>& GetDefinitions() const { return m_definitions; }
@@ -54,26 +53,35 @@ public:
 
 protected:
     // The concrete record of that name, or null; abstract records are never found.
-    std::shared_ptr<DefinitionBase> FindConcrete(std::string_view name) const;
+    std::shared_ptr<DefinitionBase> FindConcrete(const_string_ref name) const;
 
 private:
+    // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.
+    enum class KeyType
+    {
+        kChild,
+        kAttribute,
+        kXPath,
+    };
     struct NameHash
     {
-        size_t operator()(std::string_view name) const { return boost::hash_range(name.begin(), name.end()); }
+        size_t operator()(const char* name) const { return std::hash<const void*>()(name); }
     };
-    // Keys view interned texts, which live until exit.
-    using NameMap = std::unordered_map<std::string_view, size_t, NameHash>;
-    using AbstractMap = std::unordered_map<std::string_view, std::shared_ptr<DefinitionBase>, NameHash>;
+    // Keyed by the interned text's canonical address, which lives until exit.
+    using NameMap = std::unordered_map<const char*, size_t, NameHash>;
+    using AbstractMap = std::unordered_map<const char*, std::shared_ptr<DefinitionBase>, NameHash>;
 
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
-    void LoadRow(const pugi::xml_node& row, const pugi::xpath_query& keyQuery, const std::string& path);
+    const_string_ref ReadKey(const pugi::xml_node& row);
+    void LoadRow(const pugi::xml_node& row, const std::string& path);
     void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
-    const pugi::xpath_query& GetKeyQuery();
     std::string RowText(const_string_ref name, const std::string& path) const;
 
     std::string m_rootElement;
     std::string m_rowElement;
     std::string m_keyPath;
+    KeyType m_keyType = KeyType::kXPath;
+    std::string m_keyName;                         // without the '@' of an attribute
     std::unique_ptr<pugi::xpath_query> m_keyQuery; // compiled on first load
     std::vector<std::shared_ptr<DefinitionBase>> m_definitions;
     NameMap m_nameIndex;

@@ -9,8 +9,9 @@
 
 namespace vek::Xml {
 
-// The document holder of every XML reader: it keeps the parsed bytes and the tree alive together. Node
-// handles taken from it are invalid once it is destroyed. One thread at a time.
+// The document holder of every XML reader: it keeps the parsed bytes and the tree alive together (the tree
+// is built in place in the bytes). Node handles taken from it are invalid once it is destroyed. One thread
+// at a time.
 class FileInputDocument
 {
 public:
@@ -25,7 +26,8 @@ public:
     // "Could not read file <path>" when nothing could be read, "Could not parse '<path>': ..." when the XML
     // is malformed.
     void LoadFile(const std::string& path, int root);
-    // Parses bytes already in memory and keeps the buffer; throws "Could not parse xml data: ...".
+    // Parses bytes already in memory and takes the buffer over: parsing rewrites its bytes. Throws
+    // "Could not parse xml data: ...".
     void Parse(std::shared_ptr<uint8_t[]> buffer, size_t length);
 
     // The document element; empty until a parse succeeds.

@@ -218,14 +218,37 @@ TEST_F(DefinitionTableTest, AbstractAndConcreteRowsOfOneNameKeepTheFirst)
     EXPECT_EQ(m_table.FindTemplate("a"), m_table.Find("a"));
 }
 
-TEST_F(DefinitionTableTest, KeyMayBeAnAttribute)
+TEST_F(DefinitionTableTest, KeyPathsSelectElementsOrAttributes)
 {
-    Write("Definitions/crew.xml", Rows("<Crew Name='by_attribute'><Level>6</Level></Crew>"));
-    Mount();
-    CrewTable table("CrewDefinitions", "Crew", "@Name", "", 0);
-    table.LoadFiles("Definitions/crew.xml");
-    ASSERT_NE(table.Find("by_attribute"), nullptr);
-    EXPECT_EQ(table.Find("by_attribute")->level, 6);
+    const std::string file = "Could not load CrewDefinitions from file 'Definitions/crew.xml', reason: ";
+    const struct
+    {
+        const char* keyPath;
+        const char* row;
+        std::string expected; // the name found, or the error
+    } cases[] = {
+        {"Name", "<Crew><Level>6</Level><Name>by_child</Name></Crew>", "by_child"},
+        {"@Name", "<Crew Name='by_attribute'><Level>6</Level></Crew>", "by_attribute"},
+        {"Info/@Id", "<Crew><Info Id='by_xpath'/><Level>6</Level></Crew>", "by_xpath"},
+        {"Info/Name", "<Crew><Info><Name>nested</Name></Info><Level>6</Level></Crew>", "nested"},
+        {"@Name", "<Crew><Name>a</Name></Crew>",
+         file + "Missing result for xpath: @Name from node /CrewDefinitions/Crew"},
+        {"Info/@Id", "<Crew><Info/></Crew>",
+         file + "Missing result for xpath: Info/@Id from node /CrewDefinitions/Crew"},
+    };
+    for (const auto& c : cases) {
+        Write("Definitions/crew.xml", Rows(c.row));
+        Mount();
+        CrewTable table("CrewDefinitions", "Crew", c.keyPath, "", 0);
+        const std::string error = LoadError(table, "Definitions/crew.xml");
+        if (error == "(no error)") {
+            ASSERT_EQ(table.GetCount(), 1u) << c.keyPath;
+            EXPECT_EQ(table.GetAt(0)->GetName().str(), c.expected) << c.keyPath;
+            EXPECT_EQ(table.GetAt(0)->level, 6) << c.keyPath;
+        } else {
+            EXPECT_EQ(error, c.expected) << c.keyPath;
+        }
+    }
 }
 
 TEST_F(DefinitionTableTest, FailuresGiveTheirMessageInsideTheFileLayer)
