@@ -1,7 +1,9 @@
 #include "engine/foundation/DefinitionTable.h"
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/DefinitionScramble.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/SettingsHandler.h"
 #include "engine/foundation/XmlReaders.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +330,23 @@ TEST_F(DefinitionTableTest, ScrambledFileLoadsLikeItsSource)
     EXPECT_EQ(m_table.Find("rivet")->health, 42.5f);
     EXPECT_EQ(m_table.Find("rivet")->level, 3);
     EXPECT_TRUE(m_table.Find("sprocket")->elite);
+}
+
+TEST_F(DefinitionTableTest, ScrambleSaltComesFromItsSettingWhenDeclared)
+{
+    const fs::path data = fs::path(VEK_SOURCE_DIR) / "tests/engine/foundation/data/definitions";
+    fs::copy_file(data / "crew.dat", m_folder / "Bundle/Definitions/crew.dat");
+    Mount();
+    SettingsHandler& settings = SettingsHandler::Create();
+    settings.Register(kScrambleSaltSetting, "", Variant(12345), SettingsHandler::kTemporary,
+                      SettingsHandler::kInternal);
+    const std::string otherSalt = LoadError(m_table, "Definitions/crew.dat");
+    settings.Set(kScrambleSaltSetting, Variant(kDefaultScrambleSalt));
+    const std::string defaultSalt = LoadError(m_table, "Definitions/crew.dat");
+    SettingsHandler::Destroy();
+
+    EXPECT_NE(otherSalt.find("Could not parse xml data: "), std::string::npos) << otherSalt;
+    EXPECT_EQ(defaultSalt, "(no error)");
 }
 
 TEST_F(DefinitionTableTest, BrokenScrambledFiles)
