@@ -1,6 +1,7 @@
 #include "engine/runtime/InputHandler.h"
 
 #include "engine/foundation/LogHandler.h"
+#include "engine/runtime/DebugOption.h"
 #include "engine/runtime/InputContext.h"
 
 #include <boost/format.hpp>
