@@ -74,7 +74,12 @@ std::string FormatDebugOverlay(const std::vector<std::shared_ptr<InputContext>>&
 
 } // namespace
 
-InputHandler::InputHandler() : m_texts(16), m_contexts(16) {}
+InputHandler::InputHandler() : m_texts(16), m_contexts(16)
+{
+    // Built and dropped: no debug menu collects them yet. There is no rumble output to test.
+    DebugOption(DebugOption::kToggle, "input", "system");
+    DebugOption(DebugOption::kButton, "rumbleTest", "system");
+}
 
 InputHandler::~InputHandler() = default;
 
