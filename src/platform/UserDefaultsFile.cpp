@@ -1,7 +1,7 @@
 #include "platform/UserDefaultsFile.h"
 
 #include "engine/foundation/LogHandler.h"
-#include "platform/AtomicFileWrite.h"
+#include "engine/foundation/AtomicFileWrite.h"
 
 #include <fstream>
 #include <sstream>

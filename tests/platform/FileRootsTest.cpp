@@ -3,7 +3,7 @@
 #include "engine/foundation/CheckReleaseError.h"
 
 #include "../support/LogCapture.h"
-#include "TemporaryFolder.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(FileRootsTest, UserDataFollowsXdgDataHomeWhenItIsAbsolute)
 
 TEST(FileRootsTest, FindsTheNearestContentFolderWithABundleAtOrAboveTheStart)
 {
-    test::TemporaryFolder temp;
+    test::TempFolder temp;
     const fs::path root = temp.Path();
     fs::create_directories(root / "content/Bundle");
     fs::create_directories(root / "build/src/app/content"); // no Bundle inside: not content
@@ -78,7 +78,7 @@ TEST(FileRootsTest, FindsTheNearestContentFolderWithABundleAtOrAboveTheStart)
 
 TEST(FileRootsTest, AGivenContentFolderMustHoldABundleAndBothRootsAreLogged)
 {
-    test::TemporaryFolder temp;
+    test::TempFolder temp;
     fs::create_directories(temp.Path() / "mine/Bundle");
     fs::create_directories(temp.Path() / "empty");
     ScopedEnvironment dataHome("XDG_DATA_HOME", (temp.Path() / "data").string());

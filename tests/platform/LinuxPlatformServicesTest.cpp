@@ -1,6 +1,6 @@
 #include "platform/LinuxPlatformServices.h"
 
-#include "TemporaryFolder.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
         return text.str();
     }
 
-    test::TemporaryFolder m_folder;
+    test::TempFolder m_folder;
     std::string m_oldPath;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/foundation/SettingsHandler.h"
 #include "platform/UserDefaultsFile.h"
 
-#include "TemporaryFolder.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ private:
 
 TEST(SettingsPersistence, FreshInstallLoadsOnlyDefaults)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     ProgramRun run(folder.Path() / "settings.cfg");
     EXPECT_FLOAT_EQ(run->GetFloat("MusicVolume"), 0.64f);
     EXPECT_EQ(run->GetInt("Version"), 1);
@@ -55,7 +55,7 @@ TEST(SettingsPersistence, FreshInstallLoadsOnlyDefaults)
 
 TEST(SettingsPersistence, FloatComesBackAndProfileSettingsAreNeverWritten)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     const auto file = folder.Path() / "hullbreaker" / "settings.cfg";
     {
         ProgramRun run(file);
@@ -71,7 +71,7 @@ TEST(SettingsPersistence, FloatComesBackAndProfileSettingsAreNeverWritten)
 
 TEST(SettingsPersistence, SecondSaveWithoutChangeWritesNothing)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     const auto file = folder.Path() / "settings.cfg";
     ProgramRun run(file);
     run->Set("MusicVolume", Variant(0.5f));
@@ -83,7 +83,7 @@ TEST(SettingsPersistence, SecondSaveWithoutChangeWritesNothing)
 
 TEST(SettingsPersistence, UnknownKeysInTheFileAreIgnoredAndKept)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     const auto file = folder.Path() / "settings.cfg";
     std::ofstream(file) << "Removed.Setting=7\nMusicVolume=0.25\n";
     {

@@ -1,6 +1,6 @@
 #include "platform/UserDefaultsFile.h"
 
-#include "TemporaryFolder.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(UserDefaultsFile, DefaultPathFollowsTheConfigFolderRules)
 
 TEST(UserDefaultsFile, ValuesSurviveAReopenWithTheirSpecialCharacters)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     const std::string path = (folder.Path() / "nested" / "settings.cfg").string();
     const std::map<std::string, std::string> values = {
         {"MusicVolume", "0.5"}, {"Profile.Name", "two\nlines and a \\ backslash"},
@@ -67,7 +67,7 @@ TEST(UserDefaultsFile, ValuesSurviveAReopenWithTheirSpecialCharacters)
 
 TEST(UserDefaultsFile, ReadsHandWrittenLinesAndSkipsBrokenOnes)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     const auto path = folder.Path() / "settings.cfg";
     std::ofstream(path) << "SoundVolume=0.25\r\n\nno separator here\nLanguage.Custom=de\n";
     UserDefaultsFile file(path.string());
@@ -78,7 +78,7 @@ TEST(UserDefaultsFile, ReadsHandWrittenLinesAndSkipsBrokenOnes)
 
 TEST(UserDefaultsFile, WritesOnlyWhenSomethingChanged)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     const auto path = folder.Path() / "settings.cfg";
     UserDefaultsFile file(path.string());
     EXPECT_TRUE(file.Synchronize());
@@ -100,7 +100,7 @@ TEST(UserDefaultsFile, WritesOnlyWhenSomethingChanged)
 
 TEST(UserDefaultsFile, FailedWriteIsReportedAndLeavesNoTemporaryFile)
 {
-    test::TemporaryFolder folder;
+    test::TempFolder folder;
     // A folder in the file's place cannot be replaced, whoever runs the test.
     const auto path = folder.Path() / "settings.cfg";
     std::filesystem::create_directories(path / "occupied");

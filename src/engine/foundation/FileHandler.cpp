@@ -1,5 +1,6 @@
 #include "engine/foundation/FileHandler.h"
 
+#include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/ByteBuffer.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/Decompress.h"
@@ -171,48 +172,6 @@ size_t ReadDeviceFile(const std::string& fullPath, bool compressed, std::shared_
     return length;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t count = ::write(fd, data, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= static_cast<size_t>(count);
-    }
-    return true;
-}
-
-// So that the rename itself survives a crash.
-bool SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-bool ReplaceFile(const std::string& fullPath, const uint8_t* data, size_t size)
-{
-    const fs::path target(fullPath);
-    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(folder);
-}
-
 } // namespace
 
 void FileHandler::Init(const std::string& bundleFolder, const std::string& userDataFolder)
@@ -313,7 +272,7 @@ bool FileHandler::WriteFile(const std::string& path, const void* data, size_t si
 {
     const bool written = root != kBundle && CheckPath(path, false) &&
                          CreateDirectory(GetDirectoryWithSlash(path), root) &&
-                         ReplaceFile(GetFullPath(path, root), static_cast<const uint8_t*>(data), size);
+                         WriteFileAtomically(GetFullPath(path, root), data, size);
     if (!written && root != kBundle)
         LogWarning(boost::format("Could not write '%1%'") % path);
     t_lastWriteSucceeded = written;

@@ -1,4 +1,4 @@
-#include "platform/AtomicFileWrite.h"
+#include "engine/foundation/AtomicFileWrite.h"
 
 #include "engine/foundation/LogHandler.h"
 
@@ -20,11 +20,11 @@ bool Fail(const std::string& what, const std::string& path, int error)
     return false;
 }
 
-bool WriteAll(int fd, const std::string& contents)
+bool WriteAll(int fd, const char* data, size_t size)
 {
     size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t count = ::write(fd, contents.data() + written, contents.size() - written);
+    while (written < size) {
+        const ssize_t count = ::write(fd, data + written, size - written);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -36,7 +36,7 @@ bool WriteAll(int fd, const std::string& contents)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
@@ -45,7 +45,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents)
     if (error)
         return Fail("create the folder of", path, error.value());
 
-    std::string temporaryName = path + ".XXXXXX";
+    // Hidden, so folder listings never pick up a temporary left by a crash.
+    std::string temporaryName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> temporary(temporaryName.begin(), temporaryName.end());
     temporary.push_back('\0');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // not inherited by started programs
@@ -53,7 +54,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents)
         return Fail("create a temporary file for", path, errno);
     temporaryName = temporary.data();
 
-    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
