@@ -1,0 +1,137 @@
+#include "engine/runtime/NotificationQueue.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/PrimitiveBatch.h"
+#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/Screen.h"
+#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/FontLayoutNotification.h"
+#include "engine/runtime/TextureNotification.h"
+
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vek {
+namespace {
+
+class NotificationQueueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Screen::SetScreens({Screen{fpRect(0.0f, 0.0f, 800.0f, 600.0f), 800.0f, 600.0f}});
+        m_context.quadBatch = &m_quads;
+        m_context.primitiveBatch = &m_primitives;
+    }
+
+    static std::shared_ptr<Notification> Text(float width, float height, int32_t screen = 0)
+    {
+        return std::make_shared<FontLayoutNotification>(
+            FontLayoutPtr(new FontLayout({"text"}, fpVector2(width, height), 8)), screen);
+    }
+
+    std::vector<QuadBatch::Call> Draw()
+    {
+        m_quads.ClearRecordedCalls();
+        m_queue.Draw(m_context);
+        return m_quads.GetRecordedCalls();
+    }
+
+    NotificationQueue m_queue;
+    QuadBatch m_quads{2047};
+    PrimitiveBatch m_primitives;
+    DrawContext m_context;
+};
+
+TEST_F(NotificationQueueTest, NotificationsOfAScreenStackDownwardsInArrivalOrder)
+{
+    m_queue.Add(Text(50.0f, 20.0f));
+    m_queue.Add(Text(80.0f, 10.0f, 1));
+    m_queue.Add(Text(70.0f, 30.0f));
+    EXPECT_TRUE(Draw().empty()) << "shown from the next update on";
+
+    m_queue.Update(0.016f);
+    const auto calls = Draw();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].type, QuadBatch::CallType::Begin);
+    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f));
+    EXPECT_EQ(calls[2].position, fpVector2(9.0f, 9.0f + 20.0f + 3.0f));
+    EXPECT_EQ(calls[3].type, QuadBatch::CallType::End);
+}
+
+TEST_F(NotificationQueueTest, FadesInHoldsThenFadesOutAndIsDroppedAfterTwoAndAHalfSeconds)
+{
+    struct Case
+    {
+        int updates; // of 1/16 s each
+        int channel; // -1: dropped
+    };
+    const Case cases[] = {{1, 159}, {2, 255}, {27, 255}, {28, 239}, {34, 119}, {39, 19}, {40, -1}};
+    m_queue.Add(Text(10.0f, 10.0f));
+    m_queue.Add(Text(10.0f, 10.0f, 3)); // no context draws screen 3: aged and dropped all the same
+    int done = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.updates);
+        for (; done < c.updates; ++done)
+            m_queue.Update(1.0f / 16.0f);
+        const auto calls = Draw();
+        if (c.channel < 0) {
+            EXPECT_TRUE(m_queue.GetActive().empty());
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        EXPECT_EQ(m_queue.GetActive().size(), 2u);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[1].color, static_cast<uint32_t>(c.channel) * 0x01010101u);
+    }
+}
+
+TEST_F(NotificationQueueTest, TextureNotificationsSpinAtTheirScaledSize)
+{
+    Texture texture{std::make_shared<PhysicalTexture>(), fpRect(0.0f, 0.0f, 40.0f, 20.0f),
+                    const_string_ref("save")};
+    const auto spinner = std::make_shared<TextureNotification>(texture, 2.0f, 0.5f, 0);
+    m_queue.Add(spinner);
+    m_queue.Update(0.25f);
+    EXPECT_EQ(spinner->GetSize(), fpVector2(20.0f, 10.0f));
+    EXPECT_FLOAT_EQ(spinner->GetAngle(), 0.5f);
+
+    const auto calls = Draw();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].type, QuadBatch::CallType::Texture);
+    EXPECT_EQ(calls[1].position, fpVector2(9.0f + 10.0f, 9.0f + 5.0f));
+    EXPECT_EQ(calls[1].halfExtents, fpVector2(20.0f, 10.0f));
+    EXPECT_EQ(calls[1].scale, fpVector2(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(calls[1].angle, 0.5f);
+}
+
+TEST_F(NotificationQueueTest, ATextureNotificationWithoutATextureIsLoggedAndNotDrawn)
+{
+    test::LogCapture log;
+    m_queue.Add(std::make_shared<TextureNotification>(Texture(), 1.0f, 1.0f, 0));
+    m_queue.Add(Text(50.0f, 20.0f));
+    m_queue.Update(0.1f);
+    const auto calls = Draw();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].type, QuadBatch::CallType::Text);
+    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f + 0.0f + 3.0f));
+    EXPECT_TRUE(log.Contains("Texture notification without a texture"));
+}
+
+TEST_F(NotificationQueueTest, TextNotificationsAreLaidOutWithTheQueuesFont)
+{
+    AssetHandler assets;
+    m_queue.Init(&assets, std::make_shared<Font>());
+    m_queue.ShowText("Game saved", 0);
+    m_queue.Update(0.1f);
+    const auto calls = Draw();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].text, std::vector<std::string>{"Game saved"});
+    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f));
+}
+
+} // namespace
+} // namespace vek
