@@ -1,6 +1,9 @@
 #include "engine/runtime/InputHandler.h"
 
+#include "engine/foundation/CompassDirection.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/graphics/Screen.h"
+#include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/DebugOption.h"
 #include "engine/runtime/InputContext.h"
 
@@ -277,7 +280,13 @@ void InputHandler::AdvanceRepeats(float dt)
 
 void InputHandler::ShowDebugOverlay() const
 {
-    LogHandler::Log(LogChannel::kInput, LogHandler::kDebug, FormatDebugOverlay(m_active, m_input));
+    const std::shared_ptr<DebugDraw> draw = GetDebugDraw();
+    if (!draw)
+        return;
+    // One debug draw per screen, so a screen exists; the touch screen is the last one.
+    const Screen& screen = Screen::Get(Screen::GetCount() - 1);
+    draw->AddMessage(FormatDebugOverlay(m_active, m_input), screen.visibleRect, kCompassNorthWest,
+                     0xffffffffu, 0.0f);
 }
 
 } // namespace vek
