@@ -40,12 +40,12 @@ public:
     const_string_ref GetName() const { return m_name; }
     // Readable from any thread while another thread loads the asset.
     int32_t GetLoadState() const { return m_loadState.load(std::memory_order_acquire); }
-    int32_t GetPersistence() const { return m_persistence; }
+    int32_t GetPersistence() const { return m_persistence.load(std::memory_order_acquire); }
 
 protected:
     void SetLoadState(int32_t state) { m_loadState.store(state, std::memory_order_release); }
     // Only during the asset's own Load.
-    void SetPersistence(int32_t level) { m_persistence = level; }
+    void SetPersistence(int32_t level) { m_persistence.store(level, std::memory_order_release); }
 
 private:
     friend class AssetHandler;
@@ -53,7 +53,8 @@ private:
     std::type_index m_type = typeid(Asset);
     const_string_ref m_name;
     std::atomic<int32_t> m_loadState{kNotLoaded};
-    int32_t m_persistence = kPersistenceNormal;
+    // Atomic too: a flush may read it right after another thread's load let go of the asset.
+    std::atomic<int32_t> m_persistence{kPersistenceNormal};
 };
 
 // "state" and "high" are level 1, "forever" 2; "normal" and any other text 0.

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/LogHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
+#include "engine/runtime/DebugOption.h"
 
 #include <boost/format.hpp>
 
@@ -16,6 +17,8 @@ AssetHandler::AssetHandler()
 {
     m_cache.max_load_factor(1.0f);
     m_cache.rehash(16);
+    DebugOption(DebugOption::kButton, "flushAssets", "system");
+    DebugOption(DebugOption::kButton, "logAssets", "system");
 }
 
 AssetHandler::~AssetHandler()

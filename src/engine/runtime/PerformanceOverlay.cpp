@@ -7,6 +7,7 @@
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/TextLayout.h"
+#include "engine/runtime/DebugOption.h"
 #include "engine/runtime/UpdateInfo.h"
 
 #include <algorithm>
@@ -157,6 +158,7 @@ PerformanceOverlay& GetPerformanceOverlay()
 void InitPerformanceOverlay(AssetHandler* assets, std::shared_ptr<const Font> debugFont)
 {
     GetPerformanceOverlay().Init(assets, std::move(debugFont));
+    DebugOption(DebugOption::kToggle, "minmax", "perf");
 }
 
 void SetPerformanceOverlayShown(bool shown)
