@@ -11,10 +11,8 @@
 #include <algorithm>
 
 namespace vek {
-namespace {
 
-// Splits a key line; false for a line without exactly one '='.
-bool SplitKeyLine(const std::string& line, std::string& key, std::string& value)
+bool ConfigFile::SplitKeyLine(const std::string& line, std::string& key, std::string& value)
 {
     const size_t equals = line.find('=');
     if (equals == std::string::npos || line.find('=', equals + 1) != std::string::npos)
@@ -23,8 +21,6 @@ bool SplitKeyLine(const std::string& line, std::string& key, std::string& value)
     value = boost::algorithm::trim_copy(line.substr(equals + 1));
     return true;
 }
-
-} // namespace
 
 ConfigFile::ConfigFile(std::string path) : m_path(std::move(path)) {}
 

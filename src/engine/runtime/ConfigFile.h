@@ -16,6 +16,9 @@ public:
     // `path` is the user file relative to the writable root, e.g. "controls.cfg".
     explicit ConfigFile(std::string path);
 
+    // Splits a key line into its trimmed key and value; false for a line without exactly one '='.
+    static bool SplitKeyLine(const std::string& line, std::string& key, std::string& value);
+
     // Rebuilds the lines from the bundle's "Config" files named "default_" + the path's base name + "*.cfg"
     // (not in subfolders), in byte order of their paths, each followed by one empty line. The user file
     // is never read back. Throws CheckReleaseError when a listed preset cannot be read.

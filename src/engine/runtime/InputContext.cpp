@@ -64,17 +64,6 @@ bool ParseNumber(const std::string& text, float& out)
     return true;
 }
 
-// The user's file is read with the configuration file's own rule: exactly one '=', both sides trimmed.
-bool SplitKeyLine(const std::string& line, std::string& key, std::string& value)
-{
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || line.find('=', equals + 1) != std::string::npos)
-        return false;
-    key = boost::algorithm::trim_copy(line.substr(0, equals));
-    value = boost::algorithm::trim_copy(line.substr(equals + 1));
-    return true;
-}
-
 } // namespace
 
 InputContext::InputContext(std::string name, std::string fileName)
@@ -230,7 +219,7 @@ void InputContext::ApplyUserFile()
     std::string value;
     int applied = 0;
     for (const std::string& line : lines) {
-        if (!SplitKeyLine(line, key, value) || key.empty() || key == "version" || key.starts_with('#'))
+        if (!ConfigFile::SplitKeyLine(line, key, value) || key.empty() || key == "version" || key.starts_with('#'))
             continue;
         m_configFile->SetValue(key, value, m_configFile->GetLineCount());
         ++applied;
