@@ -4,6 +4,7 @@
 #include "engine/graphics/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vek {
@@ -33,10 +34,12 @@ FontLayoutPtr LayoutTextClipped(AssetHandler&, const Font& font, const std::stri
                                 int alignment, int)
 {
     std::vector<std::string> lines = SplitLines(text);
-    const size_t fitting =
-        static_cast<size_t>(std::max(1.0f, box.height / static_cast<float>(font.GetLineHeight())));
-    if (lines.size() > fitting)
-        lines.resize(fitting);
+    const float lineHeight = static_cast<float>(font.GetLineHeight());
+    if (lineHeight > 0.0f) {
+        const float fitting = std::max(1.0f, std::floor(box.height / lineHeight));
+        if (static_cast<float>(lines.size()) > fitting)
+            lines.resize(static_cast<size_t>(fitting));
+    }
     return Build(font, std::move(lines), box, alignment);
 }
 

@@ -43,7 +43,8 @@ public:
     }
 
     // Loads on the worker thread, then posts onDone with the asset, or with null when it did not load, to
-    // deliveryQueue, which must outlive the job. An empty onDone posts nothing.
+    // deliveryQueue. The handler and the queue must outlive the job (the engine stops the worker first).
+    // An empty onDone posts nothing.
     template <class T>
     void LoadAsync(const_string_ref name, std::function<void(std::shared_ptr<const T>)> onDone,
                    IWorkQueue& deliveryQueue)
