@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/SpriteManager.h"
 #include "engine/graphics/TextureHandler.h"
 #include "engine/runtime/Asset.h"
 #include "engine/runtime/AssetKey.h"
+#include "engine/runtime/AssetSet.h"
 #include "engine/runtime/IWorkQueue.h"
 #include "engine/runtime/WorkQueues.h"
 
@@ -58,6 +61,18 @@ public:
             if (onDone)
                 deliveryQueue.Post([onDone, asset] { onDone(asset); });
         });
+    }
+
+    std::shared_ptr<SpriteManager> GetSpriteManager(const_string_ref folder)
+    {
+        return Get<SpriteManager>(folder);
+    }
+    // The font once loaded, else null.
+    std::shared_ptr<Font> FindFont(const_string_ref name) const { return Find<Font>(name, true); }
+    void LoadAssetSetAsync(const_string_ref name, std::function<void(std::shared_ptr<const AssetSet>)> onDone,
+                           IWorkQueue& deliveryQueue)
+    {
+        LoadAsync<AssetSet>(name, std::move(onDone), deliveryQueue);
     }
 
     // Drops every asset that only the cache holds and whose persistence is at most level, walking again

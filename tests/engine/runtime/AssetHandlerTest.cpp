@@ -190,7 +190,7 @@ TEST_F(AssetHandlerTest, OneFlushDropsASetAndThenTheMembersOnlyItHeld)
 {
     auto set = GetSet("normal_set");
     ASSERT_EQ(set->GetMembers().size(), 2u);
-    const auto keptFont = m_assets.Find<Font>(const_string_ref("font_b"), true);
+    const auto keptFont = m_assets.FindFont(const_string_ref("font_b"));
     ASSERT_TRUE(keptFont);
     set.reset();
 
@@ -353,7 +353,7 @@ TEST_F(AssetHandlerAsyncTest, DeliversNullForASetWithoutARowAndKeepsItCachedAsFa
 
 TEST_F(AssetHandlerAsyncTest, WithoutACallbackTheAssetIsStillLoadedAndNothingIsPosted)
 {
-    m_assets.LoadAsync<AssetSet>(const_string_ref("state_set"), {}, *GetPumpedWorkQueue());
+    m_assets.LoadAssetSetAsync(const_string_ref("state_set"), {}, *GetPumpedWorkQueue());
     WaitForWorker();
     EXPECT_FALSE(GetPumpedWorkQueue()->IsBusy());
     EXPECT_TRUE(m_assets.Find<AssetSet>(const_string_ref("state_set"), true));
