@@ -10,6 +10,8 @@
 
 #include <boost/format.hpp>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -122,10 +124,6 @@ void DefinitionTableBase::LoadFile(const std::string& path)
         else
             document.LoadFile(path, 0);
         const char* rowName = m_rowElement.c_str();
-        const auto rows = document.GetRoot().children(rowName);
-        const auto rowCount = static_cast<size_t>(std::distance(rows.begin(), rows.end()));
-        m_definitions.reserve(m_definitions.size() + rowCount);
-        m_nameIndex.reserve(m_nameIndex.size() + rowCount);
         for (pugi::xml_node row = document.GetRoot().child(rowName); row; row = row.next_sibling(rowName))
             LoadRow(row, path);
     } catch (const std::exception& error) {
@@ -144,13 +142,24 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
     document.Parse(std::move(bytes), length);
 }
 
-const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row)
+// The key and the "Template" child come from one walk over the row's children: this is the loader's hot path.
+const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, const char*& templateName)
 {
     const char* text = nullptr;
-    if (m_keyType == KeyType::kChild) {
-        const pugi::xml_node key = row.child(m_keyName.c_str());
-        text = key ? key.text().get() : nullptr;
-    } else if (m_keyType == KeyType::kAttribute) {
+    templateName = nullptr;
+    const char* keyChild = m_keyType == KeyType::kChild ? m_keyName.c_str() : nullptr;
+    for (pugi::xml_node child = row.first_child(); child && (!templateName || (keyChild && !text));
+         child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (keyChild && !text && std::strcmp(child.name(), keyChild) == 0)
+            text = child.text().get();
+        else if (!templateName && std::strcmp(child.name(), "Template") == 0)
+            templateName = child.text().get();
+    }
+    if (!templateName)
+        templateName = "";
+    if (m_keyType == KeyType::kAttribute) {
         const pugi::xml_attribute key = row.attribute(m_keyName.c_str());
         text = key ? key.value() : nullptr;
     }
@@ -166,8 +175,8 @@ const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row)
 
 void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const std::string& path)
 {
-    const const_string_ref name = ReadKey(row);
-    const char* templateName = row.child("Template").text().get();
+    const char* templateName = nullptr;
+    const const_string_ref name = ReadKey(row, templateName);
     const bool isAbstract = ParseBool(row.attribute("Abstract").value());
     const bool isOverride = ParseBool(row.attribute("Override").value());
 

@@ -72,7 +72,7 @@ private:
     using AbstractMap = std::unordered_map<const char*, std::shared_ptr<DefinitionBase>, NameHash>;
 
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
-    const_string_ref ReadKey(const pugi::xml_node& row);
+    const_string_ref ReadKey(const pugi::xml_node& row, const char*& templateName);
     void LoadRow(const pugi::xml_node& row, const std::string& path);
     void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
     std::string RowText(const_string_ref name, const std::string& path) const;
