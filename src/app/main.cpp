@@ -1,3 +1,4 @@
+#include "app/GameStartup.h"
 #include "app/RegisterGame.h"
 #include "engine/runtime/GameHooks.h"
 #include "platform/HeadlessHost.h"
@@ -18,7 +19,9 @@ void PrintUsage()
     std::puts("usage: hullbreaker [options]\n"
               "  --help          print these options and exit\n"
               "  --frames N      run N frames without a window, then quit\n"
-              "  --dt SECONDS    frame time of each run frame (default 1/60)");
+              "  --dt SECONDS    frame time of each run frame (default 1/60)\n"
+              "  --content DIR   the content folder holding \"Bundle\" (default: \"content\" beside the\n"
+              "                  program or in a folder above it)");
 }
 
 // The whole text must be the number.
@@ -45,18 +48,22 @@ int main(int argc, char** argv)
 {
     std::optional<int> frames;
     float dt = vek::HeadlessHost::kDefaultFrameTime;
+    vek::HeadlessHostOptions options;
+    options.platformServices = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help") {
             PrintUsage();
             return 0;
         }
-        if (option != "--frames" && option != "--dt")
+        if (option != "--frames" && option != "--dt" && option != "--content")
             return UsageError("unknown option " + std::string(option));
         if (i + 1 == argc)
             return UsageError(std::string(option) + " needs a value");
         const char* value = argv[++i];
-        if (option == "--frames") {
+        if (option == "--content") {
+            options.contentFolder = value;
+        } else if (option == "--frames") {
             frames = ParseNumber<int>(value);
             if (!frames || *frames < 0)
                 return UsageError("--frames takes a count of frames, not " + std::string(value));
@@ -75,6 +82,7 @@ int main(int argc, char** argv)
 
     vek::GameHooks hooks;
     hooks.registerGameTypes = &vek::RegisterGameTypes;
-    vek::HeadlessHost host(hooks);
+    vek::AddGameStartupHooks(hooks);
+    vek::HeadlessHost host(hooks, std::make_shared<vek::PlatformComponents>(), options);
     return host.Run(*frames, dt, std::cerr);
 }

@@ -1,16 +1,25 @@
 #include "platform/HeadlessHost.h"
 
+#include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/PlatformServices.h"
+#include "engine/runtime/InputContext.h"
+#include "engine/runtime/InputHandler.h"
 #include "engine/runtime/System.h"
+#include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/SystemStartup.h"
+#include "engine/runtime/WorkQueues.h"
+#include "platform/FileRoots.h"
+#include "platform/LinuxPlatformServices.h"
 
 #include <exception>
 #include <utility>
 
 namespace vek {
 
-HeadlessHost::HeadlessHost(GameHooks gameHooks, std::shared_ptr<PlatformComponents> components)
-    : m_gameHooks(std::move(gameHooks)), m_components(std::move(components))
+HeadlessHost::HeadlessHost(GameHooks gameHooks, std::shared_ptr<PlatformComponents> components,
+                           HeadlessHostOptions options)
+    : m_gameHooks(std::move(gameHooks)), m_components(std::move(components)), m_options(std::move(options))
 {
 }
 
@@ -35,24 +44,55 @@ template <class Call> bool HeadlessHost::Guarded(const char* what, Call call)
     return false;
 }
 
+void HeadlessHost::SetFileRoots()
+{
+    FileRoots roots = FileRoots::Resolve(m_options.contentFolder);
+    if (!m_options.userDataFolder.empty()) {
+        roots.userDataFolder = m_options.userDataFolder;
+        LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo, "User data folder given: " + roots.userDataFolder);
+    }
+    FileHandler::Init(roots.bundleFolder, roots.userDataFolder);
+}
+
+void HeadlessHost::CreateInput()
+{
+    if (m_components->inputHandler)
+        return;
+    m_inputHandler = std::make_shared<InputHandler>();
+    auto controls = std::make_shared<InputContext>("controls", "controls.cfg");
+    controls->Load();
+    m_inputHandler->AddContext(controls);
+    m_inputHandler->ActivateContext("controls");
+    m_components->inputHandler = m_inputHandler;
+}
+
 bool HeadlessHost::Start(bool startInMenus)
 {
     m_error.clear();
     return Guarded("start-up", [&] {
         System::PreInit();
+        m_running = true;
+        if (m_options.platformServices)
+            SetPlatformServices(std::make_shared<LinuxPlatformServices>());
+        SetFileRoots();
+        System::RegisterSettings(m_gameHooks);
         Screen screen;
         screen.visibleRect = fpRect(0.0f, 0.0f, kScreenWidth, kScreenHeight);
         screen.width = kScreenWidth;
         screen.height = kScreenHeight;
         Screen::SetScreens({screen});
-        m_running = true;
+        CreateInput();
         System::Init(m_components, startInMenus, m_gameHooks);
+        SystemEvents::Instance()->GetChannel(SystemEvents::kPlatformStartupFinished).Emit();
     });
 }
 
 bool HeadlessHost::RunFrame(float dt)
 {
     return Guarded("frame", [&] {
+        // A failed engine calls no state, and may lack the definitions the pointer recognition reads.
+        if (m_inputHandler && !System::IsFailed())
+            m_inputHandler->Update(dt);
         System::Tick(dt);
         // Each call scales its context's frame time in place, so each gets its own.
         DrawContext preDrawContext;
@@ -67,7 +107,18 @@ bool HeadlessHost::RunFrame(float dt)
 bool HeadlessHost::Stop()
 {
     m_running = false;
-    return Guarded("shutdown", [] { System::Shutdown(); });
+    return Guarded("shutdown", [this] {
+        System::Shutdown();
+        if (m_inputHandler) {
+            m_components->inputHandler.reset();
+            m_inputHandler.reset();
+        }
+        System::StopWorkQueues();
+        if (SystemEvents* events = SystemEvents::Instance())
+            events->GetChannel(SystemEvents::kWillTerminate).Emit();
+        if (m_options.platformServices)
+            SetPlatformServices(nullptr);
+    });
 }
 
 int HeadlessHost::Run(int frames, float dt, std::ostream& errors)

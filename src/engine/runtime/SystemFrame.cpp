@@ -1,10 +1,14 @@
 #include "engine/runtime/System.h"
 
+#include "engine/audio/SoundSystem.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/ErrorState.h"
+#include "engine/runtime/NotificationQueue.h"
+#include "engine/runtime/PerformanceOverlay.h"
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/SystemVariables.h"
 #include "engine/runtime/UpdateInfo.h"
@@ -157,7 +161,8 @@ void Tick(float dt)
     v.elapsedTime += frameTime;
     if (v.assetHandler)
         v.assetHandler->Update();
-    // The notifications and the debug draws advance here, in that order.
+    UpdateNotifications(frameTime);
+    UpdateDebugDraws(frameTime);
     if (v.failed)
         return;
 
@@ -166,10 +171,12 @@ void Tick(float dt)
     if (v.switchPhase != detail::kSwitchPhaseIdle)
         UpdateStateSwitch(frameTime);
     const UpdateInfo info{frameTime, v.elapsedTime, v.switchPhase != detail::kSwitchPhaseIdle};
-    // The performance overlay and the music players advance here.
+    AddFrameRateSample(dt > 0.0f ? 1.0f / dt : 0.0f);
+    UpdatePerformanceOverlay(info);
+    UpdateMusicPlayers(info);
     if (v.currentState)
         CallState([&info](StateSurface& state) { state.Update(info); });
-    // Then the input indicators.
+    UpdateIndicators(info);
 }
 
 void PreDraw(DrawContext& context)
@@ -194,7 +201,8 @@ void Draw(DrawContext& context)
         CallState([&context](StateSurface& state) { state.Draw(context); });
     if (v.fade > 0.0f && v.primitiveBatch)
         DrawFade(screen, *v.primitiveBatch, v.fade);
-    // The notifications are drawn here, then this screen's debug draw unless capturing.
+    DrawNotifications(context);
+    RenderDebugDraw(context);
 }
 
 void Shutdown()

@@ -1,7 +1,22 @@
 #include "engine/runtime/SystemStartup.h"
 
+#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/PlatformServices.h"
+#include "engine/foundation/Random.h"
+#include "engine/foundation/RequiredDefinition.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/TextIndicatorFactory.h"
+#include "engine/runtime/AchievementProgress.h"
+#include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/DebugOption.h"
+#include "engine/runtime/FrameworkConstants.h"
+#include "engine/runtime/LeaderboardSystem.h"
 #include "engine/runtime/MainThread.h"
+#include "engine/runtime/NotificationQueue.h"
+#include "engine/runtime/PerformanceOverlay.h"
+#include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/SystemVariables.h"
 #include "engine/runtime/WorkQueues.h"
 
@@ -12,49 +27,123 @@ namespace {
 
 // The quad batch's capacity in quads.
 constexpr int32_t kQuadBatchCapacity = 2047;
+constexpr int kEngineDefinitionStage = 0;
+constexpr int kGameDefinitionStage = 1;
+
+// The pointer recognition reads this row every frame.
+const RequiredDefinition g_frameworkDefaults(FrameworkConstants::GetTable(), kEngineDefinitionStage,
+                                             "Definitions/framework_constants.xml", "default");
+
+void AddLogListeners(detail::SystemVariables& v)
+{
+    LogHandler* log = LogHandler::Instance();
+    if (!log)
+        return;
+    const boost::format messageOnly("%1%");
+    v.logListenerIds.push_back(
+        log->AddListener(LogChannel::kScreen, LogHandler::kWarning, messageOnly, &System::OnLogMessage));
+    v.logListenerIds.push_back(
+        log->AddListener(LogChannel::kSystem, LogHandler::kFatal, messageOnly, &System::OnLogMessage));
+}
+
+// Stages 0 and 1 load once per process: a later start-up in the same process finds them loaded.
+void LoadEngineDefinitions()
+{
+    DefinitionTableBase::LoadTablesOnce(kEngineDefinitionStage);
+    RequiredDefinition::CheckStage(kEngineDefinitionStage);
+}
+
+void LoadGameDefinitions(const GameHooks& hooks)
+{
+    if (hooks.loadGameDefinitions)
+        hooks.loadGameDefinitions();
+    RequiredDefinition::CheckStage(kGameDefinitionStage);
+}
+
+void CreateFontsAndComponents(detail::SystemVariables& v)
+{
+    v.fontRegistry = std::make_unique<FontRegistry>();
+    v.fontRegistry->LoadFontList("Fonts", *v.assetHandler);
+
+    IInputHandler* input = v.platformComponents ? v.platformComponents->inputHandler.get() : nullptr;
+    v.menuComponents = std::make_unique<MenuComponents>(v.assetHandler.get(), input, v.soundPlayer.get(),
+                                                        v.fontRegistry.get(), "", "");
+
+    v.systemComponents = std::make_unique<SystemComponents>();
+    SystemComponents& components = *v.systemComponents;
+    components.fontRegistry = v.fontRegistry.get();
+    components.profileList = v.profileList.get();
+    components.inputHandler = input;
+    components.soundPlayer = v.soundPlayer.get();
+    components.musicPlayers = {v.musicPlayers[0].get(), v.musicPlayers[1].get()};
+    components.assetHandler = v.assetHandler.get();
+    components.menuComponents = v.menuComponents.get();
+    components.debugFont = v.fontRegistry->Find("debug_small");
+}
 
 } // namespace
 
 void PreInit()
 {
-    // The log lives for the whole process; a second start-up in the same process keeps it.
+    // The log and the events live for the whole process; a second start-up in the same process keeps them.
     if (!LogHandler::Instance())
         LogHandler::Create();
     RecordMainThreadAndCpuCount();
+    SystemEvents::Create();
 }
 
 void CreateSubsystems()
 {
     detail::SystemVariables& v = detail::GetSystemVariables();
     CreateWorkQueues();
-    if (LogHandler* log = LogHandler::Instance()) {
-        const boost::format messageOnly("%1%");
-        v.logListenerIds.push_back(
-            log->AddListener(LogChannel::kScreen, LogHandler::kWarning, messageOnly, &System::OnLogMessage));
-        v.logListenerIds.push_back(
-            log->AddListener(LogChannel::kSystem, LogHandler::kFatal, messageOnly, &System::OnLogMessage));
-    }
-    // The alert colours, debug options, settings and profile list go here.
+    AddLogListeners(v);
+    DeclareDebugOptions();
+    RegisterSettings(v.gameHooks);
+    if (v.gameHooks.createProfileList)
+        v.profileList = v.gameHooks.createProfileList();
     v.assetHandler = std::make_unique<AssetHandler>();
-    // Then the sound system.
+    CreateSoundSystem(v.soundPlayer, v.musicPlayers);
     v.quadBatch = std::make_unique<QuadBatch>(kQuadBatchCapacity);
     v.primitiveBatch = std::make_unique<PrimitiveBatch>();
-    // Then the stage-0 definitions, the font registry and the menu components.
-    v.systemComponents = std::make_unique<SystemComponents>();
-    v.systemComponents->assetHandler = v.assetHandler.get();
-    if (v.platformComponents)
-        v.systemComponents->inputHandler = v.platformComponents->inputHandler.get();
-    // Then notifications, debug draws, localization, the performance overlay, the random seed, the
-    // stage-1 definitions, achievements, leaderboards and the indicator factory.
+    LoadEngineDefinitions();
+    CreateFontsAndComponents(v);
+    InitNotifications(v.assetHandler.get(), v.fontRegistry->Find("ingame_small"));
+    CreateDebugDraws(v.assetHandler.get(), v.systemComponents->debugFont);
+    LocalizationHandler::Create().Load("Language");
+    InitPerformanceOverlay(v.assetHandler.get(), v.systemComponents->debugFont);
+    Random::InitGlobal(Random::SeedFromClock(GetTimeSinceReferenceDate()));
+    LoadGameDefinitions(v.gameHooks);
+    AchievementProgress::Instance().Init();
+    LeaderboardSystem::Instance().Load();
+    SetTextIndicatorFactory(&CreateIndicator);
 }
 
 void TearDownSubsystems()
 {
     detail::SystemVariables& v = detail::GetSystemVariables();
     v.systemComponents.reset();
+    v.menuComponents.reset();
+    v.indicators.clear();
     v.quadBatch.reset();
     v.primitiveBatch.reset();
-    // The remaining services go here, in their order, then the asset cache last.
+    v.profileList.reset();
+
+    if (v.gameHooks.shutdownGameGraphics)
+        v.gameHooks.shutdownGameGraphics();
+    v.soundPlayer.reset();
+    v.musicPlayers = {};
+    DestroySoundSystem();
+    if (SettingsHandler::Instance())
+        SettingsHandler::Destroy();
+    v.settingsRegistered = false;
+    if (LocalizationHandler::Instance())
+        LocalizationHandler::Destroy();
+    ShutdownPerformanceOverlay();
+    Random::ShutdownGlobal();
+    ReleaseDebugDraws();
+    SetTextIndicatorFactory({});
+
+    v.fontRegistry.reset();
     v.assetHandler.reset();
     // The log outlives the engine: it must not call into it any more.
     if (LogHandler* log = LogHandler::Instance()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/SoundSystem.h"
+#include "engine/graphics/FontRegistry.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/runtime/AssetHandler.h"
@@ -9,6 +11,8 @@
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemComponents.h"
 #include "engine/runtime/SystemStates.h"
+#include "engine/ui/Indicator.h"
+#include "engine/ui/MenuComponents.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +53,15 @@ struct SystemVariables
     std::shared_ptr<PlatformComponents> platformComponents;
     GameHooks gameHooks;
     std::unique_ptr<AssetHandler> assetHandler;
+    bool settingsRegistered = false;
+    std::shared_ptr<ProfileList> profileList;
+    std::shared_ptr<ISoundPlayer> soundPlayer;
+    MusicPlayers musicPlayers;
+    std::unique_ptr<FontRegistry> fontRegistry;
+    std::unique_ptr<MenuComponents> menuComponents;
     std::unique_ptr<SystemComponents> systemComponents;
+    // The indicators made for text markup, in creation order; emptied once none lives.
+    std::vector<std::weak_ptr<Indicator>> indicators;
     std::unique_ptr<QuadBatch> quadBatch;
     std::unique_ptr<PrimitiveBatch> primitiveBatch;
     std::vector<int> logListenerIds;

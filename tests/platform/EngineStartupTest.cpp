@@ -1,0 +1,273 @@
+#include "app/GameStartup.h"
+#include "engine/audio/SoundSystem.h"
+#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/Random.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/FontRegistry.h"
+#include "engine/graphics/TextIndicatorFactory.h"
+#include "engine/runtime/AchievementDefinition.h"
+#include "engine/runtime/ConsoleCommand.h"
+#include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/IInputHandler.h"
+#include "engine/runtime/InputContext.h"
+#include "engine/runtime/LeaderboardSystem.h"
+#include "engine/runtime/SystemComponents.h"
+#include "engine/runtime/SystemStartup.h"
+#include "engine/runtime/WorkQueues.h"
+#include "engine/ui/Indicator.h"
+#include "platform/HeadlessHost.h"
+
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which process-wide services exist at one moment of start-up or teardown.
+struct Services
+{
+    bool settings;
+    bool workQueues;
+    bool localization;
+    bool random;
+    bool debugDraws;
+    bool indicatorFactory;
+
+    bool operator==(const Services&) const = default;
+};
+
+bool HasGlobalRandom()
+{
+    try {
+        Random::GetGlobal();
+        return true;
+    } catch (const CheckReleaseError&) {
+        return false;
+    }
+}
+
+Services Observe()
+{
+    return {SettingsHandler::Instance() != nullptr,
+            GetThreadedWorkQueue() != nullptr,
+            LocalizationHandler::Instance() != nullptr,
+            HasGlobalRandom(),
+            HasDebugDraw(),
+            static_cast<bool>(GetTextIndicatorFactory())};
+}
+
+std::ostream& operator<<(std::ostream& out, const Services& s)
+{
+    return out << "{settings " << s.settings << ", work queues " << s.workQueues << ", localization "
+               << s.localization << ", random " << s.random << ", debug draws " << s.debugDraws
+               << ", indicator factory " << s.indicatorFactory << "}";
+}
+
+// The engine on the sample bundle with the executable's start-up hooks, a fresh writable root and a fresh
+// settings file, so that nothing touches the real home.
+class EngineStartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hadLog = LogHandler::Instance() != nullptr;
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
+        m_options.contentFolder = std::string(VEK_SOURCE_DIR) + "/content";
+        m_options.userDataFolder = m_temp / "data";
+        m_options.platformServices = true;
+        AddGameStartupHooks(m_hooks);
+    }
+
+    void TearDown() override
+    {
+        m_host.reset();
+        SetSoundSystemHooks({});
+        if (m_oldConfigHome)
+            ::setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        if (!m_hadLog)
+            LogHandler::Destroy();
+    }
+
+    HeadlessHost& MakeHost()
+    {
+        m_host = std::make_unique<HeadlessHost>(m_hooks, std::make_shared<PlatformComponents>(), m_options);
+        return *m_host;
+    }
+
+    // A copy of the sample content to spoil.
+    void UseContentCopy()
+    {
+        fs::copy(fs::path(VEK_SOURCE_DIR) / "content", m_temp / "content", fs::copy_options::recursive);
+        m_options.contentFolder = m_temp / "content";
+    }
+
+    test::TempFolder m_temp;
+    GameHooks m_hooks;
+    HeadlessHostOptions m_options;
+    std::unique_ptr<HeadlessHost> m_host;
+    std::optional<std::string> m_oldConfigHome;
+    bool m_hadLog = false;
+};
+
+TEST_F(EngineStartupTest, SampleBundleRunsAHundredFramesAndShutsDown)
+{
+    SystemComponents* components = nullptr;
+    m_hooks.initGameGraphics = [&](SystemComponents& c, System::MessageHandler) { components = &c; };
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+    ASSERT_EQ(host.GetError(), "");
+
+    const SettingsHandler& settings = *SettingsHandler::Instance();
+    EXPECT_EQ(settings.GetString("Version"), "9.1.2.0");
+    EXPECT_EQ(settings.GetString("Language.Fallback"), "en") << "Definitions/settings.xml is read";
+    EXPECT_FLOAT_EQ(settings.GetFloat("MusicVolume"), 0.64f);
+    EXPECT_EQ(LocalizationHandler::Instance()->GetCurrentLanguage(), "en");
+    EXPECT_EQ(LocalizationHandler::Instance()->GetLine("language_name_en").str(), "English");
+    EXPECT_NE(AchievementDefinition::GetTable().Find("ach_seasoned_crew"), nullptr)
+        << "the scrambled achievements are read";
+    EXPECT_EQ(LeaderboardSystem::Instance().GetLeaderboards().count("board_campaign_time"), 1u);
+
+    ASSERT_NE(components, nullptr);
+    EXPECT_NE(components->assetHandler, nullptr);
+    EXPECT_NE(components->menuComponents, nullptr);
+    ASSERT_NE(components->fontRegistry, nullptr);
+    EXPECT_NE(components->fontRegistry->Find("debug_small"), nullptr);
+    EXPECT_EQ(components->debugFont, components->fontRegistry->Find("debug_small"));
+    ASSERT_NE(components->inputHandler, nullptr);
+    const auto controls = components->inputHandler->GetContext("controls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->GetActionInputs().count("menu_accept"), 1u) << "the controls preset is read";
+
+    const auto indicator = GetTextIndicatorFactory()("menu_accept", 24);
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(static_cast<const Indicator&>(*indicator).GetAction(), "menu_accept");
+
+    System::GetCommands().at("set").handler({"MusicVolume", "0.5"});
+    EXPECT_FLOAT_EQ(settings.GetFloat("MusicVolume"), 0.5f);
+
+    for (int frame = 0; frame < 100; ++frame)
+        ASSERT_TRUE(host.RunFrame(1.0f / 60.0f)) << host.GetError();
+    EXPECT_EQ(host.GetError(), "");
+    ASSERT_TRUE(host.Stop()) << host.GetError();
+    EXPECT_EQ(Observe(), (Services{false, false, false, false, false, false}));
+}
+
+TEST_F(EngineStartupTest, ServicesComeAndGoInTheirOrder)
+{
+    std::vector<std::pair<std::string, Services>> seen;
+    const auto record = [&seen](const char* moment) { seen.emplace_back(moment, Observe()); };
+    m_hooks.registerGameSettingsFiles = [record] {
+        record("game settings files");
+        RegisterGameSettingsFiles();
+    };
+    m_hooks.createProfileList = [record] {
+        record("profile list");
+        return nullptr;
+    };
+    m_hooks.loadGameDefinitions = [record] {
+        record("game definitions");
+        LoadGameDefinitions();
+    };
+    m_hooks.initGameGraphics = [record](SystemComponents&, System::MessageHandler) {
+        record("game graphics");
+    };
+    m_hooks.shutdownGameGraphics = [record] { record("game graphics shutdown"); };
+    SetSoundSystemHooks({[record](std::shared_ptr<ISoundPlayer>&, MusicPlayers&) { record("sound system"); },
+                         {},
+                         [record] { record("sound system shutdown"); }});
+
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+    ASSERT_EQ(host.GetError(), "");
+    ASSERT_TRUE(host.Stop()) << host.GetError();
+
+    const std::vector<std::pair<std::string, Services>> expected = {
+        {"game settings files", {true, false, false, false, false, false}},
+        {"profile list", {true, true, false, false, false, false}},
+        {"sound system", {true, true, false, false, false, false}},
+        {"game definitions", {true, true, true, true, true, false}},
+        {"game graphics", {true, true, true, true, true, true}},
+        {"game graphics shutdown", {true, false, true, true, true, true}},
+        {"sound system shutdown", {true, false, true, true, true, true}},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].first, expected[i].first);
+        EXPECT_EQ(seen[i].second, expected[i].second) << seen[i].first;
+    }
+}
+
+TEST_F(EngineStartupTest, StoredVersionOfAnotherBuildIsReplacedAndSettingsRegisterOnce)
+{
+    m_temp.Write("config/hullbreaker/settings.cfg", "MusicVolume=0.25\nVersion=1.0.0.0\n");
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    EXPECT_EQ(settings.GetString("Version"), "9.1.2.0");
+    EXPECT_FLOAT_EQ(settings.GetFloat("MusicVolume"), 0.25f) << "persisted values are loaded";
+
+    settings.Set("MusicVolume", 0.75f);
+    System::RegisterSettings(m_hooks);
+    EXPECT_FLOAT_EQ(settings.GetFloat("MusicVolume"), 0.75f) << "a second registration changes nothing";
+    EXPECT_EQ(SettingsHandler::Instance(), &settings);
+}
+
+TEST_F(EngineStartupTest, BrokenSettingsFileEndsTheRunWithItsMessage)
+{
+    UseContentCopy();
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> settingsFile;
+    } cases[] = {
+        {"missing", std::nullopt},
+        {"not XML", std::string("<Settings><Setting Key=")},
+        {"a setting without a type",
+         std::string(
+             "<Settings><Setting Key='A' Description='' Persistence='temporary' Visibility='internal' "
+             "DefaultValue='1'/></Settings>")},
+    };
+    const std::string path = m_temp / "content/Bundle/Definitions/settings.xml";
+    for (const auto& c : cases) {
+        if (c.settingsFile)
+            m_temp.Write("content/Bundle/Definitions/settings.xml", *c.settingsFile);
+        else
+            fs::remove(path);
+        std::ostringstream errors;
+        EXPECT_EQ(MakeHost().Run(10, 1.0f / 60.0f, errors), 1) << c.name;
+        EXPECT_EQ(
+            errors.str().rfind("start-up: Could not read settings definition Definitions/settings.xml", 0),
+            0u)
+            << c.name << ": " << errors.str();
+        m_host.reset();
+    }
+}
+
+TEST_F(EngineStartupTest, DamagedProgressFileIsSetAsideAndTheRunGoesOn)
+{
+    m_temp.Write("data/progress.dat", "not a progress file");
+    std::ostringstream errors;
+    EXPECT_EQ(MakeHost().Run(5, 1.0f / 60.0f, errors), 0) << errors.str();
+    EXPECT_EQ(m_temp.Read("data/progress.dat.bad"), "not a progress file");
+    EXPECT_FALSE(fs::exists(m_temp / "data/progress.dat"));
+}
+
+} // namespace
+} // namespace vek
