@@ -49,7 +49,8 @@ void HeadlessHost::SetFileRoots()
     FileRoots roots = FileRoots::Resolve(m_options.contentFolder);
     if (!m_options.userDataFolder.empty()) {
         roots.userDataFolder = m_options.userDataFolder;
-        LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo, "User data folder given: " + roots.userDataFolder);
+        LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo,
+                        "User data folder given: " + roots.userDataFolder);
     }
     FileHandler::Init(roots.bundleFolder, roots.userDataFolder);
 }
