@@ -1,6 +1,6 @@
-#include "app/GameStartup.h"
 #include "app/RegisterGame.h"
 #include "engine/runtime/GameHooks.h"
+#include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
 
 #include <charconv>

@@ -1,4 +1,3 @@
-#include "app/GameStartup.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
@@ -18,6 +17,7 @@
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/Indicator.h"
+#include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
 
 #include "../support/TempFolder.h"

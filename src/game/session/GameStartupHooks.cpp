@@ -1,33 +1,30 @@
-#pragma once
+#include "game/session/GameStartupHooks.h"
 
-// The game's hooks into the engine's start-up. Header-only, so that tests can start the engine on the
-// sample bundle exactly as the executable does.
-
-#include "app/BuildVersion.h"
 #include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/GameHooks.h"
+#include "game/session/BuildVersion.h"
 
 namespace vek {
+namespace {
 
-inline constexpr int kGameStartupDefinitionStage = 1;
+constexpr int kGameStartupDefinitionStage = 1;
 
-// The game's settings definition files; the store must exist.
-inline void RegisterGameSettingsFiles()
+} // namespace
+
+void RegisterGameSettingsFiles()
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
     settings.LoadDefinitions("Definitions/settings.xml");
     settings.LoadDefinitions("Definitions/settings_game.xml");
 }
 
-// The game's definitions needed before the first state; once per process.
-inline void LoadGameDefinitions()
+void LoadGameDefinitions()
 {
     DefinitionTableBase::LoadTablesOnce(kGameStartupDefinitionStage);
 }
 
-// Fills in the start-up hooks; the others are left as they are.
-inline void AddGameStartupHooks(GameHooks& hooks)
+void AddGameStartupHooks(GameHooks& hooks)
 {
     hooks.registerGameSettingsFiles = &RegisterGameSettingsFiles;
     hooks.buildVersion = GetBuildVersion().ToString();

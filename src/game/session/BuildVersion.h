@@ -1,7 +1,5 @@
 #pragma once
 
-#include <boost/format.hpp>
-
 #include <cstdint>
 #include <string>
 
@@ -15,12 +13,11 @@ struct BuildVersion
     int32_t c;
     int32_t d;
 
-    std::string ToString() const { return (boost::format("%1%.%2%.%3%.%4%") % a % b % c % d).str(); }
+    // "a.b.c.d".
+    std::string ToString() const;
 };
 
-inline constexpr BuildVersion GetBuildVersion()
-{
-    return {9, 1, 2, 0};
-}
+// This build's version.
+BuildVersion GetBuildVersion();
 
 } // namespace vek
