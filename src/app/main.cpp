@@ -1,4 +1,3 @@
-#include "app/RegisterGame.h"
 #include "engine/runtime/GameHooks.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
@@ -81,7 +80,6 @@ int main(int argc, char** argv)
     }
 
     vek::GameHooks hooks;
-    hooks.registerGameTypes = &vek::RegisterGameTypes;
     vek::AddGameStartupHooks(hooks);
     vek::HeadlessHost host(hooks, std::make_shared<vek::PlatformComponents>(), options);
     return host.Run(*frames, dt, std::cerr);

@@ -1,6 +1,7 @@
 #include "engine/runtime/FrameworkConstants.h"
 
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/RequiredDefinition.h"
 #include "engine/foundation/XmlReaders.h"
 
 namespace vek {
@@ -9,6 +10,8 @@ namespace {
 // Written only by the loader while stage 0 loads.
 DefinitionTable<FrameworkConstants> g_table("FrameworkConstants", "Settings", "Name",
                                             "Definitions/framework_constants.xml", 0);
+// The pointer recognition reads this row every frame.
+const RequiredDefinition g_defaultRow(g_table, 0, "Definitions/framework_constants.xml", "default");
 
 } // namespace
 

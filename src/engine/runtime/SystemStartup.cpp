@@ -11,7 +11,6 @@
 #include "engine/runtime/AchievementProgress.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/DebugOption.h"
-#include "engine/runtime/FrameworkConstants.h"
 #include "engine/runtime/LeaderboardSystem.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/NotificationQueue.h"
@@ -29,10 +28,6 @@ namespace {
 constexpr int32_t kQuadBatchCapacity = 2047;
 constexpr int kEngineDefinitionStage = 0;
 constexpr int kGameDefinitionStage = 1;
-
-// The pointer recognition reads this row every frame.
-const RequiredDefinition g_frameworkDefaults(FrameworkConstants::GetTable(), kEngineDefinitionStage,
-                                             "Definitions/framework_constants.xml", "default");
 
 void AddLogListeners(detail::SystemVariables& v)
 {

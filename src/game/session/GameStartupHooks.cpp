@@ -2,8 +2,10 @@
 
 #include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
 #include "game/session/BuildVersion.h"
+#include "game/visual/FringeSet.h"
 
 namespace vek {
 namespace {
@@ -11,6 +13,13 @@ namespace {
 constexpr int kGameStartupDefinitionStage = 1;
 
 } // namespace
+
+void RegisterGameTypes()
+{
+    RegisterAssetType<FringeSet>("FringeSet");
+    // The game's states (ids 0 to 5) and its widget, script, sequence, action and perk types join here as
+    // they come to exist. Until then the engine fades in over no state.
+}
 
 void RegisterGameSettingsFiles()
 {
@@ -26,6 +35,7 @@ void LoadGameDefinitions()
 
 void AddGameStartupHooks(GameHooks& hooks)
 {
+    hooks.registerGameTypes = &RegisterGameTypes;
     hooks.registerGameSettingsFiles = &RegisterGameSettingsFiles;
     hooks.buildVersion = GetBuildVersion().ToString();
     hooks.loadGameDefinitions = &LoadGameDefinitions;

@@ -12,7 +12,7 @@
 #include "engine/runtime/WorkQueues.h"
 
 #include "../../support/TempFolder.h"
-#include "LogCapture.h"
+#include "../../support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/runtime/FontLayoutNotification.h"
 #include "engine/runtime/TextureNotification.h"
 
-#include "LogCapture.h"
+#include "../../support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
