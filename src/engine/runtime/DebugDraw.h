@@ -137,6 +137,9 @@ private:
     mutable std::mutex m_mutex;
 };
 
+// The log channel of the last screen's debug draw that shows the engine's log messages.
+constexpr int32_t kScreenLogChannel = 4574578;
+
 // The engine's debug draws, one per screen, made and released on the main thread at start-up and shutdown.
 void CreateDebugDraws(AssetHandler* assets, std::shared_ptr<const Font> font);
 void ReleaseDebugDraws();

@@ -14,6 +14,8 @@ struct DebugSwitches
     bool still = false;
     // The next tick runs with the raw frame time, then clears step and sets still.
     bool step = false;
+    // Warnings and lesser log messages join the on-screen log too, not only errors.
+    bool showLog = false;
 };
 
 } // namespace vek

@@ -1,6 +1,9 @@
 #include "engine/runtime/SystemStates.h"
 
+#include "engine/foundation/PackedColor.h"
 #include "engine/foundation/PlatformServices.h"
+#include "engine/graphics/Screen.h"
+#include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/SystemVariables.h"
 
@@ -113,6 +116,30 @@ bool RegisterState(int32_t id, StateFactory factory)
     return detail::GetSystemVariables().stateRegistry.emplace(id, std::move(factory)).second;
 }
 
+namespace {
+
+// The on-screen log of the last screen; errors stay for 1000 s, warnings for 60 s.
+void ShowInDebugLog(const std::string& message, LogHandler::LevelType level)
+{
+    const std::shared_ptr<DebugDraw> draw = GetDebugDraw();
+    if (!draw || Screen::GetCount() == 0)
+        return;
+    uint32_t colour = ColorWhite();
+    float duration = 10.0f;
+    if (level == LogHandler::kWarning) {
+        colour = PackedColorYellow();
+        duration = 60.0f;
+    } else if (level >= LogHandler::kError && level <= 6) {
+        colour = ColorRed();
+        duration = 1000.0f;
+    }
+    const fpRect& visible = Screen::Get(Screen::GetCount() - 1).visibleRect;
+    const fpRect box(visible.x + 10.0f, visible.y + 100.0f, visible.width, visible.height);
+    draw->AddLog(message, kScreenLogChannel, box, colour, duration);
+}
+
+} // namespace
+
 void OnLogMessage(const std::string& message, LogHandler::LevelType level)
 {
     // Levels 4 to 6 are errors; a platform may let those above 4 be ignored.
@@ -121,7 +148,8 @@ void OnLogMessage(const std::string& message, LogHandler::LevelType level)
     const bool mainThread = IsMainThread();
     if (error && !(level > LogHandler::kError && ignoreErrors) && mainThread)
         HandleMessage({kMessageSwitchAtOnce, kStateError});
-    // The debug-draw log shows the message here: errors in red, warnings in yellow, the rest with showLog.
+    if (error || detail::GetSystemVariables().switches.showLog)
+        ShowInDebugLog(message, level);
     if (level <= LogHandler::kError || ignoreErrors)
         return;
     if (!mainThread) {

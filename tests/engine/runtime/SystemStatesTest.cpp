@@ -1,6 +1,8 @@
 #include "EngineHarness.h"
 
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/PackedColor.h"
+#include "engine/graphics/QuadBatch.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/SystemComponents.h"
@@ -255,6 +257,36 @@ TEST_F(StateSwitch, MessagesBelowErrorOrOnOtherChannelsSwitchNothing)
         EXPECT_EQ(TakeEvents(), std::vector<std::string>{"update 0"});
         Stop();
     }
+}
+
+// The colours of the engine's log lines drawn on screen in the last frame, by message.
+std::vector<uint32_t> ScreenLogColours(HeadlessHost& host, const std::string& message)
+{
+    std::vector<uint32_t> colours;
+    if (QuadBatch* batch = host.GetLastDrawContext().quadBatch) {
+        for (const QuadBatch::Call& call : batch->GetRecordedCalls()) {
+            if (call.type == QuadBatch::CallType::Text &&
+                std::find(call.text.begin(), call.text.end(), message) != call.text.end())
+                colours.push_back(call.color);
+        }
+    }
+    return colours;
+}
+
+TEST_F(StateSwitch, ErrorsShowOnScreenAndWarningsOnlyWithShowLog)
+{
+    Start({0});
+    RunUntilIdle();
+    LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, "a quiet warning");
+    LogHandler::Log(LogChannel::kScreen, LogHandler::kError, "a loud error");
+    Frame(0.02f);
+    EXPECT_TRUE(ScreenLogColours(*m_host, "a quiet warning").empty());
+    EXPECT_EQ(ScreenLogColours(*m_host, "a loud error"), std::vector<uint32_t>{ColorRed()});
+
+    System::GetDebugSwitches().showLog = true;
+    LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, "a shown warning");
+    Frame(0.02f);
+    EXPECT_EQ(ScreenLogColours(*m_host, "a shown warning"), std::vector<uint32_t>{PackedColorYellow()});
 }
 
 TEST_F(StateSwitch, FatalMessageInsideAStateCallUnwindsItAndFailsTheEngine)
