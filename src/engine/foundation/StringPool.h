@@ -30,8 +30,10 @@ public:
 
     static StringPool& Instance();
 
-    // The one empty text every empty handle points to.
-    static const char* EmptyText() { return ""; }
+    // The one empty text every empty handle points to. An inline variable has one address in the whole
+    // program; a literal need not.
+    static constexpr char kEmptyText[1] = {};
+    static const char* EmptyText() { return kEmptyText; }
 
     const char* Intern(const char* text);
     // The characters must not contain NUL.
