@@ -6,18 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace vek {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // One run of the program: a fresh store over the settings file, with its declarations.
 class ProgramRun
@@ -63,7 +54,7 @@ TEST(SettingsPersistence, FloatComesBackAndProfileSettingsAreNeverWritten)
         run->Set("Game.SaveGame", Variant(2));
         ASSERT_TRUE(run->SaveToUserDefaults());
     }
-    EXPECT_EQ(ReadAll(file), "MusicVolume=0.5\nVersion=1\n");
+    EXPECT_EQ(test::ReadFileText(file), "MusicVolume=0.5\nVersion=1\n");
     ProgramRun next(file);
     EXPECT_FLOAT_EQ(next->GetFloat("MusicVolume"), 0.5f);
     EXPECT_EQ(next->GetInt("Game.SaveGame"), 0);
@@ -93,7 +84,7 @@ TEST(SettingsPersistence, UnknownKeysInTheFileAreIgnoredAndKept)
         run->Set("Version", Variant(2));
         ASSERT_TRUE(run->SaveToUserDefaults());
     }
-    EXPECT_EQ(ReadAll(file), "MusicVolume=0.25\nRemoved.Setting=7\nVersion=2\n");
+    EXPECT_EQ(test::ReadFileText(file), "MusicVolume=0.25\nRemoved.Setting=7\nVersion=2\n");
 }
 
 } // namespace

@@ -6,18 +6,9 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace vek {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST(UserDefaultsFile, DefaultPathFollowsTheConfigFolderRules)
 {
@@ -62,7 +53,7 @@ TEST(UserDefaultsFile, ValuesSurviveAReopenWithTheirSpecialCharacters)
     for (const auto& [key, value] : values)
         EXPECT_EQ(reopened.GetString(key), value) << key;
     EXPECT_EQ(reopened.GetString("Missing"), std::nullopt);
-    EXPECT_EQ(ReadAll(path).find("MusicVolume=0.5\n") != std::string::npos, true) << ReadAll(path);
+    EXPECT_EQ(test::ReadFileText(path).find("MusicVolume=0.5\n") != std::string::npos, true) << test::ReadFileText(path);
 }
 
 TEST(UserDefaultsFile, ReadsHandWrittenLinesAndSkipsBrokenOnes)
@@ -93,7 +84,7 @@ TEST(UserDefaultsFile, WritesOnlyWhenSomethingChanged)
 
     file.SetString("MusicVolume", "0.75");
     EXPECT_TRUE(file.Synchronize());
-    EXPECT_EQ(ReadAll(path), "MusicVolume=0.75\n");
+    EXPECT_EQ(test::ReadFileText(path), "MusicVolume=0.75\n");
     // Only the settings file is left: the temporary file was renamed over it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }

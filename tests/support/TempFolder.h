@@ -10,6 +10,13 @@
 
 namespace vek::test {
 
+// The whole file's bytes; empty when it cannot be read.
+inline std::string ReadFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A fresh, empty folder under the system's temporary folder, removed with everything in it on destruction.
 class TempFolder
 {
@@ -46,11 +53,7 @@ public:
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
     }
-    std::string Read(std::string_view relative) const
-    {
-        std::ifstream in(m_path / relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Read(std::string_view relative) const { return ReadFileText(m_path / relative); }
 
 private:
     std::filesystem::path m_path;
