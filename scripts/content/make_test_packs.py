@@ -78,6 +78,7 @@ def main():
         entry("mismatch.txt", NOTES, method=0, uncompressed_size=len(NOTES) + 2),
         entry("../evil.txt", NOTES),
         entry("Sub/../../evil.txt", NOTES),
+        entry("Sub//double.txt", NOTES),
         entry("back\\slash.txt", NOTES),
         entry("c:drive.txt", NOTES),
         entry(b"bell\x07.txt", NOTES),

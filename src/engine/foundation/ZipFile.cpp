@@ -42,10 +42,11 @@ std::string Printable(std::string_view name)
     return text;
 }
 
-// A name the index may turn into a path: nothing that climbs, switches separator or drive, or hides bytes.
+// A name the index may turn into a path: nothing that climbs, switches separator or drive, or hides bytes,
+// and no empty folder name (a folder "a/" inside "a" would make the folder tree list itself).
 bool IsSafeName(std::string_view name)
 {
-    if (name.find("..") != std::string_view::npos)
+    if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos)
         return false;
     for (const char c : name) {
         if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)

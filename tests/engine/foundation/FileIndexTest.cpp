@@ -89,8 +89,9 @@ TEST_F(FileIndexTest, UnsafeEntriesAddNoPath)
     EXPECT_NE(m_index.FindIndexedFile("Packs/ok.txt"), nullptr);
     EXPECT_NE(m_index.FindIndexedFile("Packs/Sub/fine.txt"), nullptr);
     for (const char* path : {"evil.txt", "Packs/../evil.txt", "Packs/evil.txt", "Packs/mismatch.txt",
-                             "Packs/pastend.txt", "Packs/huge.bin"})
+                             "Packs/pastend.txt", "Packs/huge.bin", "Packs/Sub//double.txt"})
         EXPECT_EQ(m_index.FindIndexedFile(path), nullptr) << path;
+    // An empty folder name would have made the folder list itself and the recursive listing never end.
     std::vector<std::string> all = Find("", "*", true);
     EXPECT_EQ(all, (std::vector<std::string>{"Packs/ok.txt", "Packs/Sub/fine.txt"}));
 }

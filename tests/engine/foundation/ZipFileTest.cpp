@@ -102,11 +102,17 @@ TEST_F(ZipFileTest, LeavesOutUnsafeOrInconsistentEntriesAndKeepsTheRest)
         const char* name;
         const char* reason;
     } skipped[] = {
-        {"'mismatch.txt'", "sizes differ"},      {"'../evil.txt'", "unsafe name"},
-        {"'Sub/../../evil.txt'", "unsafe name"}, {"'back\\slash.txt'", "unsafe name"},
-        {"'c:drive.txt'", "unsafe name"},        {"'bell?.txt'", "unsafe name"},
-        {"'nul?.txt'", "unsafe name"},           {"'pastend.txt'", "local header outside"},
-        {"'datapast.txt'", "data outside"},      {"'huge.bin'", "too large"},
+        {"'mismatch.txt'", "sizes differ"},
+        {"'../evil.txt'", "unsafe name"},
+        {"'Sub/../../evil.txt'", "unsafe name"},
+        {"'Sub//double.txt'", "unsafe name"},
+        {"'back\\slash.txt'", "unsafe name"},
+        {"'c:drive.txt'", "unsafe name"},
+        {"'bell?.txt'", "unsafe name"},
+        {"'nul?.txt'", "unsafe name"},
+        {"'pastend.txt'", "local header outside"},
+        {"'datapast.txt'", "data outside"},
+        {"'huge.bin'", "too large"},
     };
     for (const auto& s : skipped)
         EXPECT_TRUE(m_log.Has({PackPath("badentries.vpak"), s.name, s.reason})) << s.name;
