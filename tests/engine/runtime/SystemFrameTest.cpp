@@ -6,6 +6,8 @@
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"
 
+#include "../../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,12 +169,14 @@ TEST_F(SystemFrame, CheckErrorFromAnyStateCallFailsTheEngineAndTheFrameGoesOn)
         SCOPED_TRACE(test.name);
         Start({0});
         RunUntilIdle();
+        test::LogCapture log(LogChannel::kSystem);
         test.install(m_log, [](int) { VEK_CHECK(false, "sprite set missing"); });
         UserInput input;
         m_input->GetInputEvent().Emit(input);
         Frame(0.02f);
         ASSERT_TRUE(System::IsFailed());
         EXPECT_EQ(System::GetFailureMessage(), "sprite set missing");
+        EXPECT_TRUE(log.Contains("sprite set missing")) << "the reported error is logged";
 
         TakeEvents();
         m_input->GetInputEvent().Emit(input);
