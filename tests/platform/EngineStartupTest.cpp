@@ -4,12 +4,14 @@
 #include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/Random.h"
+#include "engine/foundation/RequiredDefinition.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/graphics/FontRegistry.h"
 #include "engine/graphics/TextIndicatorFactory.h"
 #include "engine/runtime/AchievementDefinition.h"
 #include "engine/runtime/ConsoleCommand.h"
 #include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/FrameworkConstants.h"
 #include "engine/runtime/IInputHandler.h"
 #include "engine/runtime/InputContext.h"
 #include "engine/runtime/LeaderboardSystem.h"
@@ -256,6 +258,32 @@ TEST_F(EngineStartupTest, BrokenSettingsFileEndsTheRunWithItsMessage)
             errors.str().rfind("start-up: Could not read settings definition Definitions/settings.xml", 0),
             0u)
             << c.name << ": " << errors.str();
+        m_host.reset();
+    }
+}
+
+// A row the code needs that its stage did not load fails the start-up with the row's name, for the
+// engine's stage and the game's alike.
+TEST_F(EngineStartupTest, MissingRequiredRowFailsTheStartUp)
+{
+    const struct
+    {
+        const char* name;
+        const DefinitionTableBase& table;
+        int stage;
+        const char* file;
+    } cases[] = {
+        {"engine stage", FrameworkConstants::GetTable(), 0, "Definitions/framework_constants.xml"},
+        {"game stage", AchievementDefinition::GetTable(), 1, "Definitions/achievements.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RequiredDefinition required(c.table, c.stage, c.file, "absent_row");
+        std::ostringstream errors;
+        EXPECT_EQ(MakeHost().Run(3, 1.0f / 60.0f, errors), 1);
+        EXPECT_EQ(errors.str(), "Definition stage " + std::to_string(c.stage) +
+                                    " lacks rows the program needs: " + c.file +
+                                    " has no row \"absent_row\"\n");
         m_host.reset();
     }
 }
