@@ -62,7 +62,8 @@ float Curve::Evaluate(float x) const
 {
     if (m_keys.empty())
         return 0.0f;
-    if (m_keys.size() == 1 || x <= m_keys.front().x)
+    // Written so that a NaN (a zero lifetime's 0 / 0) takes the first key instead of searching for none.
+    if (m_keys.size() == 1 || !(x > m_keys.front().x))
         return m_keys.front().y;
     if (x > m_keys.back().x)
         return m_keys.back().y;

@@ -19,7 +19,8 @@ uint32_t KeyframeTrack::Evaluate(float x) const
 {
     if (m_keys.empty())
         return ColorWhite();
-    if (m_keys.size() == 1 || x <= m_keys.front().x)
+    // Written so that a NaN (a zero lifetime's 0 / 0) takes the first key instead of searching for none.
+    if (m_keys.size() == 1 || !(x > m_keys.front().x))
         return m_keys.front().colour;
     if (x > m_keys.back().x)
         return m_keys.back().colour;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace vek {
@@ -40,6 +41,7 @@ TEST(CurveTest, Evaluates)
         {"ramp middle", ramp, 0.5f, 5},
         {"ramp before the first key", ramp, -1, 0},
         {"ramp after the last key", ramp, 2, 10},
+        {"not a number gives the first key", step, std::numeric_limits<float>::quiet_NaN(), 0},
         {"step at the shared x ends the earlier segment", step, 1, 10},
         {"step after the shared x", step, 1.5f, 20},
         {"straight Bezier like linear", straightBezier, 1.2f, 2.4f, 2e-4f},

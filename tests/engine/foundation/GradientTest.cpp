@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vek {
 namespace {
 
@@ -25,6 +27,7 @@ TEST(GradientTest, Evaluates)
         {"before the first key", blackToWhite, -1, kBlack},
         {"at the first key", blackToWhite, 0, kBlack},
         {"after the last key", blackToWhite, 2, kWhite},
+        {"not a number gives the first key", blackToWhite, std::numeric_limits<float>::quiet_NaN(), kBlack},
         {"halfway truncates 127.5", blackToWhite, 0.5f, 0xFF7F7F7Fu},
         {"quarter", blackToWhite, 0.25f, 0xFF3F3F3Fu},
         {"alpha blends too", KeyframeTrack({{0, kClearRed}, {1, 0xFF0000FFu}}), 0.5f, 0x7F0000FFu},
