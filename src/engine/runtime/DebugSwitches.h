@@ -14,8 +14,19 @@ struct DebugSwitches
     bool still = false;
     // The next tick runs with the raw frame time, then clears step and sets still.
     bool step = false;
-    // Warnings and lesser log messages join the on-screen log too, not only errors.
+    // Warnings and lesser log messages join the on-screen log too, not only errors; turning it off clears
+    // the on-screen log.
     bool showLog = false;
+    // Shows the performance overlay.
+    bool showFps = false;
+    // Buttons: the next tick serves each once and clears it. clearDebugDraw empties the last screen's debug
+    // draw, resetAchievements clears every counter and unlock, resetProgress (only once a profile list
+    // exists) puts the settings back to their defaults.
+    bool clearDebugDraw = false;
+    bool resetAchievements = false;
+    bool resetProgress = false;
+    // The draw leaves the debug draw out, for clean captures.
+    bool capture = false;
 };
 
 } // namespace vek

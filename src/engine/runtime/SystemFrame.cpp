@@ -3,7 +3,9 @@
 #include "engine/audio/SoundSystem.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/runtime/AchievementProgress.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/ErrorState.h"
@@ -88,6 +90,31 @@ float ControlledFrameTime(float dt, DebugSwitches& switches)
     return frameTime;
 }
 
+// Buttons fire once and clear themselves; toggles are passed on every tick.
+void ServeDebugSwitches(detail::SystemVariables& v)
+{
+    DebugSwitches& switches = v.switches;
+    const std::shared_ptr<DebugDraw> draw = GetDebugDraw();
+    if (switches.clearDebugDraw) {
+        switches.clearDebugDraw = false;
+        if (draw)
+            draw->Clear();
+    }
+    if (v.showLogLastTick && !switches.showLog && draw)
+        draw->ClearLog(kScreenLogChannel);
+    v.showLogLastTick = switches.showLog;
+    if (switches.resetAchievements) {
+        switches.resetAchievements = false;
+        AchievementProgress::Instance().ResetAll();
+    }
+    if (switches.resetProgress && v.profileList) {
+        switches.resetProgress = false;
+        if (SettingsHandler* settings = SettingsHandler::Instance())
+            settings->Flush();
+    }
+    SetPerformanceOverlayShown(switches.showFps);
+}
+
 void RefreshDrawContext(DrawContext& context)
 {
     const detail::SystemVariables& v = detail::GetSystemVariables();
@@ -123,6 +150,7 @@ void Init(std::shared_ptr<PlatformComponents> platformComponents, bool startInMe
     v.failed = false;
     v.failureMessage.clear();
     v.switches = DebugSwitches();
+    v.showLogLastTick = false;
     // The first tick finds the (absent) old state gone at once; the second creates the first state.
     v.currentStateId = kStateNone;
     v.switchPhase = detail::kSwitchPhaseFadingOut;
@@ -156,7 +184,7 @@ void Tick(float dt)
         ReportError("Worker thread: " + workerError);
 
     float frameTime = ControlledFrameTime(dt, v.switches);
-    // The debug buttons and toggles are served here, once their services exist.
+    ServeDebugSwitches(v);
     frameTime = std::min(frameTime, kMaxFrameTime);
     v.elapsedTime += frameTime;
     if (v.assetHandler)
@@ -202,7 +230,8 @@ void Draw(DrawContext& context)
     if (v.fade > 0.0f && v.primitiveBatch)
         DrawFade(screen, *v.primitiveBatch, v.fade);
     DrawNotifications(context);
-    RenderDebugDraw(context);
+    if (!v.switches.capture)
+        RenderDebugDraw(context);
 }
 
 void Shutdown()

@@ -49,6 +49,8 @@ struct SystemVariables
     float elapsedTime = 0.0f;
     int32_t inputDevice = 9;
     DebugSwitches switches;
+    // showLog as the previous tick saw it.
+    bool showLogLastTick = false;
 
     std::shared_ptr<PlatformComponents> platformComponents;
     GameHooks gameHooks;

@@ -5,6 +5,7 @@
 #include "engine/foundation/LogHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"
+#include "engine/graphics/QuadBatch.h"
 #include "engine/runtime/IInputHandler.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/System.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -153,6 +156,9 @@ public:
     {
         m_log.updated = -1;
         m_log.drawFrameTime = -1.0f;
+        // The quad batch keeps its calls until cleared: keep only this frame's.
+        if (QuadBatch* batch = m_host->GetLastDrawContext().quadBatch)
+            batch->ClearRecordedCalls();
         EXPECT_TRUE(m_host->RunFrame(dt)) << m_host->GetError();
         FrameRecord record;
         record.updated = m_log.updated;
@@ -173,6 +179,20 @@ public:
     {
         for (int frame = 0; frame < 8; ++frame)
             Frame(0.1f);
+    }
+
+    // The colours of the texts equal to `text` that the last frame drew.
+    std::vector<uint32_t> DrawnTextColours(const std::string& text) const
+    {
+        std::vector<uint32_t> colours;
+        if (QuadBatch* batch = m_host->GetLastDrawContext().quadBatch) {
+            for (const QuadBatch::Call& call : batch->GetRecordedCalls()) {
+                if (call.type == QuadBatch::CallType::Text &&
+                    std::find(call.text.begin(), call.text.end(), text) != call.text.end())
+                    colours.push_back(call.color);
+            }
+        }
+        return colours;
     }
 
     std::vector<std::string> TakeEvents()

@@ -2,6 +2,11 @@
 
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/runtime/AchievementProgress.h"
+#include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/PerformanceOverlay.h"
 #include "engine/runtime/SystemComponents.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"
@@ -12,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -84,6 +90,98 @@ TEST_F(SystemFrame, StepRunsOneTickAtTheRawFrameTimeThenStandsStill)
     EXPECT_FALSE(switches.step);
     EXPECT_TRUE(switches.still);
     EXPECT_FLOAT_EQ(Frame(0.03f).info.dt, 0.0f);
+}
+
+TEST_F(SystemFrame, DebugButtonsAreServedOnceByTheNextTick)
+{
+    Start({0});
+    RunUntilIdle();
+    DebugSwitches& switches = System::GetDebugSwitches();
+    GetDebugDraw()->AddMessage("probe", fpRect(0.0f, 0.0f, 400.0f, 50.0f), 0, ColorWhite(), 100.0f);
+    Frame(0.02f);
+    ASSERT_EQ(DrawnTextColours("probe").size(), 1u);
+    switches.clearDebugDraw = true;
+    Frame(0.02f);
+    EXPECT_TRUE(DrawnTextColours("probe").empty());
+    EXPECT_FALSE(switches.clearDebugDraw);
+
+    int resets = 0;
+    const ConnectionHandle connection =
+        AchievementProgress::Instance().GetResetEvent().Connect([&resets] { ++resets; });
+    switches.resetAchievements = true;
+    Frame(0.02f);
+    Frame(0.02f);
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(switches.resetAchievements);
+}
+
+TEST_F(SystemFrame, ResetProgressRestoresTheSettingsOnceAProfileListExists)
+{
+    struct Case
+    {
+        const char* name;
+        bool profileList;
+        float volume;
+        bool stillPending;
+    };
+    const Case cases[] = {
+        {"with a profile list", true, 0.64f, false},
+        {"without one it waits", false, 0.3f, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GameHooks hooks;
+        if (test.profileList) {
+            // The engine only hands the profile list on, so any non-null handle stands in for one.
+            hooks.createProfileList = [] {
+                auto anchor = std::make_shared<int>(0);
+                return std::shared_ptr<ProfileList>(anchor, reinterpret_cast<ProfileList*>(anchor.get()));
+            };
+        }
+        Start({0}, false, hooks);
+        RunUntilIdle();
+        SettingsHandler::Instance()->Set("MusicVolume", 0.3f);
+        System::GetDebugSwitches().resetProgress = true;
+        Frame(0.02f);
+        EXPECT_FLOAT_EQ(SettingsHandler::Instance()->GetFloat("MusicVolume"), test.volume);
+        EXPECT_EQ(System::GetDebugSwitches().resetProgress, test.stillPending);
+        Stop();
+    }
+}
+
+TEST_F(SystemFrame, TurningShowLogOffClearsTheOnScreenLog)
+{
+    Start({0});
+    RunUntilIdle();
+    DebugSwitches& switches = System::GetDebugSwitches();
+    switches.showLog = true;
+    Frame(0.02f);
+    LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, "a passing warning");
+    Frame(0.02f);
+    ASSERT_EQ(DrawnTextColours("a passing warning"), std::vector<uint32_t>{PackedColorYellow()});
+    switches.showLog = false;
+    Frame(0.02f);
+    Frame(0.02f);
+    EXPECT_TRUE(DrawnTextColours("a passing warning").empty()) << "a warning would otherwise stay 60 s";
+}
+
+TEST_F(SystemFrame, ShowFpsShowsTheOverlayAndCaptureHidesTheDebugDraw)
+{
+    Start({0});
+    RunUntilIdle();
+    DebugSwitches& switches = System::GetDebugSwitches();
+    switches.showFps = true;
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(0.05f);
+    EXPECT_FALSE(GetPerformanceOverlay().GetFrameRateText().empty()) << "refreshed while shown";
+
+    GetDebugDraw()->AddMessage("probe", fpRect(0.0f, 0.0f, 400.0f, 50.0f), 0, ColorWhite(), 100.0f);
+    switches.capture = true;
+    Frame(0.02f);
+    EXPECT_TRUE(DrawnTextColours("probe").empty());
+    switches.capture = false;
+    Frame(0.02f);
+    EXPECT_EQ(DrawnTextColours("probe").size(), 1u);
 }
 
 TEST_F(SystemFrame, MainThreadQueueIsPumpedFirstInEveryTick)

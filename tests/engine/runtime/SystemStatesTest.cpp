@@ -2,7 +2,6 @@
 
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PackedColor.h"
-#include "engine/graphics/QuadBatch.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/SystemComponents.h"
@@ -259,20 +258,6 @@ TEST_F(StateSwitch, MessagesBelowErrorOrOnOtherChannelsSwitchNothing)
     }
 }
 
-// The colours of the engine's log lines drawn on screen in the last frame, by message.
-std::vector<uint32_t> ScreenLogColours(HeadlessHost& host, const std::string& message)
-{
-    std::vector<uint32_t> colours;
-    if (QuadBatch* batch = host.GetLastDrawContext().quadBatch) {
-        for (const QuadBatch::Call& call : batch->GetRecordedCalls()) {
-            if (call.type == QuadBatch::CallType::Text &&
-                std::find(call.text.begin(), call.text.end(), message) != call.text.end())
-                colours.push_back(call.color);
-        }
-    }
-    return colours;
-}
-
 TEST_F(StateSwitch, ErrorsShowOnScreenAndWarningsOnlyWithShowLog)
 {
     Start({0});
@@ -280,13 +265,13 @@ TEST_F(StateSwitch, ErrorsShowOnScreenAndWarningsOnlyWithShowLog)
     LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, "a quiet warning");
     LogHandler::Log(LogChannel::kScreen, LogHandler::kError, "a loud error");
     Frame(0.02f);
-    EXPECT_TRUE(ScreenLogColours(*m_host, "a quiet warning").empty());
-    EXPECT_EQ(ScreenLogColours(*m_host, "a loud error"), std::vector<uint32_t>{ColorRed()});
+    EXPECT_TRUE(DrawnTextColours("a quiet warning").empty());
+    EXPECT_EQ(DrawnTextColours("a loud error"), std::vector<uint32_t>{ColorRed()});
 
     System::GetDebugSwitches().showLog = true;
     LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, "a shown warning");
     Frame(0.02f);
-    EXPECT_EQ(ScreenLogColours(*m_host, "a shown warning"), std::vector<uint32_t>{PackedColorYellow()});
+    EXPECT_EQ(DrawnTextColours("a shown warning"), std::vector<uint32_t>{PackedColorYellow()});
 }
 
 TEST_F(StateSwitch, FatalMessageInsideAStateCallUnwindsItAndFailsTheEngine)
