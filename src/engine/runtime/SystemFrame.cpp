@@ -103,6 +103,7 @@ void ServeDebugSwitches(detail::SystemVariables& v)
     if (v.showLogLastTick && !switches.showLog && draw)
         draw->ClearLog(kScreenLogChannel);
     v.showLogLastTick = switches.showLog;
+    v.showLogForOtherThreads.store(switches.showLog, std::memory_order_relaxed);
     if (switches.resetAchievements) {
         switches.resetAchievements = false;
         AchievementProgress::Instance().ResetAll();
@@ -151,6 +152,7 @@ void Init(std::shared_ptr<PlatformComponents> platformComponents, bool startInMe
     v.failureMessage.clear();
     v.switches = DebugSwitches();
     v.showLogLastTick = false;
+    v.showLogForOtherThreads.store(false, std::memory_order_relaxed);
     // The first tick finds the (absent) old state gone at once; the second creates the first state.
     v.currentStateId = kStateNone;
     v.switchPhase = detail::kSwitchPhaseFadingOut;

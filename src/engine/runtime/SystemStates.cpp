@@ -148,7 +148,10 @@ void OnLogMessage(const std::string& message, LogHandler::LevelType level)
     const bool mainThread = IsMainThread();
     if (error && !(level > LogHandler::kError && ignoreErrors) && mainThread)
         HandleMessage({kMessageSwitchAtOnce, kStateError});
-    if (error || detail::GetSystemVariables().switches.showLog)
+    const detail::SystemVariables& v = detail::GetSystemVariables();
+    const bool showLog =
+        mainThread ? v.switches.showLog : v.showLogForOtherThreads.load(std::memory_order_relaxed);
+    if (error || showLog)
         ShowInDebugLog(message, level);
     if (level <= LogHandler::kError || ignoreErrors)
         return;
@@ -156,7 +159,7 @@ void OnLogMessage(const std::string& message, LogHandler::LevelType level)
         LogHandler::PrintLine((message + '\n').c_str());
         throw std::runtime_error(message);
     }
-    if (detail::GetSystemVariables().inStateCall) {
+    if (v.inStateCall) {
         detail::MarkSystemFailed(message);
         throw UnwrapState();
     }

@@ -14,6 +14,7 @@
 #include "engine/ui/Indicator.h"
 #include "engine/ui/MenuComponents.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ constexpr int32_t kSwitchPhaseCreating = 3;
 constexpr float kSwitchStepTime = 0.25f;
 constexpr float kFadeTime = 0.2f;
 
-// The process-wide variables of System, shared by its source files. Main thread only.
+// The process-wide variables of System, shared by its source files. Main thread only, unless said otherwise.
 struct SystemVariables
 {
     std::unique_ptr<StateSurface> currentState;
@@ -51,6 +52,8 @@ struct SystemVariables
     DebugSwitches switches;
     // showLog as the previous tick saw it.
     bool showLogLastTick = false;
+    // The same, for the log listener on other threads, which must not read the switches.
+    std::atomic<bool> showLogForOtherThreads{false};
 
     std::shared_ptr<PlatformComponents> platformComponents;
     GameHooks gameHooks;

@@ -5,6 +5,7 @@
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/SystemComponents.h"
+#include "engine/runtime/WorkQueues.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vek::testing {
@@ -272,6 +274,28 @@ TEST_F(StateSwitch, ErrorsShowOnScreenAndWarningsOnlyWithShowLog)
     LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, "a shown warning");
     Frame(0.02f);
     EXPECT_EQ(DrawnTextColours("a shown warning"), std::vector<uint32_t>{PackedColorYellow()});
+}
+
+// The worker's messages see showLog as the last tick left it.
+TEST_F(StateSwitch, WarningsFromTheWorkerShowOnlyWithShowLog)
+{
+    Start({0});
+    RunUntilIdle();
+    const auto warnOnWorker = [](const std::string& message) {
+        ThreadedWorkQueue* worker = GetThreadedWorkQueue();
+        worker->Post([message] { LogHandler::Log(LogChannel::kScreen, LogHandler::kWarning, message); });
+        while (worker->IsBusy())
+            std::this_thread::yield();
+    };
+    warnOnWorker("a hidden worker warning");
+    Frame(0.02f);
+    EXPECT_TRUE(DrawnTextColours("a hidden worker warning").empty());
+
+    System::GetDebugSwitches().showLog = true;
+    Frame(0.02f);
+    warnOnWorker("a shown worker warning");
+    Frame(0.02f);
+    EXPECT_EQ(DrawnTextColours("a shown worker warning"), std::vector<uint32_t>{PackedColorYellow()});
 }
 
 TEST_F(StateSwitch, FatalMessageInsideAStateCallUnwindsItAndFailsTheEngine)
