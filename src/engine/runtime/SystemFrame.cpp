@@ -198,8 +198,14 @@ void Tick(float dt)
 
     if (v.gameHooks.processAppStateCommands)
         v.gameHooks.processAppStateCommands();
-    if (v.switchPhase != detail::kSwitchPhaseIdle)
-        UpdateStateSwitch(frameTime);
+    if (v.switchPhase != detail::kSwitchPhaseIdle) {
+        // A state whose construction fails a check fails the engine, as one whose update does.
+        try {
+            UpdateStateSwitch(frameTime);
+        } catch (const CheckReleaseError& error) {
+            ReportError(error.what());
+        }
+    }
     const UpdateInfo info{frameTime, v.elapsedTime, v.switchPhase != detail::kSwitchPhaseIdle};
     AddFrameRateSample(dt > 0.0f ? 1.0f / dt : 0.0f);
     UpdatePerformanceOverlay(info);

@@ -287,6 +287,23 @@ TEST_F(SystemFrame, CheckErrorFromAnyStateCallFailsTheEngineAndTheFrameGoesOn)
     }
 }
 
+TEST_F(SystemFrame, CheckErrorWhileCreatingAStateFailsTheEngineAndTheFrameGoesOn)
+{
+    GameHooks hooks;
+    hooks.registerGameTypes = [] {
+        System::RegisterState(0,
+                              [](System::MessageHandler, SystemComponents&) -> std::unique_ptr<StateSurface> {
+                                  VEK_CHECK(false, "logo sprites missing");
+                                  return nullptr;
+                              });
+    };
+    Start({}, false, hooks);
+    RunUntilIdle();
+    EXPECT_TRUE(System::IsFailed());
+    EXPECT_EQ(System::GetFailureMessage(), "logo sprites missing");
+    EXPECT_EQ(m_host->GetError(), "logo sprites missing");
+}
+
 TEST_F(SystemFrame, OtherExceptionsLeaveTheFrameToTheHost)
 {
     Start({0});
