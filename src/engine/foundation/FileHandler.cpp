@@ -150,15 +150,23 @@ size_t ReadDeviceFile(const std::string& fullPath, bool compressed, std::shared_
     const size_t size = static_cast<size_t>(info.st_size);
     std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(size + 1);
     size_t done = 0;
+    bool failed = false;
     while (done < size) {
         const ssize_t count = ::read(fd, bytes.get() + done, size - done);
         if (count < 0 && errno == EINTR)
             continue;
+        failed = count < 0;
         if (count <= 0)
             break;
         done += static_cast<size_t>(count);
     }
     ::close(fd);
+    // Part of a file read before an I/O error is no file at all.
+    if (failed) {
+        LogWarning(boost::format("Could not read '%1%'") % fullPath);
+        VEK_CHECK(!required, "Could not open file: " + fullPath);
+        return 0;
+    }
     if (!compressed) {
         if (done > 0)
             out = std::move(bytes);
