@@ -204,13 +204,14 @@ void InputHandler::InjectKey(ButtonEnum code, bool down, const InputContext& con
         m_buttonEvent.Emit(code);
     m_scratch.clear();
     context.GetActionsForInput(code, m_scratch);
+    const auto before = m_axisHeldBefore.find(code);
     for (const std::string& action : m_scratch) {
         ActionState& state = m_input.GetAction(action);
         RaiseValue(state, value);
         if (!down)
             continue;
-        m_axisHeldNow.insert(code);
-        if (!m_axisHeldBefore.contains(code)) {
+        m_axisHeldNow[code].insert(action);
+        if (before == m_axisHeldBefore.end() || !before->second.contains(action)) {
             state.flags |= kActionDown | kActionPressed | kActionRepeat;
             state.repeatTimer = kFirstRepeatDelay;
         }
@@ -232,9 +233,12 @@ void InputHandler::Update(float dt)
         ShowDebugOverlay();
     m_input.pointer.Update(m_input);
 
-    for (const ButtonEnum code : m_axisHeldBefore) {
-        if (!m_axisHeldNow.contains(code))
-            InjectRelease(code);
+    for (const auto& [code, actions] : m_axisHeldBefore) {
+        const auto now = m_axisHeldNow.find(code);
+        for (const std::string& action : actions) {
+            if (now == m_axisHeldNow.end() || !now->second.contains(action))
+                m_input.GetAction(action).flags |= kActionReleased;
+        }
     }
     m_inputEvent.Emit(m_input);
 

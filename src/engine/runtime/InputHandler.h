@@ -4,6 +4,7 @@
 #include "engine/runtime/InputNames.h"
 #include "engine/runtime/UserInput.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -72,9 +73,12 @@ private:
     bool m_contextsChanged = false;
     UserInput m_input;
     Event<ButtonEnum> m_buttonEvent;
-    // Direction codes of the sticks and triggers beyond the threshold this frame and the previous one.
-    std::set<ButtonEnum> m_axisHeldNow;
-    std::set<ButtonEnum> m_axisHeldBefore;
+    // Direction codes of the sticks and triggers beyond the threshold this frame and the previous one, each
+    // with the actions it holds: a lower context may have pressed them, and those same actions are the
+    // ones released.
+    using HeldCodes = std::map<ButtonEnum, std::set<std::string>>;
+    HeldCodes m_axisHeldNow;
+    HeldCodes m_axisHeldBefore;
 };
 
 } // namespace vek

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -273,6 +274,44 @@ TEST_F(InputHandlerTest, AxisValuesAreShapedByTheFirstContextWhoseDeadZoneTheyRe
         for (const char* action : {"menu_left", "move_left", "plain_left"}) {
             const bool expected = c.directionAction && std::string(c.directionAction) == action;
             EXPECT_EQ(seen.IsPressed(action), expected) << what << ": " << action;
+        }
+    }
+}
+
+TEST_F(InputHandlerTest, AStickDirectionIsReleasedOnTheActionsItPressed)
+{
+    // "menu" on top needs 0.5 to take the stick; below that "game" does, and its action must be the one
+    // released, also when the stick moves on into the menu's range while held.
+    const struct
+    {
+        const char* what;
+        std::vector<float> values; // one frame each; NaN reports nothing
+        std::vector<std::set<std::string>> pressed;
+        std::vector<std::set<std::string>> released;
+    } cases[] = {
+        {"lower context's hold ends",
+         {-0.46f, -0.46f, NAN},
+         {{"move_left"}, {}, {}},
+         {{}, {}, {"move_left"}}},
+        {"hold passes to the top context",
+         {-0.46f, -0.75f, NAN},
+         {{"move_left"}, {"menu_left"}, {}},
+         {{}, {"move_left"}, {"menu_left"}}},
+    };
+    for (const auto& c : cases) {
+        const auto handler = MakeHandler({"game", "menu"});
+        for (size_t frame = 0; frame < c.values.size(); ++frame) {
+            const float value = c.values[frame];
+            const UserInput seen = RunFrame(*handler, [value](InputHandler& h) {
+                if (!std::isnan(value))
+                    h.InjectAxis(kAxisGamepadAnalogueLeftX, value);
+            });
+            for (const char* action : {"menu_left", "move_left"}) {
+                EXPECT_EQ(seen.IsPressed(action), c.pressed[frame].contains(action))
+                    << c.what << ", frame " << frame << ": " << action;
+                EXPECT_EQ(seen.IsReleased(action), c.released[frame].contains(action))
+                    << c.what << ", frame " << frame << ": " << action;
+            }
         }
     }
 }
