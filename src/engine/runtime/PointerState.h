@@ -2,6 +2,8 @@
 
 #include "engine/foundation/fpVector2.h"
 
+#include <limits>
+
 namespace vek {
 
 class FrameworkConstants;
@@ -28,7 +30,8 @@ struct PointerState
     fpVector2 previousPosition;
     float pressTime = 0.0f; // since the last press, counting only while down
     fpVector2 lastTapPosition;
-    float sinceLastTap = 0.0f;
+    // No tap yet, so a new pointer's first press is never a double tap.
+    float sinceLastTap = std::numeric_limits<float>::infinity();
 
     // Back to the state of a new pointer.
     void Clear() { *this = PointerState(); }

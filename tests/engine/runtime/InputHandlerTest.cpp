@@ -432,5 +432,18 @@ TEST(PointerState, RecognisesTapsDoubleTapsSlidesAndDrags)
     EXPECT_EQ(pointer.lastTapPosition, fpVector2(103, 100));
 }
 
+TEST(PointerState, ANewPointersFirstPressIsNoDoubleTap)
+{
+    const FrameworkConstants gestures;
+    UserInput input;
+    input.GetAction("mouse_left").flags = kActionDown | kActionPressed;
+    input.axes[kAxisMouseX] = 3.0f;
+    input.axes[kAxisMouseY] = 4.0f;
+    input.pointer.AdvanceTime(0.1f);
+    input.pointer.Update(input, gestures);
+    EXPECT_TRUE(input.pointer.pressed);
+    EXPECT_FALSE(input.pointer.doubleTap) << "near the origin, right after the start, with no tap before";
+}
+
 } // namespace
 } // namespace vek
