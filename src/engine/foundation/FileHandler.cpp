@@ -142,6 +142,9 @@ size_t ReadDeviceFile(const std::string& fullPath, bool compressed, std::shared_
     {
     };
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // A file that is there but cannot be read is worth a word; a missing one is an ordinary answer.
+        if (fd >= 0 || errno != ENOENT)
+            LogWarning(boost::format("Could not open '%1%'") % fullPath);
         if (fd >= 0)
             ::close(fd);
         VEK_CHECK(!required, "Could not open file: " + fullPath);

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CheckReleaseError.h"
 
+#include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,17 @@ TEST_F(FileHandlerTest, MissingFilesReadAsNothingOrThrowTheirMessageWhenRequired
         EXPECT_EQ(Read(c.path, c.root), std::nullopt) << c.path;
         EXPECT_EQ(RequiredReadError(c.path, c.root), c.message);
     }
+}
+
+TEST_F(FileHandlerTest, AFileThatIsThereButCannotBeReadIsLoggedAMissingOneIsNot)
+{
+    Init();
+    fs::create_directories(m_temp / "user/data/controls.cfg"); // there, but no file to read
+    test::LogCapture log(LogChannel::kFiles);
+    EXPECT_EQ(Read("controls.cfg", FileHandler::kUserData), std::nullopt);
+    EXPECT_EQ(Read("progress.dat", FileHandler::kUserData), std::nullopt);
+    EXPECT_TRUE(log.Has({"Could not open", "controls.cfg"}));
+    EXPECT_FALSE(log.Has({"progress.dat"}));
 }
 
 TEST_F(FileHandlerTest, FindsFilesByWildcardWithAndWithoutDescending)
