@@ -86,11 +86,11 @@ TEST(StringPool, LongRunsNeverOverflowTheProbeByte)
     EXPECT_EQ(pool.GetStats().size, texts.size());
 }
 
-TEST(StringPool, ConcurrentInterningAgrees)
+TEST(StringPool, ConcurrentInterningAgreesAcrossAGrowth)
 {
     StringPool pool;
     constexpr int kThreads = 6;
-    constexpr int kTexts = 5000;
+    constexpr int kTexts = 12000; // past the first growth at 11,246 texts
     std::vector<std::vector<const char*>> results(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -107,6 +107,7 @@ TEST(StringPool, ConcurrentInterningAgrees)
         for (int i = 0; i < kTexts; ++i)
             ASSERT_EQ(results[t][i], results[0][(i * (t + 1)) % kTexts]);
     EXPECT_EQ(pool.GetStats().size, static_cast<size_t>(kTexts));
+    EXPECT_GT(pool.GetStats().bucketCount, 14057u);
 }
 
 TEST(ConstStringRef, LiteralBecomesCanonicalOnlyWhenFirst)
