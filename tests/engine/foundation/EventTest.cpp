@@ -112,11 +112,15 @@ TEST(Event, HandlerReleasingItsOwnHandleFinishesAndIsNotCalledAgain)
     EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
-TEST(Event, EmitWithoutHandlersDoesNothing)
+TEST(Event, EmitAndPurgeWithoutHandlersLeaveTheEventUsable)
 {
     Event<std::string, int> event;
     event.Emit("nobody", 1);
     event.PurgeDeadConnections();
+    int calls = 0;
+    const auto handle = event.Connect([&calls](const std::string&, int value) { calls += value; });
+    event.Emit("somebody", 2);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(Event, PermanentConnectionSurvivesEveryPurge)

@@ -117,6 +117,8 @@ TEST(ThreadedWorkQueue, JobMayPostToItsOwnQueue)
     queue.Post([&] { queue.Post([&second] { second.set_value(); }); });
     second.get_future().wait();
     WaitUntilIdle(queue);
+    std::lock_guard<std::mutex> lock(failures.mutex);
+    EXPECT_TRUE(failures.messages.empty());
 }
 
 TEST(PumpedWorkQueue, JobsPostedWhilePumpingWaitForTheNextPump)
