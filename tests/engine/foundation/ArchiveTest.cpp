@@ -1,6 +1,8 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 
+#include "../../support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,12 +318,7 @@ TEST_P(ArchiveTableTest, ReadsAndWritesTheBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArchiveTableTest, testing::ValuesIn(ArchiveCases()),
-                         [](const testing::TestParamInfo<ArchiveCase>& info) {
-                             std::string name = info.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+                         test::CaseNames([](const ArchiveCase& c) { return c.name; }));
 
 TEST(InputArchiveTest, FailedRawReadPoisonsLaterReads)
 {
