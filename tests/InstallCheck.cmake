@@ -5,6 +5,8 @@ if(DEFINED ENV{TMPDIR})
 else()
     set(temp "/tmp")
 endif()
+# The program names folders by its resolved location.
+file(REAL_PATH "${temp}" temp)
 string(RANDOM LENGTH 12 suffix)
 set(prefix "${temp}/hullbreaker-install-${suffix}")
 
