@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vek {
@@ -176,6 +182,38 @@ TEST_F(FileHandlerTest, AFileThatIsThereButCannotBeReadIsLoggedAMissingOneIsNot)
     EXPECT_EQ(Read("progress.dat", FileHandler::kUserData), std::nullopt);
     EXPECT_TRUE(log.Has({"Could not open", "controls.cfg"}));
     EXPECT_FALSE(log.Has({"progress.dat"}));
+}
+
+TEST_F(FileHandlerTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    // A pipe blocks whoever opens it for reading until a writer comes; no root may hand one out.
+    const std::vector<std::string> pipes = {m_temp / "content/Bundle/Definitions/pipe.xml",
+                                            m_temp / "content/Bundle/pipe.zip",
+                                            m_temp / "user/data/pipe.cfg"};
+    for (const std::string& pipe : pipes) {
+        fs::create_directories(fs::path(pipe).parent_path());
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    }
+    auto reads = std::async(std::launch::async, [this] {
+        Init();
+        std::vector<std::string> listed;
+        FileHandler::FindFiles("", "*", listed, false, FileHandler::kBundle);
+        return std::make_tuple(Read("Definitions/pipe.xml", FileHandler::kBundle),
+                               Read("pipe.cfg", FileHandler::kUserData), listed);
+    });
+    // Should a read block, writers release it so the test fails instead of hanging.
+    while (reads.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "a read blocked on a pipe";
+        for (const std::string& pipe : pipes) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    const auto [bundleRead, userRead, listed] = reads.get();
+    EXPECT_EQ(bundleRead, std::nullopt);
+    EXPECT_EQ(userRead, std::nullopt);
+    EXPECT_TRUE(listed.empty()) << listed.front();
 }
 
 TEST_F(FileHandlerTest, FindsFilesByWildcardWithAndWithoutDescending)
