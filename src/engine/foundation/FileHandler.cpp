@@ -87,8 +87,9 @@ bool CheckPath(const std::string& path, bool rootAllowed)
     return false;
 }
 
-// Paths of the regular files below `folder` relative to it, in byte order; folders (also linked ones) and
-// special files (pipes, devices, sockets) are left out. Without `recursive` only the folder's own files.
+// Paths of the regular files below `folder` relative to it, in byte order; folders (also linked ones),
+// special files (pipes, devices, sockets) and the temporaries of atomic writes are left out. Without
+// `recursive` only the folder's own files.
 std::vector<std::string> ListFiles(const std::string& folder, bool recursive)
 {
     std::vector<std::string> files;
@@ -101,7 +102,7 @@ std::vector<std::string> ListFiles(const std::string& folder, bool recursive)
                 it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(statusError))
+        if (it->is_regular_file(statusError) && !IsAtomicWriteTemporary(it->path().filename().string()))
             files.push_back(it->path().lexically_relative(folder).generic_string());
     }
     if (error && error != std::errc::no_such_file_or_directory)
@@ -192,6 +193,7 @@ void FileHandler::Init(const std::string& bundleFolder, const std::string& userD
     state.roots = {bundleFolder, userDataFolder};
     state.index = std::make_unique<FileIndex>();
     state.dlcNames.clear();
+    RemoveStaleAtomicWriteTemporaries(userDataFolder);
     ScanBundle();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/foundation/FileHandler.h"
 
+#include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/CheckReleaseError.h"
 
 #include "../../support/LogCapture.h"
@@ -263,6 +264,29 @@ TEST_F(FileHandlerTest, WritingCreatesTheUserFolderAndReplacesTheOldFileLeavingN
     EXPECT_EQ(m_temp.Read("user/data/savegame_001.dat"), "second");
     EXPECT_EQ(FolderEntries("user/data"), (std::vector<std::string>{"Deep", "savegame_001.dat"}));
     EXPECT_EQ(FolderEntries("user/data/Deep/Folder"), (std::vector<std::string>{"file.bin"}));
+}
+
+TEST_F(FileHandlerTest, NamesOfFullLengthCanBeWrittenAndTemporariesNeverShow)
+{
+    // Left by a crash during a write, in the folder and below it.
+    const std::string stale = std::string(kAtomicWriteTemporaryPrefix) + "a1B2c3";
+    m_temp.Write("user/data/" + stale, "half a save");
+    m_temp.Write("user/data/Profiles/" + stale, "half a profile");
+    m_temp.Write("user/data/" + stale + "x", "not a temporary");
+    m_temp.Write("user/data/Profiles/.keep", "");
+    Init();
+    EXPECT_FALSE(fs::exists(m_temp / ("user/data/" + stale)));
+    EXPECT_FALSE(fs::exists(m_temp / ("user/data/Profiles/" + stale)));
+
+    const std::string longest(255, 'n'); // the longest name the system allows
+    EXPECT_TRUE(FileHandler::WriteStringToFile(longest, "saved", FileHandler::kUserData));
+    EXPECT_EQ(m_temp.Read("user/data/" + longest), "saved");
+
+    // One that appears while the program runs is left out of listings.
+    m_temp.Write("user/data/" + stale, "being written");
+    std::vector<std::string> listed;
+    FileHandler::FindFiles("", "*", listed, false, FileHandler::kUserData);
+    EXPECT_EQ(listed, (std::vector<std::string>{stale + "x", "Profiles/.keep", longest}));
 }
 
 TEST_F(FileHandlerTest, AWriteThatFailsHalfwayKeepsTheOldFileAndReportsTheSaveAsFailed)
