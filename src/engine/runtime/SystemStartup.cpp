@@ -74,7 +74,7 @@ void CreateFontsAndComponents(detail::SystemVariables& v)
     components.musicPlayers = {v.musicPlayers[0].get(), v.musicPlayers[1].get()};
     components.assetHandler = v.assetHandler.get();
     components.menuComponents = v.menuComponents.get();
-    components.debugFont = v.fontRegistry->Find("debug_small");
+    components.debugFont = components.FindFont("debug_small");
 }
 
 } // namespace
