@@ -153,6 +153,9 @@ TEST_F(EngineStartupTest, SampleBundleRunsAHundredFramesAndShutsDown)
     ASSERT_NE(components->fontRegistry, nullptr);
     EXPECT_NE(components->fontRegistry->Find("debug_small"), nullptr);
     EXPECT_EQ(components->debugFont, components->fontRegistry->Find("debug_small"));
+    EXPECT_EQ(components->FindFont("debug_small"), components->debugFont);
+    EXPECT_EQ(components->FindFont("no_such_font"), nullptr);
+    EXPECT_EQ(SystemComponents().FindFont("debug_small"), nullptr) << "no registry, no font";
     ASSERT_NE(components->inputHandler, nullptr);
     const auto controls = components->inputHandler->GetContext("controls");
     ASSERT_NE(controls, nullptr);

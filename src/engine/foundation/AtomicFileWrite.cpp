@@ -45,8 +45,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     if (error)
         return Fail("create the folder of", path, error.value());
 
-    // Hidden, so folder listings never pick up a temporary left by a crash.
-    std::string temporaryName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temporaryName = (folder / (std::string(kAtomicWriteTemporaryPrefix) + "XXXXXX")).string();
     std::vector<char> temporary(temporaryName.begin(), temporaryName.end());
     temporary.push_back('\0');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // not inherited by started programs
@@ -68,11 +67,32 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     }
     // The rename itself lasts only once the folder's entry is on disk.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    if (folderFd < 0)
+        return Fail("open the folder to sync", path, errno);
+    const bool synced = ::fsync(folderFd) == 0;
+    const int syncError = errno;
+    ::close(folderFd);
+    return synced || Fail("sync the folder of", path, syncError);
+}
+
+bool IsAtomicWriteTemporary(std::string_view fileName)
+{
+    return fileName.size() == kAtomicWriteTemporaryPrefix.size() + 6 &&
+           fileName.starts_with(kAtomicWriteTemporaryPrefix);
+}
+
+void RemoveStaleAtomicWriteTemporaries(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(
+        folder, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (IsAtomicWriteTemporary(it->path().filename().string()) && it->is_regular_file(ignored) &&
+            std::filesystem::remove(it->path(), ignored))
+            LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo,
+                            "Removed " + it->path().string() + ", left by an interrupted write");
     }
-    return true;
 }
 
 } // namespace vek

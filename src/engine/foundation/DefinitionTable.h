@@ -19,7 +19,7 @@ template <class T> class DefinitionTable : public DefinitionTableBase
 public:
     using DefinitionTableBase::DefinitionTableBase;
 
-    // The concrete record of that name, or null. Records live for the whole run.
+    // The concrete record of that name, or null. Records live for the whole run; the name is not interned.
     std::shared_ptr<T> Find(std::string_view name) const
     {
         return std::static_pointer_cast<T>(FindConcrete(name));

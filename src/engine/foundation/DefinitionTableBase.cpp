@@ -5,6 +5,8 @@
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PathUtils.h"
+#include "engine/foundation/RequiredDefinition.h"
+#include "engine/foundation/StringPool.h"
 #include "engine/foundation/ValueParsing.h"
 #include "engine/foundation/XmlReaders.h"
 
@@ -87,6 +89,7 @@ void DefinitionTableBase::LoadTables(int stage)
         for (const auto& record : entry.table->m_definitions)
             record->PostLoad();
     }
+    RequiredDefinition::CheckStage(stage);
 }
 
 bool DefinitionTableBase::LoadTablesOnce(int stage)
@@ -193,7 +196,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const std::string& 
 
     std::shared_ptr<DefinitionBase> record;
     if (isOverride) {
-        record = FindConcrete(name);
+        record = FindConcrete(name.view());
         VEK_CHECK(record != nullptr, "Override definitions must specify an existing definition to modify. " +
                                          RowText(name, path));
     }
@@ -214,35 +217,43 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const std::string& 
     }
 }
 
-void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
+size_t DefinitionTableBase::NameHash::operator()(std::string_view name) const
 {
-    const char* name = record->m_name.c_str();
-    if (record->m_abstract) {
-        if (!m_nameIndex.contains(name))
-            m_abstractIndex.emplace(name, record);
-        return;
-    }
-    if (m_abstractIndex.contains(name))
-        return;
-    if (m_nameIndex.emplace(name, m_definitions.size()).second)
-        m_definitions.push_back(record);
-    else
-        Warn(boost::format("%1% definition '%2%' in file '%3%' repeats an existing name and is dropped; "
-                           "an Override row changes the existing one") %
-             m_rowElement % name % path);
+    return static_cast<size_t>(detail::HashText(name.data(), name.size()));
 }
 
-std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(const_string_ref name) const
+void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
+{
+    const std::string_view name = record->m_name.view();
+    bool added = false;
+    if (record->m_abstract)
+        added = !m_nameIndex.contains(name) && m_abstractIndex.emplace(name, record).second;
+    else if (!m_abstractIndex.contains(name) && m_nameIndex.emplace(name, m_definitions.size()).second) {
+        m_definitions.push_back(record);
+        added = true;
+    }
+    if (!added)
+        WarnDropped(record->m_name, path);
+}
+
+void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& path) const
+{
+    Warn(boost::format("%1% definition '%2%' in file '%3%' repeats an existing name and is dropped; "
+                       "an Override row changes an existing concrete one") %
+         m_rowElement % name % path);
+}
+
+std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
 {
     if (auto record = FindConcrete(name))
         return record;
-    const auto found = m_abstractIndex.find(name.c_str());
+    const auto found = m_abstractIndex.find(name);
     return found == m_abstractIndex.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(const_string_ref name) const
+std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
 {
-    const auto found = m_nameIndex.find(name.c_str());
+    const auto found = m_nameIndex.find(name);
     return found == m_nameIndex.end() ? nullptr : m_definitions[found->second];
 }
 

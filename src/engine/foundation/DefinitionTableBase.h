@@ -28,8 +28,9 @@ public:
     DefinitionTableBase& operator=(const DefinitionTableBase&) = delete;
     virtual ~DefinitionTableBase();
 
-    // Loads every registered table of the stage in registration order, then post-loads their concrete
-    // records. The first failure ends the stage and propagates.
+    // Loads every registered table of the stage in registration order, post-loads their concrete records,
+    // then checks the stage's required rows (RequiredDefinition). The first failure ends the stage and
+    // propagates.
     static void LoadTables(int stage);
     // LoadTables once per run: false, doing nothing, when the stage was started before. Any thread.
     static bool LoadTablesOnce(int stage);
@@ -41,8 +42,8 @@ public:
     // a CheckReleaseError beginning "Could not load "; rows read before it stay in the table.
     void LoadFile(const std::string& path);
 
-    // A concrete record of that name, else an abstract one, else null.
-    std::shared_ptr<DefinitionBase> FindTemplate(const_string_ref name) const;
+    // A concrete record of that name, else an abstract one, else null. Adds nothing to the string pool.
+    std::shared_ptr<DefinitionBase> FindTemplate(std::string_view name) const;
 
     // Concrete records in the order they were first added: main file first, then the overlays.
     const std::vector<std::shared_ptr<DefinitionBase>>& GetDefinitions() const { return m_definitions; }
@@ -52,8 +53,9 @@ public:
     virtual std::shared_ptr<DefinitionBase> Create(const DefinitionBase* templateRecord) const = 0;
 
 protected:
-    // The concrete record of that name, or null; abstract records are never found.
-    std::shared_ptr<DefinitionBase> FindConcrete(const_string_ref name) const;
+    // The concrete record of that name, or null; abstract records are never found. The name is looked up by
+    // its characters, so a name no row has is not interned.
+    std::shared_ptr<DefinitionBase> FindConcrete(std::string_view name) const;
 
 private:
     // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.
@@ -65,16 +67,19 @@ private:
     };
     struct NameHash
     {
-        size_t operator()(const char* name) const { return std::hash<const void*>()(name); }
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
     };
-    // Keyed by the interned text's canonical address, which lives until exit.
-    using NameMap = std::unordered_map<const char*, size_t, NameHash>;
-    using AbstractMap = std::unordered_map<const char*, std::shared_ptr<DefinitionBase>, NameHash>;
+    // Keyed by the characters of the records' interned names, which live until exit.
+    using NameMap = std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>>;
+    using AbstractMap =
+        std::unordered_map<std::string_view, std::shared_ptr<DefinitionBase>, NameHash, std::equal_to<>>;
 
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
     const_string_ref ReadKey(const pugi::xml_node& row, const char*& templateName);
     void LoadRow(const pugi::xml_node& row, const std::string& path);
     void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
+    void WarnDropped(const_string_ref name, const std::string& path) const;
     std::string RowText(const_string_ref name, const std::string& path) const;
 
     std::string m_rootElement;

@@ -87,8 +87,9 @@ bool CheckPath(const std::string& path, bool rootAllowed)
     return false;
 }
 
-// Paths of the files below `folder` relative to it, in byte order; folders (also linked ones) are left
-// out. Without `recursive` only the folder's own files.
+// Paths of the regular files below `folder` relative to it, in byte order; folders (also linked ones),
+// special files (pipes, devices, sockets) and the temporaries of atomic writes are left out. Without
+// `recursive` only the folder's own files.
 std::vector<std::string> ListFiles(const std::string& folder, bool recursive)
 {
     std::vector<std::string> files;
@@ -101,7 +102,7 @@ std::vector<std::string> ListFiles(const std::string& folder, bool recursive)
                 it.disable_recursion_pending();
             continue;
         }
-        if (it->exists(statusError))
+        if (it->is_regular_file(statusError) && !IsAtomicWriteTemporary(it->path().filename().string()))
             files.push_back(it->path().lexically_relative(folder).generic_string());
     }
     if (error && error != std::errc::no_such_file_or_directory)
@@ -133,11 +134,12 @@ void AddContentFolder(const std::string& folder, int pack)
     State().index->AddArchives(ListFiles(folder, true), mapPath, createSource, pack);
 }
 
-// Reads a whole regular file; `out` is replaced only when something was read.
+// Reads a whole regular file; `out` is replaced only when something was read. Opening does not wait (a pipe
+// would block until a writer comes), and anything but a regular file is refused before it is read.
 size_t ReadDeviceFile(const std::string& fullPath, bool compressed, std::shared_ptr<uint8_t[]>& out,
                       bool required)
 {
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info
     {
     };
@@ -191,6 +193,7 @@ void FileHandler::Init(const std::string& bundleFolder, const std::string& userD
     state.roots = {bundleFolder, userDataFolder};
     state.index = std::make_unique<FileIndex>();
     state.dlcNames.clear();
+    RemoveStaleAtomicWriteTemporaries(userDataFolder);
     ScanBundle();
 }
 

@@ -30,7 +30,8 @@ public:
     };
 
     // Sets both root folders (device paths, chosen by the platform), drops any earlier index and DLC
-    // names, then runs ScanBundle. The user-data folder need not exist yet.
+    // names, removes the temporaries interrupted writes left in the user-data folder, then runs ScanBundle.
+    // The user-data folder need not exist yet.
     static void Init(const std::string& bundleFolder, const std::string& userDataFolder);
     // Indexes every file below the bundle folder as pack 0, then runs ScanDLC.
     static void ScanBundle();

@@ -19,6 +19,19 @@ size_t GrowThresholdFor(size_t bucketCount, float maxLoad)
     return std::min(bucketCount, static_cast<size_t>(scaled));
 }
 
+// Names that differ only in their last characters get neighbouring home slots and hashes that differ only
+// in their low bits; the multiplication spreads those into the tag's bits.
+uint32_t TagOf(uint64_t hash)
+{
+    return static_cast<uint32_t>((hash * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// Lengths first: the stored text may be shorter than the key, and nothing past its NUL may be read.
+bool SameText(const char* stored, const char* text, size_t length)
+{
+    return ::strnlen(stored, length + 1) == length && std::memcmp(stored, text, length) == 0;
+}
+
 // Exists from static initialisation on, so the pool is made before any second thread starts.
 const mapped_const_string_ref g_poolPrimer("dummy");
 
@@ -39,7 +52,8 @@ uint64_t HashText(const char* text, size_t length)
 } // namespace detail
 
 StringPool::StringPool()
-    : m_growThreshold(GrowThresholdFor(kInitialBucketCount, m_maxLoad)), m_probe(kInitialBucketCount, kEmptySlot),
+    : m_growThreshold(GrowThresholdFor(kInitialBucketCount, m_maxLoad)),
+      m_probe(kInitialBucketCount, kEmptySlot), m_tags(kInitialBucketCount, 0),
       m_slots(kInitialBucketCount, nullptr)
 {
 }
@@ -59,12 +73,13 @@ const char* StringPool::InternRange(const char* text, size_t length)
 {
     if (length == 0)
         return EmptyText();
+    const uint64_t hash = detail::HashText(text, length);
     std::lock_guard lock(m_mutex);
-    const Slot slot = Find(text, length, detail::HashText(text, length));
+    const Slot slot = Find(text, length, hash, TagOf(hash));
     if (slot.found)
         return m_slots[slot.position];
     const char* canonical = StoreCopy(text, length);
-    Insert(canonical, length);
+    Insert(canonical, length, hash);
     return canonical;
 }
 
@@ -73,11 +88,12 @@ const char* StringPool::InternLiteral(const char* literal)
     const size_t length = std::strlen(literal);
     if (length == 0)
         return EmptyText();
+    const uint64_t hash = detail::HashText(literal, length);
     std::lock_guard lock(m_mutex);
-    const Slot slot = Find(literal, length, detail::HashText(literal, length));
+    const Slot slot = Find(literal, length, hash, TagOf(hash));
     if (slot.found)
         return m_slots[slot.position];
-    Insert(literal, length);
+    Insert(literal, length, hash);
     return literal;
 }
 
@@ -87,7 +103,7 @@ StringPool::Stats StringPool::GetStats() const
     return {m_size, m_slots.size(), m_growThreshold, m_arenas.size(), m_longTexts.size()};
 }
 
-StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash) const
+StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash, uint32_t tag) const
 {
     const size_t bucketCount = m_slots.size();
     size_t position = static_cast<size_t>(hash % bucketCount);
@@ -95,7 +111,7 @@ StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash
         return {position, 0, false};
     for (unsigned distance = 0;;) {
         const char* stored = m_slots[position];
-        if (std::memcmp(stored, text, length) == 0 && stored[length] == '\0')
+        if (m_tags[position] == tag && SameText(stored, text, length))
             return {position, static_cast<uint8_t>(distance), true};
         position = position + 1 == bucketCount ? 0 : position + 1;
         ++distance;
@@ -123,19 +139,22 @@ const char* StringPool::StoreCopy(const char* text, size_t length)
     return copy;
 }
 
-void StringPool::Insert(const char* canonical, size_t length)
+void StringPool::Insert(const char* canonical, size_t length, uint64_t hash)
 {
     if (m_size + 1 > m_growThreshold)
         Rebuild(detail::SmallestHashPrimeAtLeast(m_size + 1 + (m_slots.size() - m_growThreshold)));
-    // A probe byte holds distances up to 254: grow rather than let a long run overflow it.
-    while (!TryPlace(canonical, length))
+    // A probe byte holds distances up to 254: grow rather than let a long run overflow it. This happens in
+    // practice: names that differ only in their last digits share home slots, and some 10,000 "Weapon_<n>"
+    // names already make a run that long.
+    while (!TryPlace(canonical, length, hash))
         Rebuild(detail::SmallestHashPrimeAtLeast(m_slots.size() + 1));
     ++m_size;
 }
 
-bool StringPool::TryPlace(const char* canonical, size_t length)
+bool StringPool::TryPlace(const char* canonical, size_t length, uint64_t hash)
 {
-    const Slot slot = Find(canonical, length, detail::HashText(canonical, length));
+    const uint32_t tag = TagOf(hash);
+    const Slot slot = Find(canonical, length, hash, tag);
     if (slot.distance > kMaxDistance)
         return false;
     const size_t bucketCount = m_slots.size();
@@ -150,9 +169,11 @@ bool StringPool::TryPlace(const char* canonical, size_t length)
     }
     for (size_t i = empty; i != slot.position; i = previous(i)) {
         m_slots[i] = m_slots[previous(i)];
+        m_tags[i] = m_tags[previous(i)];
         m_probe[i] = static_cast<uint8_t>(m_probe[previous(i)] + 1);
     }
     m_slots[slot.position] = canonical;
+    m_tags[slot.position] = tag;
     m_probe[slot.position] = slot.distance;
     return true;
 }
@@ -161,15 +182,19 @@ void StringPool::Rebuild(size_t bucketCount)
 {
     std::vector<const char*> old = std::move(m_slots);
     std::vector<uint8_t> oldProbe = std::move(m_probe);
+    std::vector<uint32_t> oldTags = std::move(m_tags);
     m_slots.assign(bucketCount, nullptr);
     m_probe.assign(bucketCount, kEmptySlot);
+    m_tags.assign(bucketCount, 0);
     m_growThreshold = GrowThresholdFor(bucketCount, m_maxLoad);
     for (size_t i = 0; i < old.size(); ++i) {
         if (oldProbe[i] == kEmptySlot)
             continue;
-        if (!TryPlace(old[i], std::strlen(old[i]))) {
+        const size_t length = std::strlen(old[i]);
+        if (!TryPlace(old[i], length, detail::HashText(old[i], length))) {
             m_slots = std::move(old);
             m_probe = std::move(oldProbe);
+            m_tags = std::move(oldTags);
             Rebuild(detail::SmallestHashPrimeAtLeast(bucketCount + 1));
             return;
         }

@@ -62,10 +62,10 @@ private:
         bool found = false;
     };
 
-    Slot Find(const char* text, size_t length, uint64_t hash) const;
+    Slot Find(const char* text, size_t length, uint64_t hash, uint32_t tag) const;
     const char* StoreCopy(const char* text, size_t length);
-    void Insert(const char* canonical, size_t length);
-    bool TryPlace(const char* canonical, size_t length);
+    void Insert(const char* canonical, size_t length, uint64_t hash);
+    bool TryPlace(const char* canonical, size_t length, uint64_t hash);
     void Rebuild(size_t bucketCount);
 
     mutable std::mutex m_mutex;
@@ -73,6 +73,8 @@ private:
     size_t m_size = 0;
     size_t m_growThreshold = 0;
     std::vector<uint8_t> m_probe;
+    // Mixed hash bits per slot, so a probe run skips other texts without reading them.
+    std::vector<uint32_t> m_tags;
     std::vector<const char*> m_slots;
     std::vector<Arena> m_arenas;
     std::vector<std::unique_ptr<char[]>> m_longTexts;

@@ -1,6 +1,9 @@
 #include "engine/foundation/ZipFileSourceFopen.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <limits>
 
@@ -17,9 +20,16 @@ bool ZipFileSourceFopen::Open()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_file)
         return true;
-    m_file = std::fopen(GetName().c_str(), "rb");
-    if (!m_file)
+    // Without waiting, and only a regular file: a pipe would block until a writer comes.
+    const int fd = ::open(GetName().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(m_file = ::fdopen(fd, "rb"))) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     const off_t end = fseeko(m_file, 0, SEEK_END) == 0 ? ftello(m_file) : -1;
     if (end < 0) {
         std::fclose(m_file);

@@ -117,10 +117,10 @@ bool BehaviorMachine::TestEvent(const std::string& event, bool consume)
     return true;
 }
 
-const Transition* BehaviorMachine::FindTransition()
+const Transition* BehaviorMachine::FindTransition(bool consume)
 {
     for (const Transition& transition : m_current->GetTransitions()) {
-        if (TestEvent(transition.event, transition.consume) && !transition.target.empty())
+        if (TestEvent(transition.event, consume && transition.consume) && !transition.target.empty())
             return &transition;
     }
     return nullptr;
@@ -138,17 +138,20 @@ bool BehaviorMachine::Step()
     for (int taken = 0; AnyPending(); ++taken) {
         if (m_current->Step())
             return true;
-        const Transition* transition = FindTransition();
-        if (!transition)
-            return changed;
+        // At the cap the transitions are only looked at: an event the step will not act on stays pending.
         if (taken == kMaxTransitionsPerStep) {
-            LogHandler::Log(
-                LogChannel::kSystem, LogHandler::kWarning,
-                (boost::format("Behavior machine '%1%' took %2% transitions in one step; stopped in '%3%'") %
-                 m_ownName % kMaxTransitionsPerStep % m_name)
-                    .str());
+            if (FindTransition(false))
+                LogHandler::Log(
+                    LogChannel::kSystem, LogHandler::kWarning,
+                    (boost::format(
+                         "Behavior machine '%1%' took %2% transitions in one step; stopped in '%3%'") %
+                     m_ownName % kMaxTransitionsPerStep % m_name)
+                        .str());
             return changed;
         }
+        const Transition* transition = FindTransition(true);
+        if (!transition)
+            return changed;
         SetState(transition->target);
         changed = true;
     }

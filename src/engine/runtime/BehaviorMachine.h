@@ -35,7 +35,8 @@ public:
 private:
     bool AnyPending() const;
     bool TestEvent(const std::string& event, bool consume);
-    const Transition* FindTransition();
+    // The first transition that fires, or null; without `consume` no event is consumed.
+    const Transition* FindTransition(bool consume);
 
     std::string m_ownName;
     bool m_restartOnEnter;

@@ -41,14 +41,22 @@ void ConfigFile::LoadDefaults()
 
 int32_t ConfigFile::Find(const std::string& key, std::string& value) const
 {
+    const int32_t index = FindLine(key, 0);
+    if (index >= 0) {
+        std::string lineKey;
+        SplitKeyLine(m_lines[size_t(index)], lineKey, value);
+    }
+    return index;
+}
+
+int32_t ConfigFile::FindLine(const std::string& key, int32_t occurrence) const
+{
     const std::string wanted = boost::algorithm::trim_copy(key);
     std::string lineKey;
     std::string lineValue;
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (SplitKeyLine(m_lines[i], lineKey, lineValue) && lineKey == wanted) {
-            value = lineValue;
+        if (SplitKeyLine(m_lines[i], lineKey, lineValue) && lineKey == wanted && occurrence-- == 0)
             return static_cast<int32_t>(i);
-        }
     }
     return -1;
 }
@@ -68,18 +76,26 @@ bool ConfigFile::GetLine(int32_t index, std::string& key, std::string& value) co
 
 void ConfigFile::SetValue(const std::string& key, const std::string& value, int32_t insertPosition)
 {
-    std::string line = key + " = " + value;
-    std::string current;
-    const int32_t found = Find(key, current);
+    const int32_t found = FindLine(key, 0);
     if (found >= 0) {
-        m_lines[size_t(found)] = std::move(line);
+        SetLine(found, key, value);
         return;
     }
     if (insertPosition < 0)
         return;
     VEK_CHECK(insertPosition <= GetLineCount(),
               (boost::format("Config line %1% is past the end of '%2%'") % insertPosition % m_path).str());
-    m_lines.insert(m_lines.begin() + insertPosition, std::move(line));
+    m_lines.insert(m_lines.begin() + insertPosition, key + " = " + value);
+}
+
+void ConfigFile::SetLine(int32_t index, const std::string& key, const std::string& value)
+{
+    VEK_CHECK(index >= 0 && index <= GetLineCount(),
+              (boost::format("Config line %1% is past the end of '%2%'") % index % m_path).str());
+    if (index == GetLineCount())
+        m_lines.push_back(key + " = " + value);
+    else
+        m_lines[size_t(index)] = key + " = " + value;
 }
 
 bool ConfigFile::Save(bool commit) const

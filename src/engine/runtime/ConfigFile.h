@@ -27,11 +27,15 @@ public:
     // Index of the first key line with the key (trimmed, case-sensitive), its value stored into `value`;
     // -1 and `value` untouched when there is none.
     int32_t Find(const std::string& key, std::string& value) const;
+    // Index of the key's key line of that rank (0 = the first), -1 when the key has fewer lines.
+    int32_t FindLine(const std::string& key, int32_t occurrence) const;
     // True, with the outputs set, when the index is a key line whose key is not "version".
     bool GetLine(int32_t index, std::string& key, std::string& value) const;
     // Replaces the key's line with "key = value"; a missing key's line is inserted before the line at
     // `insertPosition` (the line count appends), or nothing happens when the position is negative.
     void SetValue(const std::string& key, const std::string& value, int32_t insertPosition);
+    // Makes line `index` "key = value"; the line count appends the line.
+    void SetLine(int32_t index, const std::string& key, const std::string& value);
     // Writes the lines joined by "\r\n" to the user file. Returns whether that worked; with `commit`, a
     // successful write returns the platform's save result instead.
     bool Save(bool commit) const;

@@ -85,6 +85,14 @@ void InputContext::Load()
 
 void InputContext::ResetToDefaults()
 {
+    // Otherwise the next start would read the old bindings back over the presets.
+    if (FileHandler::FileExists(m_fileName, FileHandler::kUserData) &&
+        !FileHandler::DeleteFile(m_fileName, FileHandler::kUserData))
+        LogHandler::Log(
+            LogChannel::kInput, LogHandler::kWarning,
+            (boost::format("Input context '%1%': could not remove '%2%'; the next start reads it") % m_name %
+             m_fileName)
+                .str());
     m_configFile = std::make_shared<ConfigFile>(m_fileName);
     m_configFile->LoadDefaults();
     m_inputActions.clear();
@@ -108,6 +116,11 @@ bool InputContext::Save(bool commit)
         const bool appendWhenMissing = !entry->second.empty() && !IsGestureAction(entry->first);
         m_configFile->SetValue(entry->first, boost::algorithm::join(entry->second, ", "),
                                appendWhenMissing ? m_configFile->GetLineCount() : -1);
+        // An action read from several lines keeps all its bindings on its first: the later lines are
+        // emptied, so reading the file back binds nothing twice.
+        for (int32_t occurrence = 1, index = 0;
+             (index = m_configFile->FindLine(entry->first, occurrence)) >= 0; ++occurrence)
+            m_configFile->SetLine(index, entry->first, "");
     }
     for (const auto& [axis, curve] : m_sensitivities) {
         const std::string key = std::string(kSensitivityPrefix) + std::string(InputAxisFromId(axis));
@@ -213,15 +226,18 @@ void InputContext::ApplyUserFile()
     if (!FileHandler::FileExists(m_fileName, FileHandler::kUserData) ||
         FileHandler::ReadLines(m_fileName, lines, FileHandler::kUserData, false) == 0)
         return;
-    // Only values travel: the presets' lines keep their places, and keys the presets lack are appended.
-    // The presets' "version" stays theirs; comment keys mean nothing here.
+    // Only values travel: the n-th saved line of a key goes over the n-th preset line of that key, and lines
+    // the presets lack are appended. The presets' "version" stays theirs; comment keys mean nothing here.
     std::string key;
     std::string value;
+    std::unordered_map<std::string, int32_t> seen;
     int applied = 0;
     for (const std::string& line : lines) {
-        if (!ConfigFile::SplitKeyLine(line, key, value) || key.empty() || key == "version" || key.starts_with('#'))
+        if (!ConfigFile::SplitKeyLine(line, key, value) || key.empty() || key == "version" ||
+            key.starts_with('#'))
             continue;
-        m_configFile->SetValue(key, value, m_configFile->GetLineCount());
+        const int32_t index = m_configFile->FindLine(key, seen[key]++);
+        m_configFile->SetLine(index >= 0 ? index : m_configFile->GetLineCount(), key, value);
         ++applied;
     }
     LogHandler::Log(LogChannel::kInput, LogHandler::kInfo,

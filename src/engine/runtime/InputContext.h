@@ -30,8 +30,8 @@ public:
     // Reads the presets, then the user's file over them when it exists, then adds the gesture bindings.
     // Throws CheckReleaseError when a listed preset cannot be read.
     void Load();
-    // Drops every binding and reads the presets alone (the user's file is ignored), gesture bindings
-    // included; the axis curves the presets give are overwritten.
+    // Drops every binding and reads the presets alone, gesture bindings included; the axis curves the
+    // presets give are overwritten. The user's file is removed, so the reset holds after a restart.
     void ResetToDefaults();
     // Writes the bindings and the axis curves into the file's lines, then the file into the writable root.
     // False without a loaded file or when the write fails.

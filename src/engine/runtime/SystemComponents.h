@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace vek {
 
@@ -19,6 +20,9 @@ struct MenuComponents;
 struct SystemComponents
 {
     virtual ~SystemComponents() = default;
+
+    // The font of that name in the font registry; null without a registry or such a font.
+    std::shared_ptr<const Font> FindFont(std::string_view name) const;
 
     FontRegistry* fontRegistry = nullptr;
     ProfileList* profileList = nullptr;

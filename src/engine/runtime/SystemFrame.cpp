@@ -238,8 +238,10 @@ void Draw(DrawContext& context)
     if (v.fade > 0.0f && v.primitiveBatch)
         DrawFade(screen, *v.primitiveBatch, v.fade);
     DrawNotifications(context);
-    if (!v.switches.capture)
+    if (!v.switches.capture) {
         RenderDebugDraw(context);
+        DrawPerformanceOverlay(context);
+    }
 }
 
 void Shutdown()

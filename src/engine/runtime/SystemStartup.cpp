@@ -41,7 +41,8 @@ void AddLogListeners(detail::SystemVariables& v)
         log->AddListener(LogChannel::kSystem, LogHandler::kFatal, messageOnly, &System::OnLogMessage));
 }
 
-// Stages 0 and 1 load once per process: a later start-up in the same process finds them loaded.
+// Stages 0 and 1 load once per process: a later start-up in the same process finds them loaded, so their
+// required rows are checked again for requirements declared since.
 void LoadEngineDefinitions()
 {
     DefinitionTableBase::LoadTablesOnce(kEngineDefinitionStage);
@@ -73,7 +74,7 @@ void CreateFontsAndComponents(detail::SystemVariables& v)
     components.musicPlayers = {v.musicPlayers[0].get(), v.musicPlayers[1].get()};
     components.assetHandler = v.assetHandler.get();
     components.menuComponents = v.menuComponents.get();
-    components.debugFont = v.fontRegistry->Find("debug_small");
+    components.debugFont = components.FindFont("debug_small");
 }
 
 } // namespace

@@ -15,6 +15,11 @@ ThreadedWorkQueue::ThreadedWorkQueue(FailureHandler onFailure)
 
 ThreadedWorkQueue::~ThreadedWorkQueue()
 {
+    Stop();
+}
+
+void ThreadedWorkQueue::Stop()
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;

@@ -26,6 +26,10 @@ public:
     // Stops and joins the worker; jobs not yet started are destroyed without running.
     ~ThreadedWorkQueue() override;
 
+    // Asks the worker to stop after its current job and waits for it; jobs not yet started never run. The
+    // queue still takes posts. Later calls do nothing.
+    void Stop();
+
     void Post(const WorkJob& job) override;
     // A job is outstanding from its posting until the end of the batch it ran in.
     bool IsBusy() const override;

@@ -73,6 +73,10 @@ namespace System {
 
 void StopWorkQueues()
 {
+    // A running job may still look the worker queue up (and post to it): clear the pointer only once the
+    // worker has been joined.
+    if (g_threadedQueue)
+        g_threadedQueue->Stop();
     g_threadedQueue.reset();
     g_pumpedQueue.reset();
 }

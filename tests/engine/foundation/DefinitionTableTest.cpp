@@ -4,10 +4,12 @@
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/StringPool.h"
 #include "engine/foundation/XmlReaders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +220,32 @@ TEST_F(DefinitionTableTest, AbstractAndConcreteRowsOfOneNameKeepTheFirst)
     EXPECT_EQ(m_table.Find("b"), nullptr);
     EXPECT_EQ(std::static_pointer_cast<CrewDefinition>(m_table.FindTemplate("b"))->level, 3);
     EXPECT_EQ(m_table.FindTemplate("a"), m_table.Find("a"));
+    // Every dropped row says so: the abstract 'a', the concrete 'b' and the second abstract 'b'.
+    ASSERT_EQ(m_warnings.size(), 3u);
+    const std::pair<const char*, int> dropped[] = {{"'a'", 1}, {"'b'", 2}};
+    for (const auto& [name, count] : dropped) {
+        const auto names = [name](const std::string& line) {
+            return line.find(name) != std::string::npos && line.find("is dropped") != std::string::npos;
+        };
+        EXPECT_EQ(std::count_if(m_warnings.begin(), m_warnings.end(), names), count) << name;
+    }
+}
+
+TEST_F(DefinitionTableTest, LookupsOfAbsentNamesAddNothingToTheStringPool)
+{
+    Write("Definitions/crew.xml",
+          Rows("<Crew Abstract='1'><Name>base</Name></Crew><Crew><Name>a</Name></Crew>"));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+    const size_t pooled = StringPool::Instance().GetStats().size;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "never_defined_" + std::to_string(i);
+        EXPECT_EQ(m_table.Find(name), nullptr);
+        EXPECT_EQ(m_table.FindTemplate(name), nullptr);
+    }
+    EXPECT_EQ(StringPool::Instance().GetStats().size, pooled);
+    EXPECT_NE(m_table.Find(std::string("a")), nullptr);
+    EXPECT_NE(m_table.FindTemplate(std::string("base")), nullptr);
 }
 
 TEST_F(DefinitionTableTest, KeyPathsSelectElementsOrAttributes)

@@ -1,5 +1,6 @@
 #include "engine/foundation/FileHandler.h"
 
+#include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/CheckReleaseError.h"
 
 #include "../../support/LogCapture.h"
@@ -7,12 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vek {
@@ -178,6 +185,38 @@ TEST_F(FileHandlerTest, AFileThatIsThereButCannotBeReadIsLoggedAMissingOneIsNot)
     EXPECT_FALSE(log.Has({"progress.dat"}));
 }
 
+TEST_F(FileHandlerTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    // A pipe blocks whoever opens it for reading until a writer comes; no root may hand one out.
+    const std::vector<std::string> pipes = {m_temp / "content/Bundle/Definitions/pipe.xml",
+                                            m_temp / "content/Bundle/pipe.zip",
+                                            m_temp / "user/data/pipe.cfg"};
+    for (const std::string& pipe : pipes) {
+        fs::create_directories(fs::path(pipe).parent_path());
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    }
+    auto reads = std::async(std::launch::async, [this] {
+        Init();
+        std::vector<std::string> listed;
+        FileHandler::FindFiles("", "*", listed, false, FileHandler::kBundle);
+        return std::make_tuple(Read("Definitions/pipe.xml", FileHandler::kBundle),
+                               Read("pipe.cfg", FileHandler::kUserData), listed);
+    });
+    // Should a read block, writers release it so the test fails instead of hanging.
+    while (reads.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "a read blocked on a pipe";
+        for (const std::string& pipe : pipes) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    const auto [bundleRead, userRead, listed] = reads.get();
+    EXPECT_EQ(bundleRead, std::nullopt);
+    EXPECT_EQ(userRead, std::nullopt);
+    EXPECT_TRUE(listed.empty()) << listed.front();
+}
+
 TEST_F(FileHandlerTest, FindsFilesByWildcardWithAndWithoutDescending)
 {
     m_temp.Write("content/Bundle/Audio/sounds_extra.xml", "x");
@@ -225,6 +264,29 @@ TEST_F(FileHandlerTest, WritingCreatesTheUserFolderAndReplacesTheOldFileLeavingN
     EXPECT_EQ(m_temp.Read("user/data/savegame_001.dat"), "second");
     EXPECT_EQ(FolderEntries("user/data"), (std::vector<std::string>{"Deep", "savegame_001.dat"}));
     EXPECT_EQ(FolderEntries("user/data/Deep/Folder"), (std::vector<std::string>{"file.bin"}));
+}
+
+TEST_F(FileHandlerTest, NamesOfFullLengthCanBeWrittenAndTemporariesNeverShow)
+{
+    // Left by a crash during a write, in the folder and below it.
+    const std::string stale = std::string(kAtomicWriteTemporaryPrefix) + "a1B2c3";
+    m_temp.Write("user/data/" + stale, "half a save");
+    m_temp.Write("user/data/Profiles/" + stale, "half a profile");
+    m_temp.Write("user/data/" + stale + "x", "not a temporary");
+    m_temp.Write("user/data/Profiles/.keep", "");
+    Init();
+    EXPECT_FALSE(fs::exists(m_temp / ("user/data/" + stale)));
+    EXPECT_FALSE(fs::exists(m_temp / ("user/data/Profiles/" + stale)));
+
+    const std::string longest(255, 'n'); // the longest name the system allows
+    EXPECT_TRUE(FileHandler::WriteStringToFile(longest, "saved", FileHandler::kUserData));
+    EXPECT_EQ(m_temp.Read("user/data/" + longest), "saved");
+
+    // One that appears while the program runs is left out of listings.
+    m_temp.Write("user/data/" + stale, "being written");
+    std::vector<std::string> listed;
+    FileHandler::FindFiles("", "*", listed, false, FileHandler::kUserData);
+    EXPECT_EQ(listed, (std::vector<std::string>{stale + "x", "Profiles/.keep", longest}));
 }
 
 TEST_F(FileHandlerTest, AWriteThatFailsHalfwayKeepsTheOldFileAndReportsTheSaveAsFailed)

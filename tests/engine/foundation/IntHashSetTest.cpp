@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -121,6 +124,49 @@ TEST(IntHashSetTest, CollidingKeysGrowInsteadOfOverflowingTheProbeByte)
     }
     EXPECT_EQ(set.BucketCount(), 521u);
     ExpectHoldsExactly(set, keys, {1, 389 * 300});
+}
+
+TEST(IntHashSetTest, InsertionShiftsARunForwardRaisingTheMovedDistances)
+{
+    // In 7 slots: 1 sits at home, 8 one past its home; 7 (home 0, behind 0) takes slot 1 from 1, which is
+    // richer, and pushes 1 and 8 one slot on. 8 is then found only if its distance grew to 2.
+    IntHashSet set = SetOf({1, 8, 0, 7});
+    ASSERT_EQ(set.BucketCount(), 7u);
+    const std::pair<int32_t, size_t> slots[] = {{0, 0}, {7, 1}, {1, 2}, {8, 3}};
+    for (const auto& [key, slot] : slots)
+        EXPECT_EQ(set.Find(key), slot) << key;
+    EXPECT_EQ(set.Find(15), IntHashSet::npos);
+
+    ASSERT_TRUE(set.Erase(7));
+    const std::pair<int32_t, size_t> shiftedBack[] = {{0, 0}, {1, 1}, {8, 2}};
+    for (const auto& [key, slot] : shiftedBack)
+        EXPECT_EQ(set.Find(key), slot) << key;
+}
+
+TEST(IntHashSetTest, AgreesWithAnOrderedSetOverRandomChanges)
+{
+    // Keys from a narrow range of multiples collide often, so runs form, shift and shrink all the time.
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int32_t> pick(-300, 300);
+    std::uniform_int_distribution<int> action(0, 9);
+    IntHashSet set;
+    std::set<int32_t> expected;
+    for (int step = 0; step < 20000; ++step) {
+        const int32_t key = pick(random) * 7;
+        if (action(random) < 6)
+            ASSERT_EQ(set.Insert(key).second, expected.insert(key).second) << "step " << step;
+        else
+            ASSERT_EQ(set.Erase(key), expected.erase(key) == 1) << "step " << step;
+        ASSERT_EQ(set.Size(), expected.size()) << "step " << step;
+        if (step % 500 == 0) {
+            const IntHashSet copy(set);
+            for (int32_t probe = -2100; probe <= 2100; ++probe) {
+                ASSERT_EQ(set.Contains(probe), expected.contains(probe))
+                    << "step " << step << " key " << probe;
+                ASSERT_EQ(copy.Contains(probe), expected.contains(probe)) << "copy, key " << probe;
+            }
+        }
+    }
 }
 
 } // namespace

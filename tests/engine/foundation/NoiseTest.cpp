@@ -27,6 +27,24 @@ TEST(NoiseTest, OneDimensionalValues)
     EXPECT_NEAR(SimplexNoise1Normalized(0.5f), 0.7187158203125f, 1e-6f);
 }
 
+TEST(NoiseTest, NegativeWholeSkewedCoordinatesFallIntoTheCellBelow)
+{
+    // Here x + s is -2 and -7: the point lies on a cell boundary, and the reference kernels are not quite
+    // continuous there, so the cell below (the rule for 0 and negative whole numbers) and the cell above
+    // give sums about 0.001 and 0.004 apart. Expected values worked out in double precision.
+    struct Case
+    {
+        float x, y, z;
+        float value;
+    };
+    const Case cases[] = {
+        {-1.5f, 0.0f, 0.0f, -0.4802f},          // the cell above gives -0.481267
+        {-6.0f, 1.5f, 1.5f, 0.32226666666667f}, // the cell above gives 0.326
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SimplexNoise3(c.x, c.y, c.z), c.value, 2e-6f) << c.x << ", " << c.y << ", " << c.z;
+}
+
 TEST(NoiseTest, StaysInRangeAndVariesSmoothly)
 {
     for (float x = -300.0f; x < 300.0f; x += 0.173f) {

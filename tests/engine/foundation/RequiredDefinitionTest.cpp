@@ -60,5 +60,26 @@ TEST(RequiredDefinition, StageFailsNamingEachMissingRowOfThatStageOnly)
     EXPECT_EQ(CheckError(kStage), std::nullopt) << "a destroyed requirement is no longer checked";
 }
 
+TEST(RequiredDefinition, EveryStageLoadChecksItsRows)
+{
+    // The worker thread's stages (front end, game) load tables with required rows too.
+    test::TempFolder temp;
+    temp.Write("Bundle/Definitions/options.xml", "<Options><Row><Name>other</Name></Row></Options>");
+    FileHandler::Init(temp / "Bundle", temp / "user");
+    for (const int stage : {kStage + 2, kStage + 3}) {
+        SCOPED_TRACE(stage);
+        DefinitionTable<ConstantsRow> table("Options", "Row", "Name", "Definitions/options.xml", stage);
+        const RequiredDefinition required(table, stage, "Definitions/options.xml", "default");
+        try {
+            DefinitionTableBase::LoadTables(stage);
+            ADD_FAILURE() << "the stage loaded without its required row";
+        } catch (const CheckReleaseError& error) {
+            EXPECT_EQ(std::string(error.what()), "Definition stage " + std::to_string(stage) +
+                                                     " lacks rows the program needs: Definitions/options.xml "
+                                                     "has no row \"default\"");
+        }
+    }
+}
+
 } // namespace
 } // namespace vek

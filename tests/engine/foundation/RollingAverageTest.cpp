@@ -22,6 +22,8 @@ TEST(RollingAverageTest, KeepsTheLastSamples)
         {{6}, {6, 0, 0}, 6, 1, 6},
         {{1, 2, 3}, {1, 2, 3}, 6, 3, 2},
         {{1, 2, 3, 4}, {4, 2, 3}, 9, 3, 3},
+        // The running sum swallows the 1s next to 1e8 and ends at -2; the exact sum at the wrap gives 0.
+        {{1e8f, 1, 1, 0, 0, 0}, {0, 0, 0}, 0, 3, 0},
     };
     for (const Case& c : cases) {
         RollingAverage average(3);

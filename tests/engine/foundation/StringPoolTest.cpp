@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace vek {
@@ -86,6 +89,40 @@ TEST(StringPool, LongRunsNeverOverflowTheProbeByte)
     EXPECT_EQ(pool.GetStats().size, texts.size());
 }
 
+TEST(StringPool, ClusteredNamesNeverOverflowTheProbeByte)
+{
+    // Names that differ only in their last digits share home slots: without the distance guard this many
+    // make a run longer than a probe byte holds, and lookups then miss texts that are there.
+    StringPool pool;
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    for (int i = 0; i < 12000; ++i) {
+        texts.push_back("Weapon_" + std::to_string(i));
+        pointers.push_back(pool.Intern(texts.back().c_str()));
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(pool.InternRange(texts[i].data(), texts[i].size()), pointers[i]) << texts[i];
+    EXPECT_EQ(pool.GetStats().size, texts.size());
+}
+
+TEST(StringPool, LongKeysNeverReadPastShorterTexts)
+{
+    // Long keys probe through slots of short texts that end at the edge of their arena or buffer; under
+    // AddressSanitizer a comparison over the key's length reads past them.
+    StringPool pool;
+    for (int i = 0; i < 200000; ++i)
+        pool.Intern(std::to_string(i).c_str());
+    std::vector<const char*> pointers;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = std::to_string(i) + std::string(300 - std::to_string(i).size(), 'x');
+        pointers.push_back(pool.InternRange(text.data(), text.size()));
+        ASSERT_EQ(std::strlen(pointers.back()), 300u);
+    }
+    EXPECT_EQ(pool.GetStats().size, 220000u);
+    EXPECT_EQ(pool.Intern((std::string("7") + std::string(299, 'x')).c_str()), pointers[7]);
+    EXPECT_EQ(pool.InternRange("7", 1), pool.Intern("7"));
+}
+
 TEST(StringPool, ConcurrentInterningAgreesAcrossAGrowth)
 {
     StringPool pool;
@@ -96,7 +133,8 @@ TEST(StringPool, ConcurrentInterningAgreesAcrossAGrowth)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&pool, &results, t] {
             for (int i = 0; i < kTexts; ++i)
-                results[t].push_back(pool.Intern(("shared_" + std::to_string((i * (t + 1)) % kTexts)).c_str()));
+                results[t].push_back(
+                    pool.Intern(("shared_" + std::to_string((i * (t + 1)) % kTexts)).c_str()));
         });
     }
     for (auto& thread : threads)
@@ -124,6 +162,10 @@ TEST(ConstStringRef, LiteralBecomesCanonicalOnlyWhenFirst)
     EXPECT_NE(second.c_str(), later);
     EXPECT_TRUE(second == pooled);
 }
+
+// A writable array could change or go away under the pool; a local array is refused by the compiler too.
+static_assert(!std::is_constructible_v<mapped_const_string_ref, char (&)[6]>);
+static_assert(std::is_constructible_v<mapped_const_string_ref, const char (&)[6]>);
 
 TEST(ConstStringRef, EqualTextsAreEqualHandles)
 {

@@ -199,5 +199,24 @@ TEST(BehaviorMachine, LoopingUnconsumedTransitionsStopAtTheCap)
     EXPECT_EQ(b.TakeLog().size(), 2u * BehaviorMachine::kMaxTransitionsPerStep);
 }
 
+TEST(BehaviorMachine, AStepStoppedByTheCapLeavesTheNextEventPending)
+{
+    // "ping" walks a chain of states; the last takes "go", but only after the cap has stopped the step.
+    MachineBuilder b;
+    std::vector<DataPtr> states;
+    const int last = BehaviorMachine::kMaxTransitionsPerStep;
+    for (int i = 0; i < last; ++i)
+        states.push_back(b.State("s" + std::to_string(i), {{"ping", "s" + std::to_string(i + 1), false}}));
+    states.push_back(b.State("s" + std::to_string(last), {{"go", "end", true}}));
+    states.push_back(b.State("end"));
+    BehaviorMachine machine(*b.Machine("root", "s0", states), nullptr);
+    machine.RaiseEvent("ping");
+    machine.RaiseEvent("go");
+    EXPECT_TRUE(machine.Step());
+    EXPECT_EQ(machine.GetName(), "s" + std::to_string(last));
+    EXPECT_TRUE(machine.Step());
+    EXPECT_EQ(machine.GetName(), "end");
+}
+
 } // namespace
 } // namespace vek

@@ -178,6 +178,31 @@ TEST_F(InputContextTest, RemappedAndAddedBindingsSurviveARestart)
     EXPECT_EQ(m_temp.Read("user/controls.cfg"), expected) << "a second round trip changes nothing";
 }
 
+TEST_F(InputContextTest, AnActionOnSeveralLinesKeepsEveryBindingAndItsRemapAcrossRestarts)
+{
+    // menu_accept has a line in each of two presets, and two in the second.
+    m_temp.Write("Bundle/Config/default_controls_z.cfg",
+                 "menu_accept = Mouse.Left\nmenu_accept = Key.Escape\n");
+    FileHandler::Init(m_temp / "Bundle", m_temp / "user");
+    {
+        const auto context = Start();
+        ASSERT_EQ(Bindings(*context, "menu_accept"),
+                  (Names{"Key.Return", "Gamepad.A", "Mouse.Left", "Key.Escape"}));
+        context->RemoveBinding("menu_accept", "Mouse.Left");
+        context->AddBinding("menu_accept", "Key.M");
+        ASSERT_TRUE(context->Save(true));
+    }
+    const std::string saved = m_temp.Read("user/controls.cfg");
+    for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(restart);
+        const auto context = Start();
+        EXPECT_EQ(Bindings(*context, "menu_accept"),
+                  (Names{"Key.Return", "Gamepad.A", "Key.Escape", "Key.M"}));
+        ASSERT_TRUE(context->Save(true));
+        EXPECT_EQ(m_temp.Read("user/controls.cfg"), saved);
+    }
+}
+
 TEST_F(InputContextTest, TheSavedFileOnlyCarriesValuesOverThePresets)
 {
     m_temp.Write("user/controls.cfg", "version = 1\r\n"
@@ -217,6 +242,13 @@ TEST_F(InputContextTest, ResetRestoresThePresetsAndTheGestureBindings)
     EXPECT_EQ(Bindings(*context, "dummy_drag"), Names{"Dummy.MouseDrag"});
     ASSERT_TRUE(context->Save(true));
     EXPECT_EQ(m_temp.Read("user/controls.cfg"), kSavedPresets);
+}
+
+TEST_F(InputContextTest, ResetHoldsAfterARestart)
+{
+    m_temp.Write("user/controls.cfg", "fire = Key.X\r\n");
+    Start()->ResetToDefaults();
+    EXPECT_EQ(Bindings(*Start(), "fire"), (Names{"Key.Space", "Gamepad.A"}));
 }
 
 } // namespace

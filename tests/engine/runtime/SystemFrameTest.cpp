@@ -174,14 +174,22 @@ TEST_F(SystemFrame, ShowFpsShowsTheOverlayAndCaptureHidesTheDebugDraw)
     for (int frame = 0; frame < 30; ++frame)
         Frame(0.05f);
     EXPECT_FALSE(GetPerformanceOverlay().GetFrameRateText().empty()) << "refreshed while shown";
+    EXPECT_EQ(DrawnTextColours(GetPerformanceOverlay().GetFrameRateText()),
+              std::vector<uint32_t>{ColorWhite()});
+    EXPECT_EQ(DrawnTextColours(GetPerformanceOverlay().GetDrawCallText()),
+              std::vector<uint32_t>{ColorWhite()});
 
     GetDebugDraw()->AddMessage("probe", fpRect(0.0f, 0.0f, 400.0f, 50.0f), 0, ColorWhite(), 100.0f);
     switches.capture = true;
     Frame(0.02f);
     EXPECT_TRUE(DrawnTextColours("probe").empty());
+    EXPECT_TRUE(DrawnTextColours(GetPerformanceOverlay().GetFrameRateText()).empty());
     switches.capture = false;
     Frame(0.02f);
     EXPECT_EQ(DrawnTextColours("probe").size(), 1u);
+    switches.showFps = false;
+    Frame(0.02f);
+    EXPECT_TRUE(DrawnTextColours(GetPerformanceOverlay().GetFrameRateText()).empty());
 }
 
 TEST_F(SystemFrame, MainThreadQueueIsPumpedFirstInEveryTick)

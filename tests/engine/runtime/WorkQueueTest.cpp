@@ -2,9 +2,11 @@
 #include "engine/runtime/PumpedWorkQueue.h"
 #include "engine/runtime/Thread.h"
 #include "engine/runtime/ThreadedWorkQueue.h"
+#include "engine/runtime/WorkQueues.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <latch>
@@ -119,6 +121,28 @@ TEST(ThreadedWorkQueue, JobMayPostToItsOwnQueue)
     WaitUntilIdle(queue);
     std::lock_guard<std::mutex> lock(failures.mutex);
     EXPECT_TRUE(failures.messages.empty());
+}
+
+TEST(WorkQueues, RunningJobStillFindsTheWorkerQueueWhileTheQueuesStop)
+{
+    // Like an asynchronous load, the job looks the worker queue up to post its next step; the stop must
+    // not clear the pointer under it.
+    CreateWorkQueues();
+    std::latch started(1);
+    bool foundQueue = false;
+    GetThreadedWorkQueue()->Post([&] {
+        started.count_down();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ThreadedWorkQueue* queue = GetThreadedWorkQueue();
+        foundQueue = queue != nullptr;
+        if (queue)
+            queue->Post([] {});
+    });
+    started.wait();
+    System::StopWorkQueues();
+    EXPECT_TRUE(foundQueue);
+    EXPECT_EQ(GetThreadedWorkQueue(), nullptr);
+    EXPECT_EQ(GetPumpedWorkQueue(), nullptr);
 }
 
 TEST(PumpedWorkQueue, JobsPostedWhilePumpingWaitForTheNextPump)

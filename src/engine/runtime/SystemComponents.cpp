@@ -1,0 +1,12 @@
+#include "engine/runtime/SystemComponents.h"
+
+#include "engine/graphics/FontRegistry.h"
+
+namespace vek {
+
+std::shared_ptr<const Font> SystemComponents::FindFont(std::string_view name) const
+{
+    return fontRegistry ? fontRegistry->Find(name) : nullptr;
+}
+
+} // namespace vek
