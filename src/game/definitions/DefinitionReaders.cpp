@@ -1,0 +1,13 @@
+#include "game/definitions/DefinitionReaders.h"
+
+#include "engine/foundation/ValueParsing.h"
+
+namespace vek {
+
+Color4 ReadAttributeColor4(const pugi::xml_node& element, const char* name, const Color4& current)
+{
+    const pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? ParseColor4(attribute.value()) : current;
+}
+
+} // namespace vek
