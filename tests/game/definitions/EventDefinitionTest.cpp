@@ -4,16 +4,17 @@
 #include "engine/foundation/OutputArchive.h"
 #include "game/definitions/PointChoice.h"
 
+#include "../../support/ErrorOf.h"
 #include "../../support/XmlText.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace vek {
 namespace {
 
+using test::ErrorOf;
 using test::ParseXml;
 
 struct EventCase
@@ -108,16 +109,6 @@ std::string LoadError(const std::vector<uint8_t>& bytes)
     try {
         event.Load(in);
     } catch (const InputArchive::CorruptData& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
         return error.what();
     }
     return "(no error)";

@@ -1,20 +1,12 @@
 #include "game/definitions/PortalId.h"
+
+#include "../../support/ErrorOf.h"
 #include "engine/foundation/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 
 namespace vek {
 namespace {
-
-std::string ErrorOf(std::string_view text)
-{
-    try {
-        PortalId::Parse(text);
-    } catch (const CheckReleaseError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 TEST(PortalId, CharactersTakeTheirBitsAndSpaceOrZeroNone)
 {
@@ -88,7 +80,7 @@ TEST(PortalId, MalformedTextsFailWithTheirOwnMessage)
         {"a+bc", "Invalid portal string: a+bc" + stringSuffix},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf(c.text), c.message) << '"' << c.text << '"';
+        EXPECT_EQ(test::ErrorOf([&] { PortalId::Parse(c.text); }), c.message) << '"' << c.text << '"';
 }
 
 } // namespace
