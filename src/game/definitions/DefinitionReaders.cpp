@@ -4,6 +4,12 @@
 
 namespace vek {
 
+Color4 ReadChildColor4(const pugi::xml_node& element, const char* name, const Color4& current)
+{
+    const pugi::xml_node child = element.child(name);
+    return child ? ParseColor4(child.text().get()) : current;
+}
+
 Color4 ReadAttributeColor4(const pugi::xml_node& element, const char* name, const Color4& current)
 {
     const pugi::xml_attribute attribute = element.attribute(name);

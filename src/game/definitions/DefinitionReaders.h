@@ -9,6 +9,7 @@
 namespace vek {
 
 // Four floats red, green, blue, alpha.
+Color4 ReadChildColor4(const pugi::xml_node& element, const char* name, const Color4& current);
 Color4 ReadAttributeColor4(const pugi::xml_node& element, const char* name, const Color4& current);
 
 } // namespace vek

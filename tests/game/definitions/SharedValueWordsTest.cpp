@@ -120,14 +120,19 @@ TEST(SoundReference, ElementTextIsTheSoundAndAttributesAreOptional)
     EXPECT_EQ(kept.sound, const_string_ref("engine_hum"));
 }
 
-TEST(DefinitionReaders, Color4AttributeOrTheCurrentColour)
+TEST(DefinitionReaders, Color4FromAttributeOrChildOrTheCurrentColour)
 {
-    const auto document = ParseXml("<Row Tint='0.5 0.25, 1 0.75' Blank=''/>");
+    const auto document =
+        ParseXml("<Row Tint='0.5 0.25, 1 0.75' Blank=''><Shade>1 0.5 0 1</Shade><Empty/></Row>");
+    const pugi::xml_node row = document.child("Row");
     const Color4 current(0.1f, 0.2f, 0.3f, 0.4f);
-    EXPECT_EQ(ReadAttributeColor4(document.child("Row"), "Tint", current), Color4(0.5f, 0.25f, 1.0f, 0.75f));
-    EXPECT_EQ(ReadAttributeColor4(document.child("Row"), "Missing", current), current);
-    EXPECT_EQ(ReadAttributeColor4(document.child("Row"), "Blank", current), Color4());
+    EXPECT_EQ(ReadAttributeColor4(row, "Tint", current), Color4(0.5f, 0.25f, 1.0f, 0.75f));
+    EXPECT_EQ(ReadAttributeColor4(row, "Missing", current), current);
+    EXPECT_EQ(ReadAttributeColor4(row, "Blank", current), Color4());
     EXPECT_EQ(ReadAttributeColor4(document.child("Missing"), "Tint", current), current);
+    EXPECT_EQ(ReadChildColor4(row, "Shade", current), Color4(1.0f, 0.5f, 0.0f, 1.0f));
+    EXPECT_EQ(ReadChildColor4(row, "Missing", current), current);
+    EXPECT_EQ(ReadChildColor4(row, "Empty", current), Color4());
 }
 
 } // namespace
