@@ -1,20 +1,12 @@
 #include "game/definitions/ObjectKind.h"
 
-#include "engine/foundation/StringUtils.h"
-
-#include <string_view>
+#include "game/definitions/WordTable.h"
 
 namespace vek {
 
 namespace {
 
-struct ObjectKindWord
-{
-    std::string_view word;
-    uint32_t bits;
-};
-
-constexpr ObjectKindWord kObjectKindWords[] = {
+constexpr WordValue<uint32_t> kObjectKindWords[] = {
     {"none", kObjectKindNone},
     {"actor", kObjectKindActor},
     {"hanging", kObjectKindHanging},
@@ -33,24 +25,11 @@ constexpr ObjectKindWord kObjectKindWords[] = {
     {"shield", kObjectKindShield},
 };
 
-uint32_t ObjectKindBits(std::string_view word)
-{
-    for (const ObjectKindWord& entry : kObjectKindWords) {
-        if (entry.word == word)
-            return entry.bits;
-    }
-    return kObjectKindNone;
-}
-
 } // namespace
 
 uint32_t ParseObjectKindMask(const char* text, size_t length)
 {
-    uint32_t mask = kObjectKindNone;
-    const_string_range rest(text, length);
-    while (!rest.empty())
-        mask |= ObjectKindBits(NextToken(rest, ";|", " \t").view());
-    return mask;
+    return ParseFlagList(const_string_range(text, length), kObjectKindWords);
 }
 
 } // namespace vek
