@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             event.Load(in);
             vek::OutputArchive out;
             event.Save(out);
-            if (out.Size() > size - consumed || std::memcmp(out.Buffer().Data(), data + consumed, out.Size()) != 0)
+            if (out.Size() > size - consumed ||
+                std::memcmp(out.Buffer().Data(), data + consumed, out.Size()) != 0)
                 std::abort();
             consumed += out.Size();
         }

@@ -3,6 +3,7 @@
 #include "engine/foundation/RequiredDefinition.h"
 #include "game/definitions/BundleDefinition.h"
 #include "game/definitions/Constants.h"
+#include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/DamageTypeDefinition.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
@@ -36,6 +37,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {FactionDefinition::GetTable(), "factions", 3},
         {HatDefinition::GetTable(), "hats", 3},
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
+        {ConversationDefinition::GetTable(), "conversations", 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
