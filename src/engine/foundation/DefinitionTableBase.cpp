@@ -6,7 +6,6 @@
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PathUtils.h"
 #include "engine/foundation/RequiredDefinition.h"
-#include "engine/foundation/StringPool.h"
 #include "engine/foundation/ValueParsing.h"
 #include "engine/foundation/XmlReaders.h"
 
