@@ -1,7 +1,7 @@
 #include "game/definitions/WorldTextDefinition.h"
 
-#include "engine/foundation/ValueParsing.h"
 #include "engine/foundation/XmlReaders.h"
+#include "game/definitions/DefinitionReaders.h"
 
 namespace vek {
 namespace {
@@ -11,13 +11,6 @@ const mapped_const_string_ref kDefaultFont("ingame_small");
 // Written only by the loader while stage 3 loads.
 DefinitionTable<WorldTextDefinition> g_table("WorldTextDefinitions", "WorldText", "Name",
                                              "Definitions/worldtexts.xml", 3);
-
-// Four floats red, green, blue, alpha; the current colour when the child is absent.
-Color4 ReadChildColor4(const pugi::xml_node& row, const char* name, const Color4& current)
-{
-    const pugi::xml_node child = row.child(name);
-    return child ? ParseColor4(child.child_value()) : current;
-}
 
 } // namespace
 

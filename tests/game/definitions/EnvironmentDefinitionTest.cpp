@@ -1,9 +1,9 @@
 #include "game/definitions/EnvironmentDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-
+#include "../../support/ErrorOf.h"
 #include "RowTable.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,12 +124,11 @@ TEST(EnvironmentDefinition, MoreEnvironmentsThanTheLightTextureHasRowsFail)
     EXPECT_NO_THROW(EnvironmentDefinition::CheckRowCount(Load(rows).Table()));
 
     rows += "<Environment><Name>one_too_many</Name></Environment>";
-    try {
-        EnvironmentDefinition::CheckRowCount(Load(rows).Table());
-        FAIL() << "64 environments were accepted";
-    } catch (const CheckReleaseError& error) {
-        EXPECT_NE(std::string(error.what()).find("holds 64 environments"), std::string::npos) << error.what();
-    }
+    const Environments tooMany = Load(rows);
+    EXPECT_THAT(
+        test::ErrorOf([&] { EnvironmentDefinition::CheckRowCount(tooMany.Table()); }),
+        ::testing::HasSubstr("environments.xml holds 64 environments; the light lookup texture has rows "
+                             "for 63"));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 #include "game/definitions/HullDecalDefinition.h"
 #include "game/definitions/HullDirections.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-
+#include "../../support/ErrorOf.h"
 #include "RowTable.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,15 +68,10 @@ TEST(HullDecalDefinition, ReadsOntoTheTemplateButHugDirectionAlwaysFromTheRow)
 
 TEST(HullDecalDefinition, AllowedDirectionsAreRequired)
 {
-    try {
-        const Decals decals("HullDecalDefinitions", "HullDecal", "<HullDecal><Name>loose</Name></HullDecal>");
-        FAIL() << "a decal without AllowedDirections loaded";
-    } catch (const CheckReleaseError& error) {
-        EXPECT_NE(
-            std::string(error.what()).find("Missing node: /HullDecalDefinitions/HullDecal/AllowedDirections"),
-            std::string::npos)
-            << error.what();
-    }
+    EXPECT_THAT(test::ErrorOf([] {
+                    Decals("HullDecalDefinitions", "HullDecal", "<HullDecal><Name>x</Name></HullDecal>");
+                }),
+                ::testing::HasSubstr("Missing node: /HullDecalDefinitions/HullDecal/AllowedDirections"));
 }
 
 TEST(HullDefinition, DecalNamesResolveToTheDecalRowsAndUnknownOnesAreSkipped)

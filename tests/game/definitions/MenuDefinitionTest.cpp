@@ -1,11 +1,12 @@
 #include "game/definitions/MenuDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/RequiredDefinition.h"
 #include "platform/LinuxPlatformServices.h"
 
+#include "../../support/ErrorOf.h"
 #include "RowTable.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -182,14 +183,8 @@ TEST(MenuDefinition, OnlyWebAndMailLinksOfAPackAreOpenable)
 TEST(MenuDefinition, TheStartUpRequiresTheDefaultRow)
 {
     // Nothing has loaded the program's own menus table here, so its "default" row is missing.
-    try {
-        RequiredDefinition::CheckStage(2);
-        FAIL() << "stage 2 passed without a default menu row";
-    } catch (const CheckReleaseError& error) {
-        EXPECT_NE(std::string(error.what()).find("Definitions/menus.xml has no row \"default\""),
-                  std::string::npos)
-            << error.what();
-    }
+    EXPECT_THAT(test::ErrorOf([] { RequiredDefinition::CheckStage(2); }),
+                ::testing::HasSubstr("Definitions/menus.xml has no row \"default\""));
     EXPECT_EQ(MenuDefinition::GetDefault(), nullptr);
 }
 

@@ -5,11 +5,12 @@
 #include "game/definitions/TutorialPopupDefinition.h"
 #include "game/definitions/WorldTextDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
 #include "engine/runtime/InputDevice.h"
 
+#include "../../support/ErrorOf.h"
 #include "RowTable.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,14 +96,10 @@ TEST(TutorialDefinition, AnIndicatorNeedsItsActionAndText)
         {"<Indicator Action='a'/>", "Missing attribute: /Tutorials/Tutorial/Indicators/Indicator/@Text"},
     };
     for (const auto& [indicator, message] : cases) {
-        try {
-            const Tutorials table("Tutorials", "Tutorial",
-                                  std::string("<Tutorial><Name>t</Name><Indicators>") + indicator +
-                                      "</Indicators></Tutorial>");
-            ADD_FAILURE() << indicator << " loaded";
-        } catch (const CheckReleaseError& error) {
-            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
-        }
+        const std::string rows =
+            std::string("<Tutorial><Name>t</Name><Indicators>") + indicator + "</Indicators></Tutorial>";
+        EXPECT_THAT(test::ErrorOf([&] { Tutorials("Tutorials", "Tutorial", rows); }),
+                    ::testing::HasSubstr(message));
     }
 }
 
