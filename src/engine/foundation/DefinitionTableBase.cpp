@@ -5,6 +5,7 @@
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PathUtils.h"
+#include "engine/foundation/RequiredDefinition.h"
 #include "engine/foundation/ValueParsing.h"
 #include "engine/foundation/XmlReaders.h"
 
@@ -253,7 +254,8 @@ std::string DefinitionTableBase::RowText(const_string_ref name, const std::strin
 
 void LoadFrontEndDefinitions()
 {
-    DefinitionTableBase::LoadTablesOnce(kFrontEndDefinitionStage);
+    if (DefinitionTableBase::LoadTablesOnce(kFrontEndDefinitionStage))
+        RequiredDefinition::CheckStage(kFrontEndDefinitionStage);
 }
 
 } // namespace vek

@@ -89,7 +89,7 @@ private:
 };
 
 // The load job the front end queues on the worker thread when it is first built: the front-end stage of
-// definitions, once per run.
+// definitions, once per run, with the rows the program requires of it (RequiredDefinition).
 constexpr int kFrontEndDefinitionStage = 2;
 void LoadFrontEndDefinitions();
 
