@@ -1,0 +1,42 @@
+// Arbitrary bytes as a definition file: every row reader of the game's definition kinds must either read
+// each row or throw a std::exception the loader reports, never crash.
+#include "game/definitions/DamageInfo.h"
+#include "game/definitions/DamageTypeDefinition.h"
+#include "game/definitions/EventDefinition.h"
+#include "game/definitions/ExperienceDefinition.h"
+#include "game/definitions/FactionDefinition.h"
+#include "game/definitions/HatDefinition.h"
+
+#include <pugixml.hpp>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+void ReadRow(const std::function<void(const pugi::xml_node&)>& read, const pugi::xml_node& row)
+{
+    try {
+        read(row);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(data, size))
+        return 0;
+    for (const pugi::xml_node row : document.first_child().children()) {
+        ReadRow([](const pugi::xml_node& r) { vek::ExperienceDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::FactionDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::HatDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::DamageTypeDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::DamageInfo().Parse(r, "fuzz"); }, row);
+        for (const pugi::xml_node event : row.children())
+            ReadRow([](const pugi::xml_node& e) { vek::EventDefinition().Parse(e); }, event);
+    }
+    return 0;
+}
