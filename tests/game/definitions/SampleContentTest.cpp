@@ -6,12 +6,14 @@
 #include "game/definitions/HullDecalDefinition.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/definitions/MenuDefinition.h"
+#include "game/definitions/PersonaDefinition.h"
 #include "game/definitions/PointerDefinition.h"
 #include "game/definitions/TipDefinition.h"
 #include "game/definitions/TutorialDefinition.h"
 #include "game/definitions/TutorialPopupDefinition.h"
 #include "game/definitions/WorldTextDefinition.h"
 
+#include "engine/foundation/RequiredDefinition.h"
 #include "engine/runtime/InputDevice.h"
 
 #include "SampleBundle.h"
@@ -91,6 +93,25 @@ TEST(SampleContent, TheFirstTutorialHasASetPerDevice)
               "tutorial_click_to_move");
     EXPECT_EQ(tutorial.FindIndicatorSet(kInputDeviceGamepadXbox)->front().Text, "tutorial_tap_to_move");
     EXPECT_EQ(tutorial.FindIndicatorsWithFilter("at_target", kInputDeviceTouchscreen).size(), 1u);
+}
+
+// The registered tables of the three game stages, loaded in their order as the program loads them.
+TEST(SampleContent, StagesLoadTheSampleRowsAndResolveHullDecals)
+{
+    test::SampleBundle bundle;
+    for (const int stage : {1, 2, 3})
+        ASSERT_NO_THROW(DefinitionTableBase::LoadTables(stage)) << "stage " << stage;
+    EXPECT_NO_THROW(RequiredDefinition::CheckStage(2));
+    ASSERT_NE(MenuDefinition::GetDefault(), nullptr);
+    EXPECT_TRUE(MenuDefinition::GetDefault()->MouseEdgeScrolling);
+    EXPECT_EQ(EnvironmentDefinition::GetTable().GetCount(), 2u);
+    EXPECT_EQ(CutsceneDefinition::GetTable().GetCount(), 2u);
+    EXPECT_EQ(PersonaDefinition::GetTable().GetCount(), 2u);
+    const auto hull = HullDefinition::GetTable().Find("hull_patched");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->decals,
+              (std::vector<const HullDecalDefinition*>{HullDecalDefinition::GetTable().Find("antenna").get(),
+                                                       HullDecalDefinition::GetTable().Find("vent").get()}));
 }
 
 } // namespace
