@@ -27,7 +27,8 @@ public:
 
     static const DefinitionTable<PickupDefinition>& GetTable();
 
-    // The decks are always the row's own: a template's or an overridden row's are dropped.
+    // The decks are always the row's own: a template's or an overridden row's are dropped. Decks whose
+    // cards lead back to themselves fail the row, naming the circle.
     void Parse(const pugi::xml_node& row) override;
 
     // The first deck of exactly that name, or null.
