@@ -1,6 +1,7 @@
 #include "game/definitions/CutsceneDefinition.h"
 
 #include "engine/foundation/XmlReaders.h"
+#include "game/definitions/ChildValueReaders.h"
 
 #include <algorithm>
 
@@ -10,14 +11,6 @@ namespace {
 // Written only by the loader while stage 1 loads.
 DefinitionTable<CutsceneDefinition> g_table("CutsceneDefinitions", "CutsceneDefinition", "Name",
                                             "Definitions/cutscenes.xml", 1);
-
-// An absent child, or one without text, keeps the current text.
-void ReadChildText(const pugi::xml_node& row, const char* name, std::string& value)
-{
-    const pugi::xml_node text = row.child(name).first_child();
-    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata)
-        value = text.value();
-}
 
 CutsceneEntry ReadEntry(const pugi::xml_node& element)
 {

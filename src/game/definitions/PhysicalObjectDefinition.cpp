@@ -1,8 +1,7 @@
 #include "game/definitions/PhysicalObjectDefinition.h"
 
 #include "engine/foundation/XmlReaders.h"
-
-#include <cstring>
+#include "game/definitions/ChildValueReaders.h"
 
 namespace vek {
 namespace {
@@ -10,24 +9,6 @@ namespace {
 // Written only by the loader while stage 3 loads.
 DefinitionTable<PhysicalObjectDefinition> g_table("PhysicalObjectDefinitions", "PhysicalObject", "Name",
                                                   "Definitions/physicalobjects.xml", 3);
-
-// A present element's mask replaces the held one.
-uint32_t ReadChildMask(const pugi::xml_node& row, const char* name, uint32_t current)
-{
-    const pugi::xml_node child = row.child(name);
-    if (!child)
-        return current;
-    const char* text = child.child_value();
-    return ParseObjectKindMask(text, std::strlen(text));
-}
-
-// An element without text keeps the held text.
-void ReadChildText(const pugi::xml_node& row, const char* name, std::string& value)
-{
-    const char* text = row.child_value(name);
-    if (text[0] != '\0')
-        value = text;
-}
 
 } // namespace
 
@@ -50,8 +31,8 @@ void PhysicalObjectDefinition::Parse(const pugi::xml_node& row)
     impulseThreshold = ReadAttributeVector2(sound, "ImpulseThreshold", impulseThreshold);
     speedThreshold = ReadAttributeFloat(sound, "SpeedThreshold", speedThreshold);
     collisionSoundCooldown = ReadAttributeFloat(sound, "Cooldown", collisionSoundCooldown);
-    collisionType = ReadChildMask(row, "CollisionType", collisionType);
-    collideAgainst = ReadChildMask(row, "CollideAgainst", collideAgainst);
+    collisionType = ReadChildObjectKindMask(row, "CollisionType", collisionType);
+    collideAgainst = ReadChildObjectKindMask(row, "CollideAgainst", collideAgainst);
     ReadChildText(row, "ReplacementWhenStill", replacementWhenStill);
     continuousCollisionDetection =
         ReadChildBool(row, "ContinuousCollisionDetection", continuousCollisionDetection);
