@@ -263,7 +263,8 @@ std::string DefinitionTableBase::RowText(const_string_ref name, const std::strin
 
 void LoadFrontEndDefinitions()
 {
-    DefinitionTableBase::LoadTablesOnce(kFrontEndDefinitionStage);
+    if (DefinitionTableBase::LoadTablesOnce(kFrontEndDefinitionStage))
+        RequiredDefinition::CheckStage(kFrontEndDefinitionStage);
 }
 
 } // namespace vek

@@ -94,7 +94,7 @@ private:
 };
 
 // The load job the front end queues on the worker thread when it is first built: the front-end stage of
-// definitions, once per run, then the check of its required rows.
+// definitions, once per run, with the check of the rows the program requires of it.
 constexpr int kFrontEndDefinitionStage = 2;
 void LoadFrontEndDefinitions();
 
