@@ -7,6 +7,20 @@
 #include <cmath>
 
 namespace vek {
+namespace {
+
+Camera WithView(const fpMatrix4& modelView, const fpRect& view, bool flipY, float nearZ, float farZ)
+{
+    Camera camera;
+    camera.modelView = modelView;
+    camera.view = view;
+    camera.flipY = flipY;
+    camera.nearZ = nearZ;
+    camera.farZ = farZ;
+    return camera;
+}
+
+} // namespace
 
 fpMatrix4 Camera::GetViewProjection() const
 {
@@ -16,14 +30,8 @@ fpMatrix4 Camera::GetViewProjection() const
 Camera Camera::CreateOrtho(const fpMatrix4& modelView, const fpRect& rect, bool flipY, float nearZ,
                            float farZ)
 {
-    Camera camera;
-    camera.modelView = modelView;
-    camera.view = rect;
-    camera.flipY = flipY;
-    camera.nearZ = nearZ;
-    camera.farZ = farZ;
+    Camera camera = WithView(modelView, rect, flipY, nearZ, farZ);
     fpMatrix4& p = camera.projection;
-    p = fpMatrix4::Identity();
     p.m[0] = 2.0f / rect.width;
     p.m[12] = -(2.0f * rect.x + rect.width) / rect.width;
     const float top = flipY ? rect.y : rect.Bottom();
@@ -57,12 +65,7 @@ Camera Camera::CreatePerspective(const DrawContext& context, const fpMatrix4& vi
                                  float horizontalFieldOfView, float nearZ, float farZ)
 {
     const fpRect& visible = context.GetScreen().visibleRect;
-    Camera camera;
-    camera.modelView = view;
-    camera.view = visible;
-    camera.flipY = true;
-    camera.nearZ = nearZ;
-    camera.farZ = farZ;
+    Camera camera = WithView(view, visible, true, nearZ, farZ);
     const float aspect = visible.width / visible.height;
     const float halfWidthSlope = std::tan(horizontalFieldOfView * 0.5f);
     const float verticalFieldOfView = 2.0f * std::atan(halfWidthSlope / aspect);
