@@ -1,7 +1,7 @@
 #include "platform/UserDefaultsFile.h"
 
-#include "engine/foundation/LogHandler.h"
 #include "engine/foundation/AtomicFileWrite.h"
+#include "engine/foundation/LogHandler.h"
 
 #include <fstream>
 #include <sstream>
