@@ -148,6 +148,7 @@ public:
         };
         auto components = std::make_shared<PlatformComponents>();
         components->inputHandler = m_input;
+        components->quit = m_quit;
         m_host = std::make_unique<HeadlessHost>(hooks, components);
         ASSERT_TRUE(m_host->Start(startInMenus)) << m_host->GetError();
     }
@@ -204,6 +205,8 @@ public:
 
     ProbeLog m_log;
     std::shared_ptr<FakeInputHandler> m_input = std::make_shared<FakeInputHandler>();
+    // The platform's quit hook of the next Start; may be empty.
+    std::function<void()> m_quit;
     std::unique_ptr<HeadlessHost> m_host;
     bool m_hadLog = false;
 };
