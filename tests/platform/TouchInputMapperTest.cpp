@@ -1,10 +1,9 @@
 #include "platform/TouchInputMapper.h"
-#include "platform/InputInjector.h"
+#include "RecordingInjector.h"
+
 #include "platform/TouchRecognition.h"
 
 #include <gtest/gtest.h>
-
-#include <boost/format.hpp>
 
 #include <map>
 #include <string>
@@ -14,35 +13,6 @@ namespace vek {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-// Records one frame's injections as text; a "down" that does not hold is left out, since it does nothing.
-class RecordingInjector : public IInputInjector
-{
-public:
-    void InjectPress(ButtonEnum code) override { Add(boost::format("press %1%") % code); }
-    void InjectRelease(ButtonEnum code) override { Add(boost::format("release %1%") % code); }
-    void InjectDown(ButtonEnum code, bool held) override
-    {
-        if (held)
-            Add(boost::format("down %1%") % code);
-    }
-    void InjectAxis(AxisEnum axis, float value) override
-    {
-        Add(boost::format("axis %1% %2%") % axis % value);
-    }
-    void SetDevice(int32_t) override {}
-
-    std::string Take() { return std::exchange(m_frame, std::string()); }
-
-private:
-    void Add(const boost::format& text)
-    {
-        if (!m_frame.empty())
-            m_frame += ", ";
-        m_frame += text.str();
-    }
-    std::string m_frame;
-};
 
 struct TouchEvent
 {
@@ -130,7 +100,7 @@ private:
 
     TouchRecognition m_recogniser;
     TouchInputMapper m_mapper;
-    RecordingInjector m_injector;
+    test::RecordingInjector m_injector;
 };
 
 TEST(TouchInputMapper, TimelinesAtSixtyFramesASecond)

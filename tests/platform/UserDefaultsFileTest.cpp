@@ -53,7 +53,8 @@ TEST(UserDefaultsFile, ValuesSurviveAReopenWithTheirSpecialCharacters)
     for (const auto& [key, value] : values)
         EXPECT_EQ(reopened.GetString(key), value) << key;
     EXPECT_EQ(reopened.GetString("Missing"), std::nullopt);
-    EXPECT_EQ(test::ReadFileText(path).find("MusicVolume=0.5\n") != std::string::npos, true) << test::ReadFileText(path);
+    EXPECT_EQ(test::ReadFileText(path).find("MusicVolume=0.5\n") != std::string::npos, true)
+        << test::ReadFileText(path);
 }
 
 TEST(UserDefaultsFile, ReadsHandWrittenLinesAndSkipsBrokenOnes)
