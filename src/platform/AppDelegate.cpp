@@ -114,6 +114,9 @@ void AppDelegate::Launch()
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     });
+    // Without its services, shaders or definitions the engine has nothing to show: say why and end.
+    if (System::IsFailed())
+        throw PlatformError(System::GetFailureMessage());
     m_view->StartAnimation();
     m_quit = m_options.frames == 0;
 }
@@ -133,30 +136,21 @@ void AppDelegate::Apply(const ApplicationLifecycle::Reaction& reaction)
 void AppDelegate::OnWindowEvent(const SDL_WindowEvent& event)
 {
     using Lifecycle = ApplicationLifecycle;
-    switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    static const std::pair<Uint8, Lifecycle::WindowChangeType> kChanges[] = {
+        {SDL_WINDOWEVENT_MINIMIZED, Lifecycle::kMinimized},
+        {SDL_WINDOWEVENT_HIDDEN, Lifecycle::kHidden},
+        {SDL_WINDOWEVENT_RESTORED, Lifecycle::kRestored},
+        {SDL_WINDOWEVENT_SHOWN, Lifecycle::kShown},
+        {SDL_WINDOWEVENT_FOCUS_LOST, Lifecycle::kFocusLost},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, Lifecycle::kFocusGained},
+    };
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         m_systemHandler->OnResize();
         return;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        Apply(m_lifecycle.OnWindowChange(Lifecycle::kMinimized));
-        return;
-    case SDL_WINDOWEVENT_HIDDEN:
-        Apply(m_lifecycle.OnWindowChange(Lifecycle::kHidden));
-        return;
-    case SDL_WINDOWEVENT_RESTORED:
-        Apply(m_lifecycle.OnWindowChange(Lifecycle::kRestored));
-        return;
-    case SDL_WINDOWEVENT_SHOWN:
-        Apply(m_lifecycle.OnWindowChange(Lifecycle::kShown));
-        return;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        Apply(m_lifecycle.OnWindowChange(Lifecycle::kFocusLost));
-        return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Apply(m_lifecycle.OnWindowChange(Lifecycle::kFocusGained));
-        return;
-    default:
-        return;
+    }
+    for (const auto& [id, change] : kChanges) {
+        if (event.event == id)
+            Apply(m_lifecycle.OnWindowChange(change));
     }
 }
 
@@ -201,7 +195,10 @@ void AppDelegate::Terminate()
     EmitChannel(SystemEvents::kWillTerminate);
     if (SettingsHandler* settings = SettingsHandler::Instance())
         settings->Flush();
-    m_systemHandler.reset();
+    if (m_systemHandler)
+        m_systemHandler.reset();
+    else
+        System::Shutdown();
     if (m_options.host.platformServices)
         SetPlatformServices(nullptr);
 }

@@ -47,8 +47,8 @@ public:
     ~AppDelegate();
 
     // The whole run. Returns the exit code: 0, or 1 with the reason written to errors (and shown in a
-    // message box where there is a display) when there is no display or GL context, or when a frames run
-    // ends with the engine failed.
+    // message box where there is a display) when there is no display or GL context, when the engine fails
+    // to start, or when a frames run ends with the engine failed.
     int Run(std::ostream& errors);
 
     // The first steps of Run, up to the running frame loop; throws PlatformError. For tests.

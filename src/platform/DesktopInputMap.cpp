@@ -3,7 +3,6 @@
 #include "engine/runtime/InputDevice.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,24 +91,6 @@ ScancodeTable BuildScancodeTable()
     return table;
 }
 
-constexpr std::array<std::string_view, SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1> kControllerButtonNames = {
-    "Gamepad.A",
-    "Gamepad.B",
-    "Gamepad.X",
-    "Gamepad.Y",
-    "Gamepad.Back",
-    "Gamepad.Guide",
-    "Gamepad.Start",
-    "Gamepad.LeftStick",
-    "Gamepad.RightStick",
-    "Gamepad.LeftShoulder",
-    "Gamepad.RightShoulder",
-    "Gamepad.DpadUp",
-    "Gamepad.DpadDown",
-    "Gamepad.DpadLeft",
-    "Gamepad.DpadRight",
-};
-
 } // namespace
 
 ButtonEnum ButtonFromScancode(SDL_Scancode scancode)
@@ -139,9 +120,11 @@ ButtonEnum ButtonFromMouseButton(uint8_t button)
 
 ButtonEnum ButtonFromControllerButton(SDL_GameControllerButton button)
 {
-    if (button < 0 || static_cast<size_t>(button) >= kControllerButtonNames.size())
+    if (button < 0 || button > SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
         return kButtonNone;
-    return InputKeyFromName(kControllerButtonNames[static_cast<size_t>(button)]);
+    // SDL's buttons from A to the d-pad come in the engine's order of its gamepad buttons.
+    static const ButtonEnum first = InputKeyFromName("Gamepad.A");
+    return static_cast<ButtonEnum>(first + button);
 }
 
 AxisEnum AxisFromControllerAxis(SDL_GameControllerAxis axis)

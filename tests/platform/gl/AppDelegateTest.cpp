@@ -1,6 +1,7 @@
 #include "PngImage.h"
 
 #include "../../support/TempFolder.h"
+#include "engine/foundation/CheckReleaseError.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/SystemEvents.h"
@@ -66,13 +67,32 @@ TEST_F(AppDelegateTest, FramesRunWritesItsLastFrameAsAPngOfTheWindowsSize)
         EXPECT_EQ(image.At(x, y), (std::vector<int>{0, 0, 0, 255})) << x << "," << y;
 }
 
-TEST_F(AppDelegateTest, UnwritableScreenshotFailsTheRunWithItsPath)
+TEST_F(AppDelegateTest, FailedRunsSayWhyAndExitWithOne)
 {
-    ShellOptions options = Options(1);
-    options.screenshot = (m_data.Path() / "missing-folder" / "last.png").string();
-    std::ostringstream errors;
-    EXPECT_EQ(AppDelegate({}, options).Run(errors), 1);
-    EXPECT_NE(errors.str().find(options.screenshot), std::string::npos) << errors.str();
+    struct Case
+    {
+        const char* name;
+        GameHooks hooks;
+        std::string screenshot;
+        std::string error;
+    };
+    GameHooks failingStartUp;
+    failingStartUp.initGameGraphics = [](SystemComponents&, System::MessageHandler) {
+        VEK_CHECK(false, "no render targets");
+    };
+    const std::string unwritable = (m_data.Path() / "missing-folder" / "last.png").string();
+    const Case cases[] = {
+        {"the engine fails to start", failingStartUp, "", "no render targets"},
+        {"the screenshot cannot be written", GameHooks(), unwritable, unwritable},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ShellOptions options = Options(1);
+        options.screenshot = test.screenshot;
+        std::ostringstream errors;
+        EXPECT_EQ(AppDelegate(test.hooks, options).Run(errors), 1);
+        EXPECT_NE(errors.str().find(test.error), std::string::npos) << errors.str();
+    }
 }
 
 TEST_F(AppDelegateTest, ResizeSetsTheScreenTableUpAgain)
