@@ -1,7 +1,7 @@
 #include "engine/runtime/GameHooks.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/GameStartupHooks.h"
-#include "platform/HeadlessHost.h"
+#include "platform/AppDelegate.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,13 +17,18 @@ namespace {
 void PrintUsage()
 {
     std::puts("usage: hullbreaker [options]\n"
-              "  --help          print these options and exit\n"
-              "  --version       print the build version and exit\n"
-              "  --frames N      run N frames without a window, then quit\n"
-              "  --dt SECONDS    frame time of each run frame (default 1/60)\n"
-              "  --content DIR   the content folder holding \"Bundle\" (default: \"content\" beside the\n"
-              "                  program or in a folder above it, else ../share/hullbreaker/content\n"
-              "                  from the program's folder)");
+              "  --help             print these options and exit
+"
+              "  --version          print the build version and exit
+"
+              "  --window WxH       the window's size in points (default 1280x720)\n"
+              "  --fullscreen       fill the desktop\n"
+              "  --frames N         run N frames, then quit (works without a display)\n"
+              "  --dt SECONDS       frame time of each frame of a --frames run (default 1/60)\n"
+              "  --screenshot FILE  write the last frame of a --frames run as a PNG\n"
+              "  --content DIR      the content folder holding \"Bundle\" (default: \"content\" beside the\n"
+              "                     program or in a folder above it, else ../share/hullbreaker/content\n"
+              "                     from the program's folder)");
 }
 
 // The whole text must be the number.
@@ -37,6 +42,19 @@ template <class T> std::optional<T> ParseNumber(std::string_view text)
     return value;
 }
 
+// "WxH", both positive.
+std::optional<vek::iVector2> ParseSize(std::string_view text)
+{
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> width = ParseNumber<int>(text.substr(0, x));
+    const std::optional<int> height = ParseNumber<int>(text.substr(x + 1));
+    if (!width || !height || *width <= 0 || *height <= 0)
+        return std::nullopt;
+    return vek::iVector2(*width, *height);
+}
+
 int UsageError(const std::string& message)
 {
     std::cerr << "hullbreaker: " << message << '\n';
@@ -44,14 +62,18 @@ int UsageError(const std::string& message)
     return 2;
 }
 
+bool TakesValue(std::string_view option)
+{
+    return option == "--frames" || option == "--dt" || option == "--content" || option == "--window" ||
+           option == "--screenshot";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::optional<int> frames;
-    float dt = vek::HeadlessHost::kDefaultFrameTime;
-    vek::HeadlessHostOptions options;
-    options.platformServices = true;
+    vek::ShellOptions options;
+    options.host.platformServices = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help") {
@@ -62,32 +84,40 @@ int main(int argc, char** argv)
             std::printf("hullbreaker %s\n", vek::GetBuildVersion().ToString().c_str());
             return 0;
         }
-        if (option != "--frames" && option != "--dt" && option != "--content")
+        if (option == "--fullscreen") {
+            options.fullscreen = true;
+            continue;
+        }
+        if (!TakesValue(option))
             return UsageError("unknown option " + std::string(option));
         if (i + 1 == argc)
             return UsageError(std::string(option) + " needs a value");
-        const char* value = argv[++i];
+        const std::string value = argv[++i];
         if (option == "--content") {
-            options.contentFolder = value;
+            options.host.contentFolder = value;
+        } else if (option == "--screenshot") {
+            options.screenshot = value;
+        } else if (option == "--window") {
+            const std::optional<vek::iVector2> size = ParseSize(value);
+            if (!size)
+                return UsageError("--window takes a size such as 1280x720, not " + value);
+            options.windowSize = *size;
         } else if (option == "--frames") {
-            frames = ParseNumber<int>(value);
-            if (!frames || *frames < 0)
-                return UsageError("--frames takes a count of frames, not " + std::string(value));
+            options.frames = ParseNumber<int>(value);
+            if (!options.frames || *options.frames < 0)
+                return UsageError("--frames takes a count of frames, not " + value);
         } else {
             const std::optional<float> seconds = ParseNumber<float>(value);
             if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0f)
-                return UsageError("--dt takes a frame time in seconds, not " + std::string(value));
-            dt = *seconds;
+                return UsageError("--dt takes a frame time in seconds, not " + value);
+            options.frameTime = *seconds;
         }
     }
-    if (!frames) {
-        // There is no window yet: only headless runs exist.
-        PrintUsage();
-        return 0;
-    }
+    if (!options.screenshot.empty() && (!options.frames || *options.frames == 0))
+        return UsageError("--screenshot needs a run of at least one frame (--frames N)");
 
     vek::GameHooks hooks;
     vek::AddGameStartupHooks(hooks);
-    vek::HeadlessHost host(hooks, std::make_shared<vek::PlatformComponents>(), options);
-    return host.Run(*frames, dt, std::cerr);
+    vek::AppDelegate application(hooks, options);
+    return application.Run(std::cerr);
 }

@@ -1,16 +1,13 @@
 #include "platform/HeadlessHost.h"
 
-#include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PlatformServices.h"
-#include "engine/runtime/InputContext.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/WorkQueues.h"
-#include "platform/FileRoots.h"
-#include "platform/LinuxPlatformServices.h"
+#include "platform/EngineLaunch.h"
 
 #include <exception>
 #include <utility>
@@ -44,26 +41,11 @@ template <class Call> bool HeadlessHost::Guarded(const char* what, Call call)
     return false;
 }
 
-void HeadlessHost::SetFileRoots()
-{
-    FileRoots roots = FileRoots::Resolve(m_options.contentFolder);
-    if (!m_options.userDataFolder.empty()) {
-        roots.userDataFolder = m_options.userDataFolder;
-        LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo,
-                        "User data folder given: " + roots.userDataFolder);
-    }
-    FileHandler::Init(roots.bundleFolder, roots.userDataFolder);
-}
-
 void HeadlessHost::CreateInput()
 {
     if (m_components->inputHandler)
         return;
-    m_inputHandler = std::make_shared<InputHandler>();
-    auto controls = std::make_shared<InputContext>("controls", "controls.cfg");
-    controls->Load();
-    m_inputHandler->AddContext(controls);
-    m_inputHandler->ActivateContext("controls");
+    m_inputHandler = EngineLaunch::CreateControlsInput();
     m_components->inputHandler = m_inputHandler;
 }
 
@@ -71,12 +53,8 @@ bool HeadlessHost::Start(bool startInMenus)
 {
     m_error.clear();
     return Guarded("start-up", [&] {
-        System::PreInit();
         m_running = true;
-        if (m_options.platformServices)
-            SetPlatformServices(std::make_shared<LinuxPlatformServices>());
-        SetFileRoots();
-        System::RegisterSettings(m_gameHooks);
+        EngineLaunch::StartServices(m_options, m_gameHooks);
         Screen screen;
         screen.visibleRect = fpRect(0.0f, 0.0f, kScreenWidth, kScreenHeight);
         screen.width = kScreenWidth;

@@ -67,7 +67,6 @@ public:
 
 private:
     template <class Call> bool Guarded(const char* what, Call call);
-    void SetFileRoots();
     void CreateInput();
 
     GameHooks m_gameHooks;

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/IInputHandler.h"
 
+#include <functional>
 #include <memory>
 
 namespace vek {
@@ -11,6 +12,8 @@ struct PlatformComponents
 {
     // May be null on a host without input.
     std::shared_ptr<IInputHandler> inputHandler;
+    // Ends the program once the frame is over: the answer to a state's quit message. May be empty.
+    std::function<void()> quit;
 };
 
 } // namespace vek

@@ -9,7 +9,8 @@ namespace System {
 // A request from a state, or the game, to switch application states.
 struct SystemMessage
 {
-    // 0 next state, 1 switch with a fade, 2 switch at once, 3 restart the current state.
+    // 0 next state, 1 switch with a fade, 2 switch at once, 3 restart the current state, 4 end the program
+    // (the platform's quit hook).
     int32_t kind = 0;
     // Kinds 1 and 2 read the low 32 bits as a signed state id.
     int64_t id = 0;

@@ -21,6 +21,7 @@ constexpr int32_t kMessageNext = 0;
 constexpr int32_t kMessageSwitch = 1;
 constexpr int32_t kMessageSwitchAtOnce = 2;
 constexpr int32_t kMessageRestart = 3;
+constexpr int32_t kMessageQuit = 4;
 
 // The low 32 bits as a signed id; ids above the error state's mean the first state.
 int32_t TargetId(const SystemMessage& message)
@@ -34,6 +35,11 @@ int32_t TargetId(const SystemMessage& message)
 int HandleMessage(const SystemMessage& message)
 {
     detail::SystemVariables& v = detail::GetSystemVariables();
+    if (message.kind == kMessageQuit) {
+        if (v.platformComponents && v.platformComponents->quit)
+            v.platformComponents->quit();
+        return 0;
+    }
     if (message.kind == kMessageSwitchAtOnce) {
         v.switchTimer = kSwitchStepTime;
         v.fade = 1.0f;

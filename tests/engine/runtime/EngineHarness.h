@@ -155,6 +155,7 @@ public:
         };
         auto components = std::make_shared<PlatformComponents>();
         components->inputHandler = m_input;
+        components->quit = m_quit;
         HeadlessHostOptions options;
         options.contentFolder = test::ContentFolder().string();
         m_host = std::make_unique<HeadlessHost>(hooks, components, options);
@@ -209,6 +210,8 @@ public:
     ScopedGraphicsDevice m_installed{m_device};
     ProbeLog m_log;
     std::shared_ptr<FakeInputHandler> m_input = std::make_shared<FakeInputHandler>();
+    // The platform's quit hook of the next Start; may be empty.
+    std::function<void()> m_quit;
     std::unique_ptr<HeadlessHost> m_host;
     bool m_hadLog = false;
 };

@@ -163,6 +163,30 @@ TEST_F(StateSwitch, MessagesChooseTheirTarget)
     }
 }
 
+// The quit message goes to the platform whatever the state machine is doing, and switches nothing.
+TEST_F(StateSwitch, QuitMessageCallsThePlatformsQuitHook)
+{
+    int quits = 0;
+    m_quit = [&quits] { ++quits; };
+    Start({0, 1, 2});
+    RunUntilIdle();
+    System::HandleMessage({4, 0});
+    EXPECT_EQ(quits, 1);
+    System::HandleMessage({1, 2});
+    System::HandleMessage({4, 0});
+    EXPECT_EQ(quits, 2) << "a running fade-out does not hold the quit back";
+    RunUntilIdle();
+    EXPECT_EQ(m_log.alive, std::set<int>{2});
+    Stop();
+
+    m_quit = nullptr;
+    Start({0});
+    System::HandleMessage({4, 0});
+    RunUntilIdle();
+    EXPECT_EQ(m_log.alive, std::set<int>{0}) << "without a hook the message does nothing";
+    Stop();
+}
+
 TEST_F(StateSwitch, FadeOutIgnoresFadedRequestsButNotImmediateOnes)
 {
     Start({0, 1, 2, 3});

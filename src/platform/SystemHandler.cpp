@@ -1,0 +1,90 @@
+#include "platform/SystemHandler.h"
+
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/runtime/InputHandler.h"
+#include "engine/runtime/PlatformComponents.h"
+#include "engine/runtime/System.h"
+#include "engine/runtime/SystemEvents.h"
+#include "platform/EngineLaunch.h"
+#include "platform/PlatformScreen.h"
+
+#include <utility>
+
+namespace vek {
+namespace {
+
+// Only a setting makes the desktop count as a phone.
+bool IsPhone()
+{
+    const SettingsHandler* settings = SettingsHandler::Instance();
+    return settings != nullptr && settings->GetBool(EngineLaunch::kForcePhoneSetting);
+}
+
+} // namespace
+
+SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::function<void()> quit)
+    : m_view(view), m_isPhone(IsPhone())
+{
+    m_view.SetDrawDelegate(this);
+    m_view.SetTickDelegate(this);
+    PlatformScreen::Init(m_view.GetSizeInPixels(), m_isPhone);
+    // The desktop never dims or locks while the game runs.
+    SDL_DisableScreenSaver();
+    m_inputHandler = EngineLaunch::CreateControlsInput();
+    m_injector = std::make_unique<InputHandlerInjector>(*m_inputHandler);
+    m_router = std::make_unique<SdlInputRouter>(*m_injector);
+    m_router->SetWindowSizes(m_view.GetSizeInPixels(), m_view.GetSizeInPoints());
+    if (m_isPhone)
+        m_router->GetRecogniser().SetTwoFingerTouchDistance(kPhoneTwoFingerDistance);
+    auto components = std::make_shared<PlatformComponents>();
+    components->inputHandler = m_inputHandler;
+    components->quit = std::move(quit);
+    System::Init(components, false, gameHooks);
+    if (SystemEvents* events = SystemEvents::Instance())
+        events->GetChannel(SystemEvents::kPlatformStartupFinished).Emit();
+}
+
+SystemHandler::~SystemHandler()
+{
+    System::Shutdown();
+    m_view.SetTickDelegate(nullptr);
+    m_view.SetDrawDelegate(nullptr);
+}
+
+void SystemHandler::Tick(float dt)
+{
+    m_frameTime = dt;
+    m_router->InjectFrame(dt);
+    // A failed engine calls no state, and may lack the definitions the pointer recognition reads.
+    if (!System::IsFailed())
+        m_inputHandler->Update(dt);
+    System::Tick(dt);
+}
+
+void SystemHandler::PreDraw()
+{
+    DrawContext context;
+    context.screenIndex = -1;
+    context.frameTime = m_frameTime;
+    System::PreDraw(context);
+}
+
+void SystemHandler::Draw()
+{
+    DrawContext context;
+    context.frameTime = m_frameTime;
+    System::Draw(context);
+}
+
+// The window's framebuffer is 0 under SDL, which is what the engine binds already.
+void SystemHandler::RegisterDefaultFramebuffer(uint32_t /*framebuffer*/) {}
+
+void SystemHandler::OnResize()
+{
+    m_view.LayoutSubviews();
+    PlatformScreen::Init(m_view.GetSizeInPixels(), m_isPhone);
+    m_router->SetWindowSizes(m_view.GetSizeInPixels(), m_view.GetSizeInPoints());
+}
+
+} // namespace vek

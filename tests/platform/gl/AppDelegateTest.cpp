@@ -1,0 +1,162 @@
+#include "PngImage.h"
+
+#include "../../support/TempFolder.h"
+#include "engine/foundation/CheckReleaseError.h"
+#include "engine/graphics/Screen.h"
+#include "engine/runtime/InputHandler.h"
+#include "engine/runtime/SystemEvents.h"
+#include "engine/runtime/SystemStates.h"
+#include "platform/AppDelegate.h"
+#include "platform/GLView.h"
+#include "platform/SystemHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace vek {
+namespace {
+
+class AppDelegateTest : public ::testing::Test
+{
+protected:
+    ShellOptions Options(int frames)
+    {
+        ShellOptions options;
+        options.host.contentFolder = VEK_SOURCE_DIR "/content";
+        options.host.userDataFolder = m_data.Path().string();
+        options.windowSize = {320, 200};
+        options.frames = frames;
+        return options;
+    }
+
+    // Sends an event through SDL's queue to the application, as its frame loop would.
+    static void Deliver(AppDelegate& application, SDL_Event event)
+    {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        SDL_Event polled;
+        while (SDL_PollEvent(&polled) != 0)
+            application.HandleEvent(polled);
+    }
+
+    static SDL_Event WindowEvent(const AppDelegate& application, SDL_WindowEventID id)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(application.GetWindow());
+        event.window.event = static_cast<Uint8>(id);
+        return event;
+    }
+
+    test::TempFolder m_data;
+};
+
+TEST_F(AppDelegateTest, FramesRunWritesItsLastFrameAsAPngOfTheWindowsSize)
+{
+    test::TempFolder output;
+    ShellOptions options = Options(3);
+    options.screenshot = (output.Path() / "last.png").string();
+    std::ostringstream errors;
+    EXPECT_EQ(AppDelegate({}, options).Run(errors), 0) << errors.str();
+
+    const test::PngImage image = test::PngImage::Read(options.screenshot);
+    ASSERT_EQ(image.width, 320u);
+    ASSERT_EQ(image.height, 200u);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{319u, 199u}, std::pair{160u, 100u}})
+        EXPECT_EQ(image.At(x, y), (std::vector<int>{0, 0, 0, 255})) << x << "," << y;
+}
+
+TEST_F(AppDelegateTest, FailedRunsSayWhyAndExitWithOne)
+{
+    struct Case
+    {
+        const char* name;
+        GameHooks hooks;
+        std::string screenshot;
+        std::string error;
+    };
+    GameHooks failingStartUp;
+    failingStartUp.initGameGraphics = [](SystemComponents&, System::MessageHandler) {
+        VEK_CHECK(false, "no render targets");
+    };
+    const std::string unwritable = (m_data.Path() / "missing-folder" / "last.png").string();
+    const Case cases[] = {
+        {"the engine fails to start", failingStartUp, "", "no render targets"},
+        {"the screenshot cannot be written", GameHooks(), unwritable, unwritable},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ShellOptions options = Options(1);
+        options.screenshot = test.screenshot;
+        std::ostringstream errors;
+        EXPECT_EQ(AppDelegate(test.hooks, options).Run(errors), 1);
+        EXPECT_NE(errors.str().find(test.error), std::string::npos) << errors.str();
+    }
+}
+
+TEST_F(AppDelegateTest, ResizeSetsTheScreenTableUpAgain)
+{
+    AppDelegate application({}, Options(2));
+    application.Launch();
+    EXPECT_EQ(Screen::Get(0).width, 320.0f);
+    EXPECT_EQ(Screen::Get(0).height, 200.0f);
+    SDL_SetWindowSize(application.GetWindow(), 400, 300);
+    SDL_Event polled;
+    while (SDL_PollEvent(&polled) != 0)
+        application.HandleEvent(polled);
+    EXPECT_EQ(Screen::GetCount(), 1);
+    EXPECT_EQ(Screen::Get(0).width, 400.0f);
+    EXPECT_EQ(Screen::Get(0).height, 300.0f);
+    application.RunFrame();
+}
+
+TEST_F(AppDelegateTest, MinimiseStopsTheLoopAndFiresResignRestoreFiresBecomeActive)
+{
+    AppDelegate application({}, Options(2));
+    application.Launch();
+    std::vector<int> fired;
+    std::vector<std::shared_ptr<detail::ConnectionTag>> connections;
+    for (const int channel : {0, 1, 2})
+        connections.push_back(SystemEvents::Instance()->GetChannel(channel).Connect(
+            [&fired, channel] { fired.push_back(channel); }));
+
+    Deliver(application, WindowEvent(application, SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_FALSE(application.GetView().IsAnimating());
+    Deliver(application, WindowEvent(application, SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(application.GetView().IsAnimating());
+    EXPECT_EQ(fired, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(AppDelegateTest, PushedFingerReachesTheInputHandlerBeforeItsUpdate)
+{
+    AppDelegate application({}, Options(3));
+    application.Launch();
+    std::vector<ButtonEnum> pressed;
+    const auto connection = application.GetSystemHandler().GetInputHandler().GetButtonEvent().Connect(
+        [&pressed](ButtonEnum code) { pressed.push_back(code); });
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 1;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    Deliver(application, finger);
+    EXPECT_TRUE(pressed.empty()) << "touches are injected by the frame";
+    application.RunFrame();
+    EXPECT_EQ(pressed, std::vector<ButtonEnum>{kButtonMouseLeft});
+}
+
+TEST_F(AppDelegateTest, QuitMessageOfTheGameEndsTheLoop)
+{
+    AppDelegate application({}, Options(100));
+    application.Launch();
+    System::HandleMessage({4, 0});
+    SDL_Event polled;
+    bool running = true;
+    while (SDL_PollEvent(&polled) != 0)
+        running = application.HandleEvent(polled) && running;
+    EXPECT_FALSE(running);
+}
+
+} // namespace
+} // namespace vek
