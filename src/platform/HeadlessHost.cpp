@@ -11,6 +11,7 @@
 #include "engine/runtime/WorkQueues.h"
 #include "platform/FileRoots.h"
 #include "platform/LinuxPlatformServices.h"
+#include "platform/OpenALSoundSystem.h"
 
 #include <exception>
 #include <utility>
@@ -83,6 +84,7 @@ bool HeadlessHost::Start(bool startInMenus)
         screen.height = kScreenHeight;
         Screen::SetScreens({screen});
         CreateInput();
+        InstallOpenALSoundSystem();
         System::Init(m_components, startInMenus, m_gameHooks);
         SystemEvents::Instance()->GetChannel(SystemEvents::kPlatformStartupFinished).Emit();
     });
@@ -110,6 +112,7 @@ bool HeadlessHost::Stop()
     m_running = false;
     return Guarded("shutdown", [this] {
         System::Shutdown();
+        UninstallOpenALSoundSystem();
         if (m_inputHandler) {
             m_components->inputHandler.reset();
             m_inputHandler.reset();
