@@ -29,23 +29,13 @@ OALSoundPlayer::~OALSoundPlayer()
 void OALSoundPlayer::Init(int32_t maxSources)
 {
     std::set<std::string> distinct;
-    std::vector<std::string> paths;
     for (const AudioCue& cue : GetAudioCues()) {
         for (const AudioSample& sample : cue.samples) {
             if (distinct.insert(sample.path).second)
-                paths.push_back(sample.path);
+                m_samplePaths.push_back(sample.path);
         }
     }
-    std::weak_ptr<OALSoundPlayer> weak = shared_from_this();
-    auto job = [weak, paths] {
-        if (const std::shared_ptr<OALSoundPlayer> player = weak.lock())
-            player->LoadSamples(paths);
-    };
-    if (ThreadedWorkQueue* worker = GetThreadedWorkQueue())
-        worker->Post(job);
-    else
-        job();
-
+    PostLoadingJob();
     BuildPool(maxSources);
     if (SettingsHandler* settings = SettingsHandler::Instance()) {
         m_masterVolume = settings->GetFloat("SoundVolume");
@@ -53,8 +43,41 @@ void OALSoundPlayer::Init(int32_t maxSources)
     }
 }
 
+void OALSoundPlayer::MoveToNewContext(int32_t maxSources)
+{
+    // The old sources and buffers went with the old device: forget them, never delete them.
+    {
+        std::lock_guard lock(m_bufferMutex);
+        m_buffers.clear();
+        m_loaded = false;
+        ++m_generation;
+    }
+    m_sources.clear();
+    m_groupSlots.clear();
+    PostLoadingJob();
+    BuildPool(maxSources);
+}
+
+void OALSoundPlayer::PostLoadingJob()
+{
+    std::weak_ptr<OALSoundPlayer> weak = shared_from_this();
+    uint32_t generation = 0;
+    {
+        std::lock_guard lock(m_bufferMutex);
+        generation = m_generation;
+    }
+    auto job = [weak, paths = m_samplePaths, generation] {
+        if (const std::shared_ptr<OALSoundPlayer> player = weak.lock())
+            player->LoadSamples(paths, generation);
+    };
+    if (ThreadedWorkQueue* worker = GetThreadedWorkQueue())
+        worker->Post(job);
+    else
+        job();
+}
+
 // Worker thread: OpenAL buffers may be made on any thread while the context is current.
-void OALSoundPlayer::LoadSamples(const std::vector<std::string>& paths)
+void OALSoundPlayer::LoadSamples(const std::vector<std::string>& paths, uint32_t generation)
 {
     std::vector<uint8_t> data;
     for (const std::string& path : paths) {
@@ -81,10 +104,14 @@ void OALSoundPlayer::LoadSamples(const std::vector<std::string>& paths)
             continue;
         }
         std::lock_guard lock(m_bufferMutex);
+        // A job for a device that is gone stops; its buffers went with the device.
+        if (generation != m_generation)
+            return;
         m_buffers[path] = buffer;
     }
     std::lock_guard lock(m_bufferMutex);
-    m_loaded = true;
+    if (generation == m_generation)
+        m_loaded = true;
 }
 
 bool OALSoundPlayer::IsLoaded() const

@@ -35,6 +35,9 @@ public:
     // makes at most maxSources sources (fewer when the device refuses more), takes "SoundVolume" and
     // follows its changes.
     void Init(int32_t maxSources);
+    // After the device was replaced (a lost one came back as a new one), with the new context current:
+    // makes the pool and loads the samples anew. Sounds that played are not restarted.
+    void MoveToNewContext(int32_t maxSources);
     // While suspended nothing plays, stops or changes; IsPlaying still answers.
     void SetSuspended(bool suspended);
     bool IsSuspended() const { return m_suspended; }
@@ -74,7 +77,8 @@ private:
         bool nonInterruptible = false;
     };
 
-    void LoadSamples(const std::vector<std::string>& paths);
+    void PostLoadingJob();
+    void LoadSamples(const std::vector<std::string>& paths, uint32_t generation);
     void BuildPool(int32_t maxSources);
     void OnSoundVolumeChanged(const Variant& value);
     // Null for an invalid or stale handle.
@@ -84,12 +88,17 @@ private:
     bool IsSourcePlaying(const SoundSource& source) const;
 
     std::string m_samplesRoot;
+    // Every distinct sample path of the cues, in cue order.
+    std::vector<std::string> m_samplePaths;
     CueBank m_cueBank;
     float m_masterVolume = 1.0f;
     bool m_suspended = false;
+    // Guards the buffers, the loaded flag and the generation.
     mutable std::mutex m_bufferMutex;
     std::map<std::string, ALuint> m_buffers;
     bool m_loaded = false;
+    // Counts the contexts the player has had; a loading job of an earlier one stores nothing.
+    uint32_t m_generation = 0;
     std::vector<SoundSource> m_sources;
     std::vector<GroupSlot> m_groupSlots;
 };

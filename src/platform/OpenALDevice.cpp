@@ -48,7 +48,7 @@ bool AudioDisabled()
 
 } // namespace
 
-bool OpenOpenALDevice()
+bool OpenOpenALDevice(bool logFailure)
 {
     if (const std::string name = OutputDeviceSetting(); !name.empty()) {
         g_device = alcOpenDevice(name.c_str());
@@ -62,18 +62,19 @@ bool OpenOpenALDevice()
         g_device = OpenFromList(ALC_DEFAULT_ALL_DEVICES_SPECIFIER, ALC_ALL_DEVICES_SPECIFIER);
     if (!g_device)
         g_device = OpenFromList(ALC_DEFAULT_DEVICE_SPECIFIER, ALC_DEVICE_SPECIFIER);
-    if (!g_device)
+    if (!g_device && logFailure)
         LogAudio(LogHandler::kWarning, "No audio device could be opened: the game runs silent");
     return g_device != nullptr;
 }
 
-bool CreateOpenALContext(int monoSources)
+bool CreateOpenALContext(int monoSources, bool logFailure)
 {
     if (AudioDisabled()) {
-        LogAudio(LogHandler::kInfo, "Audio.Disabled is set: the game runs silent");
+        if (logFailure)
+            LogAudio(LogHandler::kInfo, "Audio.Disabled is set: the game runs silent");
         return false;
     }
-    if (!OpenOpenALDevice())
+    if (!OpenOpenALDevice(logFailure))
         return false;
     const ALCint attributes[] = {ALC_MONO_SOURCES, monoSources, 0};
     g_context = alcCreateContext(g_device, attributes);

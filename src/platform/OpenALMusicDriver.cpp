@@ -10,6 +10,14 @@ namespace vek {
 
 OpenALMusicDriver::OpenALMusicDriver(const std::string& audioRoot) : m_musicRoot(JoinPath(audioRoot, "Music"))
 {
+    CreateSource();
+}
+
+void OpenALMusicDriver::CreateSource()
+{
+    m_source = 0;
+    m_buffers = {};
+    m_freeBuffers.clear();
     alGetError();
     alGenSources(1, &m_source);
     if (alGetError() != AL_NO_ERROR)
@@ -26,7 +34,15 @@ OpenALMusicDriver::OpenALMusicDriver(const std::string& audioRoot) : m_musicRoot
     m_freeBuffers.assign(m_buffers.begin(), m_buffers.end());
     // Music is not placed: it sits on the listener.
     alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(m_source, AL_GAIN, 0.0f);
+    alSourcef(m_source, AL_GAIN, m_volume);
+}
+
+void OpenALMusicDriver::MoveToNewContext()
+{
+    // The old source and buffers went with the old device, and the sound queued on them with it.
+    CreateSource();
+    if (m_source != 0 && m_file && m_wantsPlaying)
+        Play(m_looping);
 }
 
 OpenALMusicDriver::~OpenALMusicDriver()

@@ -37,10 +37,15 @@ public:
     void Update() override;
     bool IsPlaying() override;
 
+    // After the device was replaced, with the new context current: a source of its own again, and a
+    // channel that was playing goes on from where its track was read up to.
+    void MoveToNewContext();
+
     // 0 when the device gave none; the driver then plays nothing.
     ALuint GetALSource() const { return m_source; }
 
 private:
+    void CreateSource();
     void Play(bool loop);
     void StopAndRewind();
     // Unqueues the buffers the source has played and fills and queues every free buffer it can.

@@ -5,6 +5,7 @@
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/runtime/UpdateInfo.h"
 #include "platform/DecodedSoundFile.h"
 #include "platform/OALSoundPlayer.h"
 #include "platform/OpenALDevice.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* kAudioRoot = "Audio";
 constexpr int kMusicChannels = 2;
+// Seconds of frame time between two looks for a device while the device is lost.
+constexpr float kDeviceRetryInterval = 1.0f;
 
 struct AudioState
 {
@@ -28,6 +31,7 @@ struct AudioState
     std::array<std::shared_ptr<MusicPlayer>, kMusicChannels> musicPlayers;
     bool interrupted = false;
     bool deviceLost = false;
+    float retryTimer = 0.0f;
 };
 
 AudioState& State()
@@ -44,13 +48,19 @@ int32_t WantedSources()
     return static_cast<int32_t>(std::min<int64_t>(sum, OALSoundPlayer::kMaxSources));
 }
 
+// What the context granted, less the music channels' own sources.
+int32_t EffectSources()
+{
+    return std::max(0, GetGrantedMonoSources() - kMusicChannels);
+}
+
 void Create(std::shared_ptr<ISoundPlayer>& soundPlayer, MusicPlayers& musicPlayers)
 {
     AudioState& state = State();
     LoadSoundBanks(kAudioRoot);
     const bool audible = CreateOpenALContext(WantedSources() + kMusicChannels);
     state.soundPlayer = std::make_shared<OALSoundPlayer>(kAudioRoot);
-    state.soundPlayer->Init(audible ? std::max(0, GetGrantedMonoSources() - kMusicChannels) : 0);
+    state.soundPlayer->Init(audible ? EffectSources() : 0);
     for (int channel = 0; channel < kMusicChannels; ++channel) {
         state.musicDrivers[channel] = std::make_shared<OpenALMusicDriver>(kAudioRoot);
         state.musicPlayers[channel] = std::make_shared<MusicPlayer>(state.musicDrivers[channel]);
@@ -68,18 +78,47 @@ void ApplySuspension()
         state.soundPlayer->SetSuspended(state.interrupted || state.deviceLost);
 }
 
-void WatchDevice()
+bool Reopen(bool logFailure)
 {
     AudioState& state = State();
-    if (!GetOpenALContext() || state.interrupted)
+    if (!state.soundPlayer || state.interrupted)
+        return false;
+    DestroyOpenAL();
+    if (!CreateOpenALContext(WantedSources() + kMusicChannels, logFailure)) {
+        // Looked for again by the tick until one opens.
+        state.deviceLost = true;
+        ApplySuspension();
+        return false;
+    }
+    state.soundPlayer->MoveToNewContext(EffectSources());
+    for (const std::shared_ptr<OpenALMusicDriver>& driver : state.musicDrivers)
+        driver->MoveToNewContext();
+    if (state.deviceLost)
+        LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning, "An audio device is back: sound resumes");
+    state.deviceLost = false;
+    ApplySuspension();
+    return true;
+}
+
+void WatchDevice(float dt)
+{
+    AudioState& state = State();
+    if (state.interrupted)
         return;
-    const bool lost = !IsOpenALDeviceConnected();
-    if (lost == state.deviceLost)
+    if (state.deviceLost) {
+        state.retryTimer += dt;
+        if (state.retryTimer >= kDeviceRetryInterval) {
+            state.retryTimer = 0.0f;
+            Reopen(false);
+        }
         return;
-    state.deviceLost = lost;
+    }
+    if (!GetOpenALContext() || IsOpenALDeviceConnected())
+        return;
+    state.deviceLost = true;
+    state.retryTimer = 0.0f;
     LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
-                    lost ? "The audio device was lost: sound effects are suspended"
-                         : "The audio device is back: sound effects resume");
+                    "The audio device was lost: sound effects are suspended until one is back");
     ApplySuspension();
 }
 
@@ -90,7 +129,7 @@ void Update(const UpdateInfo& info)
         if (player)
             player->Update(info);
     }
-    WatchDevice();
+    WatchDevice(info.dt);
 }
 
 void Destroy()
@@ -126,6 +165,11 @@ void UninstallOpenALSoundSystem()
     SetSoundSystemHooks({});
     SoundFile::SetDecoderFactory({});
     State().installed = false;
+}
+
+bool ReopenAudioDevice()
+{
+    return Reopen(true);
 }
 
 void BeginAudioInterruption()

@@ -2,6 +2,7 @@
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundSystem.h"
+#include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/SystemVariables.h"
 #include "engine/runtime/WorkQueues.h"
 #include "game/session/GameStartupHooks.h"
@@ -148,6 +149,44 @@ TEST_F(AudioStartupTest, DuringAnInterruptionNothingPlaysAndAfterItSoundsPlayAga
     EXPECT_EQ(Play("menu_ok"), 0u);
     EndAudioInterruption();
     EXPECT_EQ(alcGetCurrentContext(), GetOpenALContext());
+    EXPECT_NE(Play("menu_ok"), 0u);
+}
+
+TEST_F(AudioStartupTest, AReopenedDeviceTakesOverTheSoundsAndTheMusic)
+{
+    Start();
+    const SoundHandle before = Play("test_tone");
+    IMusicPlayer& music = *detail::GetSystemVariables().systemComponents->musicPlayers[0];
+    music.Play("menu_loop", 1, 0.0f);
+    ASSERT_TRUE(music.IsPlaying());
+
+    ASSERT_TRUE(ReopenAudioDevice());
+    ASSERT_NE(GetOpenALContext(), nullptr);
+    EXPECT_EQ(alcGetCurrentContext(), GetOpenALContext());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(Sounds()->IsPlaying(before));
+    while (GetThreadedWorkQueue()->IsBusy())
+        std::this_thread::yield();
+    EXPECT_NE(Play("menu_ok"), 0u);
+    EXPECT_TRUE(m_host->RunFrame(0.1f));
+    EXPECT_TRUE(m_host->Stop());
+}
+
+TEST_F(AudioStartupTest, ADeviceThatCannotBeReopenedLeavesTheGameSilentUntilOneOpens)
+{
+    SetDefault("Audio.Disabled", "true");
+    Start();
+    EXPECT_FALSE(ReopenAudioDevice());
+    EXPECT_EQ(Play("menu_ok"), 0u);
+    SettingsHandler::Instance()->Set("Audio.Disabled", false);
+    // The tick looks for a device once a second.
+    EXPECT_TRUE(m_host->RunFrame(0.05f));
+    EXPECT_EQ(GetOpenALContext(), nullptr);
+    for (int frame = 0; frame < 12; ++frame)
+        EXPECT_TRUE(m_host->RunFrame(0.1f));
+    EXPECT_NE(GetOpenALContext(), nullptr);
+    while (GetThreadedWorkQueue()->IsBusy())
+        std::this_thread::yield();
     EXPECT_NE(Play("menu_ok"), 0u);
 }
 
