@@ -8,6 +8,7 @@
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/WorkQueues.h"
 #include "platform/EngineLaunch.h"
+#include "platform/OpenALSoundSystem.h"
 
 #include <exception>
 #include <utility>
@@ -61,6 +62,7 @@ bool HeadlessHost::Start(bool startInMenus)
         screen.height = kScreenHeight;
         Screen::SetScreens({screen});
         CreateInput();
+        InstallOpenALSoundSystem();
         System::Init(m_components, startInMenus, m_gameHooks);
         SystemEvents::Instance()->GetChannel(SystemEvents::kPlatformStartupFinished).Emit();
     });
@@ -88,6 +90,7 @@ bool HeadlessHost::Stop()
     m_running = false;
     return Guarded("shutdown", [this] {
         System::Shutdown();
+        UninstallOpenALSoundSystem();
         if (m_inputHandler) {
             m_components->inputHandler.reset();
             m_inputHandler.reset();

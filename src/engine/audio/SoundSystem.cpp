@@ -18,6 +18,11 @@ void SetSoundSystemHooks(SoundSystemHooks hooks)
     GetHooks() = std::move(hooks);
 }
 
+bool HasSoundSystemHooks()
+{
+    return static_cast<bool>(GetHooks().create);
+}
+
 void CreateSoundSystem(std::shared_ptr<ISoundPlayer>& soundPlayer, MusicPlayers& musicPlayers)
 {
     if (GetHooks().create)

@@ -27,6 +27,8 @@ struct SoundSystemHooks
 
 // Replaces the installed back end; empty hooks uninstall it.
 void SetSoundSystemHooks(SoundSystemHooks hooks);
+// True while a back end with a create hook is installed.
+bool HasSoundSystemHooks();
 
 // What the engine calls; each does nothing without an installed back end.
 void CreateSoundSystem(std::shared_ptr<ISoundPlayer>& soundPlayer, MusicPlayers& musicPlayers);

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Writes the sample sounds and music of content/Bundle/Audio: short generated tones, noise bursts and a
+music loop, as 16-bit PCM WAV (one at 48 kHz) and one CAF, so every path of the sound-file readers is used.
+Deterministic: the same bytes on every run. Usage: make_sounds.py [BUNDLE_FOLDER]"""
+import math
+import random
+import struct
+import sys
+import wave
+from pathlib import Path
+
+
+def tone(seconds, rate, frequency, amplitude, decay=0.0, sweep=0.0):
+    """Mono samples in [-1, 1]: a sine, optionally swept in pitch and fading out."""
+    count = int(seconds * rate)
+    phase = 0.0
+    samples = []
+    for i in range(count):
+        t = i / rate
+        phase += 2 * math.pi * (frequency + sweep * t) / rate
+        envelope = math.exp(-decay * t) if decay else 1.0
+        samples.append(amplitude * envelope * math.sin(phase))
+    return samples
+
+
+def noise_burst(seconds, rate, amplitude, seed):
+    generator = random.Random(seed)
+    count = int(seconds * rate)
+    return [amplitude * (1 - i / count) * generator.uniform(-1, 1) for i in range(count)]
+
+
+def to_pcm16(samples):
+    return b"".join(struct.pack("<h", max(-32767, min(32767, round(s * 32767)))) for s in samples)
+
+
+def write_wav(path, rate, channels, frames):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(channels)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(frames)
+
+
+def write_caf(path, rate, channels, frames):
+    """Core Audio Format with little-endian 16-bit integer PCM."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    little_endian_flag = 2
+    desc = struct.pack(">d4sIIIII", float(rate), b"lpcm", little_endian_flag, 2 * channels, 1, channels, 16)
+    data = struct.pack(">I", 0) + frames
+    with open(path, "wb") as out:
+        out.write(b"caff" + struct.pack(">HH", 1, 0))
+        out.write(b"desc" + struct.pack(">q", len(desc)) + desc)
+        out.write(b"data" + struct.pack(">q", len(data)) + data)
+
+
+def interleave(left, right):
+    return [value for pair in zip(left, right) for value in pair]
+
+
+def main():
+    bundle = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "content/Bundle"
+    sounds = bundle / "Audio/Sounds"
+    write_wav(sounds / "ui/click.wav", 44100, 1, to_pcm16(tone(0.06, 44100, 1200, 0.6, decay=60)))
+    write_wav(sounds / "ui/cancel.wav", 48000, 1, to_pcm16(tone(0.15, 48000, 700, 0.5, decay=15, sweep=-1600)))
+    for index, seed in enumerate((11, 12, 13)):
+        write_wav(sounds / f"ship/step_{index}.wav", 22050, 1, to_pcm16(noise_burst(0.08, 22050, 0.5, seed)))
+    write_caf(sounds / "ship/move.caf", 22050, 1, to_pcm16(noise_burst(0.4, 22050, 0.4, 7)))
+    # A steady tone of known level, for checking the mix end to end.
+    write_wav(sounds / "test/tone.wav", 44100, 1, to_pcm16(tone(1.0, 44100, 441, 0.5)))
+
+    # Four seconds of a slow chord that loops without a click: every partial fits whole periods.
+    rate = 44100
+    left = [a + b for a, b in zip(tone(4.0, rate, 220, 0.25), tone(4.0, rate, 330, 0.15))]
+    right = [a + b for a, b in zip(tone(4.0, rate, 220, 0.25), tone(4.0, rate, 275, 0.15))]
+    write_wav(bundle / "Audio/Music/menu_loop.wav", rate, 2, to_pcm16(interleave(left, right)))
+
+
+if __name__ == "__main__":
+    main()

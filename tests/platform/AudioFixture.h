@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundFile.h"
+#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/Random.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "platform/DecodedSoundFile.h"
+#include "platform/OpenALDevice.h"
+
+#include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
+#include "../support/WavBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vek::test {
+
+// A bundle of its own in a temporary folder, an OpenAL context on the null output, the decoder, the
+// global generator and a settings store with the two volume settings.
+class AudioFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_temp.Path() / "Bundle");
+        FileHandler::Init(m_temp / "Bundle", m_temp / "user");
+        SoundFile::SetDecoderFactory([] { return std::make_shared<DecodedSoundFile>(); });
+        Random::InitGlobal(99);
+        SettingsHandler& settings = SettingsHandler::Create();
+        settings.Register("SoundVolume", "", 1.0f, SettingsHandler::kTemporary, SettingsHandler::kPublic);
+        settings.Register("MusicVolume", "", 0.64f, SettingsHandler::kTemporary, SettingsHandler::kPublic);
+        ClearSoundBanks();
+        ASSERT_TRUE(CreateOpenALContext(256));
+    }
+    void TearDown() override
+    {
+        DestroyOpenAL();
+        ClearSoundBanks();
+        SettingsHandler::Destroy();
+        Random::ShutdownGlobal();
+        SoundFile::SetDecoderFactory({});
+    }
+
+    void Put(const std::string& path, const std::string& bytes)
+    {
+        m_temp.Write("Bundle/" + path, bytes);
+        FileHandler::ScanBundle();
+    }
+    // Seconds of 16-bit mono sound at the rate: a steady non-zero level, so it is heard.
+    static std::string Pcm16(float seconds, uint32_t rate = 44100, uint16_t channels = 1)
+    {
+        WavLayout layout;
+        layout.sampleRate = rate;
+        layout.channels = channels;
+        std::string data;
+        const size_t samples = static_cast<size_t>(seconds * rate) * channels;
+        for (size_t i = 0; i < samples; ++i)
+            PutLE(data, (i % 2) ? 0x1000u : 0xF000u, 2);
+        return MakeWav(layout, data);
+    }
+
+    TempFolder m_temp;
+    LogCapture m_log;
+};
+
+} // namespace vek::test

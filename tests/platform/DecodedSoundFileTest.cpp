@@ -1,0 +1,131 @@
+#include "platform/DecodedSoundFile.h"
+#include "platform/Mpg123Decoder.h"
+
+#include "AudioFixture.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <vector>
+
+namespace vek {
+namespace {
+
+class DecodedSoundFileTest : public test::AudioFixture
+{
+protected:
+    // Writes a sine of the length with libsndfile in the given format into the bundle; false when this
+    // libsndfile cannot write the format.
+    bool WriteWithSndFile(const std::string& path, int format, int rate, int channels, double seconds)
+    {
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = format;
+        if (!sf_format_check(&info))
+            return false;
+        const std::string full = m_temp / ("Bundle/" + path);
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        SNDFILE* file = sf_open(full.c_str(), SFM_WRITE, &info);
+        if (!file)
+            return false;
+        std::vector<short> frames(static_cast<size_t>(rate * seconds) * channels);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<short>(12000 * std::sin(0.05 * static_cast<double>(i / channels)));
+        sf_writef_short(file, frames.data(), static_cast<sf_count_t>(frames.size() / channels));
+        sf_close(file);
+        FileHandler::ScanBundle();
+        return true;
+    }
+};
+
+struct DecodeCase
+{
+    const char* path;
+    int format;
+    int rate;
+    int channels;
+};
+
+TEST_F(DecodedSoundFileTest, ContainersDecodeTo16BitAtTheirOwnRate)
+{
+    const std::vector<DecodeCase> cases = {
+        {"a.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 22050, 1},
+        {"b.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 48000, 2},
+        {"c.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 96000, 1},
+        // What the WAV reader refuses, the decoder reads.
+        {"D.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(WriteWithSndFile(c.path, c.format, c.rate, c.channels, 0.25));
+        const std::shared_ptr<SoundFile> file = SoundFile::Create(c.path);
+        ASSERT_NE(file, nullptr);
+        EXPECT_NE(dynamic_cast<DecodedSoundFile*>(file.get()), nullptr);
+        EXPECT_EQ(file->GetSampleRate(), static_cast<uint32_t>(c.rate));
+        EXPECT_EQ(file->GetChannels(), static_cast<uint32_t>(c.channels));
+        EXPECT_EQ(file->GetFormat(), c.channels == 1 ? SoundFile::kFormatMono16 : SoundFile::kFormatStereo16);
+        const uint32_t size = static_cast<uint32_t>(c.rate / 4) * c.channels * 2;
+        EXPECT_EQ(file->GetDataSize(), size);
+        std::vector<uint8_t> data;
+        EXPECT_EQ(file->Read(size, false, data), size);
+        // The sine's second sample, back from 16 or 24 bits.
+        const int16_t second = static_cast<int16_t>(data[2 * c.channels] | (data[2 * c.channels + 1] << 8));
+        EXPECT_NEAR(second, 12000 * std::sin(0.05), 2);
+    }
+}
+
+TEST_F(DecodedSoundFileTest, TheSampleContentsCafIsFoundWithoutItsExtension)
+{
+    FileHandler::Init(std::string(VEK_SOURCE_DIR) + "/content/Bundle", m_temp / "user");
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("Audio/Sounds/ship/move");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetPath(), "Audio/Sounds/ship/move.caf");
+    EXPECT_EQ(file->GetSampleRate(), 22050u);
+    EXPECT_EQ(file->GetDataSize(), 8820u * 2);
+}
+
+TEST_F(DecodedSoundFileTest, Mp3DecodesThroughEitherLibrary)
+{
+    if (!WriteWithSndFile("m.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 1.0))
+        GTEST_SKIP() << "this libsndfile writes no MP3";
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("m.mp3");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSampleRate(), 44100u);
+    EXPECT_EQ(file->GetChannels(), 1u);
+    std::vector<uint8_t> data;
+    EXPECT_EQ(file->Read(file->GetDataSize(), false, data), file->GetDataSize());
+
+    std::shared_ptr<uint8_t[]> bytes;
+    const size_t size = FileHandler::ReadFile("m.mp3", bytes, FileHandler::kBundle, true);
+    Mpg123Decoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(bytes.get(), size, error)) << error;
+    EXPECT_EQ(decoder.GetSampleRate(), 44100u);
+    EXPECT_EQ(decoder.GetChannels(), 1u);
+    // Both count the same sound, give or take the encoder's padding.
+    EXPECT_NEAR(static_cast<double>(decoder.GetFrameCount()), file->GetDataSize() / 2.0, 2000.0);
+    std::vector<int16_t> frames(decoder.GetFrameCount());
+    EXPECT_EQ(decoder.ReadFrames(frames.data(), frames.size()), frames.size());
+    EXPECT_TRUE(decoder.SeekToStart());
+}
+
+TEST_F(DecodedSoundFileTest, BytesThatAreNoSoundFailWithALogLine)
+{
+    Put("junk.caf", std::string(500, 'x'));
+    Put("junk.mp3", std::string(500, '\xFF'));
+    Put("empty.caf", "");
+    for (const char* path : {"junk.caf", "junk.mp3", "empty.caf", "nowhere.caf"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(SoundFile::Create(path), nullptr);
+        EXPECT_TRUE(m_log.Has({"Sound file ", path}));
+    }
+    std::string error;
+    Mpg123Decoder decoder;
+    const std::string junk(500, 'x');
+    EXPECT_FALSE(decoder.Open(reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace vek

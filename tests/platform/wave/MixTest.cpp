@@ -1,0 +1,96 @@
+#include "engine/audio/ISoundPlayer.h"
+#include "engine/runtime/SystemVariables.h"
+#include "engine/runtime/WorkQueues.h"
+#include "game/session/GameStartupHooks.h"
+#include "platform/HeadlessHost.h"
+#include "platform/OpenALDevice.h"
+
+#include "../../support/LogCapture.h"
+#include "../../support/TempFolder.h"
+#include "MixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace vek {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MixTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
+        m_options.contentFolder = std::string(VEK_SOURCE_DIR) + "/content";
+        m_options.userDataFolder = m_temp / "data";
+        m_options.platformServices = true;
+        AddGameStartupHooks(m_hooks);
+        fs::remove_all(test::MixFile().parent_path());
+    }
+
+    bool Start()
+    {
+        m_host = std::make_unique<HeadlessHost>(m_hooks, std::make_shared<PlatformComponents>(), m_options);
+        const bool started = m_host->Start();
+        while (started && GetThreadedWorkQueue()->IsBusy())
+            std::this_thread::yield();
+        return started;
+    }
+
+    // Frames of the given real time, as the frame loop would run them.
+    void RunFor(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            ASSERT_TRUE(m_host->RunFrame(0.01f));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    test::TempFolder m_temp;
+    test::LogCapture m_log;
+    HeadlessHostOptions m_options;
+    GameHooks m_hooks;
+    std::unique_ptr<HeadlessHost> m_host;
+};
+
+TEST_F(MixTest, WithNoDeviceAtAllTheGameStartsAndRunsSilent)
+{
+    // The wave output cannot write its file: no device opens.
+    ASSERT_TRUE(Start()) << m_host->GetError();
+    EXPECT_EQ(GetOpenALDevice(), nullptr);
+    EXPECT_TRUE(m_log.Contains("No audio device could be opened"));
+    ISoundPlayer* sounds = detail::GetSystemVariables().systemComponents->soundPlayer;
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->Play("test_tone", 0, {}, 1.0f, 1.0f), 0u);
+    RunFor(0.05);
+    EXPECT_TRUE(m_host->Stop()) << m_host->GetError();
+}
+
+TEST_F(MixTest, APlayedToneReachesTheMixAtItsGain)
+{
+    fs::create_directories(test::MixFile().parent_path());
+    ASSERT_TRUE(Start()) << m_host->GetError();
+    ASSERT_NE(GetOpenALContext(), nullptr);
+    ISoundPlayer* sounds = detail::GetSystemVariables().systemComponents->soundPlayer;
+    // The tone's samples peak at half of full scale.
+    ASSERT_NE(sounds->Play("test_tone", 0, {}, 0.5f, 1.0f), 0u);
+    RunFor(0.4);
+    ASSERT_TRUE(m_host->Stop()) << m_host->GetError();
+
+    const std::vector<int16_t> samples = test::ReadMixSamples();
+    ASSERT_GT(samples.size(), 44100u / 10);
+    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+    EXPECT_NEAR(*high, 0.25 * 32767, 0.02 * 32767);
+    EXPECT_NEAR(*low, -0.25 * 32767, 0.02 * 32767);
+}
+
+} // namespace
+} // namespace vek
