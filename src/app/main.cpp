@@ -17,10 +17,8 @@ namespace {
 void PrintUsage()
 {
     std::puts("usage: hullbreaker [options]\n"
-              "  --help             print these options and exit
-"
-              "  --version          print the build version and exit
-"
+              "  --help             print these options and exit\n"
+              "  --version          print the build version and exit\n"
               "  --window WxH       the window's size in points (default 1280x720)\n"
               "  --fullscreen       fill the desktop\n"
               "  --frames N         run N frames, then quit (works without a display)\n"

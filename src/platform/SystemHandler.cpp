@@ -7,6 +7,7 @@
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemEvents.h"
 #include "platform/EngineLaunch.h"
+#include "platform/OpenALSoundSystem.h"
 #include "platform/PlatformScreen.h"
 
 #include <utility>
@@ -40,6 +41,7 @@ SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::func
     auto components = std::make_shared<PlatformComponents>();
     components->inputHandler = m_inputHandler;
     components->quit = std::move(quit);
+    InstallOpenALSoundSystem();
     System::Init(components, false, gameHooks);
     if (SystemEvents* events = SystemEvents::Instance())
         events->GetChannel(SystemEvents::kPlatformStartupFinished).Emit();
@@ -48,6 +50,7 @@ SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::func
 SystemHandler::~SystemHandler()
 {
     System::Shutdown();
+    UninstallOpenALSoundSystem();
     m_view.SetTickDelegate(nullptr);
     m_view.SetDrawDelegate(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/SoundSpace.h"
 
+#include "engine/graphics/MatrixMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -18,7 +20,9 @@ void SoundSpace::SetListener(const fpVector3& position, const float (&orientatio
     m_listenerPosition = position;
     const fpMatrix4 inverseRotation =
         QuaternionToMatrix(-orientation[0], -orientation[1], -orientation[2], orientation[3]);
-    m_listenerTransform = MultiplyMatrix4(inverseRotation, TranslationMatrix(position * -1.0f));
+    // Row-vector form: the move to the listener first, then the inverse turn.
+    m_listenerTransform =
+        MultiplyMatrix4(MakeTranslation(-position.x, -position.y, -position.z), inverseRotation);
 }
 
 void SoundSpace::SetAttenuation(float nearDistance, float farDistance, float nearGain, float farGain)

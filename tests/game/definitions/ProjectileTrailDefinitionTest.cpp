@@ -30,7 +30,7 @@ TEST(ProjectileDefinition, MuzzleSpeedIsClampedOnConcreteRowsOnly)
     EXPECT_FLOAT_EQ(table["fast"].MuzzleSpeed, 1000.0f);
     EXPECT_FLOAT_EQ(table["from_base"].MuzzleSpeed, 1200.0f);
     EXPECT_FLOAT_EQ(table["from_base_faster"].MuzzleSpeed, 1500.0f);
-    const auto base = table.Table().FindTemplate(const_string_ref("fast_base"));
+    const auto base = table.Table().FindTemplate("fast_base");
     ASSERT_NE(base, nullptr);
     EXPECT_FLOAT_EQ(static_cast<const ProjectileDefinition&>(*base).MuzzleSpeed, 1500.0f);
 }
