@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -152,8 +153,42 @@ public:
         }
     }
 
-    // Shared objects read so far, id n at index n; filled by the readers of object graphs.
-    std::vector<std::shared_ptr<void>>& SharedObjects() { return m_sharedObjects; }
+    // The entry OutputArchive::WriteShared writes. A new object is default-made and entered before
+    // readRecord(*this, object) reads it, so objects met inside its record take the following ids. A
+    // reference to an object of another type, or to one whose record is still being read, is corrupt.
+    // `object` changes only when the whole entry was read.
+    template <typename T, typename ReadRecord>
+    void ReadShared(std::shared_ptr<T>& object, ReadRecord readRecord)
+    {
+        const uint8_t tag = ReadByte();
+        Check(tag < 4, "Invalid smart object type");
+        if (tag == 0) {
+            object.reset();
+            return;
+        }
+        if (tag == 1) {
+            auto made = std::make_shared<T>();
+            readRecord(*this, *made);
+            object = std::move(made);
+            return;
+        }
+        const uint64_t id = ReadVarint();
+        Check(id != 0, "Null id");
+        if (tag == 2) {
+            Check(id == m_sharedObjects.size() + 1, "Out of sequence id for smart object");
+            auto made = std::make_shared<T>();
+            m_sharedObjects.push_back({made, &typeid(T), false});
+            readRecord(*this, *made);
+            m_sharedObjects[id - 1].complete = true;
+            object = std::move(made);
+            return;
+        }
+        Check(id <= m_sharedObjects.size(), "Id out of range for smart object");
+        const SharedObject& entry = m_sharedObjects[id - 1];
+        Check(*entry.type == typeid(T), "Wrong type for smart object");
+        Check(entry.complete, "Cyclic smart object");
+        object = std::static_pointer_cast<T>(entry.object);
+    }
 
 private:
     [[noreturn]] void FailEndOfStream();
@@ -171,8 +206,15 @@ private:
         return value;
     }
 
+    struct SharedObject
+    {
+        std::shared_ptr<void> object;
+        const std::type_info* type;
+        bool complete;
+    };
+
     ByteBuffer m_buffer;
-    std::vector<std::shared_ptr<void>> m_sharedObjects;
+    std::vector<SharedObject> m_sharedObjects;
 };
 
 } // namespace vek

@@ -4,6 +4,7 @@
 #include "engine/foundation/const_string_ref.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -92,9 +93,27 @@ public:
         }
     }
 
-    // Ids of the shared objects written so far; the writers of object graphs give each new object the
-    // next id, its element count.
-    std::unordered_map<const void*, uint32_t>& ObjectIds() { return m_objectIds; }
+    // A shared pointer: 0 for null; 1 and the record for an object no one else holds; else 2, a new id
+    // and the record the first time, 3 and the id after that. One id table serves every type.
+    // writeRecord(*this, object) writes the object's own record.
+    template <typename T, typename WriteRecord>
+    void WriteShared(const std::shared_ptr<T>& object, WriteRecord writeRecord)
+    {
+        if (!object) {
+            WriteByte(0);
+            return;
+        }
+        if (object.use_count() == 1) {
+            WriteByte(1);
+            writeRecord(*this, *object);
+            return;
+        }
+        const auto [entry, added] = m_objectIds.try_emplace(object.get(), uint32_t(m_objectIds.size() + 1));
+        WriteByte(added ? 2 : 3);
+        WriteVarint(entry->second);
+        if (added)
+            writeRecord(*this, *object);
+    }
 
 private:
     ByteBuffer m_buffer;
