@@ -1,0 +1,63 @@
+#include "game/definitions/TrailDefinition.h"
+
+#include "engine/foundation/XmlReaders.h"
+#include "game/definitions/DefinitionReaders.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vek {
+namespace {
+
+// Written only by the loader while stage 3 loads.
+DefinitionTable<TrailDefinition> g_table("TrailDefinitions", "Trail", "Name", "Definitions/trails.xml", 3);
+
+constexpr std::array<std::string_view, 11> kBlendWords{"opaque",           "alpha",
+                                                       "additive",         "additive_premultiplied",
+                                                       "subtractive",      "non_premultiplied",
+                                                       "premultiplied",    "multiplicative",
+                                                       "multiplicativex2", "max",
+                                                       "max_alpha"};
+
+} // namespace
+
+int32_t ParseTrailBlendMode(std::string_view word)
+{
+    const auto found = std::find(kBlendWords.begin(), kBlendWords.end(), word);
+    return found == kBlendWords.end() ? 1 : static_cast<int32_t>(found - kBlendWords.begin());
+}
+
+const DefinitionTable<TrailDefinition>& TrailDefinition::GetTable()
+{
+    return g_table;
+}
+
+void TrailDefinition::Parse(const pugi::xml_node& row)
+{
+    Texture = ReadChildName(row, "Texture", Texture);
+    Environment = ReadChildName(row, "Environment", Environment);
+    SegmentSpacing = ReadChildFloat(row, "SegmentSpacing", SegmentSpacing);
+    LifeTime = ReadChildFloat(row, "LifeTime", LifeTime);
+    Color = ReadChildColor4(row, "Color", Color);
+    FadeInTime = ReadAttributeFloat(row.child("FadeIn"), "Time", FadeInTime);
+    FadeOutTime = ReadAttributeFloat(row.child("FadeOut"), "Time", FadeOutTime);
+    Width = ReadChildFloat(row, "Width", Width);
+    WidthDeltaMin = ReadAttributeFloat(row.child("Width"), "DeltaMin", WidthDeltaMin);
+    WidthDeltaMax = ReadAttributeFloat(row.child("Width"), "DeltaMax", WidthDeltaMax);
+    VelocityMin = ReadAttributeVector2(row.child("Velocity"), "Min", VelocityMin);
+    VelocityMax = ReadAttributeVector2(row.child("Velocity"), "Max", VelocityMax);
+    const pugi::xml_node u = row.child("U");
+    UMin = ReadAttributeFloat(u, "Min", UMin);
+    UMax = ReadAttributeFloat(u, "Max", UMax);
+    UScale = ReadAttributeFloat(u, "Scale", UScale);
+    UDelta = ReadAttributeFloat(u, "Delta", UDelta);
+    UFromDistance = ReadAttributeBool(u, "FromDistance", UFromDistance);
+    UDeltaFromSpeed = ReadAttributeBool(u, "DeltaFromSpeed", UDeltaFromSpeed);
+    UClamp = ReadAttributeBool(u, "Clamp", UClamp);
+    IsLight = ReadChildBool(row, "IsLight", IsLight);
+    RenderPriority = ReadChildInt(row, "RenderPriority", RenderPriority);
+    if (const pugi::xml_node blend = row.child("BlendMode"))
+        BlendMode = ParseTrailBlendMode(blend.child_value());
+}
+
+} // namespace vek
