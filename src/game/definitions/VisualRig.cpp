@@ -24,8 +24,10 @@ void VisualRig::Parse(const pugi::xml_node& visuals)
     RigidCharacter = ReadChildName(visuals, "RigidCharacter", RigidCharacter);
     const pugi::xml_node character = visuals.child("RigidCharacter");
     Offset = ReadAttributeVector2(character, "Offset", Offset);
-    const float scale = ReadAttributeFloat(character, "Scale", Scale.x);
-    Scale = fpVector2(scale, scale);
+    if (character.attribute("Scale")) {
+        const float scale = ReadAttributeFloat(character, "Scale", Scale.x);
+        Scale = fpVector2(scale, scale);
+    }
     Depth = ReadAttributeFloat(character, "Depth", Depth);
     Rotation = ReadAttributeFloat(character, "Rotation", Rotation);
     RenderPriority = ReadChildInt(visuals, "RenderPriority", RenderPriority);
