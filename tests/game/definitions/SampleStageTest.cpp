@@ -1,5 +1,6 @@
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/Random.h"
 #include "engine/foundation/RequiredDefinition.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/BundleDefinition.h"
@@ -10,10 +11,19 @@
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/FactionDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/GiftDefinition.h"
+#include "game/definitions/GroupDefinition.h"
 #include "game/definitions/HatDefinition.h"
+#include "game/definitions/LootDeckSet.h"
+#include "game/definitions/LootDefinition.h"
+#include "game/definitions/LootTableLookup.h"
 #include "game/definitions/MaterialDefinition.h"
+#include "game/definitions/MissionObjectiveDefinition.h"
 #include "game/definitions/ObjectKind.h"
 #include "game/definitions/SpecialType.h"
+#include "game/definitions/TreasureDefinition.h"
+#include "game/definitions/UtilityDefinition.h"
+#include "game/definitions/WeaponDefinition.h"
 
 #include "SampleBundle.h"
 
@@ -46,6 +56,13 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {GameObjectDefinition::GetTable(), "gameobjects", 2},
         {ActorDefinition::GetTable(), "actors", 2},
         {MaterialDefinition::GetTable(), "materials", 2},
+        {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
+        {LootDefinition::GetTable(), "loot", 2},
+        {WeaponDefinition::GetTable(), "weapons", 2},
+        {UtilityDefinition::GetTable(), "utilities", 1},
+        {TreasureDefinition::GetTable(), "treasure", 1},
+        {GiftDefinition::GetTable(), "gifts", 2},
+        {GroupDefinition::GetTable(), "groups", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
@@ -76,6 +93,35 @@ TEST(SampleStage, SampleGameObjectAndActorFollowTheirTemplates)
     EXPECT_EQ(gunner->damageRecords.at(const_string_ref("Default")).amount, 2);
     EXPECT_EQ(ActorDefinition::GetTable().Find("pirate_grunt")->hat, const_string_ref("bandana"));
     EXPECT_EQ(MaterialDefinition::GetTable().Find("glass")->GetHitEffect("melee"), const_string_ref("dent"));
+}
+
+// The loot lookup over every sample item, and a crate's draws through the campaign's decks.
+TEST(SampleStage, SampleLootIsIndexedAndDrawn)
+{
+    test::SampleBundle bundle;
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
+    LootTableLookup lookup;
+    ASSERT_NO_THROW(lookup.Build());
+    EXPECT_NE(lookup.Find("gold_bar")->treasure, nullptr);
+    EXPECT_NE(lookup.Find("party_hat")->hat, nullptr);
+    const LootDefinition& crate = *LootDefinition::GetTable().Find("crate_loot");
+    ASSERT_EQ(crate.lootContent.size(), 1u);
+    EXPECT_EQ(crate.lootContent[0][0].name, "guns");
+
+    Random random(5, 9);
+    LootDeckSet decks(random, lookup);
+    decks.Fill();
+    std::set<std::string> guns;
+    for (int i = 0; i < 2; ++i)
+        guns.emplace(decks.Draw("guns", {}, 1, nullptr)->GetName().view());
+    EXPECT_EQ(guns, std::set<std::string>{"pistol"});
+    EXPECT_NE(lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {}).find("crate_loot"), std::string::npos);
+
+    const auto objective = MissionObjectiveDefinition::GetTable().Find("clear_the_deck");
+    ASSERT_NE(objective, nullptr);
+    EXPECT_EQ(objective->missionItem.icon, "icon_mission");
+    EXPECT_EQ(objective->onProgressEvents.at(0).count, 1);
+    EXPECT_EQ(GroupDefinition::GetTable().Find("mixed_squad")->entries.size(), 3u);
 }
 
 } // namespace
