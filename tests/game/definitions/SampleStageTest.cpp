@@ -99,6 +99,7 @@ TEST(SampleStage, SampleGameObjectAndActorFollowTheirTemplates)
 TEST(SampleStage, SampleLootIsIndexedAndDrawn)
 {
     test::SampleBundle bundle;
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(kFrontEndDefinitionStage));
     ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
     LootTableLookup lookup;
     ASSERT_NO_THROW(lookup.Build());
