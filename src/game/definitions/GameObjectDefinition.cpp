@@ -2,6 +2,7 @@
 
 #include "engine/foundation/XmlReaders.h"
 #include "game/definitions/ChildValueReaders.h"
+#include "game/definitions/EventList.h"
 #include "game/definitions/GameObjectModes.h"
 #include "game/definitions/InteractionType.h"
 #include "game/definitions/ObjectFunction.h"
@@ -127,12 +128,6 @@ bool Inherits(const pugi::xml_node& element)
     return ReadAttributeBool(element, "Inherit", true);
 }
 
-void ReadEventList(const pugi::xml_node& element, std::vector<EventDefinition>& events)
-{
-    for (const pugi::xml_node step : element.children())
-        events.emplace_back().Parse(step);
-}
-
 // A present element replaces the list; there is no "Inherit".
 void ReadReplacingEventList(const pugi::xml_node& row, const char* name, std::vector<EventDefinition>& events)
 {
@@ -140,7 +135,7 @@ void ReadReplacingEventList(const pugi::xml_node& row, const char* name, std::ve
     if (!element)
         return;
     events.clear();
-    ReadEventList(element, events);
+    AppendEvents(element, events);
 }
 
 void ReadImmunities(const pugi::xml_node& element, std::unordered_set<std::string>& immuneTo)
@@ -176,7 +171,7 @@ void ReadHitpointTriggers(const pugi::xml_node& element, std::vector<GameObjectD
     for (const pugi::xml_node trigger : element.children("Trigger")) {
         GameObjectDefinition::HitpointTrigger& added = triggers.emplace_back();
         added.health = GetRequiredAttributeFloat(trigger, "Health");
-        ReadEventList(trigger, added.events);
+        AppendEvents(trigger, added.events);
     }
     // Stable, so that triggers of equal health fire in the order the file gives them on every build.
     std::stable_sort(triggers.begin(), triggers.end(),

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/XmlReaders.h"
 #include "game/definitions/ChildValueReaders.h"
+#include "game/definitions/EventList.h"
 #include "game/definitions/MissionObjectiveType.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace {
 
 DefinitionTable<MissionObjectiveDefinition> g_table("Objectives", "Objective", "Name",
                                                     "Definitions/mission_objectives.xml", 2);
-
-void ReadEvents(const pugi::xml_node& element, std::vector<EventDefinition>& events)
-{
-    for (const pugi::xml_node step : element.children())
-        events.emplace_back().Parse(step);
-}
 
 void ReadMissionItem(const pugi::xml_node& element, MissionItem& item)
 {
@@ -43,7 +38,7 @@ void ReadProgressSteps(const pugi::xml_node& element, std::vector<ObjectiveProgr
             continue;
         ObjectiveProgressEvents& added = steps.emplace_back();
         added.count = ReadAttributeInt(step, "Count", added.count);
-        ReadEvents(step, added.events);
+        AppendEvents(step, added.events);
     }
     // Stable, so that steps of equal count run in file order on every build.
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.count < b.count; });
@@ -85,7 +80,7 @@ void MissionObjectiveDefinition::Parse(const pugi::xml_node& row)
     ReadProgressSteps(row.child("OnProgressEvents"), onProgressEvents);
     if (const pugi::xml_node complete = row.child("OnComplete")) {
         onComplete.clear();
-        ReadEvents(complete, onComplete);
+        AppendEvents(complete, onComplete);
     }
 }
 

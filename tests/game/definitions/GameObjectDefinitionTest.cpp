@@ -302,7 +302,7 @@ TEST(GameObjectDefinition, EventListsAreReplacedByAPresentElement)
   <OnAlertTriggers><TriggerAlarm/></OnAlertTriggers></GameObject>
 <GameObject><Name>keeps</Name><Template>base</Template></GameObject>
 <GameObject><Name>empties</Name><Template>base</Template><OnDeathTriggers/></GameObject>
-<GameObject><Name>replaces</Name><Template>base</Template><OnAlertTriggers><EndGame/></OnAlertTriggers></GameObject>
+<GameObject><Name>replaces</Name><Template>base</Template><OnAlertTriggers><!-- a note --><EndGame/></OnAlertTriggers></GameObject>
 )");
     EXPECT_EQ(table["keeps"].onDeathTriggers.size(), 2u);
     EXPECT_TRUE(table["empties"].onDeathTriggers.empty());
