@@ -1,5 +1,6 @@
 // Arbitrary bytes as a definition file: every row reader of the game's definition kinds must either read
 // each row or throw a std::exception the loader reports, never crash.
+#include "game/definitions/ActorDefinition.h"
 #include "game/definitions/BundleDefinition.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/ConversationDefinition.h"
@@ -9,7 +10,13 @@
 #include "game/definitions/EventDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/FactionDefinition.h"
+#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/GiftDefinition.h"
+#include "game/definitions/GroupDefinition.h"
 #include "game/definitions/HatDefinition.h"
+#include "game/definitions/LootDefinition.h"
+#include "game/definitions/MaterialDefinition.h"
+#include "game/definitions/MissionObjectiveDefinition.h"
 
 #include <pugixml.hpp>
 
@@ -43,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadRow([](const pugi::xml_node& r) { vek::BundleDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::Constants().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::ConversationDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::GameObjectDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::ActorDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::MaterialDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::LootDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::MissionObjectiveDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::GiftDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::GroupDefinition().Parse(r); }, row);
         for (const pugi::xml_node event : row.children())
             ReadRow([](const pugi::xml_node& e) { vek::EventDefinition().Parse(e); }, event);
     }

@@ -1,33 +1,34 @@
 #include "game/definitions/ChildValueReaders.h"
 
+#include "engine/foundation/StringUtils.h"
 #include "engine/foundation/ValueParsing.h"
 #include "game/definitions/ObjectKind.h"
 
 #include <boost/lexical_cast.hpp>
 
 #include <cstring>
-#include <string_view>
+#include <string>
 
 namespace vek {
 
-void ReadChildIntList(const pugi::xml_node& element, const char* name, std::vector<int32_t>& list)
+void ReadChildIntList(const pugi::xml_node& element, const char* name, std::vector<int32_t>& list,
+                      int32_t* single)
 {
     const pugi::xml_node child = element.child(name);
     if (!child)
         return;
     list.clear();
-    std::string_view text = child.child_value();
-    if (text.find(';') == std::string_view::npos) {
-        list.push_back(ParseInt(child.child_value()));
+    const char* text = child.child_value();
+    if (std::strchr(text, ';') == nullptr) {
+        const int32_t value = ParseInt(text);
+        if (single)
+            *single = value;
+        else
+            list.push_back(value);
         return;
     }
-    while (true) {
-        const size_t end = text.find(';');
-        list.push_back(boost::lexical_cast<int32_t>(text.substr(0, end)));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+    for (const std::string& part : Tokenize(text, ";"))
+        list.push_back(boost::lexical_cast<int32_t>(part));
 }
 
 void ReadChildText(const pugi::xml_node& element, const char* name, std::string& value)

@@ -1,6 +1,8 @@
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/Random.h"
 #include "engine/foundation/RequiredDefinition.h"
+#include "game/definitions/ActorDefinition.h"
 #include "game/definitions/BundleDefinition.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/ConversationDefinition.h"
@@ -8,7 +10,20 @@
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/FactionDefinition.h"
+#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/GiftDefinition.h"
+#include "game/definitions/GroupDefinition.h"
 #include "game/definitions/HatDefinition.h"
+#include "game/definitions/LootDeckSet.h"
+#include "game/definitions/LootDefinition.h"
+#include "game/definitions/LootTableLookup.h"
+#include "game/definitions/MaterialDefinition.h"
+#include "game/definitions/MissionObjectiveDefinition.h"
+#include "game/definitions/ObjectKind.h"
+#include "game/definitions/SpecialType.h"
+#include "game/definitions/TreasureDefinition.h"
+#include "game/definitions/UtilityDefinition.h"
+#include "game/definitions/WeaponDefinition.h"
 
 #include "SampleBundle.h"
 
@@ -38,10 +53,76 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {HatDefinition::GetTable(), "hats", 3},
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
+        {GameObjectDefinition::GetTable(), "gameobjects", 2},
+        {ActorDefinition::GetTable(), "actors", 2},
+        {MaterialDefinition::GetTable(), "materials", 2},
+        {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
+        {LootDefinition::GetTable(), "loot", 2},
+        {WeaponDefinition::GetTable(), "weapons", 2},
+        {UtilityDefinition::GetTable(), "utilities", 1},
+        {TreasureDefinition::GetTable(), "treasure", 1},
+        {GiftDefinition::GetTable(), "gifts", 2},
+        {GroupDefinition::GetTable(), "groups", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
     EXPECT_EQ(Constants::GetDefault().playerFaction, const_string_ref("crew"));
+}
+
+// A sample object and actor as their templates and rows make them.
+TEST(SampleStage, SampleGameObjectAndActorFollowTheirTemplates)
+{
+    test::SampleBundle bundle;
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
+    const auto crate = GameObjectDefinition::GetTable().Find("cargo_crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->specialType, kSpecialTypeLoot);
+    EXPECT_EQ(crate->collisionType, uint32_t(kObjectKindCover));
+    EXPECT_EQ(crate->hitPointsList, (std::vector<int32_t>{3, 4, 5}));
+    ASSERT_EQ(crate->hitpointTriggers.size(), 2u);
+    EXPECT_FLOAT_EQ(crate->hitpointTriggers[0].health, 0.5f);
+    EXPECT_EQ(crate->visuals.Scale, fpVector2(1.5f, 1.5f));
+    ASSERT_EQ(crate->attachments.size(), 1u);
+
+    const auto gunner = ActorDefinition::GetTable().Find("crew_gunner");
+    ASSERT_NE(gunner, nullptr);
+    EXPECT_EQ(gunner->hat, const_string_ref("Crew_bowler"));
+    EXPECT_EQ(gunner->hitPoints, 6);
+    EXPECT_EQ(gunner->actions.size(), 2u);
+    EXPECT_EQ(gunner->barks.at(const_string_ref("hurt")).size(), 1u);
+    EXPECT_EQ(gunner->damageRecords.at(const_string_ref("Default")).amount, 2);
+    EXPECT_EQ(ActorDefinition::GetTable().Find("pirate_grunt")->hat, const_string_ref("bandana"));
+    EXPECT_EQ(MaterialDefinition::GetTable().Find("glass")->GetHitEffect("melee"), const_string_ref("dent"));
+}
+
+// The loot lookup over every sample item, and a crate's draws through the campaign's decks.
+TEST(SampleStage, SampleLootIsIndexedAndDrawn)
+{
+    test::SampleBundle bundle;
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(kFrontEndDefinitionStage));
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
+    LootTableLookup lookup;
+    ASSERT_NO_THROW(lookup.Build());
+    EXPECT_NE(lookup.Find("gold_bar")->treasure, nullptr);
+    EXPECT_NE(lookup.Find("party_hat")->hat, nullptr);
+    const LootDefinition& crate = *LootDefinition::GetTable().Find("crate_loot");
+    ASSERT_EQ(crate.lootContent.size(), 1u);
+    EXPECT_EQ(crate.lootContent[0][0].name, "guns");
+
+    Random random(5, 9);
+    LootDeckSet decks(random, lookup);
+    decks.Fill();
+    std::set<std::string> guns;
+    for (int i = 0; i < 2; ++i)
+        guns.emplace(decks.Draw("guns", {}, 1, nullptr)->GetName().view());
+    EXPECT_EQ(guns, std::set<std::string>{"pistol"});
+    EXPECT_NE(lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {}).find("crate_loot"), std::string::npos);
+
+    const auto objective = MissionObjectiveDefinition::GetTable().Find("clear_the_deck");
+    ASSERT_NE(objective, nullptr);
+    EXPECT_EQ(objective->missionItem.icon, "icon_mission");
+    EXPECT_EQ(objective->onProgressEvents.at(0).count, 1);
+    EXPECT_EQ(GroupDefinition::GetTable().Find("mixed_squad")->entries.size(), 3u);
 }
 
 } // namespace
