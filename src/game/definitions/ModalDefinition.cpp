@@ -27,6 +27,8 @@ void ReadResponses(const pugi::xml_node& row, const char* listElement, const cha
 {
     for (pugi::xml_node group = row.child(listElement).child(groupElement); group;
          group = group.next_sibling()) {
+        if (group.type() != pugi::node_element)
+            continue;
         std::vector<ModalDefinition::ResponseEntry>& entries =
             responses[ReadAttributeInt(group, "OnResponse", 0)];
         for (const pugi::xml_node child : group.children()) {

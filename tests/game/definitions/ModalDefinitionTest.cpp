@@ -65,6 +65,7 @@ TEST(ModalDefinition, ResponseGroupsCollectByReplyIndex)
 </Modal>
 <Modal><Name>pay_more</Name><Template>pay</Template>
   <ResponseEffects><Effects OnResponse="1"><Event Name="later"/></Effects></ResponseEffects></Modal>
+<Modal><Name>stray</Name><ResponseEffects><Effects OnResponse="1"><Event/></Effects>text</ResponseEffects></Modal>
 )");
     const ModalDefinition& pay = table["pay"];
     ASSERT_EQ(pay.responseRequirements.size(), 2u);
@@ -85,6 +86,7 @@ TEST(ModalDefinition, ResponseGroupsCollectByReplyIndex)
     EXPECT_EQ(more.responseEffects.at(0).size(), 2u);
     ASSERT_EQ(more.responseEffects.at(1).size(), 1u);
     EXPECT_EQ(more.responseRequirements.size(), 2u);
+    EXPECT_EQ(table["stray"].responseEffects.size(), 1u); // text after a group is no group
 }
 
 } // namespace
