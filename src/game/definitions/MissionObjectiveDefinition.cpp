@@ -59,7 +59,7 @@ DefinitionTable<MissionObjectiveDefinition>& MissionObjectiveDefinition::GetTabl
 void MissionObjectiveDefinition::Parse(const pugi::xml_node& row)
 {
     if (const pugi::xml_node typeElement = row.child("Type"))
-        type = ParseObjectiveType(typeElement.text().get());
+        type = ParseMissionObjectiveType(typeElement.text().get());
     target = ReadChildName(row, "Target", target);
     string = ReadChildName(row, "String", string);
     description = ReadChildName(row, "Description", description);

@@ -1,40 +1,26 @@
 #include "game/definitions/MissionObjectiveType.h"
 
-#include "game/definitions/WordTable.h"
+#include <algorithm>
+#include <array>
 
 namespace vek {
 namespace {
 
-// In type order.
-constexpr WordValue<int32_t> kObjectiveTypeWords[] = {
-    {"kill", kObjectiveKill},
-    {"kill_any", kObjectiveKillAny},
-    {"collect", kObjectiveCollect},
-    {"collect_any", kObjectiveCollectAny},
-    {"script", kObjectiveScript},
-    {"activate", kObjectiveActivate},
-    {"speak", kObjectiveSpeak},
-    {"wait", kObjectiveWait},
-    {"zone", kObjectiveZone},
-    {"evacuate", kObjectiveEvacuate},
-    {"evacuate_auto", kObjectiveEvacuateAuto},
-    {"group", kObjectiveGroup},
-};
+constexpr std::array<std::string_view, 12> kNames{"kill",   "kill_any", "collect",       "collect_any",
+                                                  "script", "activate", "speak",         "wait",
+                                                  "zone",   "evacuate", "evacuate_auto", "group"};
 
 } // namespace
 
-int32_t ParseObjectiveType(std::string_view text)
+int32_t ParseMissionObjectiveType(std::string_view name)
 {
-    return LookUpWord<int32_t>(kObjectiveTypeWords, text, kObjectiveKillAny);
+    const auto found = std::find(kNames.begin(), kNames.end(), name);
+    return found == kNames.end() ? kObjectiveKillAny : static_cast<int32_t>(found - kNames.begin());
 }
 
-std::string ObjectiveTypeName(int32_t type)
+std::string_view MissionObjectiveTypeName(int32_t type)
 {
-    for (const WordValue<int32_t>& entry : kObjectiveTypeWords) {
-        if (entry.value == type)
-            return std::string(entry.word);
-    }
-    return {};
+    return type >= 0 && type < static_cast<int32_t>(kNames.size()) ? kNames[type] : std::string_view();
 }
 
 } // namespace vek

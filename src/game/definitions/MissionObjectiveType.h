@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+// The types of mission objectives, named by an objective row's "Type" child.
 namespace vek {
 
-// What a mission objective asks for.
-enum MissionObjectiveType : int32_t
+enum MissionObjectiveTypeEnum : int32_t
 {
     kObjectiveKill = 0,
     kObjectiveKillAny = 1,
@@ -23,10 +22,9 @@ enum MissionObjectiveType : int32_t
     kObjectiveGroup = 11,
 };
 
-// "kill", "kill_any", "collect", "collect_any", "script", "activate", "speak", "wait", "zone", "evacuate",
-// "evacuate_auto", "group"; exact and case-sensitive, any other text kill_any.
-int32_t ParseObjectiveType(std::string_view text);
-// The word of the type; "" outside the table.
-std::string ObjectiveTypeName(int32_t type);
+// Exact, case-sensitive; any other name, the empty one included, is kObjectiveKillAny.
+int32_t ParseMissionObjectiveType(std::string_view name);
+// The type's name, or "" for a value outside the types.
+std::string_view MissionObjectiveTypeName(int32_t type);
 
 } // namespace vek

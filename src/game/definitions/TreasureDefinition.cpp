@@ -3,11 +3,13 @@
 namespace vek {
 namespace {
 
-DefinitionTable<TreasureDefinition> g_table("TreasureDefinitions", "Treasure", "Name", "Definitions/treasure.xml", 3);
+// Written only by the loader while stage 3 loads.
+DefinitionTable<TreasureDefinition> g_table("TreasureDefinitions", "Treasure", "Name",
+                                            "Definitions/treasure.xml", 3);
 
 } // namespace
 
-DefinitionTable<TreasureDefinition>& TreasureDefinition::GetTable()
+const DefinitionTable<TreasureDefinition>& TreasureDefinition::GetTable()
 {
     return g_table;
 }

@@ -5,11 +5,12 @@
 
 namespace vek {
 
-// Treasure found as loot and sold ("Definitions/treasure.xml", stage 3); it is an item and nothing more.
+// Treasure: an item with nothing of its own beyond what every item reads ("Definitions/treasure.xml",
+// stage 3).
 class TreasureDefinition : public ItemDefinition
 {
 public:
-    static DefinitionTable<TreasureDefinition>& GetTable();
+    static const DefinitionTable<TreasureDefinition>& GetTable();
 };
 
 } // namespace vek

@@ -3,13 +3,21 @@
 namespace vek {
 namespace {
 
-DefinitionTable<UtilityDefinition> g_table("UtilityDefinitions", "Utility", "Name", "Definitions/utilities.xml", 3);
+// Written only by the loader while stage 3 loads.
+DefinitionTable<UtilityDefinition> g_table("UtilityDefinitions", "Utility", "Name",
+                                           "Definitions/utilities.xml", 3);
 
 } // namespace
 
-DefinitionTable<UtilityDefinition>& UtilityDefinition::GetTable()
+const DefinitionTable<UtilityDefinition>& UtilityDefinition::GetTable()
 {
     return g_table;
+}
+
+void UtilityDefinition::Parse(const pugi::xml_node& row)
+{
+    ItemDefinition::Parse(row);
+    Changes.Parse(row, GetName().view());
 }
 
 } // namespace vek

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "engine/foundation/DefinitionTable.h"
+#include "game/definitions/ActorChanges.h"
 #include "game/definitions/ItemDefinition.h"
 
 namespace vek {
 
-// A utility item a crew member carries ("Definitions/utilities.xml", stage 3). Only the item part is read so far.
+// A utility a crew member carries: an item whose changes apply to its bearer ("Definitions/utilities.xml",
+// stage 3).
 class UtilityDefinition : public ItemDefinition
 {
 public:
-    static DefinitionTable<UtilityDefinition>& GetTable();
+    static const DefinitionTable<UtilityDefinition>& GetTable();
+
+    void Parse(const pugi::xml_node& row) override;
+
+    ActorChanges Changes; // read from the row itself
 };
 
 } // namespace vek

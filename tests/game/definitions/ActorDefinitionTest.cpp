@@ -150,7 +150,7 @@ TEST(ActorDefinition, HatQualificationByCharacterFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(table[c.actor].hat, const_string_ref(c.hat)) << c.actor;
-    const auto base = table.Table().FindTemplate(const_string_ref("crew_base"));
+    const auto base = table.Table().FindTemplate("crew_base");
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(static_cast<const ActorDefinition&>(*base).hat, const_string_ref("bowler"));
 }

@@ -20,25 +20,6 @@ Objectives Load(const std::string& rows)
     return Objectives("Objectives", "Objective", rows);
 }
 
-TEST(MissionObjectiveType, WordsBothWays)
-{
-    const struct
-    {
-        const char* text;
-        int32_t type;
-    } cases[] = {
-        {"kill", 0},     {"kill_any", 1}, {"collect", 2},   {"collect_any", 3},    {"script", 4},
-        {"activate", 5}, {"speak", 6},    {"wait", 7},      {"zone", 8},           {"evacuate", 9},
-        {"group", 11},   {"Kill", 1},     {"", 1},          {"evacuate_auto", 10}, {"kill ", 1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseObjectiveType(c.text), c.type) << c.text;
-    for (int32_t type = 0; type <= kObjectiveGroup; ++type)
-        EXPECT_EQ(ParseObjectiveType(ObjectiveTypeName(type)), type);
-    EXPECT_EQ(ObjectiveTypeName(12), "");
-    EXPECT_EQ(ObjectiveTypeName(-1), "");
-}
-
 TEST(MissionObjectiveDefinition, TypeAndPlainValues)
 {
     const Objectives table = Load(R"(

@@ -93,7 +93,7 @@ TEST(ProjectileDefinition, GratesMasksAndListsFollowTheirReaders)
 
 TEST(ProjectileDefinition, ADamageOverrideListOfNonIntegersFailsTheRow)
 {
-    for (const char* list : {"1;x", "1; 2", "1.5;2"})
+    for (const char* list : {"1;x", "1;2x", "1.5;2"})
         EXPECT_THAT(test::ErrorOf([&] {
                         Load(std::string("<Projectile><Name>p</Name><PlayerDamageOverride>") + list +
                              "</PlayerDamageOverride></Projectile>");

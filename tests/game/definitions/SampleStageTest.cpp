@@ -19,7 +19,14 @@
 #include "game/definitions/LootTableLookup.h"
 #include "game/definitions/MaterialDefinition.h"
 #include "game/definitions/MissionObjectiveDefinition.h"
+#include "game/definitions/ModalDefinition.h"
 #include "game/definitions/ObjectKind.h"
+#include "game/definitions/OutsetDefinition.h"
+#include "game/definitions/QuestDefinition.h"
+#include "game/definitions/RankingDefinition.h"
+#include "game/definitions/RareHatDefinition.h"
+#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/SpaceLocationDefinition.h"
 #include "game/definitions/SpecialType.h"
 #include "game/definitions/TreasureDefinition.h"
 #include "game/definitions/UtilityDefinition.h"
@@ -58,11 +65,17 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
         {LootDefinition::GetTable(), "loot", 2},
-        {WeaponDefinition::GetTable(), "weapons", 2},
-        {UtilityDefinition::GetTable(), "utilities", 1},
-        {TreasureDefinition::GetTable(), "treasure", 1},
         {GiftDefinition::GetTable(), "gifts", 2},
         {GroupDefinition::GetTable(), "groups", 2},
+        {WeaponDefinition::GetTable(), "weapons", 4},
+        {UtilityDefinition::GetTable(), "utilities", 3},
+        {TreasureDefinition::GetTable(), "treasure", 2},
+        {RareHatDefinition::GetTable(), "rare_hats", 1},
+        {OutsetDefinition::GetTable(), "outsets", 2},
+        {ModalDefinition::GetTable(), "modals", 2},
+        {QuestDefinition::GetTable(), "quests", 2},
+        {SpaceLocationDefinition::GetTable(), "space_locations", 2},
+        {RoomTemplate::GetTable(), "rooms", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
@@ -123,6 +136,22 @@ TEST(SampleStage, SampleLootIsIndexedAndDrawn)
     EXPECT_EQ(objective->missionItem.icon, "icon_mission");
     EXPECT_EQ(objective->onProgressEvents.at(0).count, 1);
     EXPECT_EQ(GroupDefinition::GetTable().Find("mixed_squad")->entries.size(), 3u);
+}
+
+} // namespace
+} // namespace vek
+
+namespace vek {
+namespace {
+
+// The ranking table loads a stage earlier than the campaign it totals.
+TEST(SampleStage, RankingsLoadWithTheFrontEndStage)
+{
+    test::SampleBundle bundle;
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(2));
+    const RankingDefinition total = RankingDefinition::Total();
+    EXPECT_EQ(total.ReputationGold, 8);
+    EXPECT_EQ(total.RoundsSilver, 23);
 }
 
 } // namespace
