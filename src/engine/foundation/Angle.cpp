@@ -26,6 +26,13 @@ float AngleDifference(float a, float b)
     return std::fabs(d) <= std::fabs(alternative) ? d : alternative;
 }
 
+float SignedAngleBetween(const fpVector2& a, const fpVector2& b)
+{
+    const fpVector2 turned = a.Rotated(-std::atan2(b.y, b.x));
+    const float angle = std::atan2(turned.y, turned.x);
+    return angle <= -kPi ? kPi : angle;
+}
+
 float ClampAngleToArc(float angle, float centre, float halfWidth)
 {
     if (halfWidth >= kPi || std::fabs(AngleDifference(angle, centre)) <= halfWidth + 0.00001f)

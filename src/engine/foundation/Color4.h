@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vek {
 
@@ -22,8 +24,14 @@ struct Color4
                std::fabs(b - other.b) < epsilon && std::fabs(a - other.a) < epsilon;
     }
 
+    // Red, green and blue multiplied by alpha, each times 255 clamped to 0..255; red in the low byte.
+    static uint32_t ToPackedPremultiplied(const Color4& color);
+
     friend constexpr bool operator==(const Color4&, const Color4&) = default;
 };
+
+// Each channel times 255, clamped to 0..255 and truncated; red in the low byte, not premultiplied.
+uint32_t PackColor(const Color4& color);
 
 inline const Color4& Color4White()
 {

@@ -38,6 +38,12 @@ float LineSegment::DistanceTo(const fpVector2& point) const
     return (point - ClosestPoint(point)).Length();
 }
 
+std::pair<float, fpVector2> LineSegment::DistanceVector(const fpVector2& point) const
+{
+    const fpVector2 offset = ClosestPoint(point) - point;
+    return {offset.Length(), offset};
+}
+
 float LineSegment::IntersectRay(const fpVector2& origin, const fpVector2& direction) const
 {
     constexpr float kMiss = std::numeric_limits<float>::infinity();

@@ -4,6 +4,8 @@
 #include "engine/foundation/fpVector2.h"
 #include "engine/foundation/iVector2.h"
 
+#include <utility>
+
 namespace vek {
 
 // A degenerate segment (p0 == p1) stands for its first point.
@@ -19,6 +21,8 @@ struct LineSegment
     float ProjectParameter(const fpVector2& point) const;
     fpVector2 ClosestPoint(const fpVector2& point) const;
     float DistanceTo(const fpVector2& point) const;
+    // The distance to the point, then the offset from the point to its closest point on the segment.
+    std::pair<float, fpVector2> DistanceVector(const fpVector2& point) const;
     // The ray parameter of the crossing (origin + t * direction), +infinity unless the crossing lies strictly
     // inside the segment and t is positive.
     float IntersectRay(const fpVector2& origin, const fpVector2& direction) const;

@@ -45,4 +45,7 @@ constexpr uint32_t PackedColorYellow()
     return 0xFF00FFFFu;
 }
 
+// Each of the four bytes moves from a towards b by t (clamped to 0..1, in 255ths, truncated).
+uint32_t LerpColorRgb(uint32_t a, uint32_t b, float t);
+
 } // namespace vek

@@ -52,6 +52,11 @@ struct fpRect
                        fpVector2& normal) const;
     // The first crossing with the edges taken top, left, bottom, right.
     bool IntersectSegment(const LineSegment& segment, fpVector2& point) const;
+    // The name the collision code uses for the same edge test.
+    bool IntersectsRotated(const LineSegment& segment, fpVector2& point) const
+    {
+        return IntersectSegment(segment, point);
+    }
 
     friend constexpr bool operator==(const fpRect&, const fpRect&) = default;
 };

@@ -14,8 +14,8 @@ namespace vek {
 
 class QuadBatch;
 
-// Laid-out text, intrusively counted. Until the renderer exists it keeps the lines it was cut into and
-// their size; drawing records the text with its pen position in the quad batch.
+// Laid-out text, intrusively counted. Until fonts have glyphs it keeps the lines it was cut into and
+// their size; drawing adds one untextured quad per line, as wide as the text, at its pen position.
 class FontLayout
 {
 public:

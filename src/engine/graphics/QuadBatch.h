@@ -1,70 +1,48 @@
 #pragma once
 
+#include "engine/foundation/PackedColor.h"
 #include "engine/foundation/fpMatrix4.h"
 #include "engine/foundation/fpVector2.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/GenericBatch.h"
+#include "engine/graphics/IQuadSink.h"
+#include "engine/graphics/MatrixMath.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace vek {
 
-// Batched textured quads. Until the renderer exists it records what it is asked to draw, so a draw can be
-// checked without a GL context. Main thread only.
-class QuadBatch
+// Batched textured quads in the "quad" program or an effect's. Texel rectangles of the add operations are
+// relative to the texture's region; positions are in the units of the batch matrix. Quads whose
+// positions are not finite are dropped. Main thread only.
+class QuadBatch : public GenericBatch<CommonBatchVertexFormat>, public IQuadSink
 {
 public:
-    enum class CallType
+    // Capacity in quads (2047 for the engine's batch).
+    explicit QuadBatch(int32_t capacity) : GenericBatch(capacity, ShaderProgramType::Quad) {}
+
+    // effect null: the default program.
+    void Begin(int32_t blendMode, const Effect* effect, const fpMatrix4& modelView)
     {
-        Begin,
-        Texture,
-        Text,
-        End,
-    };
+        GenericBatch::Begin(blendMode, effect, modelView);
+    }
+    void Begin(int32_t blendMode, const fpMatrix4& modelView) { Begin(blendMode, nullptr, modelView); }
 
-    struct Call
-    {
-        CallType type = CallType::End;
-        // Begin's blend mode.
-        int32_t mode = 0;
-        Texture texture;
-        // A texture's centre, or a text's top-left corner.
-        fpVector2 position;
-        fpVector2 halfExtents;
-        fpVector2 scale;
-        // Radians.
-        float angle = 0.0f;
-        // Packed, premultiplied.
-        uint32_t color = 0;
-        std::vector<std::string> text;
-    };
-
-    explicit QuadBatch(int32_t capacity) : m_capacity(capacity) {}
-    QuadBatch(const QuadBatch&) = delete;
-    QuadBatch& operator=(const QuadBatch&) = delete;
-
-    int32_t GetCapacity() const { return m_capacity; }
-    // Set before each draw by System and the debug draw.
-    Camera& GetCamera() { return m_camera; }
-
-    void Begin(int32_t mode, const fpMatrix4& modelView);
-    // Uploads and draws what was added.
-    void End();
-    // One quad of the texture's region, centred, scaled and rotated.
+    // The texture's whole region with its top-left corner at position, at its natural size.
+    void AddTexture(const Texture& texture, const fpVector2& position, uint32_t color = ColorWhite(),
+                    float z = 0.0f);
+    // A sub-rectangle with its pivot (texels) at position, scaled, then turned by angle (radians,
+    // clockwise on screen) about the pivot.
+    void AddTexture(const Texture& texture, const fpRect& texelRect, const fpVector2& position,
+                    uint32_t color, const fpVector2& pivot, const fpVector2& scale, float angle, float z);
+    // The record form; flags are QuadFlagType bits (flip U, flip V, snap to pixels).
+    void AddQuad(const AffineTransform& transform, const fpRect& texelRect, const fpVector2& pivot,
+                 const Texture& texture, uint32_t color, int32_t flags);
+    // The whole region centred at centre, halfExtents (texels) times scale either side, turned by angle.
     void DrawTexture(const Texture& texture, const fpVector2& centre, const fpVector2& halfExtents,
                      const fpVector2& scale, float angle, uint32_t color);
-    // Stands in for the glyph quads of laid-out text.
-    void DrawText(const std::vector<std::string>& lines, const fpVector2& origin, uint32_t color);
 
-    const std::vector<Call>& GetRecordedCalls() const { return m_calls; }
-    void ClearRecordedCalls() { m_calls.clear(); }
-
-private:
-    int32_t m_capacity;
-    Camera m_camera;
-    std::vector<Call> m_calls;
+    // IQuadSink: copies a finished quad.
+    void AddQuad(const Texture& texture, const CommonQuad& quad) override;
 };
 
 } // namespace vek

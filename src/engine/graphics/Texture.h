@@ -4,6 +4,7 @@
 #include "engine/foundation/fpRect.h"
 #include "engine/graphics/PhysicalTexture.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace vek {
@@ -12,11 +13,13 @@ namespace vek {
 struct Texture
 {
     std::shared_ptr<PhysicalTexture> physical;
-    // Texels.
+    // Texels of the physical texture.
     fpRect region;
     const_string_ref name;
 
     bool IsEmpty() const { return physical == nullptr; }
+    // 0 for an empty texture or one not uploaded yet.
+    uint32_t GetGLName() const { return physical ? physical->glName : 0u; }
 };
 
 } // namespace vek

@@ -20,7 +20,7 @@ std::shared_ptr<PhysicalTexture> TextureHandler::Acquire(const std::string& path
     std::lock_guard<std::mutex> lock(m_mutex);
     auto& physical = m_cache[path];
     if (!physical)
-        physical = std::make_shared<PhysicalTexture>(PhysicalTexture{path, 0, 0});
+        physical = std::make_shared<PhysicalTexture>(path, 0, 0);
     return physical;
 }
 

@@ -171,7 +171,7 @@ void DebugDraw::Clear()
 void DebugDraw::SetProjection(const fpRect& rect)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_camera = Camera{fpMatrix4::Identity(), rect, true, kNear, kFar};
+    m_camera = Camera::CreateOrtho(fpMatrix4::Identity(), rect, true, kNear, kFar);
     m_viewRect = rect;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/runtime/AchievementProgress.h"
 #include "engine/runtime/DebugDraw.h"
@@ -132,6 +133,7 @@ void RefreshDrawContext(DrawContext& context)
 void DrawFade(const Screen& screen, PrimitiveBatch& batch, float fade)
 {
     const auto alpha = static_cast<uint32_t>(std::clamp(static_cast<int>(fade * 255.0f), 0, 255));
+    batch.Begin(kBlendAlpha, 0, fpMatrix4::Identity());
     batch.AddFilledRect(screen.visibleRect, alpha << 24);
     batch.End();
 }

@@ -41,6 +41,9 @@ TEST(SegmentTest, ProjectionAndClosestPoint)
         EXPECT_FLOAT_EQ(c.segment.ProjectParameter(c.point), c.parameter) << c.point.x << ", " << c.point.y;
         EXPECT_TRUE(Near(c.segment.ClosestPoint(c.point), c.closest)) << c.point.x << ", " << c.point.y;
         EXPECT_FLOAT_EQ(c.segment.DistanceTo(c.point), c.distance) << c.point.x << ", " << c.point.y;
+        const auto [distance, offset] = c.segment.DistanceVector(c.point);
+        EXPECT_FLOAT_EQ(distance, c.distance);
+        EXPECT_TRUE(Near(c.point + offset, c.closest)) << "the offset leads to the closest point";
     }
 }
 
@@ -215,6 +218,9 @@ TEST(RectTest, SegmentHitsTheFirstEdgeInTopLeftBottomRightOrder)
         fpVector2 point(-99, -99);
         ASSERT_EQ(rect.IntersectSegment(c.segment, point), c.hits)
             << c.segment.p0.x << ", " << c.segment.p0.y;
+        fpVector2 same(-99, -99);
+        EXPECT_EQ(rect.IntersectsRotated(c.segment, same), c.hits);
+        EXPECT_EQ(same, point);
         if (c.hits) {
             EXPECT_TRUE(Near(point, c.point)) << c.segment.p0.x << ", " << c.segment.p0.y;
         }

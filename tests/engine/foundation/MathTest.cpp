@@ -56,6 +56,27 @@ TEST(AngleTest, DifferenceTakesTheShortWayRound)
     EXPECT_NEAR(AngleDifference(0.1f, 6.2f), -0.1832f, 1e-4f);
 }
 
+TEST(AngleTest, SignedAngleBetweenMeasuresFromTheSecondVectorIntoMinusPiToPi)
+{
+    struct betweenCase
+    {
+        fpVector2 a;
+        fpVector2 b;
+        float expected;
+    };
+    const std::vector<betweenCase> cases = {
+        {{0, 1}, {1, 0}, kPi / 2},
+        {{1, 0}, {0, 1}, -kPi / 2},
+        {{-1, 0}, {1, 0}, kPi},
+        {{1, 0}, {-1, 0}, kPi},
+        {{1, 1}, {1, 1}, 0.0f},
+        {{0, -3}, {-2, 0}, kPi / 2},
+        {{-1, -0.0001f}, {1, 0}, -kPi + 0.0001f},
+    };
+    for (const betweenCase& c : cases)
+        EXPECT_NEAR(SignedAngleBetween(c.a, c.b), c.expected, 1e-4f) << c.a.x << ", " << c.a.y;
+}
+
 TEST(AngleTest, ClampToArcKeepsInsideAnglesAndReturnsTheNearerEndUnwrapped)
 {
     struct clampCase

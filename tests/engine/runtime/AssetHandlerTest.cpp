@@ -11,8 +11,8 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/WorkQueues.h"
 
-#include "../../support/TempFolder.h"
 #include "../../support/LogCapture.h"
+#include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,11 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
+
+#include "../../support/RecordedShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,32 +30,34 @@ protected:
         m_context.primitiveBatch = &m_primitives;
     }
 
-    std::vector<PrimitiveBatch::Call> DrawShapes(PrimitiveBatch::CallType type)
+    void Render()
     {
-        m_primitives.ClearRecordedCalls();
-        m_quads.ClearRecordedCalls();
+        m_device.ClearRecords();
         m_draw.Render(m_context);
-        std::vector<PrimitiveBatch::Call> shapes;
-        for (const auto& call : m_primitives.GetRecordedCalls()) {
-            if (call.type == type)
-                shapes.push_back(call);
-        }
-        return shapes;
     }
-    std::vector<PrimitiveBatch::Call> DrawLines() { return DrawShapes(PrimitiveBatch::CallType::Line); }
-    std::vector<QuadBatch::Call> DrawTexts()
+    std::vector<test::RecordedLine> DrawLines()
     {
-        DrawLines();
-        std::vector<QuadBatch::Call> texts;
-        for (const auto& call : m_quads.GetRecordedCalls()) {
-            if (call.type == QuadBatch::CallType::Text)
-                texts.push_back(call);
-        }
-        return texts;
+        Render();
+        return test::RecordedLines(m_device);
     }
+    std::vector<test::RecordedQuad> DrawFills()
+    {
+        Render();
+        return test::RecordedFills(m_device);
+    }
+    // Text is drawn as one quad per line, as wide as the font measures it.
+    std::vector<test::RecordedQuad> DrawTexts()
+    {
+        Render();
+        return test::RecordedQuads(m_device);
+    }
+    float Width(const char* text) const { return m_font->MeasureTextWidth(text); }
 
+    RecordingDevice m_device;
+    ScopedGraphicsDevice m_installed{m_device};
+    std::shared_ptr<Font> m_font = std::make_shared<Font>();
     AssetHandler m_assets;
-    DebugDraw m_draw{&m_assets, std::make_shared<Font>()};
+    DebugDraw m_draw{&m_assets, m_font};
     QuadBatch m_quads{2047};
     PrimitiveBatch m_primitives;
     DrawContext m_context;
@@ -116,12 +121,12 @@ TEST_F(DebugDrawTest, ShapesLiveUntilTheUpdateThatFindsThemPastTheirTime)
         m_draw.AddFill(fpRect(0.0f, 0.0f, 4.0f, 4.0f), kWhite, c.duration);
         int frames = 0;
         while (!DrawLines().empty()) {
-            EXPECT_EQ(DrawShapes(PrimitiveBatch::CallType::FilledRect).size(), 1u);
+            EXPECT_EQ(DrawFills().size(), 1u);
             ++frames;
             m_draw.Update(c.dt);
             ASSERT_LT(frames, 100);
         }
-        EXPECT_TRUE(DrawShapes(PrimitiveBatch::CallType::FilledRect).empty());
+        EXPECT_TRUE(DrawFills().empty());
         EXPECT_GE(frames, c.minFrames);
         EXPECT_LE(frames, c.maxFrames);
     }
@@ -142,7 +147,7 @@ TEST_F(DebugDrawTest, MessagesAreDrawnWhereTheyWereLaidOut)
     m_draw.AddMessage("path blocked", fpRect(40.0f, 60.0f, 200.0f, 100.0f), 8, 0xFF00FFFFu, 1.0f);
     const auto texts = DrawTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, std::vector<std::string>{"path blocked"});
+    EXPECT_EQ(texts[0].size.x, Width("path blocked"));
     EXPECT_EQ(texts[0].position, fpVector2(40.0f, 60.0f));
     EXPECT_EQ(texts[0].color, 0xFF00FFFFu);
 }
@@ -157,7 +162,7 @@ TEST_F(DebugDrawTest, LogLinesStackFromThePanelsTopOldestFirst)
     m_draw.Update(0.1f);
     auto texts = DrawTexts();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].text[0], "first");
+    EXPECT_EQ(texts[0].size.x, Width("first"));
     EXPECT_EQ(texts[0].position, fpVector2(10.0f, 100.0f));
     EXPECT_EQ(texts[1].position, fpVector2(10.0f, 116.0f));
     EXPECT_EQ(texts[2].position, fpVector2(500.0f, 0.0f));
@@ -176,7 +181,7 @@ TEST_F(DebugDrawTest, LogLinesStackFromThePanelsTopOldestFirst)
     m_draw.Update(0.1f);
     texts = DrawTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text[0], "other channel");
+    EXPECT_EQ(texts[0].size.x, Width("other channel"));
 
     m_draw.AddLog("again", 7, box, kWhite, 10.0f);
     m_draw.Update(0.1f);
@@ -213,10 +218,7 @@ TEST_F(DebugDrawTest, RenderingLeavesBothBatchesOnTheScreensCamera)
     DrawLines();
     EXPECT_EQ(m_primitives.GetCamera().view, fpRect(0.0f, 0.0f, 800.0f, 600.0f));
     EXPECT_EQ(m_quads.GetCamera().view, fpRect(0.0f, 0.0f, 800.0f, 600.0f));
-    const auto& calls = m_primitives.GetRecordedCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls.front().type, PrimitiveBatch::CallType::Begin);
-    EXPECT_EQ(calls.back().type, PrimitiveBatch::CallType::End);
+    EXPECT_TRUE(m_device.GetDraws().empty()) << "nothing to draw, no draw";
 }
 
 TEST(DebugDraws, OnePerScreenAndTheContextsScreenIsDrawn)
@@ -229,22 +231,23 @@ TEST(DebugDraws, OnePerScreenAndTheContextsScreenIsDrawn)
     EXPECT_FALSE(GetDebugDrawForScreen(2));
     GetDebugDrawForScreen(1)->AddLine(0.0f, 0.0f, 5.0f, 5.0f, kWhite, 0.0f);
 
+    RecordingDevice device;
+    ScopedGraphicsDevice installed(device);
     QuadBatch quads(2047);
     PrimitiveBatch primitives;
     DrawContext context{0, 0.0f, &quads, &primitives};
     RenderDebugDraw(context);
-    EXPECT_EQ(primitives.GetRecordedCalls().size(), 2u) << "screen 0 has no shapes";
-    primitives.ClearRecordedCalls();
+    EXPECT_TRUE(test::RecordedLines(device).empty()) << "screen 0 has no shapes";
     context.screenIndex = 1;
     RenderDebugDraw(context);
-    EXPECT_EQ(primitives.GetRecordedCalls().size(), 3u);
+    EXPECT_EQ(test::RecordedLines(device).size(), 1u);
     EXPECT_EQ(primitives.GetCamera().view, fpRect(0.0f, 0.0f, 320.0f, 240.0f));
 
     UpdateDebugDraws(0.1f);
     UpdateDebugDraws(0.1f);
-    primitives.ClearRecordedCalls();
+    device.ClearRecords();
     RenderDebugDraw(context);
-    EXPECT_EQ(primitives.GetRecordedCalls().size(), 2u);
+    EXPECT_TRUE(test::RecordedLines(device).empty());
 
     ReleaseDebugDraws();
     EXPECT_FALSE(HasDebugDraw());

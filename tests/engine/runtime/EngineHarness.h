@@ -4,14 +4,18 @@
 
 #include "engine/foundation/LogHandler.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/RecordingDevice.h"
 #include "engine/runtime/IInputHandler.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "platform/HeadlessHost.h"
+
+#include "../../support/RecordedShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -157,21 +161,15 @@ public:
     {
         m_log.updated = -1;
         m_log.drawFrameTime = -1.0f;
-        // The quad batch keeps its calls until cleared: keep only this frame's.
-        if (QuadBatch* batch = m_host->GetLastDrawContext().quadBatch)
-            batch->ClearRecordedCalls();
+        // Keep only this frame's draws.
+        m_device.ClearRecords();
         EXPECT_TRUE(m_host->RunFrame(dt)) << m_host->GetError();
         FrameRecord record;
         record.updated = m_log.updated;
         record.info = m_log.lastInfo;
         record.drawFrameTime = m_log.drawFrameTime;
-        if (PrimitiveBatch* batch = m_host->GetLastDrawContext().primitiveBatch) {
-            for (const PrimitiveBatch::Call& call : batch->GetRecordedCalls()) {
-                if (call.type == PrimitiveBatch::CallType::FilledRect)
-                    record.fadeAlpha = static_cast<int>(call.color >> 24);
-            }
-            batch->ClearRecordedCalls();
-        }
+        for (const test::RecordedQuad& fill : test::RecordedFills(m_device))
+            record.fadeAlpha = static_cast<int>(fill.color >> 24);
         return record;
     }
 
@@ -182,16 +180,15 @@ public:
             Frame(0.1f);
     }
 
-    // The colours of the texts equal to `text` that the last frame drew.
+    // The colours of the texts as wide as `text` that the last frame drew: until fonts have glyphs a
+    // line of text is one untextured quad of its measured width.
     std::vector<uint32_t> DrawnTextColours(const std::string& text) const
     {
         std::vector<uint32_t> colours;
-        if (QuadBatch* batch = m_host->GetLastDrawContext().quadBatch) {
-            for (const QuadBatch::Call& call : batch->GetRecordedCalls()) {
-                if (call.type == QuadBatch::CallType::Text &&
-                    std::find(call.text.begin(), call.text.end(), text) != call.text.end())
-                    colours.push_back(call.color);
-            }
+        const float width = Font().MeasureTextWidth(text);
+        for (const test::RecordedQuad& quad : test::RecordedQuads(m_device)) {
+            if (quad.texture == 0 && quad.size.x == width)
+                colours.push_back(quad.color);
         }
         return colours;
     }
@@ -203,6 +200,8 @@ public:
         return events;
     }
 
+    RecordingDevice m_device;
+    ScopedGraphicsDevice m_installed{m_device};
     ProbeLog m_log;
     std::shared_ptr<FakeInputHandler> m_input = std::make_shared<FakeInputHandler>();
     // The platform's quit hook of the next Start; may be empty.

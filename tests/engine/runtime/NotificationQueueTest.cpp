@@ -3,15 +3,18 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/FontLayoutNotification.h"
 #include "engine/runtime/TextureNotification.h"
 
 #include "../../support/LogCapture.h"
+#include "../../support/RecordedShapes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vek {
@@ -33,12 +36,15 @@ protected:
             FontLayoutPtr(new FontLayout({"text"}, fpVector2(width, height), 8)), screen);
     }
 
-    std::vector<QuadBatch::Call> Draw()
+    std::vector<test::RecordedQuad> Draw()
     {
-        m_quads.ClearRecordedCalls();
+        m_device.ClearRecords();
         m_queue.Draw(m_context);
-        return m_quads.GetRecordedCalls();
+        return test::RecordedQuads(m_device);
     }
+
+    RecordingDevice m_device;
+    ScopedGraphicsDevice m_installed{m_device};
 
     NotificationQueue m_queue;
     QuadBatch m_quads{2047};
@@ -55,11 +61,10 @@ TEST_F(NotificationQueueTest, NotificationsOfAScreenStackDownwardsInArrivalOrder
 
     m_queue.Update(0.016f);
     const auto calls = Draw();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].type, QuadBatch::CallType::Begin);
-    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f));
-    EXPECT_EQ(calls[2].position, fpVector2(9.0f, 9.0f + 20.0f + 3.0f));
-    EXPECT_EQ(calls[3].type, QuadBatch::CallType::End);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].position, fpVector2(9.0f, 9.0f));
+    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f + 20.0f + 3.0f));
+    EXPECT_EQ(m_device.GetDraws().size(), 1u) << "one batch, one texture run";
 }
 
 TEST_F(NotificationQueueTest, FadesInHoldsThenFadesOutAndIsDroppedAfterTwoAndAHalfSeconds)
@@ -84,8 +89,8 @@ TEST_F(NotificationQueueTest, FadesInHoldsThenFadesOutAndIsDroppedAfterTwoAndAHa
             continue;
         }
         EXPECT_EQ(m_queue.GetActive().size(), 2u);
-        ASSERT_EQ(calls.size(), 3u);
-        EXPECT_EQ(calls[1].color, static_cast<uint32_t>(c.channel) * 0x01010101u);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].color, static_cast<uint32_t>(c.channel) * 0x01010101u);
     }
 }
 
@@ -99,13 +104,17 @@ TEST_F(NotificationQueueTest, TextureNotificationsSpinAtTheirScaledSize)
     EXPECT_EQ(spinner->GetSize(), fpVector2(20.0f, 10.0f));
     EXPECT_FLOAT_EQ(spinner->GetAngle(), 0.5f);
 
-    const auto calls = Draw();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].type, QuadBatch::CallType::Texture);
-    EXPECT_EQ(calls[1].position, fpVector2(9.0f + 10.0f, 9.0f + 5.0f));
-    EXPECT_EQ(calls[1].halfExtents, fpVector2(20.0f, 10.0f));
-    EXPECT_EQ(calls[1].scale, fpVector2(0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(calls[1].angle, 0.5f);
+    ASSERT_EQ(Draw().size(), 1u);
+    // The region's 40 x 20 texels at half scale, centred on the slot and turned by the angle.
+    const auto v = m_device.GetDraws().at(0).GetVertices<CommonBatchVertexFormat>();
+    ASSERT_EQ(v.size(), 4u);
+    const fpVector2 centre((v[0].x + v[3].x) * 0.5f, (v[0].y + v[3].y) * 0.5f);
+    EXPECT_TRUE(centre.EqualsWithin(fpVector2(9.0f + 10.0f, 9.0f + 5.0f), 1e-4f));
+    const fpVector2 top(v[2].x - v[0].x, v[2].y - v[0].y);
+    const fpVector2 side(v[1].x - v[0].x, v[1].y - v[0].y);
+    EXPECT_NEAR(top.Length(), 20.0f, 1e-4f);
+    EXPECT_NEAR(side.Length(), 10.0f, 1e-4f);
+    EXPECT_NEAR(std::atan2(top.y, top.x), 0.5f, 1e-5f);
 }
 
 TEST_F(NotificationQueueTest, ATextureNotificationWithoutATextureIsLoggedAndNotDrawn)
@@ -115,22 +124,23 @@ TEST_F(NotificationQueueTest, ATextureNotificationWithoutATextureIsLoggedAndNotD
     m_queue.Add(Text(50.0f, 20.0f));
     m_queue.Update(0.1f);
     const auto calls = Draw();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].type, QuadBatch::CallType::Text);
-    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f + 0.0f + 3.0f));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].texture, 0u) << "the text's stand-in quad";
+    EXPECT_EQ(calls[0].position, fpVector2(9.0f, 9.0f + 0.0f + 3.0f));
     EXPECT_TRUE(log.Contains("Texture notification without a texture"));
 }
 
 TEST_F(NotificationQueueTest, TextNotificationsAreLaidOutWithTheQueuesFont)
 {
     AssetHandler assets;
-    m_queue.Init(&assets, std::make_shared<Font>());
+    const auto font = std::make_shared<Font>();
+    m_queue.Init(&assets, font);
     m_queue.ShowText("Game saved", 0);
     m_queue.Update(0.1f);
     const auto calls = Draw();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].text, std::vector<std::string>{"Game saved"});
-    EXPECT_EQ(calls[1].position, fpVector2(9.0f, 9.0f));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].size, fpVector2(font->MeasureTextWidth("Game saved"), 16.0f));
+    EXPECT_EQ(calls[0].position, fpVector2(9.0f, 9.0f));
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
+
+#include "../../support/RecordedShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,19 +133,21 @@ TEST(PerformanceOverlay, DrawsBothLinesAtTheLastScreensCornerWithTheDebugFont)
     overlay.SetShown(true);
     overlay.Update(UpdateInfo{0.02f, 0.0, false});
 
+    RecordingDevice device;
+    ScopedGraphicsDevice installed(device);
     QuadBatch quads(2047);
     PrimitiveBatch primitives;
     DrawContext context{0, 0.0f, &quads, &primitives};
     overlay.Draw(context);
-    const auto& calls = quads.GetRecordedCalls();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[1].position, fpVector2(25.0f, 45.0f));
-    EXPECT_EQ(calls[2].position, fpVector2(25.0f, 45.0f + 16.0f));
+    const auto calls = test::RecordedQuads(device);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].position, fpVector2(25.0f, 45.0f));
+    EXPECT_EQ(calls[1].position, fpVector2(25.0f, 45.0f + 16.0f));
 
     overlay.SetShown(false);
-    quads.ClearRecordedCalls();
+    device.ClearRecords();
     overlay.Draw(context);
-    EXPECT_TRUE(quads.GetRecordedCalls().empty());
+    EXPECT_TRUE(device.GetDraws().empty());
 }
 
 } // namespace
