@@ -161,6 +161,19 @@ TEST_F(AppDelegateTest, EachFrameStepsTheVertexBufferPoolSoBuffersAreReused)
     EXPECT_EQ(frames(20), settled);
 }
 
+TEST_F(AppDelegateTest, TurningVSyncOffHandsThePacingToTheTimerAtOnce)
+{
+    AppDelegate application({}, Options(2));
+    application.Launch();
+    const bool driverPaces = SDL_GL_GetSwapInterval() == 1;
+    EXPECT_EQ(application.GetView().IsVSync(), driverPaces);
+    SettingsHandler::Instance()->Set("Screen.VSync", Variant(0));
+    EXPECT_FALSE(application.GetView().IsVSync());
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+    SettingsHandler::Instance()->Set("Screen.VSync", Variant(1));
+    EXPECT_EQ(application.GetView().IsVSync(), driverPaces);
+}
+
 TEST_F(AppDelegateTest, ResizeSetsTheScreenTableUpAgain)
 {
     AppDelegate application({}, Options(2));
