@@ -2,17 +2,15 @@
 
 #include "engine/foundation/FileHandler.h"
 #include "engine/graphics/IGraphicsDevice.h"
-#include "engine/graphics/PngWriter.h"
 #include "engine/graphics/RecordingDevice.h"
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"
+#include "../../support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
 
 namespace vek {
 namespace {
@@ -30,27 +28,18 @@ constexpr const char* kRules = R"(<TextureRules>
   <Rule Match="raw/**" Premultiply="false"/>
 </TextureRules>)";
 
-// Every pixel the same colour.
-RgbaImage Solid(int32_t width, int32_t height, std::array<uint8_t, 4> rgba)
-{
-    RgbaImage image{iVector2(width, height), {}};
-    for (int32_t i = 0; i < width * height; ++i)
-        image.pixels.insert(image.pixels.end(), rgba.begin(), rgba.end());
-    return image;
-}
-
 class TextureHandlerTest : public ::testing::Test
 {
 protected:
     TextureHandlerTest() : m_scope(m_device)
     {
-        WriteImage("Atlases/ui_0.png", Solid(8, 4, {200, 100, 50, 128}));
-        WriteImage("Atlases/big_0.png", Solid(8, 8, {0, 0, 0, 255}));
-        WriteImage("Icons/a.png", Solid(1, 1, {0, 0, 0, 255}));
-        WriteImage("Icons/Extra.png", Solid(2, 2, {0, 0, 0, 255}));
-        WriteImage("tiles/even.png", Solid(4, 8, {0, 0, 0, 255}));
-        WriteImage("tiles/odd.png", Solid(3, 8, {0, 0, 0, 255}));
-        WriteImage("raw/half.png", Solid(1, 1, {200, 100, 50, 128}));
+        WriteImage("Atlases/ui_0.png", test::SolidImage(8, 4, {200, 100, 50, 128}));
+        WriteImage("Atlases/big_0.png", test::SolidImage(8, 8, {0, 0, 0, 255}));
+        WriteImage("Icons/a.png", test::SolidImage(1, 1, {0, 0, 0, 255}));
+        WriteImage("Icons/Extra.png", test::SolidImage(2, 2, {0, 0, 0, 255}));
+        WriteImage("tiles/even.png", test::SolidImage(4, 8, {0, 0, 0, 255}));
+        WriteImage("tiles/odd.png", test::SolidImage(3, 8, {0, 0, 0, 255}));
+        WriteImage("raw/half.png", test::SolidImage(1, 1, {200, 100, 50, 128}));
         m_bundle.Write("Bundle/Broken/damaged.png", "\x89PNG\r\n\x1a\n and then nothing");
         m_bundle.Write("Bundle/Atlases/atlases.map", kManifest);
         m_bundle.Write("Bundle/Definitions/textures.xml", kRules);
@@ -60,9 +49,7 @@ protected:
 
     void WriteImage(const std::string& relative, const RgbaImage& image) const
     {
-        const std::filesystem::path path = m_bundle.Path() / "Bundle" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(WritePng(path.string(), image));
+        test::WriteImage(m_bundle.Path() / "Bundle" / relative, image);
     }
 
     const RecordingDevice::RecordedTexture& Uploaded(const Texture& texture) const
