@@ -7,6 +7,7 @@
 #include "engine/graphics/TextureFile.h"
 #include "engine/graphics/TextureName.h"
 
+#include <algorithm>
 #include <map>
 
 namespace vek {
@@ -73,6 +74,26 @@ Texture TextureHandler::FindTexture(const std::string& name) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_cache.find(*key);
     return it != m_cache.end() ? it->second : Texture();
+}
+
+bool TextureHandler::HasAtlasPage(const std::string& page) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::any_of(m_manifest.pages.begin(), m_manifest.pages.end(),
+                       [&](const AtlasManifest::Page& declared) { return declared.name == page; });
+}
+
+Texture TextureHandler::LoadAtlasPage(const std::string& page)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const AtlasManifest::Entry& entry : m_manifest.entries) {
+        if (m_manifest.pages[entry.page].name != page)
+            continue;
+        if (const auto it = m_cache.find(entry.name); it != m_cache.end())
+            return it->second;
+        return m_reportedMissing.contains(entry.name) ? Texture() : LoadAtlasEntry(entry);
+    }
+    return {};
 }
 
 void TextureHandler::ReleaseTexture(Texture& texture)

@@ -41,6 +41,10 @@ public:
     Texture GetTexture(const std::string& name);
     // The cached texture; never loads.
     Texture FindTexture(const std::string& name) const;
+    bool HasAtlasPage(const std::string& page) const;
+    // Loads the whole page and returns one of its textures, whose holder keeps the page; empty when the
+    // page is unknown, has no entries or does not load.
+    Texture LoadAtlasPage(const std::string& page);
     // Lets go of the caller's handle; PurgeUnused may then drop the image.
     void ReleaseTexture(Texture& texture);
     // The atlas entries whose folder is `folder` and the images directly in it; the caller owns the set.

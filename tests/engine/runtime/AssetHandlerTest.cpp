@@ -84,6 +84,8 @@ protected:
         for (const char* image : {"Textures/ui/a.png", "Textures/ui/b.png", "Textures/ui/c.png",
                                   "Textures/ui/deeper/d.png", "Textures/b.png"})
             WritePng(*s_bundle / (std::string("Bundle/") + image), pixel);
+        for (const char* set : {"Sprites/crew/spriteset.dat", "Sprites/ui/menu/spriteset.dat"})
+            s_bundle->Write(std::string("Bundle/") + set, "<SpriteSet/>");
         InitFiles();
         RegisterEngineAssetTypes();
         RegisterAssetType<CountingAsset>("CountingAsset");
