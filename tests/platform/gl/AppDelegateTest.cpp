@@ -3,6 +3,7 @@
 #include "../../support/TempFolder.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/GLDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/VertexBufferPool.h"
 #include "engine/runtime/InputHandler.h"
@@ -108,6 +109,25 @@ TEST_F(AppDelegateTest, FailedRunsSayWhyAndExitWithOne)
         EXPECT_EQ(AppDelegate(test.hooks, options).Run(errors), 1);
         EXPECT_NE(errors.str().find(test.error), std::string::npos) << errors.str();
     }
+}
+
+TEST_F(AppDelegateTest, TheEngineStartsOverTheShownWindowItsGLDeviceAndScreenBeforeTheLoopRuns)
+{
+    AppDelegate* launching = nullptr;
+    std::vector<std::string> atInit;
+    GameHooks hooks;
+    hooks.initGameGraphics = [&](SystemComponents&, System::MessageHandler) {
+        const Uint32 flags = SDL_GetWindowFlags(launching->GetWindow());
+        atInit = {(flags & SDL_WINDOW_SHOWN) ? "shown" : "hidden",
+                  dynamic_cast<GLDevice*>(&GetGraphicsDevice()) ? "GL device" : "no device",
+                  Screen::Get(0).pixelSize == iVector2(320, 200) ? "screen 320x200" : "no screen",
+                  launching->GetView().IsAnimating() ? "loop running" : "loop stopped"};
+    };
+    AppDelegate application(hooks, Options(1));
+    launching = &application;
+    application.Launch();
+    EXPECT_EQ(atInit, (std::vector<std::string>{"shown", "GL device", "screen 320x200", "loop stopped"}));
+    EXPECT_TRUE(application.GetView().IsAnimating());
 }
 
 TEST_F(AppDelegateTest, QuitStopsTheQueuesFiresWillTerminateAndKeepsTheSettingsForTheNextRun)
