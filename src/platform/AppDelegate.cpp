@@ -3,6 +3,7 @@
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PlatformServices.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/GLDevice.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/WorkQueues.h"
@@ -96,6 +97,9 @@ void AppDelegate::Launch()
     EngineLaunch::StartServices(m_options.host, m_gameHooks);
     CreateWindow();
     m_renderer = std::make_unique<RendererGLES2>(m_window);
+    // The engine draws through it from its first texture on; it compiles the bundle's programs.
+    m_device = std::make_unique<GLDevice>();
+    SetGraphicsDevice(m_device.get());
     m_view = m_options.frames
                  ? std::make_unique<GLView>(m_window, *m_renderer,
                                             [this] { return m_framesRun * double(m_options.frameTime); })
@@ -193,12 +197,16 @@ void AppDelegate::Terminate()
     m_vsyncConnection.reset();
     System::StopWorkQueues();
     EmitChannel(SystemEvents::kWillTerminate);
+    // Saved, not flushed: a flush would put the player's persistent settings back to their defaults.
     if (SettingsHandler* settings = SettingsHandler::Instance())
-        settings->Flush();
+        settings->SaveToUserDefaults();
     if (m_systemHandler)
         m_systemHandler.reset();
     else
         System::Shutdown();
+    // After the engine let go of its textures, while the context still exists.
+    SetGraphicsDevice(nullptr);
+    m_device.reset();
     if (m_options.host.platformServices)
         SetPlatformServices(nullptr);
 }

@@ -15,6 +15,7 @@
 
 namespace vek {
 
+class GLDevice;
 class GLView;
 class RendererGLES2;
 class SystemHandler;
@@ -57,7 +58,7 @@ public:
     bool HandleEvent(const SDL_Event& event);
     // One frame, with the screenshot on the last one of a frames run.
     void RunFrame();
-    // The quit sequence: work queues stopped, will-terminate fired, settings flushed, engine shut down.
+    // The quit sequence: work queues stopped, will-terminate fired, settings saved, engine shut down.
     void Terminate();
 
     SystemHandler& GetSystemHandler() { return *m_systemHandler; }
@@ -77,6 +78,7 @@ private:
     bool m_sdlStarted = false;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<RendererGLES2> m_renderer;
+    std::unique_ptr<GLDevice> m_device;
     std::unique_ptr<GLView> m_view;
     std::unique_ptr<SystemHandler> m_systemHandler;
     ApplicationLifecycle m_lifecycle;

@@ -53,6 +53,7 @@ public:
     // On: the swap waits for the display. Off: the 1/60 s timer. Pacing off: frames follow at once (runs of a
     // fixed number of frames).
     void SetVSync(bool on) { m_vsync = on; }
+    bool IsVSync() const { return m_vsync; }
     void SetPacing(bool on) { m_pacing = on; }
 
     void SetTickDelegate(ITickDelegate* delegate) { m_tickDelegate = delegate; }

@@ -6,25 +6,22 @@
 
 namespace vek::PlatformScreen {
 
-void Init(const iVector2& pixelSize, bool /*isPhone*/)
+void Init(const iVector2& pixelSize, bool isPhone)
 {
-    Screen screen;
-    screen.width = static_cast<float>(pixelSize.x);
-    screen.height = static_cast<float>(pixelSize.y);
-    screen.visibleRect = fpRect(0.0f, 0.0f, screen.width, screen.height);
-    Screen::SetScreens({screen});
+    Screen::SetScreens({Screen(pixelSize)});
+    Screen::SetIsPhone(isPhone);
 }
 
 fpVector2 MapPixelToView(const fpVector2& pixels)
 {
     const Screen& screen = Screen::Get(0);
-    const iRect source(0, 0, static_cast<int32_t>(screen.width), static_cast<int32_t>(screen.height));
+    const iRect source(0, 0, screen.pixelSize.x, screen.pixelSize.y);
     return MapScreenPointToView(source, screen.visibleRect, pixels);
 }
 
 float GetTouchScreenPixelHeight()
 {
-    return Screen::Get(0).height;
+    return static_cast<float>(Screen::Get(0).pixelSize.y);
 }
 
 } // namespace vek::PlatformScreen

@@ -6,6 +6,7 @@
 #include "platform/InputInjector.h"
 #include "platform/PlatformScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,9 +22,17 @@ constexpr AxisEnum kControllerAxes[] = {kAxisGamepadAnalogueLeftX,  kAxisGamepad
 
 } // namespace
 
-SdlInputRouter::SdlInputRouter(IInputInjector& input)
+std::vector<SDL_TouchID> SdlInputRouter::ListSdlTouchDevices()
+{
+    std::vector<SDL_TouchID> devices;
+    for (int index = 0; index < SDL_GetNumTouchDevices(); ++index)
+        devices.push_back(SDL_GetTouchDevice(index));
+    return devices;
+}
+
+SdlInputRouter::SdlInputRouter(IInputInjector& input, TouchDeviceList touchDevices)
     : m_input(input), m_recogniser(&PlatformScreen::MapPixelToView),
-      m_touchMapper(&PlatformScreen::MapPixelToView)
+      m_touchMapper(&PlatformScreen::MapPixelToView), m_touchDevices(std::move(touchDevices))
 {
 }
 
@@ -80,9 +89,13 @@ void SdlInputRouter::HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 typ
     m_input.SetDevice(kInputDeviceTouchscreen);
     const fpVector2 position = FingerPixels(finger.x, finger.y);
     if (type == SDL_FINGERDOWN) {
+        const std::vector<SDL_TouchID> devices = m_touchDevices();
+        if (std::find(devices.begin(), devices.end(), finger.touchId) != devices.end())
+            m_fingerDevices[finger.fingerId] = finger.touchId;
         m_recogniser.RegisterTouchBegin(finger.fingerId, position);
         m_touchesBegan = true;
     } else if (type == SDL_FINGERUP) {
+        m_fingerDevices.erase(finger.fingerId);
         m_recogniser.RegisterTouchEnd(finger.fingerId, position);
     } else {
         m_recogniser.RegisterTouchMoved(finger.fingerId, position, m_touchMapper.WasPrimary());
@@ -210,8 +223,23 @@ bool SdlInputRouter::HandleEvent(const SDL_Event& event)
     }
 }
 
+void SdlInputRouter::CancelTouchesOfRemovedDevices()
+{
+    if (m_fingerDevices.empty())
+        return;
+    const std::vector<SDL_TouchID> devices = m_touchDevices();
+    for (const auto& [finger, device] : m_fingerDevices) {
+        if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
+            LogHandler::Log(LogChannel::kInput, LogHandler::kInfo, "Touch device removed: touches cancelled");
+            CancelTouches();
+            return;
+        }
+    }
+}
+
 void SdlInputRouter::InjectFrame(float dt)
 {
+    CancelTouchesOfRemovedDevices();
     if (std::exchange(m_touchesBegan, false))
         m_recogniser.CheckTwoTouchBegin();
     m_touchMapper.HandleTouch(m_recogniser, m_input, dt);
@@ -236,6 +264,7 @@ void SdlInputRouter::InjectFrame(float dt)
 
 void SdlInputRouter::CancelTouches()
 {
+    m_fingerDevices.clear();
     m_recogniser.CancelTouches();
     m_touchMapper.ForgetPrimary();
 }

@@ -8,8 +8,10 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace vek {
 
@@ -23,8 +25,12 @@ class IInputInjector;
 class SdlInputRouter
 {
 public:
+    // The touch devices there are now.
+    using TouchDeviceList = std::function<std::vector<SDL_TouchID>()>;
+    static std::vector<SDL_TouchID> ListSdlTouchDevices();
+
     // The injector must outlive the router.
-    explicit SdlInputRouter(IInputInjector& input);
+    explicit SdlInputRouter(IInputInjector& input, TouchDeviceList touchDevices = &ListSdlTouchDevices);
     SdlInputRouter(const SdlInputRouter&) = delete;
     SdlInputRouter& operator=(const SdlInputRouter&) = delete;
     ~SdlInputRouter();
@@ -52,6 +58,7 @@ private:
     void MovePointer(int32_t x, int32_t y);
     fpVector2 FingerPixels(float x, float y) const;
     void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
+    void CancelTouchesOfRemovedDevices();
     void AddController(int32_t deviceIndex);
     void RemoveController(SDL_JoystickID id);
     void HandleControllerButton(const SDL_ControllerButtonEvent& button, bool down);
@@ -60,6 +67,9 @@ private:
     IInputInjector& m_input;
     TouchRecognition m_recogniser;
     TouchInputMapper m_touchMapper;
+    TouchDeviceList m_touchDevices;
+    // Fingers down on a device SDL listed at their press; a finger of a device it lists no more is lost.
+    std::map<SDL_FingerID, SDL_TouchID> m_fingerDevices;
     bool m_touchesBegan = false;
     iVector2 m_drawablePixels;
     iVector2 m_windowPoints;

@@ -2,6 +2,8 @@
 
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Framebuffer.h"
+#include "engine/graphics/VertexBufferPool.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/PlatformComponents.h"
 #include "engine/runtime/System.h"
@@ -45,10 +47,12 @@ SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::func
     System::Init(components, false, gameHooks);
     if (SystemEvents* events = SystemEvents::Instance())
         events->GetChannel(SystemEvents::kPlatformStartupFinished).Emit();
+    VertexBufferPool::Init(1);
 }
 
 SystemHandler::~SystemHandler()
 {
+    VertexBufferPool::Clear();
     System::Shutdown();
     UninstallOpenALSoundSystem();
     m_view.SetTickDelegate(nullptr);
@@ -67,6 +71,7 @@ void SystemHandler::Tick(float dt)
 
 void SystemHandler::PreDraw()
 {
+    VertexBufferPool::NextFrame();
     DrawContext context;
     context.screenIndex = -1;
     context.frameTime = m_frameTime;
@@ -80,8 +85,10 @@ void SystemHandler::Draw()
     System::Draw(context);
 }
 
-// The window's framebuffer is 0 under SDL, which is what the engine binds already.
-void SystemHandler::RegisterDefaultFramebuffer(uint32_t /*framebuffer*/) {}
+void SystemHandler::RegisterDefaultFramebuffer(uint32_t framebuffer)
+{
+    SetDefaultFramebuffer(framebuffer);
+}
 
 void SystemHandler::OnResize()
 {

@@ -55,10 +55,11 @@ SDL_Event Wheel(float y)
     return event;
 }
 
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y)
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 0)
 {
     SDL_Event event{};
     event.type = type;
+    event.tfinger.touchId = device;
     event.tfinger.fingerId = finger;
     event.tfinger.x = x;
     event.tfinger.y = y;
@@ -162,6 +163,29 @@ TEST_F(SdlInputRouterTest, CancelledTouchesReleaseNothing)
     EXPECT_EQ(down, std::vector<std::string>{"axis 0 320, axis 1 179, down 101, press 101"});
     m_router.CancelTouches();
     EXPECT_EQ(Run({{Finger(SDL_FINGERUP, 1, 0.25f, 0.25f)}, {}}), (std::vector<std::string>{"", ""}));
+}
+
+TEST(SdlInputRouter, FingersOfATouchDeviceThatIsGoneAreCancelled)
+{
+    PlatformScreen::Init({1280, 720}, false);
+    std::vector<SDL_TouchID> devices = {5};
+    test::RecordingInjector injector;
+    SdlInputRouter router(injector, [&devices] { return devices; });
+    router.SetWindowSizes({1280, 720}, {640, 360});
+    const auto frame = [&](std::vector<SDL_Event> events) {
+        for (const SDL_Event& event : events)
+            router.HandleEvent(event);
+        router.InjectFrame(kDt);
+        return injector.Take();
+    };
+    // Device 9 was never listed (events another program made up), so its finger stays.
+    EXPECT_EQ(frame({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, 5), Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f, 9)}),
+              "axis 0 640, axis 1 359, down 101, press 101");
+    devices.clear();
+    EXPECT_EQ(frame({}), "");
+    EXPECT_EQ(frame({Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, 5)}), "");
+    EXPECT_EQ(frame({Finger(SDL_FINGERMOTION, 2, 0.75f, 0.75f, 9)}),
+              "axis 0 960, axis 1 539, down 101, press 101");
 }
 
 TEST(DesktopInputMap, EveryEngineKeyHasAScancodeAndNamesFollowTheirKeys)

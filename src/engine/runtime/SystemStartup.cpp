@@ -102,6 +102,7 @@ void CreateSubsystems()
     v.quadBatch = std::make_unique<QuadBatch>(kQuadBatchCapacity);
     v.primitiveBatch = std::make_unique<PrimitiveBatch>();
     LoadEngineDefinitions();
+    v.assetHandler->LoadDefinitions();
     CreateFontsAndComponents(v);
     InitNotifications(v.assetHandler.get(), v.fontRegistry->Find("ingame_small"));
     CreateDebugDraws(v.assetHandler.get(), v.systemComponents->debugFont);

@@ -2,6 +2,7 @@
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/PngWriter.h"
 #include "engine/graphics/RigidCharacterDefinition.h"
 #include "engine/graphics/SpriteManager.h"
 #include "engine/runtime/AssetSet.h"
@@ -78,6 +79,13 @@ protected:
               "Textures/ui/deeper/d.png", "Textures/b.png", "Fonts/font_a.fnt", "Sprites/crew/spriteset.dat",
               "Sprites/ui/menu/spriteset.dat", "Chars/bot.kbz", "Chars/old/bot2.kbz", "Chars/readme.txt"})
             s_bundle->Write(std::string("Bundle/") + file, "x");
+        // Images must decode to enter the texture cache.
+        const RgbaImage pixel{iVector2(1, 1), {255, 255, 255, 255}};
+        for (const char* image : {"Textures/ui/a.png", "Textures/ui/b.png", "Textures/ui/c.png",
+                                  "Textures/ui/deeper/d.png", "Textures/b.png"})
+            WritePng(*s_bundle / (std::string("Bundle/") + image), pixel);
+        for (const char* set : {"Sprites/crew/spriteset.dat", "Sprites/ui/menu/spriteset.dat"})
+            s_bundle->Write(std::string("Bundle/") + set, "<SpriteSet/>");
         InitFiles();
         RegisterEngineAssetTypes();
         RegisterAssetType<CountingAsset>("CountingAsset");

@@ -2,16 +2,22 @@
 
 #include "../../support/TempFolder.h"
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/GLDevice.h"
 #include "engine/graphics/Screen.h"
+#include "engine/graphics/VertexBufferPool.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/SystemStates.h"
+#include "engine/runtime/WorkQueues.h"
 #include "platform/AppDelegate.h"
 #include "platform/GLView.h"
 #include "platform/SystemHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -73,6 +79,7 @@ TEST_F(AppDelegateTest, FailedRunsSayWhyAndExitWithOne)
     {
         const char* name;
         GameHooks hooks;
+        std::string contentFolder;
         std::string screenshot;
         std::string error;
     };
@@ -80,19 +87,111 @@ TEST_F(AppDelegateTest, FailedRunsSayWhyAndExitWithOne)
     failingStartUp.initGameGraphics = [](SystemComponents&, System::MessageHandler) {
         VEK_CHECK(false, "no render targets");
     };
+    // The sample content with a fragment program the driver cannot compile.
+    test::TempFolder brokenShaders;
+    std::filesystem::copy(VEK_SOURCE_DIR "/content", brokenShaders.Path(),
+                          std::filesystem::copy_options::recursive);
+    brokenShaders.Write("Bundle/Shaders/quad.fsh", "#version 100\nvoid main() { gl_FragColor = missing; }\n");
     const std::string unwritable = (m_data.Path() / "missing-folder" / "last.png").string();
     const Case cases[] = {
-        {"the engine fails to start", failingStartUp, "", "no render targets"},
-        {"the screenshot cannot be written", GameHooks(), unwritable, unwritable},
+        {"the engine fails to start", failingStartUp, "", "", "no render targets"},
+        {"a program fails to compile", GameHooks(), brokenShaders.Path().string(), "",
+         "Shaders/quad.fsh: compile failed"},
+        {"the screenshot cannot be written", GameHooks(), "", unwritable, unwritable},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ShellOptions options = Options(1);
+        if (!test.contentFolder.empty())
+            options.host.contentFolder = test.contentFolder;
         options.screenshot = test.screenshot;
         std::ostringstream errors;
         EXPECT_EQ(AppDelegate(test.hooks, options).Run(errors), 1);
         EXPECT_NE(errors.str().find(test.error), std::string::npos) << errors.str();
     }
+}
+
+TEST_F(AppDelegateTest, TheEngineStartsOverTheShownWindowItsGLDeviceAndScreenBeforeTheLoopRuns)
+{
+    AppDelegate* launching = nullptr;
+    std::vector<std::string> atInit;
+    GameHooks hooks;
+    hooks.initGameGraphics = [&](SystemComponents&, System::MessageHandler) {
+        const Uint32 flags = SDL_GetWindowFlags(launching->GetWindow());
+        atInit = {(flags & SDL_WINDOW_SHOWN) ? "shown" : "hidden",
+                  dynamic_cast<GLDevice*>(&GetGraphicsDevice()) ? "GL device" : "no device",
+                  Screen::Get(0).pixelSize == iVector2(320, 200) ? "screen 320x200" : "no screen",
+                  launching->GetView().IsAnimating() ? "loop running" : "loop stopped"};
+    };
+    AppDelegate application(hooks, Options(1));
+    launching = &application;
+    application.Launch();
+    EXPECT_EQ(atInit, (std::vector<std::string>{"shown", "GL device", "screen 320x200", "loop stopped"}));
+    EXPECT_TRUE(application.GetView().IsAnimating());
+}
+
+TEST_F(AppDelegateTest, QuitStopsTheQueuesFiresWillTerminateAndKeepsTheSettingsForTheNextRun)
+{
+    test::TempFolder config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    ShellOptions options = Options(2);
+    options.host.platformServices = true;
+    {
+        AppDelegate first({}, options);
+        first.Launch();
+        EXPECT_FALSE(Screen::IsPhone());
+        EXPECT_EQ(first.GetSystemHandler().GetInput().GetRecogniser().GetTwoFingerTouchDistance(), 450.0f);
+        SettingsHandler::Instance()->Set("Screen.ForcePhone", Variant(1));
+        bool queuesStoppedFirst = false;
+        const auto connection =
+            SystemEvents::Instance()->GetChannel(SystemEvents::kWillTerminate).Connect([&queuesStoppedFirst] {
+                queuesStoppedFirst = GetThreadedWorkQueue() == nullptr;
+            });
+        first.Terminate();
+        EXPECT_TRUE(queuesStoppedFirst);
+        EXPECT_EQ(SettingsHandler::Instance(), nullptr) << "the engine is shut down";
+    }
+    // The stored setting is loaded before the engine starts.
+    bool phoneAtInit = false;
+    GameHooks hooks;
+    hooks.initGameGraphics = [&phoneAtInit](SystemComponents&, System::MessageHandler) {
+        phoneAtInit = SettingsHandler::Instance()->GetBool("Screen.ForcePhone");
+    };
+    AppDelegate second(hooks, options);
+    second.Launch();
+    EXPECT_TRUE(phoneAtInit);
+    EXPECT_TRUE(Screen::IsPhone());
+    EXPECT_EQ(second.GetSystemHandler().GetInput().GetRecogniser().GetTwoFingerTouchDistance(),
+              SystemHandler::kPhoneTwoFingerDistance);
+}
+
+TEST_F(AppDelegateTest, EachFrameStepsTheVertexBufferPoolSoBuffersAreReused)
+{
+    AppDelegate application({}, Options(100));
+    application.Launch();
+    const auto frames = [&application](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            VertexBufferPool::Acquire(); // as a draw of this frame would
+            application.RunFrame();
+        }
+        return VertexBufferPool::GetBufferCount();
+    };
+    const int32_t settled = frames(3);
+    EXPECT_GT(settled, 0);
+    EXPECT_EQ(frames(20), settled);
+}
+
+TEST_F(AppDelegateTest, TurningVSyncOffHandsThePacingToTheTimerAtOnce)
+{
+    AppDelegate application({}, Options(2));
+    application.Launch();
+    const bool driverPaces = SDL_GL_GetSwapInterval() == 1;
+    EXPECT_EQ(application.GetView().IsVSync(), driverPaces);
+    SettingsHandler::Instance()->Set("Screen.VSync", Variant(0));
+    EXPECT_FALSE(application.GetView().IsVSync());
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+    SettingsHandler::Instance()->Set("Screen.VSync", Variant(1));
+    EXPECT_EQ(application.GetView().IsVSync(), driverPaces);
 }
 
 TEST_F(AppDelegateTest, ResizeSetsTheScreenTableUpAgain)
