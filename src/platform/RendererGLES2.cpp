@@ -1,11 +1,10 @@
 #include "platform/RendererGLES2.h"
 
 #include "engine/foundation/LogHandler.h"
+#include "platform/GLDriverLifetime.h"
 #include "platform/PlatformError.h"
 
 #include <GLES2/gl2.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <boost/format.hpp>
 
@@ -13,26 +12,6 @@
 #include <utility>
 
 namespace vek {
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under LeakSanitizer the GL driver's libraries stay loaded to the end: unloaded, what the driver keeps
-// for the process's life is reported as leaked from frames no one can name.
-void KeepLoadedLibrariesToTheEnd()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-#else
-void KeepLoadedLibrariesToTheEnd() {}
-#endif
-
-} // namespace
 
 void RendererGLES2::RequestContextAttributes()
 {
@@ -59,7 +38,7 @@ RendererGLES2::RendererGLES2(SDL_Window* window) : m_window(window)
         SDL_GL_DeleteContext(m_context);
         throw PlatformError("The OpenGL ES 2.0 context could not be made current: " + reason);
     }
-    KeepLoadedLibrariesToTheEnd();
+    KeepGLDriverLoaded();
     // The window's own framebuffer; SDL binds it with the context.
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);

@@ -3,6 +3,7 @@
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/graphics/IGraphicsDevice.h"
+#include "platform/GLDriverLifetime.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,7 @@ void GLTestContext::Create()
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context)
         throw std::runtime_error(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+    KeepGLDriverLoaded();
     FileHandler::Init(BundleFolder(), (std::filesystem::temp_directory_path() / "vek-gl-tests").string());
     m_device = std::make_unique<GLDevice>();
     SetGraphicsDevice(m_device.get());
