@@ -85,13 +85,16 @@ void OALSoundPlayer::LoadSamples(const std::vector<std::string>& paths, uint32_t
         if (!file)
             continue;
         const uint32_t size = file->GetDataSize();
-        const uint32_t read = file->Read(size, false, data);
-        if (read != size || size == 0) {
+        // The buffer holds what was really decoded, in whole frames.
+        uint32_t read = file->Read(size, false, data);
+        read -= read % std::max(1u, file->GetBlockAlign());
+        if (read < size) {
             LogHandler::Log(LogChannel::kFiles, LogHandler::kWarning,
                             "Sound file " + file->GetPath() + ": only " + std::to_string(read) + " of " +
                                 std::to_string(size) + " bytes of sound data could be read");
-            continue;
         }
+        if (read == 0)
+            continue;
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);

@@ -3,41 +3,13 @@
 
 #include "AudioFixture.h"
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <vector>
 
 namespace vek {
 namespace {
 
-class DecodedSoundFileTest : public test::AudioFixture
-{
-protected:
-    // Writes a sine of the length with libsndfile in the given format into the bundle; false when this
-    // libsndfile cannot write the format.
-    bool WriteWithSndFile(const std::string& path, int format, int rate, int channels, double seconds)
-    {
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = format;
-        if (!sf_format_check(&info))
-            return false;
-        const std::string full = m_temp / ("Bundle/" + path);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        SNDFILE* file = sf_open(full.c_str(), SFM_WRITE, &info);
-        if (!file)
-            return false;
-        std::vector<short> frames(static_cast<size_t>(rate * seconds) * channels);
-        for (size_t i = 0; i < frames.size(); ++i)
-            frames[i] = static_cast<short>(12000 * std::sin(0.05 * static_cast<double>(i / channels)));
-        sf_writef_short(file, frames.data(), static_cast<sf_count_t>(frames.size() / channels));
-        sf_close(file);
-        FileHandler::ScanBundle();
-        return true;
-    }
-};
+using DecodedSoundFileTest = test::AudioFixture;
 
 struct DecodeCase
 {
