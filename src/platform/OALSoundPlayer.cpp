@@ -85,9 +85,8 @@ void OALSoundPlayer::LoadSamples(const std::vector<std::string>& paths, uint32_t
         if (!file)
             continue;
         const uint32_t size = file->GetDataSize();
-        // The buffer holds what was really decoded, in whole frames.
-        uint32_t read = file->Read(size, false, data);
-        read -= read % std::max(1u, file->GetBlockAlign());
+        // The buffer holds what was really decoded.
+        const uint32_t read = file->ReadAll(data);
         if (read < size) {
             LogHandler::Log(LogChannel::kFiles, LogHandler::kWarning,
                             "Sound file " + file->GetPath() + ": only " + std::to_string(read) + " of " +

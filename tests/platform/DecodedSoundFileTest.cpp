@@ -82,6 +82,27 @@ TEST_F(DecodedSoundFileTest, Mp3DecodesThroughEitherLibrary)
     EXPECT_TRUE(decoder.SeekToStart());
 }
 
+TEST_F(DecodedSoundFileTest, AnMp3HeaderClaimingGigabytesCostsOnlyWhatReallyDecodes)
+{
+    if (!WriteWithSndFile("m.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 1.0))
+        GTEST_SKIP() << "this libsndfile writes no MP3";
+    std::string bytes = test::ReadFileText(m_temp / "Bundle/m.mp3");
+    size_t tag = bytes.find("Info");
+    if (tag == std::string::npos)
+        tag = bytes.find("Xing");
+    ASSERT_NE(tag, std::string::npos);
+    // The tag's frame count: 786,432 MPEG frames of 1152 samples, about 1.8 GB of 16-bit mono.
+    bytes.replace(tag + 8, 4, std::string("\x00\x0C\x00\x00", 4));
+    Put("m.mp3", bytes);
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("m.mp3");
+    ASSERT_NE(file, nullptr);
+    EXPECT_GT(file->GetDataSize(), 1000000000u);
+    std::vector<uint8_t> data;
+    const uint32_t read = file->ReadAll(data);
+    EXPECT_NEAR(read, 88200.0, 4000.0);
+    EXPECT_LT(data.capacity(), 8u << 20);
+}
+
 TEST_F(DecodedSoundFileTest, BytesThatAreNoSoundFailWithALogLine)
 {
     Put("junk.caf", std::string(500, 'x'));

@@ -86,6 +86,23 @@ uint32_t SoundFile::Read(uint32_t byteCount, bool loop, std::vector<uint8_t>& ou
     return written;
 }
 
+uint32_t SoundFile::ReadAll(std::vector<uint8_t>& out)
+{
+    constexpr uint32_t kPieceSize = 1u << 20;
+    out.clear();
+    Rewind();
+    std::vector<uint8_t> piece;
+    while (m_remaining > 0) {
+        const uint32_t asked = std::min(kPieceSize, m_remaining);
+        const uint32_t got = Read(asked, false, piece);
+        out.insert(out.end(), piece.begin(), piece.begin() + got);
+        if (got < asked)
+            break;
+    }
+    out.resize(out.size() - out.size() % std::max(1u, m_blockAlign));
+    return static_cast<uint32_t>(out.size());
+}
+
 void SoundFile::Rewind()
 {
     if (!m_open)

@@ -160,6 +160,20 @@ TEST_F(SoundFileTest, ReadsStopAtTheDataOrWrapAroundWhenLooping)
     EXPECT_EQ(file->Read(10, false, out), 0u);
 }
 
+TEST_F(SoundFileTest, ReadAllGivesTheWholeDataFromTheStartInWholeFrames)
+{
+    WavLayout stereo;
+    stereo.channels = 2;
+    const std::string data = CountingBytes(1002);
+    Put("odd.wav", MakeWav(stereo, data));
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("odd.wav");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> out;
+    file->Read(300, false, out);
+    EXPECT_EQ(file->ReadAll(out), 1000u);
+    EXPECT_EQ(std::string(out.begin(), out.end()), data.substr(0, 1000));
+}
+
 TEST_F(SoundFileTest, AHeaderThatClaimsMoreDataThanTheFileHoldsFailsToOpen)
 {
     WavLayout lying;
