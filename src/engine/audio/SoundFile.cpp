@@ -91,12 +91,13 @@ uint32_t SoundFile::ReadAll(std::vector<uint8_t>& out)
     constexpr uint32_t kPieceSize = 1u << 20;
     out.clear();
     Rewind();
-    std::vector<uint8_t> piece;
-    while (m_remaining > 0) {
-        const uint32_t asked = std::min(kPieceSize, m_remaining);
-        const uint32_t got = Read(asked, false, piece);
-        out.insert(out.end(), piece.begin(), piece.begin() + got);
-        if (got < asked)
+    while (m_open && m_remaining > 0) {
+        const size_t start = out.size();
+        out.resize(start + std::min(kPieceSize, m_remaining));
+        const uint32_t got = ReadData(out.data() + start, static_cast<uint32_t>(out.size() - start));
+        out.resize(start + got);
+        m_remaining -= got;
+        if (got == 0)
             break;
     }
     out.resize(out.size() - out.size() % std::max(1u, m_blockAlign));
