@@ -9,26 +9,39 @@
 
 namespace {
 
-// Values of one to five bytes, the spread of ids, counts and sizes in a save.
-std::vector<uint64_t> SampleValues()
+enum class Mix
+{
+    // Values of one to five bytes in equal parts.
+    Uniform,
+    // Save-like: 80 % one-byte values (flags, small counts, versions), the rest ids and sizes of up to
+    // five bytes.
+    MostlyOneByte,
+};
+
+std::vector<uint64_t> SampleValues(Mix mix)
 {
     std::mt19937_64 random(7);
     std::vector<uint64_t> values(1 << 16);
-    for (uint64_t& value : values)
-        value = random() >> (random() % 29 + 29);
+    for (uint64_t& value : values) {
+        if (mix == Mix::MostlyOneByte && random() % 5 != 0)
+            value = random() % 128;
+        else
+            value = random() >> (random() % 29 + 29);
+    }
     return values;
 }
 
-const std::vector<uint64_t>& Values()
+const std::vector<uint64_t>& Values(Mix mix = Mix::Uniform)
 {
-    static const std::vector<uint64_t> values = SampleValues();
-    return values;
+    static const std::vector<uint64_t> uniform = SampleValues(Mix::Uniform);
+    static const std::vector<uint64_t> mostlyOneByte = SampleValues(Mix::MostlyOneByte);
+    return mix == Mix::Uniform ? uniform : mostlyOneByte;
 }
 
-vek::OutputArchive Encoded()
+vek::OutputArchive Encoded(Mix mix = Mix::Uniform)
 {
-    vek::OutputArchive out(Values().size() * 5);
-    for (uint64_t value : Values())
+    vek::OutputArchive out(Values(mix).size() * 5);
+    for (uint64_t value : Values(mix))
         out.WriteVarint(value);
     return out;
 }
@@ -47,21 +60,23 @@ void VarintWrite(benchmark::State& state)
 }
 BENCHMARK(VarintWrite);
 
-void VarintRead(benchmark::State& state)
+void VarintRead(benchmark::State& state, Mix mix)
 {
-    vek::OutputArchive out = Encoded();
+    vek::OutputArchive out = Encoded(mix);
     const size_t size = out.Size();
+    const size_t count = Values(mix).size();
     const auto block = out.Buffer().MakeShared();
     for (auto _ : state) {
         vek::InputArchive in(block, size);
         uint64_t sum = 0;
-        for (size_t i = 0; i < Values().size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             sum += in.ReadVarint();
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK(VarintRead);
+BENCHMARK_CAPTURE(VarintRead, uniform, Mix::Uniform);
+BENCHMARK_CAPTURE(VarintRead, mostly_one_byte, Mix::MostlyOneByte);
 
 // The floor both varint loops are measured against: copying the same encoded bytes.
 void MemcpySameBytes(benchmark::State& state)

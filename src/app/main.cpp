@@ -1,4 +1,5 @@
 #include "engine/runtime/GameHooks.h"
+#include "game/session/BuildVersion.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
 
@@ -17,10 +18,12 @@ void PrintUsage()
 {
     std::puts("usage: hullbreaker [options]\n"
               "  --help          print these options and exit\n"
+              "  --version       print the build version and exit\n"
               "  --frames N      run N frames without a window, then quit\n"
               "  --dt SECONDS    frame time of each run frame (default 1/60)\n"
               "  --content DIR   the content folder holding \"Bundle\" (default: \"content\" beside the\n"
-              "                  program or in a folder above it)");
+              "                  program or in a folder above it, else ../share/hullbreaker/content\n"
+              "                  from the program's folder)");
 }
 
 // The whole text must be the number.
@@ -53,6 +56,10 @@ int main(int argc, char** argv)
         const std::string_view option = argv[i];
         if (option == "--help") {
             PrintUsage();
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("hullbreaker %s\n", vek::GetBuildVersion().ToString().c_str());
             return 0;
         }
         if (option != "--frames" && option != "--dt" && option != "--content")

@@ -2,13 +2,10 @@
 
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
+#include "platform/HomeFolder.h"
 
 #include <boost/format.hpp>
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <system_error>
 
 namespace vek {
@@ -22,16 +19,6 @@ bool HasBundle(const fs::path& contentFolder)
 {
     std::error_code error;
     return fs::is_directory(contentFolder / "Bundle", error);
-}
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    const passwd* user = ::getpwuid(::getuid());
-    VEK_CHECK(user && user->pw_dir && *user->pw_dir, "Cannot find the home folder: HOME is not set");
-    return user->pw_dir;
 }
 
 fs::path ExecutableFolder()
@@ -48,14 +35,14 @@ FileRoots FileRoots::Resolve(const std::string& contentFolder)
     fs::path content;
     if (contentFolder.empty()) {
         content = FindContentFolder(ExecutableFolder());
-        VEK_CHECK(
-            !content.empty(),
-            "No content folder with a Bundle folder beside the executable or above it; use --content DIR");
+        VEK_CHECK(!content.empty(), "No content folder with a Bundle folder beside the executable, above it "
+                                    "or in ../share/hullbreaker/content; use --content DIR");
     } else {
         content = fs::absolute(contentFolder).lexically_normal();
         VEK_CHECK(HasBundle(content), "Content folder has no Bundle folder: " + content.string());
     }
     FileRoots roots{(content / "Bundle").string(), UserDataFolder()};
+    VEK_CHECK(!roots.userDataFolder.empty(), "No folder for the writable files: set HOME or XDG_DATA_HOME");
     LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo,
                     (boost::format("Content bundle folder: %1%") % roots.bundleFolder).str());
     LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo,
@@ -63,25 +50,28 @@ FileRoots FileRoots::Resolve(const std::string& contentFolder)
     return roots;
 }
 
-fs::path FileRoots::FindContentFolder(const fs::path& start)
+fs::path FileRoots::FindContentFolder(const fs::path& executableFolder)
 {
-    for (fs::path folder = fs::absolute(start).lexically_normal(); !folder.empty();
-         folder = folder.parent_path()) {
+    const fs::path start = fs::absolute(executableFolder).lexically_normal();
+    for (fs::path folder = start; !folder.empty(); folder = folder.parent_path()) {
         if (HasBundle(folder / "content"))
             return folder / "content";
         if (folder == folder.parent_path())
             break;
     }
-    return {};
+    const fs::path installed = (start / "../share" / kApplicationFolder / "content").lexically_normal();
+    return HasBundle(installed) ? installed : fs::path();
 }
 
 std::string FileRoots::UserDataFolder()
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // Relative values are to be ignored, as the base-directory convention says.
-    const fs::path base =
-        dataHome && *dataHome == '/' ? fs::path(dataHome) : fs::path(HomeFolder()) / ".local/share";
-    return (base / kApplicationFolder).lexically_normal().string();
+    if (dataHome && *dataHome == '/')
+        return (fs::path(dataHome) / kApplicationFolder).lexically_normal().string();
+    const std::string home = HomeFolder(ProcessEnvironment);
+    return home.empty() ? std::string()
+                        : (fs::path(home) / ".local/share" / kApplicationFolder).lexically_normal().string();
 }
 
 } // namespace vek

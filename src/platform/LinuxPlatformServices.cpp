@@ -14,11 +14,6 @@ extern char** environ;
 namespace vek {
 namespace {
 
-const char* ProcessEnvironment(const char* name)
-{
-    return std::getenv(name);
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
@@ -35,7 +30,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 LinuxPlatformServices::LinuxPlatformServices()
     : m_userDefaults(std::make_shared<UserDefaultsFile>(UserDefaultsFile::DefaultPath(ProcessEnvironment)))
 {
-    LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo, "Settings file: " + m_userDefaults->GetPath());
+    if (!m_userDefaults->GetPath().empty())
+        LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo, "Settings file: " + m_userDefaults->GetPath());
 }
 
 std::string LinuxPlatformServices::GetPreferredLanguage() const

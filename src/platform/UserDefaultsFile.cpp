@@ -1,7 +1,8 @@
 #include "platform/UserDefaultsFile.h"
 
-#include "engine/foundation/LogHandler.h"
 #include "engine/foundation/AtomicFileWrite.h"
+#include "engine/foundation/LogHandler.h"
+#include "platform/HomeFolder.h"
 
 #include <fstream>
 #include <sstream>
@@ -67,10 +68,8 @@ std::string UserDefaultsFile::DefaultPath(const GetEnvironment& getEnvironment)
     const char* configHome = getEnvironment("XDG_CONFIG_HOME");
     if (configHome && configHome[0] == '/')
         return std::string(configHome) + "/hullbreaker/settings.cfg";
-    const char* home = getEnvironment("HOME");
-    if (home && home[0] != '\0')
-        return std::string(home) + "/.config/hullbreaker/settings.cfg";
-    return std::string();
+    const std::string home = HomeFolder(getEnvironment);
+    return home.empty() ? std::string() : home + "/.config/hullbreaker/settings.cfg";
 }
 
 std::optional<std::string> UserDefaultsFile::GetString(const std::string& key) const
@@ -95,11 +94,8 @@ bool UserDefaultsFile::Synchronize()
 {
     if (!m_changed)
         return true;
-    if (m_path.empty()) {
-        LogHandler::Log(LogChannel::kFiles, LogHandler::kWarning,
-                        "No folder for the settings file: settings are not kept");
-        return false;
-    }
+    if (m_path.empty())
+        return false; // the missing home folder was logged when the path was looked up
     std::string contents;
     for (const auto& [key, value] : m_values)
         contents += Escape(key, true) + "=" + Escape(value, false) + "\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/IUserDefaults.h"
+#include "platform/HomeFolder.h"
 
 #include <functional>
 #include <map>
@@ -15,13 +16,13 @@ namespace vek {
 class UserDefaultsFile : public IUserDefaults
 {
 public:
-    using GetEnvironment = std::function<const char*(const char* name)>;
+    using GetEnvironment = EnvironmentLookup;
 
     // Reads the file when it exists; a missing file is a fresh install. An empty path keeps nothing.
     explicit UserDefaultsFile(std::string path);
 
     // $XDG_CONFIG_HOME/hullbreaker/settings.cfg when that variable holds an absolute path, else
-    // $HOME/.config/hullbreaker/settings.cfg; "" when neither can be found.
+    // <HomeFolder>/.config/hullbreaker/settings.cfg; "" when there is no home folder either.
     static std::string DefaultPath(const GetEnvironment& getEnvironment);
 
     std::optional<std::string> GetString(const std::string& key) const override;

@@ -49,7 +49,7 @@ TEST_F(DecodedSoundFileTest, ContainersDecodeTo16BitAtTheirOwnRate)
 
 TEST_F(DecodedSoundFileTest, TheSampleContentsCafIsFoundWithoutItsExtension)
 {
-    FileHandler::Init(std::string(VEK_SOURCE_DIR) + "/content/Bundle", m_temp / "user");
+    FileHandler::Init(VEK_BUNDLE_DIR, m_temp / "user");
     const std::shared_ptr<SoundFile> file = SoundFile::Create("Audio/Sounds/ship/move");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetPath(), "Audio/Sounds/ship/move.caf");

@@ -23,6 +23,7 @@
 #include "platform/HeadlessHost.h"
 
 #include "../support/TempFolder.h"
+#include "../support/TestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ protected:
         const char* config = std::getenv("XDG_CONFIG_HOME");
         m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
-        m_options.contentFolder = std::string(VEK_SOURCE_DIR) + "/content";
+        m_options.contentFolder = test::ContentFolder();
         m_options.userDataFolder = m_temp / "data";
         m_options.platformServices = true;
         AddGameStartupHooks(m_hooks);
@@ -116,7 +117,7 @@ protected:
     // A copy of the sample content to spoil.
     void UseContentCopy()
     {
-        fs::copy(fs::path(VEK_SOURCE_DIR) / "content", m_temp / "content", fs::copy_options::recursive);
+        fs::copy(test::ContentFolder(), m_temp / "content", fs::copy_options::recursive);
         m_options.contentFolder = m_temp / "content";
     }
 

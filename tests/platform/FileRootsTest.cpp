@@ -1,6 +1,8 @@
 #include "platform/FileRoots.h"
 
 #include "engine/foundation/CheckReleaseError.h"
+#include "platform/HomeFolder.h"
+#include "platform/UserDefaultsFile.h"
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
@@ -64,6 +66,32 @@ TEST(FileRootsTest, UserDataFollowsXdgDataHomeWhenItIsAbsolute)
     }
 }
 
+TEST(FileRootsTest, WithoutHomeTheDataAndTheSettingsFallBackToTheAccountsHome)
+{
+    ScopedEnvironment home("HOME", std::nullopt);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", std::nullopt);
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
+    const std::string account = AccountHomeFolder();
+    ASSERT_FALSE(account.empty());
+    EXPECT_EQ(FileRoots::UserDataFolder(), account + "/.local/share/hullbreaker");
+    EXPECT_EQ(UserDefaultsFile::DefaultPath(ProcessEnvironment),
+              account + "/.config/hullbreaker/settings.cfg");
+}
+
+TEST(FileRootsTest, AMissingHomeFolderIsLoggedOnce)
+{
+    test::LogCapture log(LogChannel::kFiles);
+    const auto noHome = [](const char*) -> const char* { return nullptr; };
+    const auto noAccountHome = [] { return std::string(); };
+    EXPECT_EQ(HomeFolder(noHome, noAccountHome), "");
+    EXPECT_EQ(HomeFolder(noHome, noAccountHome), "");
+    EXPECT_EQ(HomeFolder([](const char*) { return "/home/set"; }, noAccountHome), "/home/set");
+    size_t warnings = 0;
+    for (const std::string& line : log.Lines())
+        warnings += line.find("No home folder") != std::string::npos;
+    EXPECT_EQ(warnings, 1u);
+}
+
 TEST(FileRootsTest, FindsTheNearestContentFolderWithABundleAtOrAboveTheStart)
 {
     test::TempFolder temp;
@@ -74,6 +102,19 @@ TEST(FileRootsTest, FindsTheNearestContentFolderWithABundleAtOrAboveTheStart)
     EXPECT_EQ(FileRoots::FindContentFolder(root / "build/src/app"), root / "content");
     EXPECT_EQ(FileRoots::FindContentFolder(root / "dist"), root / "dist/content");
     EXPECT_EQ(FileRoots::FindContentFolder(root), root / "content");
+}
+
+TEST(FileRootsTest, AnInstalledProgramFindsTheContentInstalledBesideItsFolder)
+{
+    test::TempFolder temp;
+    const fs::path prefix = temp.Path() / "usr";
+    fs::create_directories(prefix / "bin");
+    EXPECT_EQ(FileRoots::FindContentFolder(prefix / "bin"), fs::path());
+    fs::create_directories(prefix / "share/hullbreaker/content/Bundle");
+    EXPECT_EQ(FileRoots::FindContentFolder(prefix / "bin"), prefix / "share/hullbreaker/content");
+    // A content folder beside or above the program still comes first, as in a build folder.
+    fs::create_directories(prefix / "content/Bundle");
+    EXPECT_EQ(FileRoots::FindContentFolder(prefix / "bin"), prefix / "content");
 }
 
 TEST(FileRootsTest, AGivenContentFolderMustHoldABundleAndBothRootsAreLogged)

@@ -5,6 +5,8 @@
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemStates.h"
 
+#include "../support/TestContent.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,10 +78,12 @@ TEST(HeadlessHost, ExitCodeAndReportedErrorOfAWholeRun)
         {"other exception in an update", WithFirstState([] { throw std::runtime_error("disk gone"); }), 30, 1,
          "frame: disk gone\n"},
     };
+    HeadlessHostOptions options;
+    options.contentFolder = test::ContentFolder();
     const bool hadLog = LogHandler::Instance() != nullptr;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        HeadlessHost host(test.hooks);
+        HeadlessHost host(test.hooks, std::make_shared<PlatformComponents>(), options);
         std::ostringstream errors;
         EXPECT_EQ(host.Run(test.frames, HeadlessHost::kDefaultFrameTime, errors), test.exitCode);
         EXPECT_EQ(errors.str(), test.error);

@@ -23,7 +23,8 @@ TEST(UserDefaultsFile, DefaultPathFollowsTheConfigFolderRules)
         {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.config/hullbreaker/settings.cfg"},
         {{{"XDG_CONFIG_HOME", "relative/cfg"}, {"HOME", "/home/u"}},
          "/home/u/.config/hullbreaker/settings.cfg"},
-        {{}, ""},
+        {{}, AccountHomeFolder() + "/.config/hullbreaker/settings.cfg"},
+        {{{"HOME", ""}}, AccountHomeFolder() + "/.config/hullbreaker/settings.cfg"},
     };
     for (const auto& c : cases) {
         const auto lookup = [&](const char* name) -> const char* {
@@ -53,7 +54,8 @@ TEST(UserDefaultsFile, ValuesSurviveAReopenWithTheirSpecialCharacters)
     for (const auto& [key, value] : values)
         EXPECT_EQ(reopened.GetString(key), value) << key;
     EXPECT_EQ(reopened.GetString("Missing"), std::nullopt);
-    EXPECT_EQ(test::ReadFileText(path).find("MusicVolume=0.5\n") != std::string::npos, true) << test::ReadFileText(path);
+    EXPECT_EQ(test::ReadFileText(path).find("MusicVolume=0.5\n") != std::string::npos, true)
+        << test::ReadFileText(path);
 }
 
 TEST(UserDefaultsFile, ReadsHandWrittenLinesAndSkipsBrokenOnes)

@@ -55,6 +55,8 @@ public:
     bool TryRead(void* destination, size_t count);
     // Moves the read position over `count` bytes the caller has consumed from Data() + Position().
     void Advance(size_t count);
+    // Advance for a caller that has checked `count <= Remaining()` itself.
+    void SkipUnchecked(size_t count) { m_position += count; }
 
     // Lenient little-endian reads: past the end (or once the error flag is set) they set the flag and
     // yield 0; the format reader checks HasError() where it matters.

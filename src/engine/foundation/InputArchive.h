@@ -39,7 +39,19 @@ public:
     ByteBuffer& Buffer() { return m_buffer; }
     const ByteBuffer& Buffer() const { return m_buffer; }
 
-    uint64_t ReadVarint();
+    // One-byte values, most of an archive's reads, inline; the rest, and every fault, in ReadLongVarint.
+    uint64_t ReadVarint()
+    {
+        const size_t remaining = m_buffer.Remaining();
+        if (!m_buffer.HasError() && remaining != 0) {
+            const uint8_t* bytes = m_buffer.Data() + m_buffer.Position();
+            if (bytes[0] < 0x80) {
+                m_buffer.SkipUnchecked(1);
+                return bytes[0];
+            }
+        }
+        return ReadLongVarint();
+    }
     // A record's version; newer than `newestKnown` is "Invalid version".
     uint32_t ReadVersion(uint32_t newestKnown);
     uint8_t ReadByte();
@@ -145,6 +157,7 @@ public:
 
 private:
     [[noreturn]] void FailEndOfStream();
+    uint64_t ReadLongVarint();
 
     template <typename T> void ReadRawInto(T& target)
     {

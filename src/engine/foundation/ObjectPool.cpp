@@ -113,10 +113,47 @@ size_t ObjectPool::Trim()
     return releasedCount;
 }
 
+ObjectPool::FreeChunk* ObjectPool::TakeFreeChunks(size_t count, size_t& taken)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_freeList)
+        AddBlock();
+    FreeChunk* first = m_freeList;
+    FreeChunk* last = first;
+    for (taken = 1; taken < count && last->next; ++taken)
+        last = last->next;
+    m_freeList = last->next;
+    last->next = nullptr;
+    return first;
+}
+
+void ObjectPool::ReturnFreeChunks(FreeChunk* first, FreeChunk* last) noexcept
+{
+    std::lock_guard lock(m_mutex);
+    last->next = m_freeList;
+    m_freeList = first;
+}
+
+void ObjectPool::AttachLiveCounter(const std::atomic<ptrdiff_t>& counter)
+{
+    std::lock_guard lock(m_mutex);
+    m_liveCounters.push_back(&counter);
+}
+
+void ObjectPool::DetachLiveCounter(const std::atomic<ptrdiff_t>& counter)
+{
+    std::lock_guard lock(m_mutex);
+    m_liveCounters.erase(std::find(m_liveCounters.begin(), m_liveCounters.end(), &counter));
+    m_liveCount += static_cast<size_t>(counter.load(std::memory_order_relaxed));
+}
+
 size_t ObjectPool::LiveCount() const
 {
     std::lock_guard lock(m_mutex);
-    return m_liveCount;
+    size_t count = m_liveCount;
+    for (const std::atomic<ptrdiff_t>* counter : m_liveCounters)
+        count += static_cast<size_t>(counter->load(std::memory_order_relaxed));
+    return count;
 }
 
 size_t ObjectPool::BlockCount() const

@@ -1,35 +1,32 @@
 #include "engine/foundation/PooledObjectThreadSafe.h"
 
-#include "engine/foundation/LogHandler.h"
 #include "engine/foundation/ObjectPoolRegistry.h"
+#include "engine/foundation/PoolThreadCache.h"
 
-#include <boost/format.hpp>
-
-#include <cstdlib>
+#include <new>
 
 namespace vek {
 
 void* PooledObjectThreadSafe::operator new(size_t size)
 {
-    return ObjectPoolRegistry::Instance().GetOrCreatePool(size).Acquire();
+    if constexpr (!kPooled)
+        return ::operator new(size);
+    return PoolThreadCache::Acquire(size);
 }
 
 void PooledObjectThreadSafe::operator delete(void* pointer, size_t size) noexcept
 {
-    if (!pointer)
+    if constexpr (!kPooled) {
+        ::operator delete(pointer, size);
         return;
-    ObjectPool* pool = ObjectPoolRegistry::Instance().FindPool(size);
-    if (!pool) {
-        // Memory of unknown origin: handing it to any allocator would corrupt it.
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kFatal,
-                        (boost::format("Pooled object of %1% bytes released without a pool") % size).str());
-        std::abort();
     }
-    pool->Release(pointer);
+    if (pointer)
+        PoolThreadCache::Release(pointer, size);
 }
 
 void PooledObjectThreadSafe::TrimPools()
 {
+    PoolThreadCache::FlushThisThread();
     ObjectPoolRegistry::Instance().TrimPools();
 }
 

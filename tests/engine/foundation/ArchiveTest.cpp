@@ -1,6 +1,8 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 
+#include "../../support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,12 +318,7 @@ TEST_P(ArchiveTableTest, ReadsAndWritesTheBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArchiveTableTest, testing::ValuesIn(ArchiveCases()),
-                         [](const testing::TestParamInfo<ArchiveCase>& info) {
-                             std::string name = info.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+                         test::CaseNames([](const ArchiveCase& c) { return c.name; }));
 
 TEST(InputArchiveTest, FailedRawReadPoisonsLaterReads)
 {
@@ -334,6 +331,56 @@ TEST(InputArchiveTest, FailedRawReadPoisonsLaterReads)
         FAIL() << "read after a failure succeeded";
     } catch (const InputArchive::CorruptData& error) {
         EXPECT_STREQ(error.what(), "Unexpected end of stream");
+    }
+}
+
+// Values of every encoded length, each read with nothing after it and with up to nine bytes after it, so
+// that the decoder's eight-byte loads and its byte-by-byte reads near the end both meet every length.
+TEST(InputArchiveTest, VarintsOfEveryLengthReadTheSameWhateverFollows)
+{
+    std::vector<uint64_t> values = {0, 1, 127, 128, 300, ~0ull, 1ull << 63};
+    for (unsigned bits = 7; bits < 64; bits += 7) {
+        values.push_back((1ull << bits) - 1);
+        values.push_back(1ull << bits);
+        values.push_back((1ull << bits) | 0x55);
+    }
+    for (uint64_t value : values) {
+        OutputArchive out;
+        out.WriteVarint(value);
+        const Bytes encoded = WrittenBytes(out);
+        for (size_t trailing = 0; trailing <= 9; ++trailing) {
+            SCOPED_TRACE(std::to_string(value) + " followed by " + std::to_string(trailing) + " bytes");
+            Bytes bytes = encoded;
+            bytes.insert(bytes.end(), trailing, 0xFF);
+            InputArchive in = ArchiveOver(bytes);
+            EXPECT_EQ(in.ReadVarint(), value);
+            EXPECT_EQ(in.Buffer().Remaining(), trailing);
+        }
+    }
+}
+
+TEST(InputArchiveTest, VarintFaultsAreFoundWhateverFollows)
+{
+    const char* range = "Size invalid or out of range";
+    const char* end = "Unexpected end of stream";
+    const struct
+    {
+        Bytes bytes;
+        const char* error;
+    } cases[] = {
+        {Repeat(0xFF, 9, {0x02, 0x00, 0x00}), range},
+        {Repeat(0xFF, 10, {0x01, 0x00}), range},
+        {Repeat(0x80, 12), range},
+        {Repeat(0x80, 7), end},
+    };
+    for (const auto& c : cases) {
+        InputArchive in = ArchiveOver(c.bytes);
+        try {
+            in.ReadVarint();
+            ADD_FAILURE() << "no error, expected " << c.error;
+        } catch (const InputArchive::CorruptData& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
     }
 }
 

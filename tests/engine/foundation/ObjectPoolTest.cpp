@@ -89,6 +89,8 @@ struct Pooled : PooledObjectThreadSafe
 
 TEST(PooledObjectTest, AllocatesFromThePoolOfItsSize)
 {
+    if (!PooledObjectThreadSafe::kPooled)
+        GTEST_SKIP() << "sanitizer builds take pooled objects from the heap";
     Pooled* first = new Pooled;
     ObjectPool* pool = ObjectPoolRegistry::Instance().FindPool(sizeof(Pooled));
     ASSERT_NE(pool, nullptr);
@@ -108,6 +110,8 @@ TEST(PooledObjectTest, AllocatesFromThePoolOfItsSize)
 
 TEST(PooledObjectTest, ThreadsShareAPool)
 {
+    if (!PooledObjectThreadSafe::kPooled)
+        GTEST_SKIP() << "sanitizer builds take pooled objects from the heap";
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
     std::vector<std::thread> threads;
@@ -131,6 +135,48 @@ TEST(PooledObjectTest, ThreadsShareAPool)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(ObjectPoolRegistry::Instance().FindPool(sizeof(Pooled))->LiveCount(), 0u);
+}
+
+// Sizes of their own, for the tests below.
+struct Handed : PooledObjectThreadSafe
+{
+    char payload[2000 + 8] = {};
+};
+struct Checked : PooledObjectThreadSafe
+{
+    char payload[3000 + 8] = {};
+};
+
+TEST(PooledObjectTest, ChunksCachedByAThreadGoBackToThePoolWhenItEnds)
+{
+    if (!PooledObjectThreadSafe::kPooled)
+        GTEST_SKIP() << "sanitizer builds take pooled objects from the heap";
+    // Made on one thread, freed on another: both threads' caches hold chunks of the pool.
+    std::vector<Handed*> objects;
+    std::thread maker([&objects] {
+        for (int i = 0; i < 100; ++i)
+            objects.push_back(new Handed);
+        delete new Handed;
+    });
+    maker.join();
+    ObjectPool* pool = ObjectPoolRegistry::Instance().FindPool(sizeof(Handed));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->LiveCount(), 100u);
+    for (Handed* object : objects)
+        delete object;
+    EXPECT_EQ(pool->LiveCount(), 0u);
+
+    // The ended thread's chunks are back and this thread's go back before the trim, so nothing is left.
+    PooledObjectThreadSafe::TrimPools();
+    EXPECT_EQ(pool->BlockCount(), 0u);
+}
+
+TEST(PooledObjectTest, SanitizerBuildsTakePooledObjectsFromTheHeap)
+{
+    if (PooledObjectThreadSafe::kPooled)
+        GTEST_SKIP() << "only sanitizer builds bypass the pools";
+    delete new Checked;
+    EXPECT_EQ(ObjectPoolRegistry::Instance().FindPool(sizeof(Checked)), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/foundation/PathUtils.h"
 
+#include "../../support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"Fonts/", "", "Fonts/", "", "Fonts/", "Fonts", ""},
                     PathCase{".hidden", ".hidden", "", "", "", "", "hidden"},
                     PathCase{"name.", "name.", "name", "name", "", "", ""},
-                    PathCase{"", "", "", "", "", "", ""}));
+                    PathCase{"", "", "", "", "", "", ""}),
+    test::CaseNames([](const PathCase& c) { return c.path; }));
 
 TEST(PathUtils, ForwardSlashes)
 {
@@ -83,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, NormalizePathTest,
                                          TextPair{"a///b", "a/b"}, TextPair{"a/b/c/../../d", "a/d"},
                                          TextPair{"a/../b", "b"}, TextPair{"../a", "a"},
                                          TextPair{"a\\b\\..\\c", "a/c"}, TextPair{"//a/", "a/"},
-                                         TextPair{"", ""}, TextPair{"..", ""}));
+                                         TextPair{"", ""}, TextPair{"..", ""}),
+                         test::CaseNames([](const TextPair& c) { return c.input; }));
 
 struct JoinCase
 {
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, JoinPathTest,
                                          JoinCase{"a\\b", "c\\d", "a\\b/c\\d"},
                                          JoinCase{std::string("dir\0\0", 5), std::string("\0x", 2), "dir/x"},
                                          JoinCase{"/", "x", "x"}, JoinCase{"a", "", "a/"},
-                                         JoinCase{"", "", ""}));
+                                         JoinCase{"", "", ""}),
+                         test::CaseNames([](const JoinCase& c) { return c.first + "_" + c.second; }));
 
 } // namespace
 } // namespace vek

@@ -1,5 +1,7 @@
 #include "engine/foundation/StringUtils.h"
 
+#include "../../support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WildcardCase{"ababc", "*abc", true}, WildcardCase{"aXbXc", "a*b*c", true},
                     WildcardCase{"abcbd", "a*b?", true}, WildcardCase{"abcbde", "a*b?", false},
                     WildcardCase{"abc", "abc*", true}, WildcardCase{"ab", "abc*", false},
-                    WildcardCase{"abc", "a?*c", true}, WildcardCase{"ac", "a?*c", false}));
+                    WildcardCase{"abc", "a?*c", true}, WildcardCase{"ac", "a?*c", false}),
+    test::CaseNames([](const WildcardCase& c) { return std::string(c.name) + "_" + c.pattern; }));
 
 TEST(WildcardMatchRange, OnlyTheRangeIsMatched)
 {
@@ -92,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TokenizeTest,
                                          TokenizeCase{"==", "", "=", {"=", "="}},
                                          TokenizeCase{"(a,b)", ",", "()", {"(", "a", "b", ")"}},
                                          TokenizeCase{"", " ", "", {}}, TokenizeCase{"   ", " ", "", {}},
-                                         TokenizeCase{"whole", "", "", {"whole"}}));
+                                         TokenizeCase{"whole", "", "", {"whole"}}),
+                         test::CaseNames([](const TokenizeCase& c) { return c.text; }));
 
 TEST(Tokenize, AppendsToTheList)
 {
@@ -133,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NextTokenCase{"a;;|b", ";|", "", "a", "b"}, NextTokenCase{";a", ";", "", "", "a"},
                     NextTokenCase{"\t only \t", ";|", " \t", "only", ""},
                     NextTokenCase{"  ;x", ";", " ", "", "x"}, NextTokenCase{"a;", ";", "", "a", ""},
-                    NextTokenCase{"", ";", "", "", ""}));
+                    NextTokenCase{"", ";", "", "", ""}),
+    test::CaseNames([](const NextTokenCase& c) { return c.text; }));
 
 TEST(NextToken, ListInsideOneAttribute)
 {
@@ -176,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitLinesTest,
                                          LinesCase{"a\r\rb", {"a", "", "b"}},
                                          LinesCase{"a\r\n\r\nb", {"a", "", "b"}},
                                          LinesCase{"a\r\n\nb", {"a", "", "b"}}, LinesCase{"", {""}},
-                                         LinesCase{"one", {"one"}}, LinesCase{"\n", {"", ""}}));
+                                         LinesCase{"one", {"one"}}, LinesCase{"\n", {"", ""}}),
+                         test::CaseNames([](const LinesCase& c) { return c.text; }));
 
 struct SplitStringCase
 {
@@ -198,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SplitStringTest,
     testing::Values(SplitStringCase{"a--b--", "--", {"a", "b", ""}}, SplitStringCase{"---", "--", {"", "-"}},
                     SplitStringCase{"a-b", "--", {"a-b"}}, SplitStringCase{"", ",", {""}},
-                    SplitStringCase{",a,,", ",", {"", "a", "", ""}}, SplitStringCase{"abc", "", {"abc"}}));
+                    SplitStringCase{",a,,", ",", {"", "a", "", ""}}, SplitStringCase{"abc", "", {"abc"}}),
+    test::CaseNames([](const SplitStringCase& c) { return std::string(c.text) + "_" + c.separator; }));
 
 struct ReplaceCase
 {
@@ -219,14 +226,14 @@ TEST_P(ReplaceAllInStringTest, ReplacesIgnoringCase)
     EXPECT_EQ(text, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllInStringTest,
-                         testing::Values(ReplaceCase{"Hello hello HELLO", "hello", "bye", "bye bye bye"},
-                                         ReplaceCase{"%NAME% says %name%", "%Name%", "Bot", "Bot says Bot"},
-                                         ReplaceCase{"aaa", "aa", "b", "ba"},
-                                         ReplaceCase{"abc", "x", "y", "abc"},
-                                         ReplaceCase{"abc", "", "y", "abc"},
-                                         ReplaceCase{"a.b.c", ".", "", "abc"},
-                                         ReplaceCase{"", "a", "b", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReplaceAllInStringTest,
+    testing::Values(ReplaceCase{"Hello hello HELLO", "hello", "bye", "bye bye bye"},
+                    ReplaceCase{"%NAME% says %name%", "%Name%", "Bot", "Bot says Bot"},
+                    ReplaceCase{"aaa", "aa", "b", "ba"}, ReplaceCase{"abc", "x", "y", "abc"},
+                    ReplaceCase{"abc", "", "y", "abc"}, ReplaceCase{"a.b.c", ".", "", "abc"},
+                    ReplaceCase{"", "a", "b", ""}),
+    test::CaseNames([](const ReplaceCase& c) { return std::string(c.text) + "_" + c.search; }));
 
 } // namespace
 } // namespace vek

@@ -13,6 +13,8 @@
 #include "engine/runtime/UpdateInfo.h"
 #include "platform/HeadlessHost.h"
 
+#include "../../support/TestContent.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,7 +135,8 @@ public:
             LogHandler::Destroy();
     }
 
-    // Starts the engine with a probe state under each id (extra registrations may follow).
+    // Starts the engine on the build's bundle with a probe state under each id (extra registrations may
+    // follow). A failed start-up throws, which ends the test as failed before it touches what was never made.
     void Start(const std::vector<int>& probeIds, bool startInMenus = false, GameHooks hooks = {})
     {
         m_hadLog = LogHandler::Instance() != nullptr;
@@ -148,8 +152,11 @@ public:
         };
         auto components = std::make_shared<PlatformComponents>();
         components->inputHandler = m_input;
-        m_host = std::make_unique<HeadlessHost>(hooks, components);
-        ASSERT_TRUE(m_host->Start(startInMenus)) << m_host->GetError();
+        HeadlessHostOptions options;
+        options.contentFolder = test::ContentFolder().string();
+        m_host = std::make_unique<HeadlessHost>(hooks, components, options);
+        if (!m_host->Start(startInMenus))
+            throw std::runtime_error("engine start-up failed: " + m_host->GetError());
     }
 
     FrameRecord Frame(float dt)
