@@ -1,39 +1,23 @@
 #include "platform/Mpg123Decoder.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace vek {
 namespace {
 
-Mpg123Decoder::Memory& AsMemory(void* user)
+MemoryReader& AsReader(void* user)
 {
-    return *static_cast<Mpg123Decoder::Memory*>(user);
+    return *static_cast<MemoryReader*>(user);
 }
 
 mpg123_ssize_t Read(void* user, void* destination, size_t count)
 {
-    Mpg123Decoder::Memory& memory = AsMemory(user);
-    const size_t available = std::min<size_t>(count, static_cast<size_t>(memory.size - memory.position));
-    std::memcpy(destination, memory.data + memory.position, available);
-    memory.position += static_cast<off_t>(available);
-    return static_cast<mpg123_ssize_t>(available);
+    return static_cast<mpg123_ssize_t>(AsReader(user).Read(destination, static_cast<int64_t>(count)));
 }
 
 off_t Seek(void* user, off_t offset, int whence)
 {
-    Mpg123Decoder::Memory& memory = AsMemory(user);
-    off_t base = 0;
-    if (whence == SEEK_CUR)
-        base = memory.position;
-    else if (whence == SEEK_END)
-        base = memory.size;
-    const off_t target = base + offset;
-    if (target < 0 || target > memory.size)
-        return -1;
-    memory.position = target;
-    return target;
+    return static_cast<off_t>(AsReader(user).Seek(offset, whence));
 }
 
 } // namespace
@@ -54,7 +38,7 @@ bool Mpg123Decoder::Fail(std::string& error, const char* what)
 
 bool Mpg123Decoder::Open(const uint8_t* data, size_t size, std::string& error)
 {
-    m_memory = {data, static_cast<off_t>(size), 0};
+    m_memory = {data, static_cast<int64_t>(size), 0};
     int result = MPG123_OK;
     m_handle = mpg123_new(nullptr, &result);
     if (!m_handle)

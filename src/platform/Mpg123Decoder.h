@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IPcmDecoder.h"
+#include "platform/MemoryReader.h"
 
 #include <mpg123.h>
 
@@ -22,18 +23,10 @@ public:
     size_t ReadFrames(int16_t* out, size_t frameCount) override;
     bool SeekToStart() override;
 
-    // The memory read through libmpg123's reader callbacks.
-    struct Memory
-    {
-        const uint8_t* data = nullptr;
-        off_t size = 0;
-        off_t position = 0;
-    };
-
 private:
     bool Fail(std::string& error, const char* what);
 
-    Memory m_memory;
+    MemoryReader m_memory;
     mpg123_handle* m_handle = nullptr;
     uint32_t m_channels = 0;
     uint32_t m_sampleRate = 0;

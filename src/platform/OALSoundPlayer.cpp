@@ -85,13 +85,15 @@ void OALSoundPlayer::LoadSamples(const std::vector<std::string>& paths, uint32_t
         if (!file)
             continue;
         const uint32_t size = file->GetDataSize();
-        const uint32_t read = file->Read(size, false, data);
-        if (read != size || size == 0) {
+        // The buffer holds what was really decoded.
+        const uint32_t read = file->ReadAll(data);
+        if (read < size) {
             LogHandler::Log(LogChannel::kFiles, LogHandler::kWarning,
                             "Sound file " + file->GetPath() + ": only " + std::to_string(read) + " of " +
                                 std::to_string(size) + " bytes of sound data could be read");
-            continue;
         }
+        if (read == 0)
+            continue;
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);

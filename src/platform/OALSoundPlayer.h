@@ -18,8 +18,8 @@ class Variant;
 
 // Plays cues over a fixed pool of OpenAL sources divided among the sound groups. A group whose sources all
 // play steals the oldest one-shot (or, when all loop, the oldest loop) unless its sounds are not
-// interruptible. Samples load into buffers on the worker thread after Init; a cue plays nothing until its
-// sample is loaded. Main thread only, except the loading job.
+// interruptible. Samples load into buffers on the worker thread after Init, each with as much of its sound
+// as could be decoded; a cue plays nothing until its sample is loaded. Main thread only, except the loading job.
 class OALSoundPlayer : public ISoundPlayer, public std::enable_shared_from_this<OALSoundPlayer>
 {
 public:

@@ -1,45 +1,28 @@
 #include "platform/SndFileDecoder.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace vek {
 namespace {
 
-SndFileDecoder::Memory& AsMemory(void* user)
+MemoryReader& AsReader(void* user)
 {
-    return *static_cast<SndFileDecoder::Memory*>(user);
+    return *static_cast<MemoryReader*>(user);
 }
 
 sf_count_t GetLength(void* user)
 {
-    return AsMemory(user).size;
+    return AsReader(user).size;
 }
 
 sf_count_t Seek(sf_count_t offset, int whence, void* user)
 {
-    SndFileDecoder::Memory& memory = AsMemory(user);
-    sf_count_t base = 0;
-    if (whence == SEEK_CUR)
-        base = memory.position;
-    else if (whence == SEEK_END)
-        base = memory.size;
-    const sf_count_t target = base + offset;
-    if (target < 0 || target > memory.size)
-        return -1;
-    memory.position = target;
-    return target;
+    return AsReader(user).Seek(offset, whence);
 }
 
 sf_count_t Read(void* destination, sf_count_t count, void* user)
 {
-    SndFileDecoder::Memory& memory = AsMemory(user);
-    const sf_count_t available =
-        std::clamp<sf_count_t>(memory.size - memory.position, 0, std::max<sf_count_t>(count, 0));
-    std::memcpy(destination, memory.data + memory.position, static_cast<size_t>(available));
-    memory.position += available;
-    return available;
+    return AsReader(user).Read(destination, count);
 }
 
 sf_count_t Write(const void*, sf_count_t, void*)
@@ -49,7 +32,7 @@ sf_count_t Write(const void*, sf_count_t, void*)
 
 sf_count_t Tell(void* user)
 {
-    return AsMemory(user).position;
+    return AsReader(user).position;
 }
 
 } // namespace
@@ -62,7 +45,7 @@ SndFileDecoder::~SndFileDecoder()
 
 bool SndFileDecoder::Open(const uint8_t* data, size_t size, std::string& error)
 {
-    m_memory = {data, static_cast<sf_count_t>(size), 0};
+    m_memory = {data, static_cast<int64_t>(size), 0};
     m_info = SF_INFO{};
     static SF_VIRTUAL_IO io = {&GetLength, &Seek, &Read, &Write, &Tell};
     m_file = sf_open_virtual(&io, SFM_READ, &m_info, &m_memory);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IPcmDecoder.h"
+#include "platform/MemoryReader.h"
 
 #include <sndfile.h>
 
@@ -22,16 +23,8 @@ public:
     size_t ReadFrames(int16_t* out, size_t frameCount) override;
     bool SeekToStart() override;
 
-    // The memory read by libsndfile's virtual I/O.
-    struct Memory
-    {
-        const uint8_t* data = nullptr;
-        sf_count_t size = 0;
-        sf_count_t position = 0;
-    };
-
 private:
-    Memory m_memory;
+    MemoryReader m_memory;
     SF_INFO m_info{};
     SNDFILE* m_file = nullptr;
 };

@@ -13,9 +13,12 @@
 #include "../support/WavBytes.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vek::test {
 
@@ -61,6 +64,29 @@ protected:
         for (size_t i = 0; i < samples; ++i)
             PutLE(data, (i % 2) ? 0x1000u : 0xF000u, 2);
         return MakeWav(layout, data);
+    }
+    // Writes a sine of the length with libsndfile in the given format into the bundle; false when this
+    // libsndfile cannot write the format.
+    bool WriteWithSndFile(const std::string& path, int format, int rate, int channels, double seconds)
+    {
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = format;
+        if (!sf_format_check(&info))
+            return false;
+        const std::string full = m_temp / ("Bundle/" + path);
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        SNDFILE* file = sf_open(full.c_str(), SFM_WRITE, &info);
+        if (!file)
+            return false;
+        std::vector<short> frames(static_cast<size_t>(rate * seconds) * channels);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<short>(12000 * std::sin(0.05 * static_cast<double>(i / channels)));
+        sf_writef_short(file, frames.data(), static_cast<sf_count_t>(frames.size() / channels));
+        sf_close(file);
+        FileHandler::ScanBundle();
+        return true;
     }
 
     TempFolder m_temp;

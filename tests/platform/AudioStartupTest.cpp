@@ -12,6 +12,7 @@
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
+#include "../support/TestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
         const char* config = std::getenv("XDG_CONFIG_HOME");
         m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
-        fs::copy(fs::path(VEK_SOURCE_DIR) / "content", m_temp / "content", fs::copy_options::recursive);
+        fs::copy(test::ContentFolder(), m_temp / "content", fs::copy_options::recursive);
         m_options.contentFolder = m_temp / "content";
         m_options.userDataFolder = m_temp / "data";
         m_options.platformServices = true;

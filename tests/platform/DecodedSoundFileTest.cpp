@@ -3,41 +3,13 @@
 
 #include "AudioFixture.h"
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <vector>
 
 namespace vek {
 namespace {
 
-class DecodedSoundFileTest : public test::AudioFixture
-{
-protected:
-    // Writes a sine of the length with libsndfile in the given format into the bundle; false when this
-    // libsndfile cannot write the format.
-    bool WriteWithSndFile(const std::string& path, int format, int rate, int channels, double seconds)
-    {
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = format;
-        if (!sf_format_check(&info))
-            return false;
-        const std::string full = m_temp / ("Bundle/" + path);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        SNDFILE* file = sf_open(full.c_str(), SFM_WRITE, &info);
-        if (!file)
-            return false;
-        std::vector<short> frames(static_cast<size_t>(rate * seconds) * channels);
-        for (size_t i = 0; i < frames.size(); ++i)
-            frames[i] = static_cast<short>(12000 * std::sin(0.05 * static_cast<double>(i / channels)));
-        sf_writef_short(file, frames.data(), static_cast<sf_count_t>(frames.size() / channels));
-        sf_close(file);
-        FileHandler::ScanBundle();
-        return true;
-    }
-};
+using DecodedSoundFileTest = test::AudioFixture;
 
 struct DecodeCase
 {
@@ -77,7 +49,7 @@ TEST_F(DecodedSoundFileTest, ContainersDecodeTo16BitAtTheirOwnRate)
 
 TEST_F(DecodedSoundFileTest, TheSampleContentsCafIsFoundWithoutItsExtension)
 {
-    FileHandler::Init(std::string(VEK_SOURCE_DIR) + "/content/Bundle", m_temp / "user");
+    FileHandler::Init(VEK_BUNDLE_DIR, m_temp / "user");
     const std::shared_ptr<SoundFile> file = SoundFile::Create("Audio/Sounds/ship/move");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetPath(), "Audio/Sounds/ship/move.caf");
@@ -108,6 +80,27 @@ TEST_F(DecodedSoundFileTest, Mp3DecodesThroughEitherLibrary)
     std::vector<int16_t> frames(decoder.GetFrameCount());
     EXPECT_EQ(decoder.ReadFrames(frames.data(), frames.size()), frames.size());
     EXPECT_TRUE(decoder.SeekToStart());
+}
+
+TEST_F(DecodedSoundFileTest, AnMp3HeaderClaimingGigabytesCostsOnlyWhatReallyDecodes)
+{
+    if (!WriteWithSndFile("m.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 1.0))
+        GTEST_SKIP() << "this libsndfile writes no MP3";
+    std::string bytes = test::ReadFileText(m_temp / "Bundle/m.mp3");
+    size_t tag = bytes.find("Info");
+    if (tag == std::string::npos)
+        tag = bytes.find("Xing");
+    ASSERT_NE(tag, std::string::npos);
+    // The tag's frame count: 786,432 MPEG frames of 1152 samples, about 1.8 GB of 16-bit mono.
+    bytes.replace(tag + 8, 4, std::string("\x00\x0C\x00\x00", 4));
+    Put("m.mp3", bytes);
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("m.mp3");
+    ASSERT_NE(file, nullptr);
+    EXPECT_GT(file->GetDataSize(), 1000000000u);
+    std::vector<uint8_t> data;
+    const uint32_t read = file->ReadAll(data);
+    EXPECT_NEAR(read, 88200.0, 4000.0);
+    EXPECT_LT(data.capacity(), 8u << 20);
 }
 
 TEST_F(DecodedSoundFileTest, BytesThatAreNoSoundFailWithALogLine)

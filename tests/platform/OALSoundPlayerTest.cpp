@@ -25,8 +25,10 @@ const char* const kBank = R"(<Bank>
     <C Name="negative_a" Group="negative" File="long.wav"/>
     <C Name="one_a" Group="one" File="long.wav" Volume="0.8"/>
     <C Name="hi_rate" Group="pair" File="rate48k.wav"/>
+    <C Name="hi_rate_caf" Group="pair" File="rate48k.caf"/>
     <C Name="missing" Group="pair" File="nowhere.wav"/>
     <C Name="cut" Group="pair" File="cut.wav"/>
+    <C Name="cut_mp3" Group="pair" File="cut.mp3"/>
   </AudioCues>
 </Bank>)";
 
@@ -41,6 +43,13 @@ protected:
         test::WavLayout lying;
         lying.claimedDataSize = 9000;
         Put("Audio/Sounds/cut.wav", test::MakeWav(lying, test::CountingBytes(100)));
+        ASSERT_TRUE(WriteWithSndFile("Audio/Sounds/rate48k.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 48000, 1, 1.0));
+        // An MP3 cut in half: its header still counts the whole sound.
+        m_hasMp3 = WriteWithSndFile("Audio/Sounds/cut.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1, 1.0);
+        if (m_hasMp3) {
+            const std::string mp3 = test::ReadFileText(m_temp / "Bundle/Audio/Sounds/cut.mp3");
+            Put("Audio/Sounds/cut.mp3", mp3.substr(0, mp3.size() / 2));
+        }
         Put("Audio/sounds.xml", kBank);
         ASSERT_TRUE(LoadSoundBankFile("Audio/sounds.xml"));
     }
@@ -70,6 +79,7 @@ protected:
     }
 
     std::shared_ptr<OALSoundPlayer> m_player;
+    bool m_hasMp3 = false;
 };
 
 TEST_F(OALSoundPlayerTest, ThePoolHoldsEachGroupsSourcesNegativeOnesAsNone)
@@ -187,11 +197,17 @@ TEST_F(OALSoundPlayerTest, SamplesLoadWhateverTheirRateAndBadFilesStaySilentWith
     MakePlayer();
     EXPECT_TRUE(m_player->IsLoaded());
     EXPECT_NE(Play("hi_rate"), 0u);
+    EXPECT_NE(Play("hi_rate_caf"), 0u);
     EXPECT_EQ(Play("missing"), 0u);
     EXPECT_EQ(Play("cut"), 0u);
+    if (m_hasMp3) {
+        // What can be decoded of a cut file plays.
+        EXPECT_NE(Play("cut_mp3"), 0u);
+        EXPECT_TRUE(m_log.Has({"Audio/Sounds/cut.mp3", "only ", " of 88200 bytes"}));
+    }
     EXPECT_EQ(Play("no_such_cue"), 0u);
     EXPECT_TRUE(m_log.Has({"Audio/Sounds/nowhere.wav", "missing"}));
-    EXPECT_TRUE(m_log.Has({"Audio/Sounds/cut.wav", "only 100 of 9000 bytes"}));
+    EXPECT_TRUE(m_log.Has({"Audio/Sounds/cut.wav", "claims 9000 bytes"}));
 }
 
 TEST_F(OALSoundPlayerTest, CuesPlayNothingUntilTheWorkerHasLoadedTheirSamples)

@@ -86,6 +86,24 @@ uint32_t SoundFile::Read(uint32_t byteCount, bool loop, std::vector<uint8_t>& ou
     return written;
 }
 
+uint32_t SoundFile::ReadAll(std::vector<uint8_t>& out)
+{
+    constexpr uint32_t kPieceSize = 1u << 20;
+    out.clear();
+    Rewind();
+    while (m_open && m_remaining > 0) {
+        const size_t start = out.size();
+        out.resize(start + std::min(kPieceSize, m_remaining));
+        const uint32_t got = ReadData(out.data() + start, static_cast<uint32_t>(out.size() - start));
+        out.resize(start + got);
+        m_remaining -= got;
+        if (got == 0)
+            break;
+    }
+    out.resize(out.size() - out.size() % std::max(1u, m_blockAlign));
+    return static_cast<uint32_t>(out.size());
+}
+
 void SoundFile::Rewind()
 {
     if (!m_open)

@@ -48,6 +48,9 @@ public:
     // returns how many were written. Without loop the read stops at the end of the data; with loop it goes
     // on from the start. Fewer bytes than asked for mean the file ended early or could not be decoded.
     uint32_t Read(uint32_t byteCount, bool loop, std::vector<uint8_t>& out);
+    // The whole data from the start into out, cut to whole frames; returns its size. Grows out only as
+    // data really arrives, so a header that claims far more than the file holds costs no memory.
+    uint32_t ReadAll(std::vector<uint8_t>& out);
     // Back to the start of the data.
     void Rewind();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace vek {
@@ -74,6 +75,10 @@ bool WavFile::ReadHeader(ByteBuffer& reader)
         return Fail("the data chunk does not follow the fmt chunk");
     if (dataSize >= kMaxDataSize)
         return Fail("data chunk too large");
+    // A reader would size its buffer by the claim before finding out.
+    if (dataSize > reader.Remaining())
+        return Fail("the data chunk claims " + std::to_string(dataSize) + " bytes, the file holds " +
+                    std::to_string(reader.Remaining()));
     SetLayout(channels, bits / 8u, sampleRate, blockAlign, dataSize);
     return true;
 }

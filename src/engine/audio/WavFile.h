@@ -8,7 +8,7 @@
 namespace vek {
 
 // A RIFF/WAVE file of 8- or 16-bit PCM in one or two channels, read whole through the file handler. The
-// data chunk must follow the fmt chunk directly.
+// data chunk must follow the fmt chunk directly, and the file must hold all the data the chunk claims.
 class WavFile : public SoundFile
 {
 public:

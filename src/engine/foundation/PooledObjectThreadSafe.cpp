@@ -17,7 +17,8 @@ void* PooledObjectThreadSafe::operator new(size_t size)
 void PooledObjectThreadSafe::operator delete(void* pointer, size_t size) noexcept
 {
     if constexpr (!kPooled) {
-        ::operator delete(pointer, size);
+        // Unsized: clang offers the sized form only with -fsized-deallocation.
+        ::operator delete(pointer);
         return;
     }
     if (pointer)

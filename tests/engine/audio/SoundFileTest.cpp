@@ -160,18 +160,37 @@ TEST_F(SoundFileTest, ReadsStopAtTheDataOrWrapAroundWhenLooping)
     EXPECT_EQ(file->Read(10, false, out), 0u);
 }
 
-TEST_F(SoundFileTest, AHeaderThatClaimsMoreDataThanTheFileHoldsReadsShort)
+TEST_F(SoundFileTest, ReadAllGivesTheWholeDataFromTheStartInWholeFrames)
 {
-    WavLayout lying;
-    lying.claimedDataSize = 5000;
-    Put("lying.wav", MakeWav(lying, CountingBytes(1000)));
-    const std::shared_ptr<SoundFile> file = SoundFile::Create("lying.wav");
+    WavLayout stereo;
+    stereo.channels = 2;
+    const std::string data = CountingBytes(1002);
+    Put("odd.wav", MakeWav(stereo, data));
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("odd.wav");
     ASSERT_NE(file, nullptr);
     std::vector<uint8_t> out;
-    EXPECT_EQ(file->Read(5000, false, out), 1000u);
-    file->Rewind();
-    // A looped read must not spin on data that is not there.
-    EXPECT_EQ(file->Read(8000, true, out), 1000u);
+    file->Read(300, false, out);
+    EXPECT_EQ(file->ReadAll(out), 1000u);
+    EXPECT_EQ(std::string(out.begin(), out.end()), data.substr(0, 1000));
+}
+
+TEST_F(SoundFileTest, AHeaderThatClaimsMoreDataThanTheFileHoldsFailsToOpen)
+{
+    WavLayout lying;
+    lying.claimedDataSize = 0x3FFFFFFF;
+    Put("lying.wav", MakeWav(lying, CountingBytes(1000)));
+    EXPECT_EQ(SoundFile::Create("lying.wav"), nullptr);
+    EXPECT_TRUE(m_log.Has({"Sound file lying.wav", "claims 1073741823 bytes, the file holds 1000"}));
+    // Trailing bytes after the data are fine.
+    WavLayout shorter;
+    shorter.claimedDataSize = 600;
+    Put("short.wav", MakeWav(shorter, CountingBytes(1000)));
+    const std::shared_ptr<SoundFile> file = SoundFile::Create("short.wav");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(file->Read(2000, true, out), 2000u);
+    EXPECT_EQ(out[600], 0);
+    EXPECT_EQ(out[601], 1);
 }
 
 TEST_F(SoundFileTest, CreatePicksTheReaderByExtensionAndProbesForAMissingOne)

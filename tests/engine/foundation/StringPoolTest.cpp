@@ -123,6 +123,19 @@ TEST(StringPool, LongKeysNeverReadPastShorterTexts)
     EXPECT_EQ(pool.InternRange("7", 1), pool.Intern("7"));
 }
 
+TEST(StringPool, ALongerTextIsComparedWithAStoredOneOnlyUpToItsEnd)
+{
+    // Stored long texts sit in allocations of their own, so the sanitizer sees a read past one.
+    StringPool pool;
+    for (int i = 0; i < 1000; ++i)
+        pool.Intern((std::string(300, 's') + std::to_string(i)).c_str());
+    for (int i = 0; i < 1000; ++i) {
+        const std::string longer = std::string(600, 's') + std::to_string(i);
+        EXPECT_EQ(pool.Intern(longer.c_str()), pool.Intern(longer.c_str()));
+    }
+    EXPECT_EQ(pool.GetStats().size, 2000u);
+}
+
 TEST(StringPool, ConcurrentInterningAgreesAcrossAGrowth)
 {
     StringPool pool;

@@ -7,6 +7,7 @@
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"
+#include "../../support/TestContent.h"
 #include "MixFile.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
-        m_options.contentFolder = std::string(VEK_SOURCE_DIR) + "/content";
+        m_options.contentFolder = test::ContentFolder();
         m_options.userDataFolder = m_temp / "data";
         m_options.platformServices = true;
         AddGameStartupHooks(m_hooks);
