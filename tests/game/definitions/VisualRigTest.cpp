@@ -1,8 +1,11 @@
+#include "game/definitions/PhysicalObjectDefinition.h"
+#include "game/definitions/ProjectileDefinition.h"
 #include "game/definitions/VisualRig.h"
 
 #include "../../support/ArchiveBytes.h"
 #include "../../support/ErrorOf.h"
 #include "../../support/XmlText.h"
+#include "RowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,22 @@ TEST(VisualRig, DamagedRecordsFailAndLeaveTheRigUnchanged)
         EXPECT_EQ(LoadError(bad, rig), c.error) << c.at;
         EXPECT_EQ(rig, original) << c.at;
     }
+}
+
+// Physical objects and projectiles carry a rig too, copied from their template.
+TEST(VisualRig, PhysicalObjectsAndProjectilesReadTheirVisuals)
+{
+    const test::RowTable<PhysicalObjectDefinition> objects("PhysicalObjectDefinitions", "PhysicalObject", R"(
+<PhysicalObject><Name>barrel</Name><Visuals><RigidCharacter Scale="2">Props/barrel</RigidCharacter></Visuals>
+</PhysicalObject>
+<PhysicalObject><Name>red_barrel</Name><Template>barrel</Template>
+  <Visuals><RenderPriority>3</RenderPriority></Visuals></PhysicalObject>)");
+    EXPECT_EQ(objects["red_barrel"].visuals.RigidCharacter, const_string_ref("Props/barrel"));
+    EXPECT_EQ(objects["red_barrel"].visuals.Scale, fpVector2(2.0f, 2.0f));
+    EXPECT_EQ(objects["red_barrel"].visuals.RenderPriority, 3);
+    const test::RowTable<ProjectileDefinition> projectiles("ProjectileDefinitions", "Projectile", R"(
+<Projectile><Name>bolt</Name><Visuals><Animation>bolt_spin</Animation></Visuals></Projectile>)");
+    EXPECT_EQ(projectiles["bolt"].Visuals.Animation, const_string_ref("bolt_spin"));
 }
 
 } // namespace
