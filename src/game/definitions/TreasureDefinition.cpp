@@ -3,7 +3,8 @@
 namespace vek {
 namespace {
 
-DefinitionTable<TreasureDefinition> g_table("TreasureDefinitions", "Treasure", "Name", "Definitions/treasure.xml", 3);
+DefinitionTable<TreasureDefinition> g_table("TreasureDefinitions", "Treasure", "Name",
+                                            "Definitions/treasure.xml", 3);
 
 } // namespace
 

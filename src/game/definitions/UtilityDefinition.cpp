@@ -3,7 +3,8 @@
 namespace vek {
 namespace {
 
-DefinitionTable<UtilityDefinition> g_table("UtilityDefinitions", "Utility", "Name", "Definitions/utilities.xml", 3);
+DefinitionTable<UtilityDefinition> g_table("UtilityDefinitions", "Utility", "Name",
+                                           "Definitions/utilities.xml", 3);
 
 } // namespace
 

@@ -5,7 +5,8 @@
 
 namespace vek {
 
-// A utility item a crew member carries ("Definitions/utilities.xml", stage 3). Only the item part is read so far.
+// A utility item a crew member carries ("Definitions/utilities.xml", stage 3). Only the item part is read so
+// far.
 class UtilityDefinition : public ItemDefinition
 {
 public:

@@ -3,7 +3,8 @@
 namespace vek {
 namespace {
 
-DefinitionTable<WeaponDefinition> g_table("WeaponDefinitions", "Weapon", "Name", "Definitions/weapons.xml", 3);
+DefinitionTable<WeaponDefinition> g_table("WeaponDefinitions", "Weapon", "Name", "Definitions/weapons.xml",
+                                          3);
 
 } // namespace
 

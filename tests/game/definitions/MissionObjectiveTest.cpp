@@ -27,9 +27,9 @@ TEST(MissionObjectiveType, WordsBothWays)
         const char* text;
         int32_t type;
     } cases[] = {
-        {"kill", 0},     {"kill_any", 1}, {"collect", 2},   {"collect_any", 3},    {"script", 4},
-        {"activate", 5}, {"speak", 6},    {"wait", 7},      {"zone", 8},           {"evacuate", 9},
-        {"group", 11},   {"Kill", 1},     {"", 1},          {"evacuate_auto", 10}, {"kill ", 1},
+        {"kill", 0},     {"kill_any", 1}, {"collect", 2}, {"collect_any", 3},    {"script", 4},
+        {"activate", 5}, {"speak", 6},    {"wait", 7},    {"zone", 8},           {"evacuate", 9},
+        {"group", 11},   {"Kill", 1},     {"", 1},        {"evacuate_auto", 10}, {"kill ", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseObjectiveType(c.text), c.type) << c.text;
