@@ -88,9 +88,12 @@ private:
     AbstractMap m_abstractIndex;
 };
 
-// The load job the front end queues on the worker thread when it is first built: the front-end stage of
-// definitions, once per run, then the check of its required rows.
+// The load jobs the front end queues on the worker thread when it is first built and the in-game state when
+// it starts: their stage of definitions, once per run, then the checks of its required rows and the checks
+// declared for the stage.
 constexpr int kFrontEndDefinitionStage = 2;
+constexpr int kInGameDefinitionStage = 3;
 void LoadFrontEndDefinitions();
+void LoadInGameDefinitions();
 
 } // namespace vek

@@ -8,6 +8,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/DamageTypeDefinition.h"
 #include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/FactionDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
@@ -33,12 +34,12 @@ namespace vek {
 namespace {
 
 // The registered tables of the front-end and in-game stages load the whole sample bundle, overlays
-// included, and the front-end stage finds its required rows.
+// included, and both stages pass their checks (required rows, encounter hulls).
 TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
 {
     test::SampleBundle bundle;
     ASSERT_NO_THROW(LoadFrontEndDefinitions());
-    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
+    ASSERT_NO_THROW(LoadInGameDefinitions());
     const struct
     {
         const DefinitionTableBase& table;
@@ -53,6 +54,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {HatDefinition::GetTable(), "hats", 3},
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
+        {EncounterDefinition::GetTable(), "encounters", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 2},
         {ActorDefinition::GetTable(), "actors", 2},
         {MaterialDefinition::GetTable(), "materials", 2},
@@ -116,7 +118,8 @@ TEST(SampleStage, SampleLootIsIndexedAndDrawn)
     for (int i = 0; i < 2; ++i)
         guns.emplace(decks.Draw("guns", {}, 1, nullptr)->GetName().view());
     EXPECT_EQ(guns, std::set<std::string>{"pistol"});
-    EXPECT_NE(lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {}).find("crate_loot"), std::string::npos);
+    EXPECT_NE(lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {}).find("crate_loot"),
+              std::string::npos);
 
     const auto objective = MissionObjectiveDefinition::GetTable().Find("clear_the_deck");
     ASSERT_NE(objective, nullptr);
