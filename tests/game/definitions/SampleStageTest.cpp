@@ -26,6 +26,7 @@
 #include "game/definitions/UtilityDefinition.h"
 #include "game/definitions/WeaponDefinition.h"
 
+#include "../../support/LogCapture.h"
 #include "SampleBundle.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ActorDefinition::GetTable(), "actors", 2},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
-        {LootDefinition::GetTable(), "loot", 2},
+        {LootDefinition::GetTable(), "loot", 3},
         {WeaponDefinition::GetTable(), "weapons", 2},
         {UtilityDefinition::GetTable(), "utilities", 1},
         {TreasureDefinition::GetTable(), "treasure", 1},
@@ -118,8 +119,14 @@ TEST(SampleStage, SampleLootIsIndexedAndDrawn)
     for (int i = 0; i < 2; ++i)
         guns.emplace(decks.Draw("guns", {}, 1, nullptr)->GetName().view());
     EXPECT_EQ(guns, std::set<std::string>{"pistol"});
-    EXPECT_NE(lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {}).find("crate_loot"),
-              std::string::npos);
+    const std::string report =
+        lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {"bowler", "golden_bowler"});
+    EXPECT_NE(report.find("crate_loot"), std::string::npos);
+    EXPECT_NE(report, lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {})); // the hat box's bowler
+    // The logged report leaves out the items of the encounters' master loot.
+    test::LogCapture log(LogChannel::kDefinitions);
+    lookup.LogLootTables();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{report});
 
     const auto objective = MissionObjectiveDefinition::GetTable().Find("clear_the_deck");
     ASSERT_NE(objective, nullptr);
