@@ -95,7 +95,8 @@ StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash
         return {position, 0, false};
     for (unsigned distance = 0;;) {
         const char* stored = m_slots[position];
-        if (std::memcmp(stored, text, length) == 0 && stored[length] == '\0')
+        // strnlen first: a shorter stored text may end its allocation before `length` bytes.
+        if (strnlen(stored, length + 1) == length && std::memcmp(stored, text, length) == 0)
             return {position, static_cast<uint8_t>(distance), true};
         position = position + 1 == bucketCount ? 0 : position + 1;
         ++distance;
