@@ -7,6 +7,7 @@
 #include "game/definitions/DamageInfo.h"
 #include "game/definitions/DamageTypeDefinition.h"
 #include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/EventDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/FactionDefinition.h"
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadRow([](const pugi::xml_node& r) { vek::BundleDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::Constants().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::ConversationDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::EncounterDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::GameObjectDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::ActorDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::MaterialDefinition().Parse(r); }, row);

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/DefinitionScramble.h"
+#include "engine/foundation/DefinitionStageCheck.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PathUtils.h"
@@ -261,10 +262,26 @@ std::string DefinitionTableBase::RowText(const_string_ref name, const std::strin
     return "Definition " + m_rowElement + " definition '" + name.str() + "' in file '" + path + "'";
 }
 
+namespace {
+
+void LoadCheckedStage(int stage)
+{
+    if (!DefinitionTableBase::LoadTablesOnce(stage))
+        return;
+    RequiredDefinition::CheckStage(stage);
+    DefinitionStageCheck::RunStage(stage);
+}
+
+} // namespace
+
 void LoadFrontEndDefinitions()
 {
-    if (DefinitionTableBase::LoadTablesOnce(kFrontEndDefinitionStage))
-        RequiredDefinition::CheckStage(kFrontEndDefinitionStage);
+    LoadCheckedStage(kFrontEndDefinitionStage);
+}
+
+void LoadInGameDefinitions()
+{
+    LoadCheckedStage(kInGameDefinitionStage);
 }
 
 } // namespace vek

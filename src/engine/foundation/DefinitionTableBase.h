@@ -93,9 +93,12 @@ private:
     AbstractMap m_abstractIndex;
 };
 
-// The load job the front end queues on the worker thread when it is first built: the front-end stage of
-// definitions, once per run, with the check of the rows the program requires of it.
+// The load jobs the front end queues on the worker thread when it is first built and the in-game state when
+// it starts: their stage of definitions, once per run, then the checks of its required rows and the checks
+// declared for the stage.
 constexpr int kFrontEndDefinitionStage = 2;
+constexpr int kInGameDefinitionStage = 3;
 void LoadFrontEndDefinitions();
+void LoadInGameDefinitions();
 
 } // namespace vek

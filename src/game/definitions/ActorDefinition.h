@@ -103,7 +103,7 @@ public:
     // Not read from the file: filled on an actor's working copy from its equipment.
     PropertyMap properties;
     std::unordered_map<const_string_ref, std::vector<const_string_ref>> barks; // bark type to bark names
-    std::vector<const_string_ref> actions; // action definition names
+    std::vector<const_string_ref> actions;                                     // action definition names
 };
 
 // The value at the crew assembly's index in the list, the last one past its end; `current` for an empty list.

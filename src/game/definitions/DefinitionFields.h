@@ -35,10 +35,11 @@ iRect ParseFieldValue(const char* text, const iRect&);
 
 template <class Record> struct DefinitionField
 {
-    using Member = std::variant<const_string_ref Record::*, bool Record::*, int32_t Record::*, uint32_t Record::*,
-                                float Record::*, fpVector2 Record::*, iVector2 Record::*, fpRect Record::*,
-                                iRect Record::*>;
-    using Value = std::variant<const char*, bool, int32_t, uint32_t, float, fpVector2, iVector2, fpRect, iRect>;
+    using Member = std::variant<const_string_ref Record::*, bool Record::*, int32_t Record::*,
+                                uint32_t Record::*, float Record::*, fpVector2 Record::*, iVector2 Record::*,
+                                fpRect Record::*, iRect Record::*>;
+    using Value =
+        std::variant<const char*, bool, int32_t, uint32_t, float, fpVector2, iVector2, fpRect, iRect>;
 
     const char* element;
     const char* attribute; // nullptr: the element's text
@@ -52,8 +53,7 @@ template <class Record> struct DefinitionField
     bool whenElementExists = false;
 };
 
-template <class Record>
-void SetFieldDefaults(Record& record, std::span<const DefinitionField<Record>> fields)
+template <class Record> void SetFieldDefaults(Record& record, std::span<const DefinitionField<Record>> fields)
 {
     for (const DefinitionField<Record>& field : fields) {
         std::visit(

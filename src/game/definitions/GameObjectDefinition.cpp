@@ -162,7 +162,8 @@ void ReadDebrisReplacements(const pugi::xml_node& element,
     }
 }
 
-void ReadHitpointTriggers(const pugi::xml_node& element, std::vector<GameObjectDefinition::HitpointTrigger>& triggers)
+void ReadHitpointTriggers(const pugi::xml_node& element,
+                          std::vector<GameObjectDefinition::HitpointTrigger>& triggers)
 {
     if (!element)
         return;
@@ -205,11 +206,13 @@ void GameObjectDefinition::Parse(const pugi::xml_node& row)
     ReadDebrisReplacements(row.child("DebrisReplacements"), debrisReplacements);
     // Never emptied by a row: a template's or an overridden row's entries stay.
     for (const pugi::xml_node element : row.children("Attachment"))
-        attachments.push_back({ReadAttributeName(element, "Name", {}), ReadAttributeName(element, "Bone", {}), 2,
-                               ReadAttributeName(element, "DrawBehindPart", {}),
-                               const_string_ref(element.text().get()), ReadAttributeFloat(element, "Depth", 0.0f)});
+        attachments.push_back({ReadAttributeName(element, "Name", {}), ReadAttributeName(element, "Bone", {}),
+                               2, ReadAttributeName(element, "DrawBehindPart", {}),
+                               const_string_ref(element.text().get()),
+                               ReadAttributeFloat(element, "Depth", 0.0f)});
     for (const pugi::xml_node element : row.children("ChildObject"))
-        childObjects.push_back({ReadAttributeName(element, "Definition", {}), ReadAttributeName(element, "Bone", {}),
+        childObjects.push_back({ReadAttributeName(element, "Definition", {}),
+                                ReadAttributeName(element, "Bone", {}),
                                 ReadAttributeBool(element, "SpawnAtStart", false)});
     ReadHitpointTriggers(row.child("HitpointTriggers"), hitpointTriggers);
     ReadReplacingEventList(row, "OnAlertTriggers", onAlertTriggers);

@@ -166,7 +166,7 @@ public:
 
     SoundReference constantSound;
     VisualRig visuals;
-    std::unordered_set<std::string> immuneTo; // modifier definition names
+    std::unordered_set<std::string> immuneTo;                                  // modifier definition names
     std::unordered_map<const_string_ref, const_string_ref> debrisReplacements; // body part to replacement
     std::vector<Attachment> attachments;
     std::vector<ChildObject> childObjects;

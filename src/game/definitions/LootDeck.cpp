@@ -29,8 +29,9 @@ void LootDeck::Fill(Random& random)
 std::string LootDeck::Draw(Random& random, const std::set<std::string, std::less<>>& excluded, float* chance)
 {
     const auto eligible = [&] {
-        return static_cast<size_t>(std::count_if(m_cards.begin(), m_cards.end(),
-                                                 [&](const std::string& card) { return !excluded.contains(card); }));
+        return static_cast<size_t>(
+            std::count_if(m_cards.begin(), m_cards.end(),
+                          [&](const std::string& card) { return !excluded.contains(card); }));
     };
     size_t count = eligible();
     if (count == 0) {

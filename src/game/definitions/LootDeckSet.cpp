@@ -10,7 +10,9 @@ constexpr uint32_t kVersion = 0;
 
 } // namespace
 
-LootDeckSet::LootDeckSet(Random& random, const LootTableLookup& lookup) : m_random(random), m_lookup(lookup) {}
+LootDeckSet::LootDeckSet(Random& random, const LootTableLookup& lookup) : m_random(random), m_lookup(lookup)
+{
+}
 
 void LootDeckSet::Fill()
 {
@@ -47,11 +49,13 @@ const LootTableEntry* LootDeckSet::Draw(std::string_view tableName,
 void LootDeckSet::Save(OutputArchive& out) const
 {
     out.WriteVarint(kVersion);
-    out.WriteMap(m_decks, [](OutputArchive& o, const std::string& name) { o.WriteString(name); },
-                 [](OutputArchive& o, const std::map<int32_t, LootDeck>& tiers) {
-                     o.WriteMap(tiers, [](OutputArchive& t, int32_t tier) { t.WriteRaw(tier); },
-                                [](OutputArchive& t, const LootDeck& deck) { deck.Save(t); });
-                 });
+    out.WriteMap(
+        m_decks, [](OutputArchive& o, const std::string& name) { o.WriteString(name); },
+        [](OutputArchive& o, const std::map<int32_t, LootDeck>& tiers) {
+            o.WriteMap(
+                tiers, [](OutputArchive& t, int32_t tier) { t.WriteRaw(tier); },
+                [](OutputArchive& t, const LootDeck& deck) { deck.Save(t); });
+        });
 }
 
 void LootDeckSet::Load(InputArchive& in)

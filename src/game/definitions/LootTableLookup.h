@@ -73,6 +73,9 @@ public:
     // named in `excluded` (an encounter's master loot) are starred and a tier of only those gets no share.
     std::string ComposeDropChanceReport(const DefinitionTable<LootDefinition>& loot,
                                         const std::set<std::string, std::less<>>& excluded) const;
+    // The report over the program's loot definitions, with every encounter's master loot excluded,
+    // written to the definitions log at debug level.
+    void LogLootTables() const;
 
 private:
     std::unordered_map<std::string, std::shared_ptr<const LootTableEntry>> m_entriesPerName;

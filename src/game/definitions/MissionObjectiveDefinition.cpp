@@ -41,7 +41,8 @@ void ReadProgressSteps(const pugi::xml_node& element, std::vector<ObjectiveProgr
         AppendEvents(step, added.events);
     }
     // Stable, so that steps of equal count run in file order on every build.
-    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.count < b.count; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const auto& a, const auto& b) { return a.count < b.count; });
 }
 
 } // namespace

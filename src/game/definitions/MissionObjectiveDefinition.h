@@ -41,11 +41,11 @@ public:
 
     void Parse(const pugi::xml_node& row) override;
 
-    int32_t type = 1; // MissionObjectiveType
-    const_string_ref target; // what it refers to, by the type's kind
-    const_string_ref string; // text id
+    int32_t type = 1;             // MissionObjectiveType
+    const_string_ref target;      // what it refers to, by the type's kind
+    const_string_ref string;      // text id
     const_string_ref description; // text id
-    const_string_ref pointer; // a pointer definition shown at the target
+    const_string_ref pointer;     // a pointer definition shown at the target
     int32_t count = 0;
     bool canBlockUndock = false;
     bool pointerVisibleThroughFOW = false;

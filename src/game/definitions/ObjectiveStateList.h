@@ -5,9 +5,9 @@
 
 #include <vector>
 
-// The record that wraps a campaign's list of objective states in the battle world's save. The state is
-// the campaign's own record: anything with Save(OutputArchive&) and Load(InputArchive&) of a versioned
-// record.
+// The record that wraps a campaign's list of objective states in the battle world's save, and the quest
+// code's way to add a state. The state and the quest state are the campaign's own records: a state is
+// anything with Save(OutputArchive&) and Load(InputArchive&) of a versioned record.
 namespace vek {
 
 inline constexpr uint32_t kObjectiveStateListVersion = 0;
@@ -23,6 +23,15 @@ template <class State> void LoadObjectiveStates(std::vector<State>& states, Inpu
 {
     in.ReadVersion(kObjectiveStateListVersion);
     in.ReadVector(states, [](InputArchive& i, State& state) { state.Load(i); });
+}
+
+// The quest code's entry to the campaign's quest state: appends a new state for the named objective to the
+// list (QuestState::CreateObjectiveState) and gives back what that gives, the objective's name or null.
+template <class ObjectiveStates, class QuestState, class Name, class Value>
+auto QuestStateForward(ObjectiveStates& states, QuestState& questState, const Name& objectiveName,
+                       Value value)
+{
+    return questState.CreateObjectiveState(states, objectiveName, value);
 }
 
 } // namespace vek

@@ -6,9 +6,15 @@ namespace vek {
 namespace {
 
 constexpr WordValue<uint32_t> kPathBlockWords[] = {
-    {"none", kPathBlockNone},   {"door_closed", kPathBlockDoorClosed}, {"door_locked", kPathBlockDoorLocked},
-    {"fow", kPathBlockFogOfWar}, {"enemy", kPathBlockEnemy},            {"ladder", kPathBlockLadder},
-    {"ladder_step", kPathBlockLadder}, {"fall", kPathBlockFall},        {"air", kPathBlockAir},
+    {"none", kPathBlockNone},
+    {"door_closed", kPathBlockDoorClosed},
+    {"door_locked", kPathBlockDoorLocked},
+    {"fow", kPathBlockFogOfWar},
+    {"enemy", kPathBlockEnemy},
+    {"ladder", kPathBlockLadder},
+    {"ladder_step", kPathBlockLadder},
+    {"fall", kPathBlockFall},
+    {"air", kPathBlockAir},
 };
 
 } // namespace

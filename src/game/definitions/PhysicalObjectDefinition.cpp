@@ -26,6 +26,7 @@ void PhysicalObjectDefinition::Parse(const pugi::xml_node& row)
     restitution = ReadChildFloat(row, "Restitution", restitution);
     gravityFactor = ReadChildFloat(row, "GravityFactor", gravityFactor);
     collisionBox = ReadChildRect(row, "CollisionBox", collisionBox);
+    visuals.Parse(row.child("Visuals"));
     ReadChildText(row, "CollisionSound", collisionSound);
     const pugi::xml_node sound = row.child("CollisionSound");
     impulseThreshold = ReadAttributeVector2(sound, "ImpulseThreshold", impulseThreshold);

@@ -5,6 +5,7 @@
 #include "engine/foundation/fpRect.h"
 #include "engine/foundation/fpVector2.h"
 #include "game/definitions/ObjectKind.h"
+#include "game/definitions/VisualRig.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ public:
     float restitution = 0.0f;
     float gravityFactor = 1.0f;
     fpRect collisionBox{};
+    VisualRig visuals;
     uint32_t collisionType = kObjectKindDebris;    // ObjectKind bits: what the body is
     uint32_t collideAgainst = kObjectKindInterior; // ObjectKind bits
     std::string collisionSound;                    // a sound cue

@@ -27,6 +27,7 @@ void ProjectileDefinition::Parse(const pugi::xml_node& row)
     FaceDirection = ReadChildBool(row, "FaceDirection", FaceDirection);
     MuzzleSpeed = ReadChildFloat(row, "MuzzleSpeed", MuzzleSpeed);
     MaxSpeed = ReadChildFloat(row, "MaxSpeed", MaxSpeed);
+    Visuals.Parse(row.child("Visuals"));
     GravityFactor = ReadChildFloat(row, "GravityFactor", GravityFactor);
     AirResistance = ReadChildFloat(row, "AirResistance", AirResistance);
     Bounciness = ReadChildFloat(row, "Bounciness", Bounciness);

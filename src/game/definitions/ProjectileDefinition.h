@@ -6,6 +6,7 @@
 #include "game/definitions/CameraShake.h"
 #include "game/definitions/DamageInfo.h"
 #include "game/definitions/ObjectKind.h"
+#include "game/definitions/VisualRig.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,7 @@ public:
     const_string_ref ExplodeEffect;
     bool BulletDamage = true;
     DamageInfo Damage;
+    VisualRig Visuals;
     std::vector<int32_t> PlayerDamageOverride;
     float IgniteRange = 0.0f;
     vek::CameraShake CameraShake;

@@ -56,6 +56,19 @@ TEST(StringPool, TextThatDoesNotFitOpensANewArena)
     EXPECT_EQ(pool.GetStats().arenaCount, 2u);
 }
 
+// Texts stored on their own are allocated to their length: comparing a longer text with one must stop at
+// its end (the address sanitizer sees the overread otherwise).
+TEST(StringPool, LookupsNeverReadPastAStoredText)
+{
+    StringPool pool;
+    std::vector<const char*> stored;
+    for (int i = 0; i < 2000; ++i)
+        stored.push_back(pool.Intern((std::to_string(i) + std::string(300, 's')).c_str()));
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_NE(pool.Intern((std::to_string(i) + std::string(1000, 's')).c_str()), stored[i]);
+    EXPECT_EQ(pool.Intern((std::to_string(7) + std::string(300, 's')).c_str()), stored[7]);
+}
+
 TEST(StringPool, GrowthKeepsEveryPointer)
 {
     StringPool pool;

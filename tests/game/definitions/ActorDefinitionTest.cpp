@@ -26,7 +26,8 @@ TEST(ActorDefinition, ARowWithoutChildrenKeepsTheDefaults)
     ASSERT_EQ(actor.damageRecords.size(), 2u);
     EXPECT_EQ(actor.damageRecords.at(const_string_ref("Default")).damageType, const_string_ref());
     EXPECT_EQ(actor.damageRecords.at(const_string_ref("Melee")).damageType, const_string_ref("Melee"));
-    EXPECT_EQ(actor.damageRecords.at(const_string_ref("Melee")).damageMaterialType, const_string_ref("melee"));
+    EXPECT_EQ(actor.damageRecords.at(const_string_ref("Melee")).damageMaterialType,
+              const_string_ref("melee"));
     EXPECT_EQ(actor.hatDrawBehindPart, const_string_ref("UpperArm.R"));
     EXPECT_EQ(actor.meleeAttackBone, const_string_ref("Hand.R"));
     EXPECT_EQ(actor.meleeAttackForce, fpVector2(1000.0f, -200.0f));
@@ -144,9 +145,15 @@ TEST(ActorDefinition, HatQualificationByCharacterFolder)
         const char* actor;
         const char* hat;
     } cases[] = {
-        {"qualified", "Crew_bowler"}, {"from_qualified", "Crew_bowler"}, {"prefixed", "Crew_cap"},
-        {"coincidence", "Crewcut"},   {"common", "bowler"},              {"territory", "bowler"},
-        {"no_folder", "Crew_bowler"}, {"elsewhere", "bowler"},           {"bare", ""},
+        {"qualified", "Crew_bowler"},
+        {"from_qualified", "Crew_bowler"},
+        {"prefixed", "Crew_cap"},
+        {"coincidence", "Crewcut"},
+        {"common", "bowler"},
+        {"territory", "bowler"},
+        {"no_folder", "Crew_bowler"},
+        {"elsewhere", "bowler"},
+        {"bare", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(table[c.actor].hat, const_string_ref(c.hat)) << c.actor;

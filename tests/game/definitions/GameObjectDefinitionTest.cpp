@@ -121,14 +121,16 @@ TEST(GameObjectDefinition, EachTableFieldIsReadFromItsOwnPlace)
         const FieldSample sample = SampleFor(field);
         if (!sample.text)
             continue;
-        const std::string xml = field.attribute ? "<GameObject><" + std::string(field.element) + " " +
-                                                      field.attribute + "=\"" + sample.text + "\"/></GameObject>"
-                                                : "<GameObject><" + std::string(field.element) + ">" +
-                                                      sample.text + "</" + field.element + "></GameObject>";
+        const std::string xml = field.attribute
+                                    ? "<GameObject><" + std::string(field.element) + " " + field.attribute +
+                                          "=\"" + sample.text + "\"/></GameObject>"
+                                    : "<GameObject><" + std::string(field.element) + ">" + sample.text +
+                                          "</" + field.element + "></GameObject>";
         const GameObjectDefinition record = ParseRow(xml.c_str());
         for (const Field& other : fields) {
             const Field::Value expected = &other == &field ? sample.value : other.defaultValue;
-            EXPECT_TRUE(SameValue(ValueOf(record, other), expected)) << Place(field) << " read into " << Place(other);
+            EXPECT_TRUE(SameValue(ValueOf(record, other), expected))
+                << Place(field) << " read into " << Place(other);
         }
     }
 }
@@ -181,11 +183,8 @@ TEST(GameObjectDefinition, HitPointsAreOneValueOrAList)
         int32_t single;
         std::vector<int32_t> list;
     } cases[] = {
-        {"7", 7, {}},
-        {"3;4;5", 1, {3, 4, 5}},
-        {"3;4;5;", 1, {3, 4, 5}},
-        {";8", 1, {8}},
-        {"-2;+6", 1, {-2, 6}},
+        {"7", 7, {}},   {"3;4;5", 1, {3, 4, 5}}, {"3;4;5;", 1, {3, 4, 5}},
+        {";8", 1, {8}}, {"-2;+6", 1, {-2, 6}},
     };
     for (const auto& c : cases) {
         const std::string xml = std::string("<GameObject><HitPoints>") + c.text + "</HitPoints></GameObject>";
@@ -268,7 +267,9 @@ TEST(GameObjectDefinition, TriggerListFailures)
     GameObjectDefinition record;
     EXPECT_EQ(test::ErrorOf([&] { record.Parse(document.first_child().first_child()); }),
               "Missing attribute: /GameObjectDefinitions/GameObject/HitpointTriggers/Trigger/@Health");
-    EXPECT_THAT(test::ErrorOf([] { ParseRow("<GameObject><OnDeathTriggers><Explode/></OnDeathTriggers></GameObject>"); }),
+    EXPECT_THAT(test::ErrorOf([] {
+                    ParseRow("<GameObject><OnDeathTriggers><Explode/></OnDeathTriggers></GameObject>");
+                }),
                 testing::HasSubstr("Unknown event type: Explode"));
 }
 

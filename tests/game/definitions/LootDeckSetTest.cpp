@@ -1,5 +1,5 @@
-#include "engine/foundation/Random.h"
 #include "game/definitions/LootDeckSet.h"
+#include "engine/foundation/Random.h"
 
 #include "../../support/ArchiveBytes.h"
 #include "LootItemTables.h"
@@ -19,10 +19,11 @@ using Excluded = std::set<std::string, std::less<>>;
 struct Decks
 {
     Decks()
-        : tables("", "<Weapon><Name>pistol</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
-                     "<Weapon><Name>rifle</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
-                     "<Weapon><Name>cannon</Name><Loot><Table Name='guns' Tier='1'/>"
-                     "<Table Name='guns' Tier='2'/><Table Name='guns' Tier='2'/></Loot></Weapon>",
+        : tables("",
+                 "<Weapon><Name>pistol</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
+                 "<Weapon><Name>rifle</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
+                 "<Weapon><Name>cannon</Name><Loot><Table Name='guns' Tier='1'/>"
+                 "<Table Name='guns' Tier='2'/><Table Name='guns' Tier='2'/></Loot></Weapon>",
                  "<Utility><Name>kit</Name><Loot><Table Name='supplies' Tier='1'/></Loot></Utility>")
     {
         lookup.Build(tables.Sources());
@@ -149,8 +150,9 @@ TEST(LootDeckSet, FillAfterLoadAddsNewDecksAndKeepsSavedCards)
     set.Draw("guns", {}, 1, nullptr);
     const auto bytes = test::WrittenBytes([&](OutputArchive& out) { set.Save(out); });
 
-    const test::LootItemTables more("", "<Weapon><Name>pistol</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
-                                        "<Weapon><Name>axe</Name><Loot><Table Name='blades' Tier='4'/></Loot></Weapon>");
+    const test::LootItemTables more(
+        "", "<Weapon><Name>pistol</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
+            "<Weapon><Name>axe</Name><Loot><Table Name='blades' Tier='4'/></Loot></Weapon>");
     LootTableLookup grown;
     grown.Build(more.Sources());
     LootDeckSet loaded(random, grown);
@@ -169,8 +171,9 @@ TEST(LootDeckSet, FillAfterLoadAddsNewDecksAndKeepsSavedCards)
 
 TEST(LootDeckSet, RecordLayoutIsSortedAndFixed)
 {
-    const test::LootItemTables tables("", "<Weapon><Name>b</Name><Loot><Table Name='z' Tier='2'/><Table Name='z' Tier='-1'/>"
-                                          "<Table Name='a' Tier='0'/></Loot></Weapon>");
+    const test::LootItemTables tables(
+        "", "<Weapon><Name>b</Name><Loot><Table Name='z' Tier='2'/><Table Name='z' Tier='-1'/>"
+            "<Table Name='a' Tier='0'/></Loot></Weapon>");
     LootTableLookup lookup;
     lookup.Build(tables.Sources());
     Random random(1, 2);
@@ -178,11 +181,11 @@ TEST(LootDeckSet, RecordLayoutIsSortedAndFixed)
     set.Fill();
     const auto bytes = test::WrittenBytes([&](OutputArchive& out) { set.Save(out); });
     const std::vector<uint8_t> expected = {
-        0, 2,                                                     // version, two table names
-        1, 'a', 1, 0, 0, 0, 0, 0, 1, 'a', 0, 0, 0, 0, 1, 1, 'b', // "a": tier 0 deck
-        1, 'z', 2,                                                // "z": two tiers, ascending
+        0,    2, // version, two table names
+        1,    'a',  1,    0,    0, 0, 0,   0,    1,    'a',  0,    0, 0, 0,   1, 1, 'b', // "a": tier 0 deck
+        1,    'z',  2,                                                        // "z": two tiers, ascending
         0xff, 0xff, 0xff, 0xff, 0, 1, 'z', 0xff, 0xff, 0xff, 0xff, 1, 1, 'b', //
-        2, 0, 0, 0, 0, 1, 'z', 2, 0, 0, 0, 1, 1, 'b',
+        2,    0,    0,    0,    0, 1, 'z', 2,    0,    0,    0,    1, 1, 'b',
     };
     EXPECT_EQ(bytes, expected);
 }

@@ -1,6 +1,6 @@
+#include "game/definitions/LootTableLookup.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "game/definitions/LootDefinition.h"
-#include "game/definitions/LootTableLookup.h"
 
 #include "../../support/ErrorOf.h"
 #include "LootItemTables.h"
@@ -86,7 +86,8 @@ TEST(LootTableLookup, IndexesEveryItemKindByNameAndByTableAndTier)
         EXPECT_EQ(entry->item, nullptr);
         EXPECT_EQ(entry->GetName(), const_string_ref());
     }
-    EXPECT_EQ(NamesOf(lookup.GetTierEntries("guns", 1)), (std::vector<std::string>{"pistol", "pistol", "kit"}));
+    EXPECT_EQ(NamesOf(lookup.GetTierEntries("guns", 1)),
+              (std::vector<std::string>{"pistol", "pistol", "kit"}));
     EXPECT_EQ(NamesOf(lookup.GetTierEntries("guns", 3)), std::vector<std::string>{"pistol"});
     EXPECT_TRUE(lookup.GetTierEntries("guns", 2).empty());
     EXPECT_TRUE(lookup.GetTierEntries("hats", 1).empty());
@@ -106,16 +107,18 @@ TEST(LootTableLookup, TwoItemsOfOneNameFailTheBuild)
         lookup.Build(tables.Sources());
         FAIL() << "no error";
     } catch (const CheckReleaseError& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr("Found two loot objects with the same name: flare. Names must "
-                                                     "be unique even across type of loot, e.g. weapons and "
-                                                     "utilities."));
+        EXPECT_THAT(error.what(),
+                    testing::HasSubstr("Found two loot objects with the same name: flare. Names must "
+                                       "be unique even across type of loot, e.g. weapons and "
+                                       "utilities."));
     }
     EXPECT_EQ(lookup.Find("flare")->item, nullptr);
 }
 
 TEST(LootTableLookup, DropChanceReport)
 {
-    const test::LootItemTables tables(R"(
+    const test::LootItemTables tables(
+        R"(
 <Loot><Name>crate</Name><LootContent>
   <Tables><Table Name="guns" Weight="2"/></Tables>
   <Tables><Table Name="mixed" Weight="1" TierMinRange="0" TierMaxRange="1"/><Table Name="" Weight="1"/>
@@ -124,11 +127,11 @@ TEST(LootTableLookup, DropChanceReport)
 </LootContent></Loot>
 <Loot><Name>fallback_only</Name><FallbackContent><Tables><Table Name="guns" Weight="1"/></Tables></FallbackContent>
 </Loot>)",
-                                      "<Weapon><Name>pistol</Name><Loot><Table Name='guns' Tier='1'/>"
-                                      "<Table Name='mixed' Tier='1'/></Loot></Weapon>"
-                                      "<Weapon><Name>smg</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
-                                      "<Weapon><Name>rifle</Name><Loot><Table Name='mixed' Tier='2'/></Loot></Weapon>"
-                                      "<Weapon><Name>cannon</Name><Loot><Table Name='mixed' Tier='3'/></Loot></Weapon>");
+        "<Weapon><Name>pistol</Name><Loot><Table Name='guns' Tier='1'/>"
+        "<Table Name='mixed' Tier='1'/></Loot></Weapon>"
+        "<Weapon><Name>smg</Name><Loot><Table Name='guns' Tier='1'/></Loot></Weapon>"
+        "<Weapon><Name>rifle</Name><Loot><Table Name='mixed' Tier='2'/></Loot></Weapon>"
+        "<Weapon><Name>cannon</Name><Loot><Table Name='mixed' Tier='3'/></Loot></Weapon>");
     LootTableLookup lookup;
     lookup.Build(tables.Sources());
     const std::string report = lookup.ComposeDropChanceReport(tables.loot.Table(), {"cannon", "pistol"});
@@ -136,15 +139,16 @@ TEST(LootTableLookup, DropChanceReport)
     // Table 1: the "mixed" quarter goes to the tiers around the target that hold an item not excluded,
     // halved by distance, so only the rifle's tier 2 gets it, and at offset 3 it goes nowhere. The
     // weightless last group and the loot with only fallback content are not shown.
-    const std::string expected = "\n---------------------------\ncrate\n---------------------------\n"
-                                 "Table 0\n"
-                                 "                     -Item-      Tier 1      Tier 2      Tier 3      Containers\n"
-                                 "                    pistol*     50.000%     50.000%     50.000%      guns \n"
-                                 "                       smg      50.000%     50.000%     50.000%      guns \n"
-                                 "Table 1\n"
-                                 "                     -Item-      Tier 1      Tier 2      Tier 3      Containers\n"
-                                 "                     rifle      25.000%     25.000%      0.000%      mixed \n"
-                                 "                 <nothing>      25.000%     25.000%     25.000%      \n";
+    const std::string expected =
+        "\n---------------------------\ncrate\n---------------------------\n"
+        "Table 0\n"
+        "                     -Item-      Tier 1      Tier 2      Tier 3      Containers\n"
+        "                    pistol*     50.000%     50.000%     50.000%      guns \n"
+        "                       smg      50.000%     50.000%     50.000%      guns \n"
+        "Table 1\n"
+        "                     -Item-      Tier 1      Tier 2      Tier 3      Containers\n"
+        "                     rifle      25.000%     25.000%      0.000%      mixed \n"
+        "                 <nothing>      25.000%     25.000%     25.000%      \n";
     EXPECT_EQ(report, expected);
 }
 

@@ -40,8 +40,12 @@ TEST(MaterialDefinition, EffectMapsAddToAndReplaceTheTemplates)
         const char* hit;
         const char* bounce;
     } cases[] = {
-        {metal, "bullet", "sparks", "ricochet"}, {metal, "melee", "clang", ""}, {glass, "bullet", "shards", "ricochet"},
-        {glass, "melee", "clang", ""},           {glass, "plasma", "", ""},     {metal, "", "", ""},
+        {metal, "bullet", "sparks", "ricochet"},
+        {metal, "melee", "clang", ""},
+        {glass, "bullet", "shards", "ricochet"},
+        {glass, "melee", "clang", ""},
+        {glass, "plasma", "", ""},
+        {metal, "", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.material.GetHitEffect(c.type), const_string_ref(c.hit)) << c.type;
@@ -53,8 +57,9 @@ TEST(MaterialDefinition, AnEffectWithoutEitherAttributeFailsTheRow)
 {
     for (const char* entry : {"<HitEffect Effect='sparks'/>", "<HitEffect DamageMaterialType='bullet'/>",
                               "<BounceEffect DamageMaterialType='bullet'/>"})
-        EXPECT_THAT(test::ErrorOf([&] { Load(std::string("<Material><Name>m</Name>") + entry + "</Material>"); }),
-                    testing::HasSubstr("Missing attribute: "))
+        EXPECT_THAT(
+            test::ErrorOf([&] { Load(std::string("<Material><Name>m</Name>") + entry + "</Material>"); }),
+            testing::HasSubstr("Missing attribute: "))
             << entry;
 }
 

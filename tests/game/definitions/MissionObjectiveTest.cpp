@@ -129,5 +129,25 @@ TEST(ObjectiveStateList, RecordRoundTripAndVersion)
     EXPECT_THROW(LoadObjectiveStates(loaded, badIn), InputArchive::CorruptData);
 }
 
+// A stand-in for the campaign's quest state.
+struct QuestState
+{
+    int32_t nextId = 5;
+    const char* CreateObjectiveState(std::vector<State>& states, const char* name, int32_t value)
+    {
+        states.push_back({nextId++ * 100 + value});
+        return name;
+    }
+};
+
+TEST(ObjectiveStateList, QuestStateForwardReordersItsArguments)
+{
+    std::vector<State> states;
+    QuestState quest;
+    EXPECT_STREQ(QuestStateForward(states, quest, "grab_the_gold", 3), "grab_the_gold");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].id, 503);
+}
+
 } // namespace
 } // namespace vek

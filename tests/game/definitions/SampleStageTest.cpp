@@ -8,6 +8,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/DamageTypeDefinition.h"
 #include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/FactionDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
@@ -32,6 +33,7 @@
 #include "game/definitions/UtilityDefinition.h"
 #include "game/definitions/WeaponDefinition.h"
 
+#include "../../support/LogCapture.h"
 #include "SampleBundle.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +42,12 @@ namespace vek {
 namespace {
 
 // The registered tables of the front-end and in-game stages load the whole sample bundle, overlays
-// included, and the front-end stage finds its required rows.
+// included, and both stages pass their checks (required rows, encounter hulls).
 TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
 {
     test::SampleBundle bundle;
     ASSERT_NO_THROW(LoadFrontEndDefinitions());
-    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
+    ASSERT_NO_THROW(LoadInGameDefinitions());
     const struct
     {
         const DefinitionTableBase& table;
@@ -60,11 +62,12 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {HatDefinition::GetTable(), "hats", 3},
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
+        {EncounterDefinition::GetTable(), "encounters", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 2},
         {ActorDefinition::GetTable(), "actors", 2},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
-        {LootDefinition::GetTable(), "loot", 2},
+        {LootDefinition::GetTable(), "loot", 3},
         {GiftDefinition::GetTable(), "gifts", 2},
         {GroupDefinition::GetTable(), "groups", 2},
         {WeaponDefinition::GetTable(), "weapons", 4},
@@ -129,7 +132,14 @@ TEST(SampleStage, SampleLootIsIndexedAndDrawn)
     for (int i = 0; i < 2; ++i)
         guns.emplace(decks.Draw("guns", {}, 1, nullptr)->GetName().view());
     EXPECT_EQ(guns, std::set<std::string>{"pistol"});
-    EXPECT_NE(lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {}).find("crate_loot"), std::string::npos);
+    const std::string report =
+        lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {"bowler", "golden_bowler"});
+    EXPECT_NE(report.find("crate_loot"), std::string::npos);
+    EXPECT_NE(report, lookup.ComposeDropChanceReport(LootDefinition::GetTable(), {})); // the hat box's bowler
+    // The logged report leaves out the items of the encounters' master loot.
+    test::LogCapture log(LogChannel::kDefinitions);
+    lookup.LogLootTables();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{report});
 
     const auto objective = MissionObjectiveDefinition::GetTable().Find("clear_the_deck");
     ASSERT_NE(objective, nullptr);

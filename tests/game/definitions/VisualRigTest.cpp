@@ -1,8 +1,11 @@
 #include "game/definitions/VisualRig.h"
+#include "game/definitions/PhysicalObjectDefinition.h"
+#include "game/definitions/ProjectileDefinition.h"
 
 #include "../../support/ArchiveBytes.h"
 #include "../../support/ErrorOf.h"
 #include "../../support/XmlText.h"
+#include "RowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +48,16 @@ TEST(VisualRig, AbsentValuesKeepTheirsAndScaleIsOneNumber)
     base.Scale = fpVector2(2.0f, 5.0f);
     base.Depth = 0.5f;
     base.Rotation = 90.0f;
-    const VisualRig onlyCharacter = Parsed("<Visuals><RigidCharacter>Props/a</RigidCharacter></Visuals>", base);
+    const VisualRig onlyCharacter =
+        Parsed("<Visuals><RigidCharacter>Props/a</RigidCharacter></Visuals>", base);
     EXPECT_EQ(onlyCharacter.RigidCharacter, const_string_ref("Props/a"));
     EXPECT_EQ(onlyCharacter.Offset, base.Offset);
     EXPECT_EQ(onlyCharacter.Scale, base.Scale);
     EXPECT_FLOAT_EQ(onlyCharacter.Depth, 0.5f);
     EXPECT_FLOAT_EQ(onlyCharacter.Rotation, 90.0f);
 
-    const VisualRig full = Parsed(R"(<Visuals><RigidCharacter Offset="1 -2" Scale="2" Depth="0.1" Rotation="45">c</RigidCharacter>
+    const VisualRig full = Parsed(
+        R"(<Visuals><RigidCharacter Offset="1 -2" Scale="2" Depth="0.1" Rotation="45">c</RigidCharacter>
       <RenderPriority>7</RenderPriority><Animation>walker</Animation>
       <SimpleAnimation PlayOnce="true">spin</SimpleAnimation><HoverEffect>1</HoverEffect></Visuals>)");
     EXPECT_EQ(full.Offset, fpVector2(1.0f, -2.0f));
@@ -79,7 +84,8 @@ TEST(VisualRig, TextureDecksAppendUntilOneDoesNotInherit)
         const char* xml;
         const char* decks;
     } cases[] = {
-        {"<Visuals><TextureDeck><Set><Replace Part='A' Texture='a'/><Replace Part='B' Texture='b'/></Set><Set/>"
+        {"<Visuals><TextureDeck><Set><Replace Part='A' Texture='a'/><Replace Part='B' "
+         "Texture='b'/></Set><Set/>"
          "</TextureDeck></Visuals>",
          "{[Old=old ]}{[A=a B=b ][]}"},
         {"<Visuals><TextureDeck Inherit='false'><Set><Replace Part='A' Texture='a'/></Set></TextureDeck>"
@@ -95,15 +101,20 @@ TEST(VisualRig, TextureDecksAppendUntilOneDoesNotInherit)
 
 TEST(VisualRig, AReplacementNeedsItsPartAndTexture)
 {
-    EXPECT_EQ(test::ErrorOf([] { Parsed("<Visuals><TextureDeck><Set><Replace Texture='a'/></Set></TextureDeck></Visuals>"); }),
+    EXPECT_EQ(test::ErrorOf([] {
+                  Parsed("<Visuals><TextureDeck><Set><Replace Texture='a'/></Set></TextureDeck></Visuals>");
+              }),
               "Missing attribute: /Visuals/TextureDeck/Set/Replace/@Part");
-    EXPECT_EQ(test::ErrorOf([] { Parsed("<Visuals><TextureDeck><Set><Replace Part='A'/></Set></TextureDeck></Visuals>"); }),
+    EXPECT_EQ(test::ErrorOf([] {
+                  Parsed("<Visuals><TextureDeck><Set><Replace Part='A'/></Set></TextureDeck></Visuals>");
+              }),
               "Missing attribute: /Visuals/TextureDeck/Set/Replace/@Texture");
 }
 
 VisualRig SampleRig()
 {
-    return Parsed(R"(<Visuals><RigidCharacter Offset="1 -2" Scale="3" Depth="0.25" Rotation="-90">Props/crate</RigidCharacter>
+    return Parsed(
+        R"(<Visuals><RigidCharacter Offset="1 -2" Scale="3" Depth="0.25" Rotation="-90">Props/crate</RigidCharacter>
       <RenderPriority>-5</RenderPriority><Animation>door</Animation>
       <SimpleAnimation PlayOnce="1">spin</SimpleAnimation><HoverEffect>1</HoverEffect>
       <TextureDeck><Set><Replace Part="Lid" Texture="rusty"/><Replace Part="Side" Texture="dented"/></Set><Set/>
@@ -139,7 +150,8 @@ TEST(VisualRig, DamagedRecordsFailAndLeaveTheRigUnchanged)
     for (size_t length = 0; length < good.size(); ++length) {
         VisualRig rig = original;
         const std::string error = LoadError({good.begin(), good.begin() + length}, rig);
-        EXPECT_TRUE(error == "Unexpected end of stream" || error == "Invalid string value") << length << error;
+        EXPECT_TRUE(error == "Unexpected end of stream" || error == "Invalid string value")
+            << length << error;
         EXPECT_EQ(rig, original) << length;
     }
     const size_t playOnce = 1 + (1 + 11) + 28 + (1 + 4) + (1 + 4);
@@ -162,6 +174,22 @@ TEST(VisualRig, DamagedRecordsFailAndLeaveTheRigUnchanged)
         EXPECT_EQ(LoadError(bad, rig), c.error) << c.at;
         EXPECT_EQ(rig, original) << c.at;
     }
+}
+
+// Physical objects and projectiles carry a rig too, copied from their template.
+TEST(VisualRig, PhysicalObjectsAndProjectilesReadTheirVisuals)
+{
+    const test::RowTable<PhysicalObjectDefinition> objects("PhysicalObjectDefinitions", "PhysicalObject", R"(
+<PhysicalObject><Name>barrel</Name><Visuals><RigidCharacter Scale="2">Props/barrel</RigidCharacter></Visuals>
+</PhysicalObject>
+<PhysicalObject><Name>red_barrel</Name><Template>barrel</Template>
+  <Visuals><RenderPriority>3</RenderPriority></Visuals></PhysicalObject>)");
+    EXPECT_EQ(objects["red_barrel"].visuals.RigidCharacter, const_string_ref("Props/barrel"));
+    EXPECT_EQ(objects["red_barrel"].visuals.Scale, fpVector2(2.0f, 2.0f));
+    EXPECT_EQ(objects["red_barrel"].visuals.RenderPriority, 3);
+    const test::RowTable<ProjectileDefinition> projectiles("ProjectileDefinitions", "Projectile", R"(
+<Projectile><Name>bolt</Name><Visuals><Animation>bolt_spin</Animation></Visuals></Projectile>)");
+    EXPECT_EQ(projectiles["bolt"].Visuals.Animation, const_string_ref("bolt_spin"));
 }
 
 } // namespace
