@@ -1,6 +1,13 @@
 // Arbitrary bytes as a definition file: every row reader of the game's definition kinds must either read
 // each row or throw a std::exception the loader reports, never crash.
+#include "game/definitions/AIDefinition.h"
+#include "game/definitions/ActionDefinition.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/AnimationDefinition.h"
+#include "game/definitions/AnimationMarkerDefinition.h"
+#include "game/definitions/BannerDefinition.h"
+#include "game/definitions/BarkDefinition.h"
+#include "game/definitions/BodyPartDefinition.h"
 #include "game/definitions/BundleDefinition.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/ConversationDefinition.h"
@@ -52,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadRow([](const pugi::xml_node& r) { vek::Constants().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::ConversationDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::EncounterDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::ActionDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::AIDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::AnimationDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::AnimationMarkerDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::BannerDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::BarkDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::BodyPartDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::GameObjectDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::ActorDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::MaterialDefinition().Parse(r); }, row);

@@ -2,7 +2,14 @@
 #include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/Random.h"
 #include "engine/foundation/RequiredDefinition.h"
+#include "game/definitions/AIDefinition.h"
+#include "game/definitions/ActionDefinition.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/AnimationDefinition.h"
+#include "game/definitions/AnimationMarkerDefinition.h"
+#include "game/definitions/BannerDefinition.h"
+#include "game/definitions/BarkDefinition.h"
+#include "game/definitions/BodyPartDefinition.h"
 #include "game/definitions/BundleDefinition.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/ConversationDefinition.h"
@@ -63,6 +70,13 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
         {EncounterDefinition::GetTable(), "encounters", 3},
+        {ActionDefinition::GetTable(), "actions", 3},
+        {AIDefinition::GetTable(), "ai", 2},
+        {AnimationDefinition::GetTable(), "animations", 3},
+        {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
+        {BannerDefinition::GetTable(), "banners", 2},
+        {BarkDefinition::GetTable(), "barks", 2},
+        {BodyPartDefinition::GetTable(), "bodyparts", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 2},
         {ActorDefinition::GetTable(), "actors", 2},
         {MaterialDefinition::GetTable(), "materials", 2},
@@ -83,6 +97,9 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
     EXPECT_EQ(Constants::GetDefault().playerFaction, const_string_ref("crew"));
+    ASSERT_TRUE(GetAnimationMachines().contains("robot"));
+    EXPECT_EQ(GetAnimationMachines().at("robot")->children.at(2)->initialState, "stand");
+    EXPECT_EQ(AIDefinition::GetTable().Find("aggressive")->abilities.at(0).action, "grenade");
 }
 
 // A sample object and actor as their templates and rows make them.
