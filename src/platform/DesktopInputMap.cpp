@@ -124,7 +124,7 @@ ButtonEnum ButtonFromControllerButton(SDL_GameControllerButton button)
         return kButtonNone;
     // SDL's buttons from A to the d-pad come in the engine's order of its gamepad buttons.
     static const ButtonEnum first = InputKeyFromName("Gamepad.A");
-    return static_cast<ButtonEnum>(first + button);
+    return static_cast<ButtonEnum>(static_cast<int>(first) + static_cast<int>(button));
 }
 
 AxisEnum AxisFromControllerAxis(SDL_GameControllerAxis axis)
