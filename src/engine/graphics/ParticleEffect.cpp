@@ -15,7 +15,8 @@ namespace vek {
 namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
-int32_t s_qualityLevel = std::numeric_limits<int32_t>::max();
+// The level before the game's graphics hook follows its setting.
+int32_t s_qualityLevel = 2;
 
 std::array<float, 4> EmptyBounds()
 {

@@ -55,7 +55,8 @@ struct Particle
 class ParticleEffect
 {
 public:
-    // The quality level of the game; effects above it neither update nor draw.
+    // The game's particle quality level (2 until the game sets it from its setting); effects above it
+    // neither update nor draw.
     static void SetQualityLevel(int32_t level);
     static int32_t GetQualityLevel();
 
