@@ -19,22 +19,10 @@ public:
 
     [[noreturn]] void Fail(ptrdiff_t offset, const std::string& problem) const
     {
-        const auto end = m_text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(m_text.size()));
+        const auto end =
+            m_text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(m_text.size()));
         const auto line = 1 + std::count(m_text.begin(), end, '\n');
         throw CheckReleaseError("textures.xml:" + std::to_string(line) + ": " + problem);
-    }
-
-    std::optional<bool> Bool(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::string_view v = a.value();
-        if (v == "true" || v == "1")
-            return true;
-        if (v == "false" || v == "0")
-            return false;
-        Fail(node.offset_debug(), "bad value '" + std::string(v) + "' for " + name);
     }
 
     template <typename T>
@@ -49,6 +37,11 @@ public:
                 return value;
         }
         Fail(node.offset_debug(), "bad value '" + std::string(a.value()) + "' for " + name);
+    }
+
+    std::optional<bool> Bool(const pugi::xml_node& node, const char* name) const
+    {
+        return Choice<bool>(node, name, {{"true", true}, {"1", true}, {"false", false}, {"0", false}});
     }
 
 private:
@@ -125,9 +118,10 @@ TextureRules TextureRules::Parse(std::string_view text)
         rule.linear = reader.Choice<bool>(node, "Filter", {{"linear", true}, {"nearest", false}});
         rule.repeat = reader.Choice<bool>(node, "Wrap", {{"clamp", false}, {"repeat", true}});
         rule.mipmaps = reader.Bool(node, "Mipmaps");
-        rule.format = reader.Choice<TextureFormatType>(
-            node, "Format",
-            {{"rgba8", kTextureFormatRgba8}, {"rgba4444", kTextureFormatRgba4}, {"rgb565", kTextureFormatRgb565}});
+        rule.format = reader.Choice<TextureFormatType>(node, "Format",
+                                                       {{"rgba8", kTextureFormatRgba8},
+                                                        {"rgba4444", kTextureFormatRgba4},
+                                                        {"rgb565", kTextureFormatRgb565}});
         rule.premultiply = reader.Bool(node, "Premultiply");
         rule.atlas = reader.Bool(node, "Atlas");
         rule.trim = reader.Bool(node, "Trim");
@@ -142,7 +136,8 @@ TextureRules TextureRules::Parse(std::string_view text)
             const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
             if (error != std::errc() || end != v.data() + v.size() || value < 256 || value > 4096 ||
                 (value & (value - 1)) != 0)
-                reader.Fail(node.offset_debug(), "PageSize " + std::string(v) + " is not a power of two in 256..4096");
+                reader.Fail(node.offset_debug(),
+                            "PageSize " + std::string(v) + " is not a power of two in 256..4096");
             rule.pageSize = value;
         }
         rules.m_rules.push_back(std::move(rule));

@@ -1,5 +1,6 @@
 #include "engine/graphics/TextureHandler.h"
 
+#include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/graphics/IGraphicsDevice.h"
 #include "engine/graphics/RecordingDevice.h"
@@ -86,7 +87,8 @@ TEST_F(TextureHandlerTest, AnAtlasEntryLoadsItsWholePageAsOneDeferredUpload)
     EXPECT_EQ(m_textures.GetPendingUploadCount(), 0u);
     // (c * a + 127) / 255 with a = 128.
     const std::vector<uint8_t>& pixels = Uploaded(a).pixels;
-    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{100, 50, 25, 128}));
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<uint8_t>{100, 50, 25, 128}));
 }
 
 TEST_F(TextureHandlerTest, StandAloneImagesFollowTheirRules)
@@ -154,6 +156,18 @@ TEST_F(TextureHandlerTest, APageIsPurgedOnlyWhenNoneOfItsTexturesIsHeld)
     m_textures.PurgeUnused();
     EXPECT_EQ(m_textures.GetCachedCount(), 0u);
     EXPECT_EQ(m_textures.GetPendingUploadCount(), 0u);
+}
+
+TEST_F(TextureHandlerTest, DefinitionFilesOverTheirCapAreRefusedBeforeBeingRead)
+{
+    m_bundle.Write("Bundle/Definitions/textures.xml", std::string(TextureRules::kMaxFileSize + 1, ' '));
+    FileHandler::Init(m_bundle / "Bundle", m_bundle / "user");
+    try {
+        m_textures.LoadDefinitions();
+        FAIL();
+    } catch (const CheckReleaseError& error) {
+        EXPECT_STREQ(error.what(), "textures.xml: file size exceeds limit 1048576");
+    }
 }
 
 } // namespace
