@@ -89,7 +89,7 @@ protected:
         const char* config = std::getenv("XDG_CONFIG_HOME");
         m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
-        m_options.contentFolder = std::string(VEK_SOURCE_DIR) + "/content";
+        m_options.contentFolder = std::string(VEK_CONTENT_DIR);
         m_options.userDataFolder = m_temp / "data";
         m_options.platformServices = true;
         AddGameStartupHooks(m_hooks);
@@ -116,7 +116,7 @@ protected:
     // A copy of the sample content to spoil.
     void UseContentCopy()
     {
-        fs::copy(fs::path(VEK_SOURCE_DIR) / "content", m_temp / "content", fs::copy_options::recursive);
+        fs::copy(fs::path(VEK_CONTENT_DIR), m_temp / "content", fs::copy_options::recursive);
         m_options.contentFolder = m_temp / "content";
     }
 
@@ -150,8 +150,8 @@ TEST_F(EngineStartupTest, SampleBundleRunsAHundredFramesAndShutsDown)
     EXPECT_NE(components->assetHandler, nullptr);
     EXPECT_NE(components->menuComponents, nullptr);
     ASSERT_NE(components->fontRegistry, nullptr);
-    EXPECT_NE(components->fontRegistry->Find("debug_small"), nullptr);
-    EXPECT_EQ(components->debugFont, components->fontRegistry->Find("debug_small"));
+    EXPECT_NE(components->fontRegistry->FindFont("debug_small"), nullptr);
+    EXPECT_EQ(components->debugFont, components->fontRegistry->FindFont("debug_small"));
     ASSERT_NE(components->inputHandler, nullptr);
     const auto controls = components->inputHandler->GetContext("controls");
     ASSERT_NE(controls, nullptr);

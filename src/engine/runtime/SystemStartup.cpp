@@ -73,7 +73,7 @@ void CreateFontsAndComponents(detail::SystemVariables& v)
     components.musicPlayers = {v.musicPlayers[0].get(), v.musicPlayers[1].get()};
     components.assetHandler = v.assetHandler.get();
     components.menuComponents = v.menuComponents.get();
-    components.debugFont = v.fontRegistry->Find("debug_small");
+    components.debugFont = v.fontRegistry->FindFont("debug_small");
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void CreateSubsystems()
     v.primitiveBatch = std::make_unique<PrimitiveBatch>();
     LoadEngineDefinitions();
     CreateFontsAndComponents(v);
-    InitNotifications(v.assetHandler.get(), v.fontRegistry->Find("ingame_small"));
+    InitNotifications(v.assetHandler.get(), v.fontRegistry->FindFont("ingame_small"));
     CreateDebugDraws(v.assetHandler.get(), v.systemComponents->debugFont);
     LocalizationHandler::Create().Load("Language");
     InitPerformanceOverlay(v.assetHandler.get(), v.systemComponents->debugFont);
