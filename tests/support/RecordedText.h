@@ -46,7 +46,8 @@ inline std::vector<DrawnText> FindDrawnText(const std::vector<RecordedQuad>& qua
     for (const FontLayoutGlyph& glyph : layout.GetGlyphs()) {
         if (glyph.kind == FontLayoutGlyph::kCharacter)
             expected.push_back(fpRect(glyph.rect.x * layout.GetScale(), glyph.rect.y * layout.GetScale(),
-                                      glyph.rect.width * layout.GetScale(), glyph.rect.height * layout.GetScale()));
+                                      glyph.rect.width * layout.GetScale(),
+                                      glyph.rect.height * layout.GetScale()));
     }
     std::vector<DrawnText> found;
     if (expected.empty())

@@ -63,12 +63,14 @@ int32_t CeilDiv64(FT_Pos value)
 RenderedGlyph Render(FT_Face face, uint32_t code, FT_UInt index, int32_t base)
 {
     Check(FT_Load_Glyph(face, index, FT_LOAD_DEFAULT), (boost::format("loading glyph %1%") % code).str());
-    Check(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), (boost::format("rendering glyph %1%") % code).str());
+    Check(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL),
+          (boost::format("rendering glyph %1%") % code).str());
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     RenderedGlyph glyph;
     glyph.code = code;
     glyph.index = index;
-    glyph.record.xadvance = static_cast<int32_t>(std::lround(static_cast<double>(face->glyph->advance.x) / 64.0));
+    glyph.record.xadvance =
+        static_cast<int32_t>(std::lround(static_cast<double>(face->glyph->advance.x) / 64.0));
     if (bitmap.width == 0 || bitmap.rows == 0)
         return glyph;
     const int32_t width = static_cast<int32_t>(bitmap.width) + 2 * kPadding;
@@ -192,8 +194,8 @@ void BakeFont(const FontBakeRequest& request)
                face->family_name % face->style_name % request.pixelSize %
                ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ? 1 : 0) %
                ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 ? 1 : 0) % kPadding % kSpacing;
-    out << boost::format("common lineHeight=%1% base=%2% scaleW=%3% scaleH=%3% pages=%4%\n") % lineHeight % base %
-               pageSize % pages;
+    out << boost::format("common lineHeight=%1% base=%2% scaleW=%3% scaleH=%3% pages=%4%\n") % lineHeight %
+               base % pageSize % pages;
     for (int32_t page = 0; page < pages; ++page)
         out << boost::format("page id=%1% file=\"%2%_%1%.png\"\n") % page % request.stem;
     out << "chars count=" << glyphs.size() << "\n";
@@ -210,8 +212,8 @@ void BakeFont(const FontBakeRequest& request)
     if (!out)
         throw std::runtime_error("cannot write " + fntPath);
     for (int32_t page = 0; page < pages; ++page)
-        WritePage((boost::format("%1%/%2%_%3%.png") % request.outputFolder % request.stem % page).str(), pageSize,
-                  glyphs, page);
+        WritePage((boost::format("%1%/%2%_%3%.png") % request.outputFolder % request.stem % page).str(),
+                  pageSize, glyphs, page);
 }
 
 } // namespace vek::assetgen

@@ -44,14 +44,15 @@ std::pair<std::string, int32_t> ParseSource(const FontListEntry& entry, const st
     const size_t space = entry.source.rfind(' ');
     const std::string face = space == std::string::npos ? std::string() : entry.source.substr(0, space);
     int32_t size = 0;
-    if (space != std::string::npos && !boost::conversion::try_lexical_convert(entry.source.substr(space + 1), size))
+    if (space != std::string::npos &&
+        !boost::conversion::try_lexical_convert(entry.source.substr(space + 1), size))
         size = 0;
     for (const auto& [name, file] : kFaces) {
         if (face == name && size > 0 && size <= 256)
             return {fontFolder + "/" + file, size};
     }
-    throw std::runtime_error("fonts.txt:" + std::to_string(entry.line) + ": cannot bake from '" + entry.source +
-                             "' (expected a DejaVu face and a size)");
+    throw std::runtime_error("fonts.txt:" + std::to_string(entry.line) + ": cannot bake from '" +
+                             entry.source + "' (expected a DejaVu face and a size)");
 }
 
 } // namespace
@@ -60,7 +61,8 @@ void RunFontCommand(const std::string& bundleFolder, const std::string& fontFold
 {
     const fs::path fonts = fs::path(bundleFolder) / "Fonts";
     std::vector<std::string> errors;
-    const std::vector<FontListEntry> entries = ParseFontList("fonts.txt", ReadText(fonts / "fonts.txt"), errors);
+    const std::vector<FontListEntry> entries =
+        ParseFontList("fonts.txt", ReadText(fonts / "fonts.txt"), errors);
     if (!errors.empty())
         throw std::runtime_error(errors.front());
 

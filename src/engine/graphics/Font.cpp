@@ -36,9 +36,9 @@ void Font::Load(const char* name, AssetHandler& handler)
     for (size_t page = 0; page < m_data.pageFiles.size(); ++page) {
         const std::string& file = m_data.pageFiles[page];
         auto fail = [&](const std::string& problem) {
-            throw AssetLoadError((boost::format("%1%:%2%: page '%3%'%4%") % path % m_data.pageLines[page] % file %
-                                  problem)
-                                     .str());
+            throw AssetLoadError(
+                (boost::format("%1%:%2%: page '%3%'%4%") % path % m_data.pageLines[page] % file % problem)
+                    .str());
         };
         Texture texture = handler.GetTexture(JoinPath(folder, StripExtension(file)));
         if (texture.IsEmpty())
@@ -93,7 +93,8 @@ int32_t Font::GetKerning(uint32_t first, uint32_t second) const
 const Texture& Font::GetPage(int32_t page) const
 {
     static const Texture kNone;
-    return page >= 0 && page < static_cast<int32_t>(m_pages.size()) ? m_pages[static_cast<size_t>(page)] : kNone;
+    return page >= 0 && page < static_cast<int32_t>(m_pages.size()) ? m_pages[static_cast<size_t>(page)]
+                                                                    : kNone;
 }
 
 float Font::MeasureTextWidth(std::string_view text) const

@@ -108,7 +108,8 @@ private:
             return fallback;
         int32_t result = 0;
         const char* end = value->data() + value->size();
-        const auto [ptr, error] = std::from_chars(value->data() + (value->starts_with('+') ? 1 : 0), end, result);
+        const auto [ptr, error] =
+            std::from_chars(value->data() + (value->starts_with('+') ? 1 : 0), end, result);
         if (value->empty() || error != std::errc() || ptr != end)
             Fail((boost::format("bad value '%1%' for %2%") % *value % key).str());
         return result;
@@ -210,8 +211,8 @@ private:
         const bool inside = glyph.x >= 0 && glyph.y >= 0 && glyph.width >= 0 && glyph.height >= 0 &&
                             glyph.width <= m_data.scaleW - glyph.x && glyph.height <= m_data.scaleH - glyph.y;
         if (!inside)
-            Fail((boost::format("char %1% rect %2%,%3%,%4%,%5% outside page %6%x%7%") % id % glyph.x % glyph.y %
-                  glyph.width % glyph.height % m_data.scaleW % m_data.scaleH)
+            Fail((boost::format("char %1% rect %2%,%3%,%4%,%5% outside page %6%x%7%") % id % glyph.x %
+                  glyph.y % glyph.width % glyph.height % m_data.scaleW % m_data.scaleH)
                      .str());
         if (static_cast<int32_t>(m_data.glyphs.size()) >= kFontMaxChars)
             Fail((boost::format("chars exceeds limit %1%") % kFontMaxChars).str());
@@ -245,7 +246,8 @@ private:
             if (kerning.first < 0 || kerning.second < 0 ||
                 !m_data.glyphs.contains(static_cast<uint32_t>(kerning.first)) ||
                 !m_data.glyphs.contains(static_cast<uint32_t>(kerning.second)))
-                Fail((boost::format("kerning %1%,%2% names no glyph") % kerning.first % kerning.second).str());
+                Fail(
+                    (boost::format("kerning %1%,%2% names no glyph") % kerning.first % kerning.second).str());
             m_data.kernings[KerningKey(static_cast<uint32_t>(kerning.first),
                                        static_cast<uint32_t>(kerning.second))] = kerning.amount;
         }

@@ -30,8 +30,8 @@ uint32_t GlyphColor(const FontLayoutGlyph& glyph, uint32_t drawColor)
 
 } // namespace
 
-FontLayout::FontLayout(std::vector<FontLayoutGlyph> glyphs, std::vector<Texture> textures, const fpVector2& size,
-                       float scale, int32_t lineHeight, int alignment, bool truncated)
+FontLayout::FontLayout(std::vector<FontLayoutGlyph> glyphs, std::vector<Texture> textures,
+                       const fpVector2& size, float scale, int32_t lineHeight, int alignment, bool truncated)
     : m_glyphs(std::move(glyphs)), m_textures(std::move(textures)), m_size(size), m_scale(scale),
       m_lineHeight(lineHeight), m_alignment(alignment), m_truncated(truncated)
 {
@@ -41,11 +41,13 @@ void FontLayout::Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color
 {
     const float s = layout.m_scale;
     AffineTransform outer;
-    outer.linear = {transform.m[0], transform.m[1], 0.0f, transform.m[4], transform.m[5], 0.0f, 0.0f, 0.0f, 1.0f};
+    outer.linear = {transform.m[0], transform.m[1], 0.0f, transform.m[4], transform.m[5], 0.0f,
+                    0.0f,           0.0f,           1.0f};
     outer.translation = fpVector3(transform.m[12], transform.m[13], transform.m[14]);
-    const size_t count = layout.m_visibleCharacters < 0
-                             ? layout.m_glyphs.size()
-                             : std::min(layout.m_glyphs.size(), static_cast<size_t>(layout.m_visibleCharacters));
+    const size_t count =
+        layout.m_visibleCharacters < 0
+            ? layout.m_glyphs.size()
+            : std::min(layout.m_glyphs.size(), static_cast<size_t>(layout.m_visibleCharacters));
     for (size_t i = 0; i < count; ++i) {
         const FontLayoutGlyph& glyph = layout.m_glyphs[i];
         const fpVector2 position(layout.m_origin.x + glyph.rect.x * s, layout.m_origin.y + glyph.rect.y * s);
@@ -63,12 +65,13 @@ void FontLayout::Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color
         AffineTransform local;
         local.linear = {sx, 0.0f, 0.0f, 0.0f, sy, 0.0f, 0.0f, 0.0f, 1.0f};
         local.translation = fpVector3(position.x, position.y, 0.0f);
-        batch.AddQuad(ComposeTransform(local, outer), glyph.texel, fpVector2(), layout.m_textures[glyph.texture],
-                      GlyphColor(glyph, color), 0);
+        batch.AddQuad(ComposeTransform(local, outer), glyph.texel, fpVector2(),
+                      layout.m_textures[glyph.texture], GlyphColor(glyph, color), 0);
     }
 }
 
-void FontLayout::Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color, const fpVector2& translation)
+void FontLayout::Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color,
+                      const fpVector2& translation)
 {
     Draw(layout, batch, color, MakeTranslation(translation.x, translation.y, 0.0f));
 }

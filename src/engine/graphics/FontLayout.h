@@ -74,7 +74,8 @@ public:
     // premultiplied.
     static void Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color, const fpMatrix4& transform);
     // Draws with the text's origin moved by the translation.
-    static void Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color, const fpVector2& translation);
+    static void Draw(const FontLayout& layout, QuadBatch& batch, uint32_t color,
+                     const fpVector2& translation);
     // Draws where the text was laid out.
     static void DrawAt(const FontLayout& layout, QuadBatch& batch, uint32_t color);
     // Places the text in the box by its alignment code.

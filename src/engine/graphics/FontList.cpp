@@ -64,7 +64,8 @@ std::vector<FontListEntry> ParseFontList(const std::string& fileName, std::strin
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         const size_t hash = line.find('#');
-        std::string source = hash == std::string_view::npos ? std::string() : std::string(line.substr(hash + 1));
+        std::string source =
+            hash == std::string_view::npos ? std::string() : std::string(line.substr(hash + 1));
         boost::algorithm::trim(source);
         const std::vector<std::string> words = Words(line.substr(0, hash));
         if (words.empty())
@@ -79,7 +80,8 @@ std::vector<FontListEntry> ParseFontList(const std::string& fileName, std::strin
         }
         // A font's file lies in the list's folder or below it.
         const std::string& file = words[1];
-        if (file.front() == '/' || file.find('\\') != std::string::npos || file.find("..") != std::string::npos) {
+        if (file.front() == '/' || file.find('\\') != std::string::npos ||
+            file.find("..") != std::string::npos) {
             fail((boost::format("bad font file '%1%'") % file).str());
             continue;
         }

@@ -278,7 +278,8 @@ private:
         if (line->last > line->first && entry.code != 0)
             kerning = static_cast<float>(m_font.GetKerning(m_entries[line->last - 1].code, entry.code));
         float pen = PenAfter(*line) + kerning;
-        if (!entry.newline && entry.advance > 0.0f && line->last > line->first && pen + entry.advance > m_wrapWidth) {
+        if (!entry.newline && entry.advance > 0.0f && line->last > line->first &&
+            pen + entry.advance > m_wrapWidth) {
             Wrap();
             line = &m_lines.back();
             pen = PenAfter(*line);
@@ -340,9 +341,10 @@ private:
 
     void CutToHeight(std::string_view text, float boxHeight, std::string* continuation)
     {
-        const size_t fitting = m_lineHeight > 0.0f
-                                   ? std::max<size_t>(1, static_cast<size_t>(std::floor(boxHeight / m_lineHeight + 1e-4f)))
-                                   : m_lines.size();
+        const size_t fitting =
+            m_lineHeight > 0.0f
+                ? std::max<size_t>(1, static_cast<size_t>(std::floor(boxHeight / m_lineHeight + 1e-4f)))
+                : m_lines.size();
         // A final break with nothing after it cuts nothing.
         if (m_lines.size() > 1 && m_lines.back().first == m_lines.back().last)
             m_lines.pop_back();
@@ -363,7 +365,8 @@ private:
         // Room for the marker at the end of the last kept line.
         const std::string marker = *continuation;
         const float markerWidth = m_font.MeasureTextWidth(marker);
-        while (last.last > last.first && (PenAfter(last) + markerWidth > m_wrapWidth || m_entries[last.last - 1].newline)) {
+        while (last.last > last.first &&
+               (PenAfter(last) + markerWidth > m_wrapWidth || m_entries[last.last - 1].newline)) {
             --last.last;
             cut = m_entries[last.last].begin;
         }
@@ -393,13 +396,15 @@ float ValidScale(float scale)
     return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
-FontLayoutPtr LayoutAtScale(AssetHandler& assets, const Font& font, const std::string& text, const fpRect& box,
-                            int alignment, bool wrap, std::string* continuation, std::string* error, float scale)
+FontLayoutPtr LayoutAtScale(AssetHandler& assets, const Font& font, const std::string& text,
+                            const fpRect& box, int alignment, bool wrap, std::string* continuation,
+                            std::string* error, float scale)
 {
     scale = ValidScale(scale);
     Layouter layouter(assets, font, scale, error);
     const float infinite = std::numeric_limits<float>::infinity();
-    layouter.Run(text, wrap ? box.width / scale : infinite, wrap ? box.height / scale : infinite, continuation);
+    layouter.Run(text, wrap ? box.width / scale : infinite, wrap ? box.height / scale : infinite,
+                 continuation);
     return layouter.Finish(box, alignment);
 }
 
@@ -423,16 +428,17 @@ FontLayoutPtr LayoutTextLine(AssetHandler& assets, const Font& font, const std::
     return LayoutAtScale(assets, font, text, box, alignment, false, nullptr, nullptr, 1.0f);
 }
 
-FontLayoutPtr LayoutTextShrinkToFit(int attempts, AssetHandler& assets, const Font& font, const std::string& text,
-                                    const fpRect& box, int alignment, int, std::string* continuation,
-                                    float baseScale, float minimumScale, std::string* error)
+FontLayoutPtr LayoutTextShrinkToFit(int attempts, AssetHandler& assets, const Font& font,
+                                    const std::string& text, const fpRect& box, int alignment, int,
+                                    std::string* continuation, float baseScale, float minimumScale,
+                                    std::string* error)
 {
     attempts = std::max(attempts, 0);
     const std::string marker = continuation != nullptr ? *continuation : std::string();
     FontLayoutPtr layout;
     for (int i = 0; i <= attempts; ++i) {
-        const float scale =
-            baseScale + (minimumScale - baseScale) * static_cast<float>(i) / static_cast<float>(std::max(attempts, 1));
+        const float scale = baseScale + (minimumScale - baseScale) * static_cast<float>(i) /
+                                            static_cast<float>(std::max(attempts, 1));
         if (continuation != nullptr)
             *continuation = marker;
         std::string attemptError;

@@ -37,8 +37,9 @@ FontLayoutPtr LayoutTextLine(AssetHandler& assets, const Font& font, const std::
 // Lays out at scales from baseScale towards minimumScale, attempt i at base + (minimum - base) * i /
 // max(attempts, 1) in the box enlarged by 1 / scale, until the text is not cut or attempts + 1 tries are
 // used; the layout records the scale it was made at.
-FontLayoutPtr LayoutTextShrinkToFit(int attempts, AssetHandler& assets, const Font& font, const std::string& text,
-                                    const fpRect& box, int alignment, int lineMode, std::string* continuation,
-                                    float baseScale, float minimumScale, std::string* error);
+FontLayoutPtr LayoutTextShrinkToFit(int attempts, AssetHandler& assets, const Font& font,
+                                    const std::string& text, const fpRect& box, int alignment, int lineMode,
+                                    std::string* continuation, float baseScale, float minimumScale,
+                                    std::string* error);
 
 } // namespace vek

@@ -1,8 +1,8 @@
 #include "engine/runtime/AssetHandler.h"
-#include "engine/graphics/PngWriter.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/PngWriter.h"
 #include "engine/graphics/RigidCharacterDefinition.h"
 #include "engine/graphics/SpriteManager.h"
 #include "engine/runtime/AssetSet.h"
@@ -67,9 +67,10 @@ constexpr const char* kAssetSets = R"(<AssetSets>
   <AssetSet Name="throwing_set"><ThrowingAsset>boom_member</ThrowingAsset></AssetSet>
 </AssetSets>)";
 
-constexpr const char* kTinyFont = "common lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\n"
-                                  "page id=0 file=\"tiny_0.png\"\n"
-                                  "char id=65 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5 page=0\n";
+constexpr const char* kTinyFont =
+    "common lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\n"
+    "page id=0 file=\"tiny_0.png\"\n"
+    "char id=65 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5 page=0\n";
 
 class AssetHandlerTest : public ::testing::Test
 {
@@ -85,7 +86,8 @@ protected:
             s_bundle->Write(std::string("Bundle/") + file, "x");
         for (const char* font : {"font_a", "font_b", "font_c", "font_d", "font_e", "shared"})
             s_bundle->Write(std::string("Bundle/Fonts/") + font + ".fnt", kTinyFont);
-        WritePng(*s_bundle / "Bundle/Fonts/tiny_0.png", RgbaImage{iVector2(8, 8), std::vector<uint8_t>(8 * 8 * 4, 255)});
+        WritePng(*s_bundle / "Bundle/Fonts/tiny_0.png",
+                 RgbaImage{iVector2(8, 8), std::vector<uint8_t>(8 * 8 * 4, 255)});
         InitFiles();
         RegisterEngineAssetTypes();
         RegisterAssetType<CountingAsset>("CountingAsset");

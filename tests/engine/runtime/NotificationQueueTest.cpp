@@ -5,13 +5,13 @@
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/Screen.h"
+#include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/FontLayoutNotification.h"
-#include "engine/graphics/TextLayout.h"
 #include "engine/runtime/TextureNotification.h"
 
-#include "../../support/LogCapture.h"
 #include "../../support/FakeFont.h"
+#include "../../support/LogCapture.h"
 #include "../../support/RecordedShapes.h"
 #include "../../support/RecordedText.h"
 
@@ -38,8 +38,8 @@ protected:
     {
         const auto font = test::MakeFakeFont(10, static_cast<int32_t>(height));
         const std::string text(static_cast<size_t>(width / 10.0f), 'x');
-        return std::make_shared<FontLayoutNotification>(
-            LayoutTextLine(m_assets, *font, text, fpRect(), 8), screen);
+        return std::make_shared<FontLayoutNotification>(LayoutTextLine(m_assets, *font, text, fpRect(), 8),
+                                                        screen);
     }
 
     std::vector<test::RecordedQuad> Draw()
