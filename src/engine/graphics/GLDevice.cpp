@@ -104,13 +104,22 @@ void SetAttributes(const ProgramSpec& spec, size_t firstVertex)
     }
 }
 
-std::vector<uint16_t> RgbaToRgba4(const uint8_t* rgba, size_t texels)
+// A channel of 8 bits rounded to one of the given number of levels.
+unsigned Round(unsigned value, unsigned levels)
+{
+    return (value * levels + 127) / 255;
+}
+
+// RGBA8 texels packed into 16 bits: 4-4-4-4, or 5-6-5 without alpha.
+std::vector<uint16_t> PackTexels(const uint8_t* rgba, size_t texels, TextureFormatType format)
 {
     std::vector<uint16_t> packed(texels);
     for (size_t i = 0; i < texels; ++i) {
         const uint8_t* p = rgba + i * 4;
-        packed[i] =
-            static_cast<uint16_t>((p[0] >> 4) << 12 | (p[1] >> 4) << 8 | (p[2] >> 4) << 4 | (p[3] >> 4));
+        packed[i] = format == kTextureFormatRgb565
+                        ? static_cast<uint16_t>(Round(p[0], 31) << 11 | Round(p[1], 63) << 5 | Round(p[2], 31))
+                        : static_cast<uint16_t>(Round(p[0], 15) << 12 | Round(p[1], 15) << 8 | Round(p[2], 15) << 4 |
+                                                Round(p[3], 15));
     }
     return packed;
 }
@@ -273,12 +282,14 @@ uint32_t GLDevice::CreateTexture(const TextureDescription& description, const vo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLsizei width = description.size.x, height = description.size.y;
-    if (description.format == kTextureFormatRgba4) {
+    if (description.format == kTextureFormatRgba4 || description.format == kTextureFormatRgb565) {
         std::vector<uint16_t> packed;
         if (pixels)
-            packed = RgbaToRgba4(static_cast<const uint8_t*>(pixels), static_cast<size_t>(width) * height);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
-                     pixels ? packed.data() : nullptr);
+            packed = PackTexels(static_cast<const uint8_t*>(pixels), static_cast<size_t>(width) * height,
+                                description.format);
+        const bool opaque = description.format == kTextureFormatRgb565;
+        glTexImage2D(GL_TEXTURE_2D, 0, opaque ? GL_RGB : GL_RGBA, width, height, 0, opaque ? GL_RGB : GL_RGBA,
+                     opaque ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_4_4_4_4, pixels ? packed.data() : nullptr);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/const_string_ref.h"
 #include "engine/foundation/fpRect.h"
+#include "engine/foundation/fpVector2.h"
 #include "engine/graphics/PhysicalTexture.h"
 
 #include <cstdint>
@@ -16,10 +17,20 @@ struct Texture
     // Texels of the physical texture.
     fpRect region;
     const_string_ref name;
+    // Set when the packer cut transparent edges away: the region sits at trimOffset inside an image of
+    // originalSize, and quads placed by natural size are shifted by the offset.
+    bool trimmed = false;
+    fpVector2 trimOffset{};
+    fpVector2 originalSize{};
 
     bool IsEmpty() const { return physical == nullptr; }
     // 0 for an empty texture or one not uploaded yet.
     uint32_t GetGLName() const { return physical ? physical->glName : 0u; }
+    // The size the art was drawn at.
+    fpVector2 GetNaturalSize() const
+    {
+        return trimmed ? originalSize : fpVector2(region.width, region.height);
+    }
 };
 
 } // namespace vek

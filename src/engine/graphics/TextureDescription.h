@@ -6,10 +6,12 @@
 
 namespace vek {
 
-// Texture formats by number: 0 is 8-bit RGBA, 2 is 4-bit RGBA. Pixels always arrive as RGBA8.
+// Texture formats by number: 0 is 8-bit RGBA, 1 is RGB 5-6-5 (opaque art), 2 is 4-bit RGBA. Pixels
+// always arrive as RGBA8.
 enum TextureFormatType : int32_t
 {
     kTextureFormatRgba8 = 0,
+    kTextureFormatRgb565 = 1,
     kTextureFormatRgba4 = 2,
 };
 

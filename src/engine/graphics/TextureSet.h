@@ -12,6 +12,7 @@ class TextureSet
 {
 public:
     void Add(const std::string& key, const Texture& texture) { m_textures[key] = texture; }
+    bool Contains(const std::string& key) const { return m_textures.contains(key); }
     bool Find(const std::string& key, Texture& texture) const
     {
         const auto it = m_textures.find(key);

@@ -5,7 +5,7 @@
 
 namespace vek {
 
-// A content file that cannot be loaded: the message names the file and, for text files, the line.
+// What Asset::Load throws for a bad or missing content file; the message names the file and the place.
 class AssetLoadError : public std::runtime_error
 {
 public:

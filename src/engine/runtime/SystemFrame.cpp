@@ -182,6 +182,9 @@ void Init(std::shared_ptr<PlatformComponents> platformComponents, bool startInMe
 void Tick(float dt)
 {
     detail::SystemVariables& v = detail::GetSystemVariables();
+    // Images decoded by the loading thread since the last tick reach the device first.
+    if (v.assetHandler)
+        v.assetHandler->UploadPending();
     PumpWorkQueues();
     std::string workerError;
     if (TakeWorkerError(workerError))

@@ -101,6 +101,7 @@ void CreateSubsystems()
     v.quadBatch = std::make_unique<QuadBatch>(kQuadBatchCapacity);
     v.primitiveBatch = std::make_unique<PrimitiveBatch>();
     LoadEngineDefinitions();
+    v.assetHandler->LoadDefinitions();
     CreateFontsAndComponents(v);
     InitNotifications(v.assetHandler.get(), v.fontRegistry->FindFont("ingame_small"));
     CreateDebugDraws(v.assetHandler.get(), v.systemComponents->debugFont);

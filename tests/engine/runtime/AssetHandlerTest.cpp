@@ -84,6 +84,13 @@ protected:
               "Textures/ui/deeper/d.png", "Textures/b.png", "Sprites/crew/spriteset.dat",
               "Sprites/ui/menu/spriteset.dat", "Chars/bot.kbz", "Chars/old/bot2.kbz", "Chars/readme.txt"})
             s_bundle->Write(std::string("Bundle/") + file, "x");
+        // Images must decode to enter the texture cache.
+        const RgbaImage pixel{iVector2(1, 1), {255, 255, 255, 255}};
+        for (const char* image : {"Textures/ui/a.png", "Textures/ui/b.png", "Textures/ui/c.png",
+                                  "Textures/ui/deeper/d.png", "Textures/b.png"})
+            WritePng(*s_bundle / (std::string("Bundle/") + image), pixel);
+        for (const char* set : {"Sprites/crew/spriteset.dat", "Sprites/ui/menu/spriteset.dat"})
+            s_bundle->Write(std::string("Bundle/") + set, "<SpriteSet/>");
         for (const char* font : {"font_a", "font_b", "font_c", "font_d", "font_e", "shared"})
             s_bundle->Write(std::string("Bundle/Fonts/") + font + ".fnt", kTinyFont);
         WritePng(*s_bundle / "Bundle/Fonts/tiny_0.png",
