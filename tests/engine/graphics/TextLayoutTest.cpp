@@ -1,6 +1,7 @@
 #include "engine/graphics/TextLayout.h"
 
 #include "engine/foundation/FileHandler.h"
+#include "engine/foundation/TextItemDefinition.h"
 #include "engine/foundation/LocalizationHandler.h"
 #include "engine/graphics/IIndicator.h"
 #include "engine/graphics/QuadBatch.h"
@@ -13,6 +14,7 @@
 #include "../../support/FakeFont.h"
 #include "../../support/RecordedShapes.h"
 #include "../../support/TempFolder.h"
+#include "../../support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,42 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextAndItsLinesInTheBox)
         EXPECT_EQ(layout->GetWidth(), 40.0f);
         EXPECT_EQ(layout->GetHeight(), 40.0f);
         EXPECT_EQ(layout->GetGlyphs()[5].rect.x, c.secondLineX);
+    }
+}
+
+TEST_F(TextLayoutTest, ImagesAdvanceByTheirScaledWidthAndSitOnTheLinesMiddle)
+{
+    test::TempFolder bundle;
+    test::WriteImage(bundle.Path() / "Bundle/Icons/star.png", test::SolidImage(16, 8, {255, 255, 255, 255}));
+    bundle.Write("Bundle/Definitions/textitems.xml",
+                 "<TextItemDefinitions><TextItem><Name>big_star</Name><Image>Icons/star</Image><Scale>2</Scale>"
+                 "<CenterOffsetY>3</CenterOffsetY><Tintable>true</Tintable></TextItem></TextItemDefinitions>");
+    FileHandler::Init(bundle / "Bundle", bundle / "user");
+    // Rows live for the whole run; no other test names this one.
+    const_cast<DefinitionTable<TextItemDefinition>&>(TextItemDefinition::GetTable())
+        .LoadFiles("Definitions/textitems.xml");
+    AssetHandler assets;
+    struct Case
+    {
+        const char* text;
+        fpRect rect;
+        bool tinted;
+    };
+    const Case cases[] = {
+        {"a{image Icons/star}b", {10.0f, 6.0f, 16.0f, 8.0f}, false},
+        {"a{image big_star}b", {10.0f, 5.0f, 32.0f, 16.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const FontLayoutPtr layout = LayoutText(assets, *m_font, c.text, fpRect(0.0f, 0.0f, 500.0f, 100.0f),
+                                                kTopLeft, 0, nullptr, &error);
+        EXPECT_EQ(error, "");
+        const FontLayoutGlyph& image = layout->GetGlyphs()[1];
+        EXPECT_EQ(image.kind, FontLayoutGlyph::kImage);
+        EXPECT_EQ(image.rect, c.rect);
+        EXPECT_EQ(image.tinted, c.tinted);
+        EXPECT_EQ(layout->GetGlyphs()[2].rect.x, c.rect.Right());
     }
 }
 
