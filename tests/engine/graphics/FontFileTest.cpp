@@ -1,6 +1,13 @@
 #include "engine/graphics/FontFile.h"
+#include "engine/foundation/FileHandler.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/FontDirectory.h"
 #include "engine/graphics/FontList.h"
+#include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetLoadError.h"
+
+#include "../../support/TempFolder.h"
+#include "../../support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +17,9 @@
 namespace vek {
 namespace {
 
-constexpr const char* kHeader = "info face=\"Test\" size=10 padding=1,1,1,1\n"
-                                "common lineHeight=12 base=9 scaleW=64 scaleH=32 pages=1\n"
-                                "page id=0 file=\"t_0.png\"\n";
+constexpr std::string_view kHeader = "info face=\"Test\" size=10 padding=1,1,1,1\n"
+                                     "common lineHeight=12 base=9 scaleW=64 scaleH=32 pages=1\n"
+                                     "page id=0 file=\"t_0.png\"\n";
 
 std::string Problem(const std::string& text)
 {
@@ -28,7 +35,7 @@ TEST(FontFile, ReadsGlyphsKerningsAndPagesWhateverTheLineEnds)
 {
     const FontFileData data = ParseFontFile(
         "t.fnt",
-        std::string("\xEF\xBB\xBF") + kHeader +
+        std::string("\xEF\xBB\xBF") + std::string(kHeader) +
             "char id=65 x=2 y=3 width=7 height=8 xoffset=-1 yoffset=2 xadvance=8 page=0\r\n"
             "kerning first=65 second=66 amount=-2\n"
             "char id=66 x=10 y=3 width=6 height=8 xoffset=0 yoffset=2 xadvance=7 page=0 extra=\"x y\"\n"
@@ -88,6 +95,52 @@ TEST(FontFile, BadFilesAreRefusedWithTheirLineAndProblem)
         EXPECT_EQ(Problem(c.text), c.problem);
     }
     EXPECT_EQ(Problem(std::string(kHeader) + glyph), "");
+}
+
+TEST(FontFile, AFontLoadsItsPagesThroughTheTextureCacheAndRefusesBadOnes)
+{
+    test::TempFolder bundle;
+    const std::string glyph = "char id=65 x=0 y=0 width=4 height=4 xadvance=5 page=0\n";
+    bundle.Write("Bundle/Fonts/good.fnt", std::string(kHeader) + glyph);
+    test::WriteImage(bundle.Path() / "Bundle/Fonts/t_0.png", test::SolidImage(64, 32, {255, 255, 255, 128}));
+    bundle.Write("Bundle/Fonts/nopage.fnt",
+                 std::string(kHeader).replace(kHeader.size() - 9, 3, "x_0") + glyph);
+    bundle.Write("Bundle/Fonts/small.fnt",
+                 std::string(kHeader).replace(kHeader.size() - 9, 3, "s_0") + glyph);
+    test::WriteImage(bundle.Path() / "Bundle/Fonts/s_0.png", test::SolidImage(32, 32, {255, 255, 255, 255}));
+    FileHandler::Init(bundle / "Bundle", bundle / "user");
+    RegisterFontFile("listed", "Fonts/good.fnt");
+    struct Case
+    {
+        const char* name;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"listed", ""},
+        {"good", ""},
+        {"nopage", "Fonts/nopage.fnt:3: page 'x_0.png' missing"},
+        {"small", "Fonts/small.fnt:3: page 's_0.png': image is 32x32, expected 64x32"},
+        {"absent", "Fonts/absent.fnt: missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetHandler assets;
+        Font font;
+        std::string problem;
+        try {
+            font.Load(c.name, assets);
+        } catch (const AssetLoadError& error) {
+            problem = error.what();
+        }
+        EXPECT_EQ(problem, c.problem);
+        if (problem.empty()) {
+            EXPECT_EQ(font.GetLineHeight(), 12);
+            EXPECT_EQ(font.GetFontName(), c.name);
+            EXPECT_FALSE(font.GetPage(0).IsEmpty());
+            EXPECT_EQ(font.MeasureTextWidth("AA"), 10.0f);
+        }
+    }
+    ClearFontDirectory();
 }
 
 TEST(FontList, ReadsNamesFilesAndSourcesAndSkipsBadLines)

@@ -70,9 +70,15 @@ TEST_F(FrameTest, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
     EXPECT_EQ(frame.GetTopBorder(), 3.0f);
     EXPECT_EQ(frame.GetBottomBorder(), 2.0f);
     frame.DrawToBatch(m_batch);
-    EXPECT_EQ(QuadRects(), (std::vector<fpRect>{{10, 20, 4, 3}, {14, 20, 91, 3}, {105, 20, 5, 3},
-                                                {10, 23, 4, 45}, {14, 23, 91, 45}, {105, 23, 5, 45},
-                                                {10, 68, 4, 2}, {14, 68, 91, 2}, {105, 68, 5, 2}}));
+    EXPECT_EQ(QuadRects(), (std::vector<fpRect>{{10, 20, 4, 3},
+                                                {14, 20, 91, 3},
+                                                {105, 20, 5, 3},
+                                                {10, 23, 4, 45},
+                                                {14, 23, 91, 45},
+                                                {105, 23, 5, 45},
+                                                {10, 68, 4, 2},
+                                                {14, 68, 91, 2},
+                                                {105, 68, 5, 2}}));
     EXPECT_EQ(m_batch.GetQuad(4).vertices[0].color, 0xff00ff00u);
 }
 
@@ -97,8 +103,7 @@ TEST_F(FrameTest, AlternativeCornersReplaceOnlyTheCornersAskedForAndOnlyWhenThey
     frame.DrawToBatch(m_batch);
     ASSERT_EQ(m_batch.GetQuadCount(), 9);
     EXPECT_EQ(m_textures.FindTexture("frames/f9b").physical.get(), QuadTexture(8));
-    EXPECT_EQ(m_textures.FindTexture("frames/f1").physical.get(), QuadTexture(0))
-        << "there is no f1b";
+    EXPECT_EQ(m_textures.FindTexture("frames/f1").physical.get(), QuadTexture(0)) << "there is no f1b";
 }
 
 TEST_F(FrameTest, ADisabledFrameDrawsNothing)

@@ -43,21 +43,25 @@ TEST(SpriteSetReader, MalformedSetsNameTheLineAndTheProblem)
          "set/spriteset.dat:2: Key frame 12 outside 0..9"},
         {"<SpriteSet><Sprite Name=\"a\"><Key Frame=\"9\"/>\n<Key Frame=\"7\"/></Sprite></SpriteSet>",
          "set/spriteset.dat:2: Key frames not ascending (7 after 9)"},
-        {"<SpriteSet><Sprite Name=\"a\" Frames=\"30\"><Animation Name=\"idle\" Range=\"10-40\"/></Sprite></SpriteSet>",
+        {"<SpriteSet><Sprite Name=\"a\" Frames=\"30\"><Animation Name=\"idle\" "
+         "Range=\"10-40\"/></Sprite></SpriteSet>",
          "set/spriteset.dat:1: Animation 'idle' range 10-40 outside 0..29"},
         {"<SpriteSet><Sprite Name=\"a\"><Animation Name=\"idle\" Range=\"0\"/><Animation Name=\"idle\" "
          "Range=\"0\"/></Sprite></SpriteSet>",
          "set/spriteset.dat:1: duplicate animation 'idle'"},
-        {"<SpriteSet><Sprite Name=\"a\"><Shape Name=\"range\" Type=\"line\" Points=\"1,2\"/></Sprite></SpriteSet>",
+        {"<SpriteSet><Sprite Name=\"a\"><Shape Name=\"range\" Type=\"line\" "
+         "Points=\"1,2\"/></Sprite></SpriteSet>",
          "set/spriteset.dat:1: Shape 'range' of type line needs at least 2 points"},
         {"<SpriteSet><Sprite Name=\"a\"><Shape Points=\"10,20 30\"/></Sprite></SpriteSet>",
          "set/spriteset.dat:1: bad point list '10,20 30'"},
         {"<SpriteSet><Sprite Name=\"a\"><Node Use=\"button_bigg\"/></Sprite></SpriteSet>",
          "set/spriteset.dat:1: Use of unknown sprite 'button_bigg'"},
-        {"<SpriteSet><Sprite Name=\"a\"><Node Use=\"b\"/></Sprite><Sprite Name=\"b\"><Node Use=\"a\"/></Sprite>"
+        {"<SpriteSet><Sprite Name=\"a\"><Node Use=\"b\"/></Sprite><Sprite Name=\"b\"><Node "
+         "Use=\"a\"/></Sprite>"
          "</SpriteSet>",
          "set/spriteset.dat:1: Use cycle: a -> b -> a"},
-        {"<SpriteSet><Sprite Name=\"a\"/><Sprite Name=\"b\"><Node Use=\"a\"><Key Frame=\"0\"/></Node></Sprite>"
+        {"<SpriteSet><Sprite Name=\"a\"/><Sprite Name=\"b\"><Node Use=\"a\"><Key "
+         "Frame=\"0\"/></Node></Sprite>"
          "</SpriteSet>",
          "set/spriteset.dat:1: node with Use must not have children"},
         {"<SpriteSet><Sprite Name=\"a\"><Key Frame=\"0\" X=\"nan\"/></Sprite></SpriteSet>",
@@ -121,9 +125,10 @@ TEST(SpriteSetReader, UseCopiesTheTemplateWithItsOffsetTintNameAndShownFrames)
 TEST(SpriteSetReader, UnknownImagesAndNamesAreLoggedOnceAndDoNotFail)
 {
     test::LogCapture log;
-    const SpriteSetData data = ReadSpriteSet(
-        "<SpriteSet>\n<Sprite Name=\"a\" Image=\"nope\" Colour=\"1\">\n<Node Image=\"nope\"/><Bogus/></Sprite></SpriteSet>",
-        "s", NoTexture);
+    const SpriteSetData data =
+        ReadSpriteSet("<SpriteSet>\n<Sprite Name=\"a\" Image=\"nope\" Colour=\"1\">\n<Node "
+                      "Image=\"nope\"/><Bogus/></Sprite></SpriteSet>",
+                      "s", NoTexture);
     EXPECT_EQ(data.sprites.size(), 1u);
     EXPECT_TRUE(log.Contains("Sprite set 's': unknown image 'nope' (first at line 2)"));
     EXPECT_TRUE(log.Contains("s:2: unknown name 'Colour' ignored"));

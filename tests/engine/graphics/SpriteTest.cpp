@@ -66,9 +66,9 @@ TEST_F(SpriteTest, KeysHoldBlendOrStepAndLeftOutAttributesComeFromThePreviousKey
         const char* image;
     };
     const Case cases[] = {
-        {0, 0, 10, 350, 1, true, "img/a"},   {1, 10, 10, 355, 0.75f, true, "img/a"},
+        {0, 0, 10, 350, 1, true, "img/a"},      {1, 10, 10, 355, 0.75f, true, "img/a"},
         {3, 30, 10, 365, 0.25f, true, "img/a"}, {4, 40, 10, 370, 0, false, "img/a"},
-        {7, 40, 10, 370, 0, false, "img/a"}, {8, 0, 10, 370, 0, false, "img/b"},
+        {7, 40, 10, 370, 0, false, "img/a"},    {8, 0, 10, 370, 0, false, "img/b"},
         {11, 0, 10, 370, 0, false, "img/b"},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "engine/graphics/TextLayout.h"
 
 #include "engine/foundation/FileHandler.h"
-#include "engine/foundation/TextItemDefinition.h"
 #include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/TextItemDefinition.h"
 #include "engine/graphics/IIndicator.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"
@@ -234,9 +234,10 @@ TEST_F(TextLayoutTest, ImagesAdvanceByTheirScaledWidthAndSitOnTheLinesMiddle)
 {
     test::TempFolder bundle;
     test::WriteImage(bundle.Path() / "Bundle/Icons/star.png", test::SolidImage(16, 8, {255, 255, 255, 255}));
-    bundle.Write("Bundle/Definitions/textitems.xml",
-                 "<TextItemDefinitions><TextItem><Name>big_star</Name><Image>Icons/star</Image><Scale>2</Scale>"
-                 "<CenterOffsetY>3</CenterOffsetY><Tintable>true</Tintable></TextItem></TextItemDefinitions>");
+    bundle.Write(
+        "Bundle/Definitions/textitems.xml",
+        "<TextItemDefinitions><TextItem><Name>big_star</Name><Image>Icons/star</Image><Scale>2</Scale>"
+        "<CenterOffsetY>3</CenterOffsetY><Tintable>true</Tintable></TextItem></TextItemDefinitions>");
     FileHandler::Init(bundle / "Bundle", bundle / "user");
     // Rows live for the whole run; no other test names this one.
     const_cast<DefinitionTable<TextItemDefinition>&>(TextItemDefinition::GetTable())

@@ -86,7 +86,8 @@ TEST_F(TextureHandlerTest, AnAtlasEntryLoadsItsWholePageAsOneDeferredUpload)
     EXPECT_EQ(m_textures.GetPendingUploadCount(), 0u);
     // (c * a + 127) / 255 with a = 128.
     const std::vector<uint8_t>& pixels = Uploaded(a).pixels;
-    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{100, 50, 25, 128}));
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<uint8_t>{100, 50, 25, 128}));
 }
 
 TEST_F(TextureHandlerTest, StandAloneImagesFollowTheirRules)

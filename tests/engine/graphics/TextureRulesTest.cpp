@@ -1,5 +1,5 @@
-#include "engine/foundation/CheckReleaseError.h"
 #include "engine/graphics/TextureRules.h"
+#include "engine/foundation/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,17 @@ TEST(TextureRules, PatternsMatchRunsWithinAndAcrossFolders)
         bool matches;
     };
     const Case cases[] = {
-        {"**", "a/b/c", true},          {"tiles/**", "tiles/special/black", true}, {"tiles/**", "tile/x", false},
-        {"a/*", "a/b", true},           {"a/*", "a/b/c", false},                   {"a/*_x", "a/long_x", true},
-        {"a/?", "a/b", true},           {"a?b", "a/b", false},                     {"exact", "exact", true},
-        {"exact", "exactly", false},    {"**/line_*", "textures/path/line_active", true},
+        {"**", "a/b/c", true},
+        {"tiles/**", "tiles/special/black", true},
+        {"tiles/**", "tile/x", false},
+        {"a/*", "a/b", true},
+        {"a/*", "a/b/c", false},
+        {"a/*_x", "a/long_x", true},
+        {"a/?", "a/b", true},
+        {"a?b", "a/b", false},
+        {"exact", "exact", true},
+        {"exact", "exactly", false},
+        {"**/line_*", "textures/path/line_active", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextureRules::Matches(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
@@ -65,13 +72,16 @@ TEST(TextureRules, MalformedRulesNameTheirLine)
     const Case cases[] = {
         {"<TextureRules>\n<Rule Group=\"a\"/>\n</TextureRules>", "textures.xml:2: Rule without Match"},
         {"<TextureRules>\n\n<Rule Match=\"***\"/></TextureRules>", "textures.xml:3: bad pattern '***'"},
-        {"<TextureRules><Rule Match=\"a\" Wrap=\"mirror\"/></TextureRules>", "textures.xml:1: bad value 'mirror' for Wrap"},
+        {"<TextureRules><Rule Match=\"a\" Wrap=\"mirror\"/></TextureRules>",
+         "textures.xml:1: bad value 'mirror' for Wrap"},
         {"<TextureRules>\n<Rule Match=\"a\" PageSize=\"3000\"/></TextureRules>",
          "textures.xml:2: PageSize 3000 is not a power of two in 256..4096"},
         {"<TextureRules><Rule Match=\"a\" PageSize=\"128\"/></TextureRules>",
          "textures.xml:1: PageSize 128 is not a power of two in 256..4096"},
-        {"<TextureRules><Rule Match=\"a\" Trim=\"yes\"/></TextureRules>", "textures.xml:1: bad value 'yes' for Trim"},
-        {"<TextureRules><Rule Match=\"a\" Group=\"UI\"/></TextureRules>", "textures.xml:1: bad value 'UI' for Group"},
+        {"<TextureRules><Rule Match=\"a\" Trim=\"yes\"/></TextureRules>",
+         "textures.xml:1: bad value 'yes' for Trim"},
+        {"<TextureRules><Rule Match=\"a\" Group=\"UI\"/></TextureRules>",
+         "textures.xml:1: bad value 'UI' for Group"},
         {"<TextureRules Version=\"2\"/>", "textures.xml:1: version 2 is newer than 1"},
         {"<Rules/>", "textures.xml:1: root element is not TextureRules"},
     };
