@@ -17,7 +17,7 @@ namespace {
 
 std::shared_ptr<vek::Font> LoadFont()
 {
-    const std::string path = std::string(VEK_CONTENT_DIR) + "/Bundle/Fonts/sans_22.fnt";
+    const std::string path = std::string(VEK_BUNDLE_DIR) + "/Fonts/sans_22.fnt";
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return std::make_shared<vek::Font>("ingame_small", vek::ParseFontFile(path, text),

@@ -89,7 +89,7 @@ protected:
         const char* config = std::getenv("XDG_CONFIG_HOME");
         m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
         ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
-        m_options.contentFolder = std::string(VEK_CONTENT_DIR);
+        m_options.contentFolder = std::filesystem::path(VEK_BUNDLE_DIR).parent_path().string();
         m_options.userDataFolder = m_temp / "data";
         m_options.platformServices = true;
         AddGameStartupHooks(m_hooks);
@@ -116,7 +116,7 @@ protected:
     // A copy of the sample content to spoil.
     void UseContentCopy()
     {
-        fs::copy(fs::path(VEK_CONTENT_DIR), m_temp / "content", fs::copy_options::recursive);
+        fs::copy(fs::path(VEK_BUNDLE_DIR).parent_path(), m_temp / "content", fs::copy_options::recursive);
         m_options.contentFolder = m_temp / "content";
     }
 

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -277,6 +278,24 @@ size_t FileHandler::ReadFile(const std::string& path, std::shared_ptr<uint8_t[]>
     if (record->entry.uncompressedSize > 0)
         out = std::move(bytes);
     return record->entry.uncompressedSize;
+}
+
+std::optional<uint64_t> FileHandler::GetStoredSize(const std::string& path, int root)
+{
+    if (!CheckPath(path, false))
+        return std::nullopt;
+    std::error_code error;
+    if (root != kBundle) {
+        const auto size = std::filesystem::file_size(GetFullPath(path, root), error);
+        return error ? std::nullopt : std::optional<uint64_t>(size);
+    }
+    const FileIndex::Record* record = State().index->FindIndexedFile(path);
+    if (!record)
+        return std::nullopt;
+    if (record->hostPath.empty())
+        return record->entry.archive ? std::optional<uint64_t>(record->entry.uncompressedSize) : std::nullopt;
+    const auto size = std::filesystem::file_size(record->hostPath, error);
+    return error ? std::nullopt : std::optional<uint64_t>(size);
 }
 
 bool FileHandler::WriteFile(const std::string& path, const void* data, size_t size, int root)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     // file throws CheckReleaseError: "File missing in bundle: <path>" (root 0, not indexed) or "Could not
     // open file: <full path>".
     static size_t ReadFile(const std::string& path, std::shared_ptr<uint8_t[]>& out, int root, bool required);
+    // The bytes the file takes where it is stored (a ".z" file: its compressed size, which bounds nothing
+    // of what it unpacks to), so readers can refuse a file over their cap before reading it; none when the
+    // file is missing.
+    static std::optional<uint64_t> GetStoredSize(const std::string& path, int root);
 
     // Replaces the whole file atomically (a synced temporary file renamed over it), creating its folders.
     // False on root 0 and on any write or sync error; the old file is then intact.

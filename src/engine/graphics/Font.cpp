@@ -11,6 +11,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace vek {
 
@@ -25,9 +26,13 @@ void Font::Load(const char* name, AssetHandler& handler)
     SetLoadState(kLoading);
     m_fontName = name;
     const std::string path = GetFontFile(name);
+    const std::optional<uint64_t> size = FileHandler::GetStoredSize(path, FileHandler::kBundle);
+    if (size && *size > kFontFileMaxBytes)
+        throw AssetLoadError((boost::format("%1%: file exceeds limit %2%") % path % kFontFileMaxBytes).str());
     std::string text;
     if (FileHandler::ReadFileToString(path, text, FileHandler::kBundle) == 0)
         throw AssetLoadError(path + ": missing");
+    // A compressed file unpacks to more than its stored size.
     if (text.size() > kFontFileMaxBytes)
         throw AssetLoadError((boost::format("%1%: file exceeds limit %2%") % path % kFontFileMaxBytes).str());
     m_data = ParseFontFile(path, text);

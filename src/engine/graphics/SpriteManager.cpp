@@ -17,6 +17,8 @@ void SpriteManager::Load(const char* name, AssetHandler& handler)
     SetLoadState(kLoading);
     const std::string folder = name;
     const std::string path = JoinPath(folder, kFileName);
+    if (FileHandler::GetStoredSize(path, FileHandler::kBundle).value_or(0) > SpriteSetLimits::kMaxFileSize)
+        throw AssetLoadError(path + ": file size exceeds limit " + std::to_string(SpriteSetLimits::kMaxFileSize));
     std::string text;
     if (FileHandler::ReadFileToString(path, text, FileHandler::kBundle) == 0 &&
         !FileHandler::FileExists(path, FileHandler::kBundle))

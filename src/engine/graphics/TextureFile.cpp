@@ -10,6 +10,12 @@ namespace vek {
 
 std::optional<RgbaImage> ReadTextureFile(const std::string& path, const std::string& textureName, bool premultiply)
 {
+    if (FileHandler::GetStoredSize(path, FileHandler::kBundle).value_or(0) > PngDecoder::kMaxFileSize) {
+        LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
+                        "Texture '" + textureName + "': file size exceeds limit " +
+                            std::to_string(PngDecoder::kMaxFileSize));
+        return std::nullopt;
+    }
     std::shared_ptr<uint8_t[]> bytes;
     const size_t size = FileHandler::ReadFile(path, bytes, FileHandler::kBundle, false);
     if (size == 0) {

@@ -1,5 +1,6 @@
 #include "engine/graphics/TextureHandler.h"
 
+#include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PathUtils.h"
@@ -22,8 +23,11 @@ void LogTextureError(const std::string& message)
     LogHandler::Log(LogChannel::kSystem, LogHandler::kError, message);
 }
 
-std::string ReadDefinitionFile(const char* path)
+// Throws before reading a file over its cap.
+std::string ReadDefinitionFile(const char* path, const char* fileName, size_t cap)
 {
+    if (FileHandler::GetStoredSize(path, FileHandler::kBundle).value_or(0) > cap)
+        throw CheckReleaseError(std::string(fileName) + ": file size exceeds limit " + std::to_string(cap));
     std::string text;
     FileHandler::ReadFileToString(path, text, FileHandler::kBundle);
     return text;
@@ -35,8 +39,9 @@ TextureHandler::~TextureHandler() = default;
 
 void TextureHandler::LoadDefinitions()
 {
-    const std::string rules = ReadDefinitionFile(TextureRules::kPath);
-    const std::string manifest = ReadDefinitionFile(AtlasManifest::kPath);
+    const std::string rules = ReadDefinitionFile(TextureRules::kPath, "textures.xml", TextureRules::kMaxFileSize);
+    const std::string manifest =
+        ReadDefinitionFile(AtlasManifest::kPath, "atlases.map", AtlasManifest::kMaxFileSize);
     SetDefinitions(rules.empty() ? TextureRules() : TextureRules::Parse(rules),
                    manifest.empty() ? AtlasManifest() : AtlasManifest::Parse(manifest));
 }

@@ -63,6 +63,20 @@ public:
         });
     }
 
+    // Decodes the texture on the worker thread, then posts onDone with it (empty when it did not load) to
+    // deliveryQueue; its pixels reach the device at the start of the next tick.
+    void LoadTextureAsync(const std::string& name, std::function<void(const Texture&)> onDone,
+                          IWorkQueue& deliveryQueue)
+    {
+        ThreadedWorkQueue* worker = GetThreadedWorkQueue();
+        VEK_CHECK(worker != nullptr, "Textures cannot load before the worker thread exists.");
+        worker->Post([this, name, onDone, &deliveryQueue] {
+            const Texture texture = GetTexture(name);
+            if (onDone)
+                deliveryQueue.Post([onDone, texture] { onDone(texture); });
+        });
+    }
+
     std::shared_ptr<SpriteManager> GetSpriteManager(const_string_ref folder)
     {
         return Get<SpriteManager>(folder);

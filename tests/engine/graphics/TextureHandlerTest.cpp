@@ -1,5 +1,6 @@
 #include "engine/graphics/TextureHandler.h"
 
+#include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/graphics/IGraphicsDevice.h"
 #include "engine/graphics/RecordingDevice.h"
@@ -155,6 +156,18 @@ TEST_F(TextureHandlerTest, APageIsPurgedOnlyWhenNoneOfItsTexturesIsHeld)
     m_textures.PurgeUnused();
     EXPECT_EQ(m_textures.GetCachedCount(), 0u);
     EXPECT_EQ(m_textures.GetPendingUploadCount(), 0u);
+}
+
+TEST_F(TextureHandlerTest, DefinitionFilesOverTheirCapAreRefusedBeforeBeingRead)
+{
+    m_bundle.Write("Bundle/Definitions/textures.xml", std::string(TextureRules::kMaxFileSize + 1, ' '));
+    FileHandler::Init(m_bundle / "Bundle", m_bundle / "user");
+    try {
+        m_textures.LoadDefinitions();
+        FAIL();
+    } catch (const CheckReleaseError& error) {
+        EXPECT_STREQ(error.what(), "textures.xml: file size exceeds limit 1048576");
+    }
 }
 
 } // namespace

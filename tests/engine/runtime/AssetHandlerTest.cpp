@@ -376,5 +376,19 @@ TEST_F(AssetHandlerAsyncTest, WithoutACallbackTheAssetIsStillLoadedAndNothingIsP
     EXPECT_TRUE(m_assets.Find<AssetSet>(const_string_ref("state_set"), true));
 }
 
+TEST_F(AssetHandlerAsyncTest, ATextureDecodedOnTheWorkerReachesTheMainThreadBeforeItsUpload)
+{
+    std::optional<Texture> delivered;
+    m_assets.LoadTextureAsync("Textures/b", [&](const Texture& texture) { delivered = texture; },
+                              *GetPumpedWorkQueue());
+    WaitForWorker();
+    EXPECT_FALSE(delivered);
+    GetPumpedWorkQueue()->Pump();
+    ASSERT_TRUE(delivered);
+    EXPECT_FALSE(delivered->IsEmpty());
+    EXPECT_EQ(delivered->GetGLName(), 0u) << "uploads wait for the next tick";
+    EXPECT_EQ(m_assets.GetPendingUploadCount(), 1u);
+}
+
 } // namespace
 } // namespace vek

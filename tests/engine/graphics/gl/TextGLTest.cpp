@@ -26,7 +26,7 @@ using test::GLTestContext;
 // The bundle's baked debug font with its page uploaded, premultiplied as the texture cache does.
 std::shared_ptr<Font> LoadBakedFont(RgbaImage& page)
 {
-    const std::string folder = std::string(VEK_CONTENT_DIR) + "/Bundle/Fonts/";
+    const std::string folder = std::string(VEK_BUNDLE_DIR) + "/Fonts/";
     FontFileData data = ParseFontFile("mono_16.fnt", test::ReadFileText(folder + "mono_16.fnt"));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
