@@ -23,7 +23,8 @@ const std::vector<uint8_t>& EncodedImage()
         for (size_t i = 0; i < pixels.size(); ++i) {
             state = state * 1664525u + 1013904223u;
             // Smooth gradients with a little noise, so the file compresses like art rather than noise.
-            pixels[i] = static_cast<uint8_t>((i / 4 % kSide + i / 4 / kSide + (i % 4) * 60 + (state >> 29)) & 0xFF);
+            pixels[i] =
+                static_cast<uint8_t>((i / 4 % kSide + i / 4 / kSide + (i % 4) * 60 + (state >> 29)) & 0xFF);
         }
         png_image image{};
         image.version = PNG_IMAGE_VERSION;

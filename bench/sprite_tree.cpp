@@ -57,8 +57,9 @@ void PlainQuadLoop(benchmark::State& state)
         batch.Reset();
         t += 0.01f;
         for (int i = 1; i < kNodes; ++i)
-            batch.AddTexture(texture, vek::fpRect(0, 0, 32, 32), vek::fpVector2(i % 40 * 24 + t, i / 40 * 24.0f),
-                             0x80ffffffu, vek::fpVector2(16, 16), vek::fpVector2(1, 1), t, 0.0f);
+            batch.AddTexture(texture, vek::fpRect(0, 0, 32, 32),
+                             vek::fpVector2(i % 40 * 24 + t, i / 40 * 24.0f), 0x80ffffffu,
+                             vek::fpVector2(16, 16), vek::fpVector2(1, 1), t, 0.0f);
         benchmark::DoNotOptimize(batch.GetQuadCount());
     }
     state.SetItemsProcessed(state.iterations() * kNodes);

@@ -42,7 +42,8 @@ bool ParseColor(const std::string& text, Rgba& out)
 
 Rgba Darker(const Rgba& c)
 {
-    return {static_cast<uint8_t>(c[0] / 2), static_cast<uint8_t>(c[1] / 2), static_cast<uint8_t>(c[2] / 2), c[3]};
+    return {static_cast<uint8_t>(c[0] / 2), static_cast<uint8_t>(c[1] / 2), static_cast<uint8_t>(c[2] / 2),
+            c[3]};
 }
 
 Rgba WithAlpha(const Rgba& c, int alpha)
@@ -62,7 +63,8 @@ void Outline(Canvas& canvas, const Rgba& c)
 // Hashed lattice values, smoothly blended: the same seed gives the same image on every machine.
 float Lattice(uint32_t seed, int32_t x, int32_t y)
 {
-    uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+    uint32_t h =
+        seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -73,7 +75,9 @@ float ValueNoise(uint32_t seed, float x, float y, int32_t period)
 {
     const int32_t x0 = static_cast<int32_t>(std::floor(x)), y0 = static_cast<int32_t>(std::floor(y));
     const float fx = x - x0, fy = y - y0;
-    const auto at = [&](int32_t i, int32_t j) { return Lattice(seed, (i % period + period) % period, (j % period + period) % period); };
+    const auto at = [&](int32_t i, int32_t j) {
+        return Lattice(seed, (i % period + period) % period, (j % period + period) % period);
+    };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -105,7 +109,8 @@ const std::map<std::string, Painter>& Painters()
              for (int32_t y = 0; y < c.Height(); ++y)
                  for (int32_t x = 0; x < c.Width(); ++x) {
                      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                     const float coverage = std::clamp(outer - d, 0.0f, 1.0f) * std::clamp(d - inner, 0.0f, 1.0f);
+                     const float coverage =
+                         std::clamp(outer - d, 0.0f, 1.0f) * std::clamp(d - inner, 0.0f, 1.0f);
                      c.Set(x, y, WithAlpha(r.color, static_cast<int>(r.color[3] * coverage)));
                  }
              return true;
@@ -129,9 +134,10 @@ const std::map<std::string, Painter>& Painters()
              for (int32_t y = 0; y < c.Height(); ++y)
                  for (int32_t x = 0; x < c.Width(); ++x) {
                      const float u = (x + 0.5f) / c.Width(), v = (y + 0.5f) / c.Height();
-                     const float a = r.parameter == "half"       ? 1.0f - u
-                                     : r.parameter == "diagonal" ? std::clamp(1.0f - (u + v) * 0.5f, 0.0f, 1.0f)
-                                                                 : 1.0f;
+                     const float a = r.parameter == "half" ? 1.0f - u
+                                     : r.parameter == "diagonal"
+                                         ? std::clamp(1.0f - (u + v) * 0.5f, 0.0f, 1.0f)
+                                         : 1.0f;
                      c.Set(x, y, WithAlpha(r.color, static_cast<int>(r.color[3] * a + 0.5f)));
                  }
              return r.parameter == "full" || r.parameter == "half" || r.parameter == "diagonal";
@@ -217,7 +223,8 @@ bool DrawArt(const std::string& recipeFile, const std::string& outFolder)
         if (!ParseColor(color, r.color))
             return fail("bad colour '" + color + "'");
         if (r.width < 1 || r.height < 1 || r.width > 4096 || r.height > 4096)
-            return fail("size " + std::to_string(r.width) + "x" + std::to_string(r.height) + " is not 1..4096");
+            return fail("size " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                        " is not 1..4096");
         if (r.kind == "frame9") {
             if (!DrawFrame9(r, outFolder))
                 return fail("cannot write frame '" + r.name + "'");

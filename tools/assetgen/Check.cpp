@@ -73,8 +73,9 @@ public:
             vek::LogChannel::kAll, vek::LogHandler::kWarning, boost::format("%1%"),
             [this](const std::string& line, vek::LogHandler::LevelType) { Problem(line); });
         try {
-            m_sets.emplace(folder, vek::ReadSpriteSet(ReadWholeFile(path), folder + "/spriteset.dat",
-                                                      [this](const std::string& name) { return Resolve(name); }));
+            m_sets.emplace(folder,
+                           vek::ReadSpriteSet(ReadWholeFile(path), folder + "/spriteset.dat",
+                                              [this](const std::string& name) { return Resolve(name); }));
         } catch (const std::exception& error) {
             Problem(error.what());
         }

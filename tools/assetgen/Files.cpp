@@ -46,7 +46,8 @@ bool WritePngFile(const fs::path& path, const vek::RgbaImage& image)
 bool ReadPng(const fs::path& path, const std::string& name, vek::RgbaImage& image, std::string& error)
 {
     const std::string bytes = ReadWholeFile(path);
-    return vek::PngDecoder::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, image, error);
+    return vek::PngDecoder::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, image,
+                                   error);
 }
 
 } // namespace assetgen

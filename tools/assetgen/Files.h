@@ -15,6 +15,7 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& text);
 bool WritePngFile(const std::filesystem::path& path, const vek::RgbaImage& image);
 // Decoded without premultiplying: the runtime premultiplies at load.
-bool ReadPng(const std::filesystem::path& path, const std::string& name, vek::RgbaImage& image, std::string& error);
+bool ReadPng(const std::filesystem::path& path, const std::string& name, vek::RgbaImage& image,
+             std::string& error);
 
 } // namespace assetgen

@@ -117,8 +117,10 @@ bool PackGroup(const std::string& group, std::vector<Item*> items, std::vector<P
         if (s.format != first.format)
             return differs("format", FormatName(s.format), FormatName(first.format));
         if (s.premultiply != first.premultiply)
-            return differs("premultiply", s.premultiply ? "true" : "false", first.premultiply ? "true" : "false");
-        const int32_t cellWidth = item->source.width + 2 * kBorder, cellHeight = item->source.height + 2 * kBorder;
+            return differs("premultiply", s.premultiply ? "true" : "false",
+                           first.premultiply ? "true" : "false");
+        const int32_t cellWidth = item->source.width + 2 * kBorder,
+                      cellHeight = item->source.height + 2 * kBorder;
         if (cellWidth > side || cellHeight > side)
             return Fail("texture '" + item->name + "' does not fit a " + std::to_string(side) + " page");
         if (pageIndex >= 0 && x + cellWidth > side) {
@@ -190,7 +192,8 @@ bool PackAtlases(const std::string& artFolder, const std::string& bundleFolder)
                 return Fail("cannot write " + *name);
             continue;
         }
-        item.source = item.settings.trim ? OpaqueBounds(item.image) : vek::iRect{0, 0, item.image.size.x, item.image.size.y};
+        item.source = item.settings.trim ? OpaqueBounds(item.image)
+                                         : vek::iRect{0, 0, item.image.size.x, item.image.size.y};
         item.trimmed = item.source.width != item.image.size.x || item.source.height != item.image.size.y;
         items.push_back(std::move(item));
     }
@@ -219,8 +222,8 @@ bool PackAtlases(const std::string& artFolder, const std::string& bundleFolder)
     for (const Item& item : items) {
         Blit(item, canvases[item.page]);
         pageOf[item.name] = pages[item.page].name;
-        map << "t " << item.name << ' ' << pages[item.page].name << ' ' << item.rect.x << ' ' << item.rect.y << ' '
-            << item.rect.width << ' ' << item.rect.height;
+        map << "t " << item.name << ' ' << pages[item.page].name << ' ' << item.rect.x << ' ' << item.rect.y
+            << ' ' << item.rect.width << ' ' << item.rect.height;
         if (item.trimmed)
             map << ' ' << item.source.x << ' ' << item.source.y << ' ' << item.image.size.x << ' '
                 << item.image.size.y;

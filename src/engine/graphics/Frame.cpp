@@ -55,8 +55,8 @@ void Frame::DrawToBatch(QuadBatch& batch) const
             if (slice.IsEmpty() || region.width <= 0.0f || region.height <= 0.0f)
                 continue;
             const fpVector2 scale(widths[column] / region.width, heights[row] / region.height);
-            batch.AddTexture(slice, fpRect(0.0f, 0.0f, region.width, region.height), fpVector2(xs[column], ys[row]),
-                             color, fpVector2(), scale, 0.0f, depth);
+            batch.AddTexture(slice, fpRect(0.0f, 0.0f, region.width, region.height),
+                             fpVector2(xs[column], ys[row]), color, fpVector2(), scale, 0.0f, depth);
         }
     }
 }

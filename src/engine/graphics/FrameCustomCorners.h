@@ -16,7 +16,8 @@ public:
         kBottomRight = 3,
     };
 
-    FrameCustomCorners(TextureHandler& textures, const std::string& baseName, const fpRect& rect, uint32_t color);
+    FrameCustomCorners(TextureHandler& textures, const std::string& baseName, const fpRect& rect,
+                       uint32_t color);
 
     void SetAlternativeCorner(CornerType corner, bool alternative) { m_useAlternative[corner] = alternative; }
     bool IsAlternativeCorner(CornerType corner) const { return m_useAlternative[corner]; }

@@ -116,10 +116,11 @@ std::vector<uint16_t> PackTexels(const uint8_t* rgba, size_t texels, TextureForm
     std::vector<uint16_t> packed(texels);
     for (size_t i = 0; i < texels; ++i) {
         const uint8_t* p = rgba + i * 4;
-        packed[i] = format == kTextureFormatRgb565
-                        ? static_cast<uint16_t>(Round(p[0], 31) << 11 | Round(p[1], 63) << 5 | Round(p[2], 31))
-                        : static_cast<uint16_t>(Round(p[0], 15) << 12 | Round(p[1], 15) << 8 | Round(p[2], 15) << 4 |
-                                                Round(p[3], 15));
+        packed[i] =
+            format == kTextureFormatRgb565
+                ? static_cast<uint16_t>(Round(p[0], 31) << 11 | Round(p[1], 63) << 5 | Round(p[2], 31))
+                : static_cast<uint16_t>(Round(p[0], 15) << 12 | Round(p[1], 15) << 8 | Round(p[2], 15) << 4 |
+                                        Round(p[3], 15));
     }
     return packed;
 }
@@ -289,7 +290,8 @@ uint32_t GLDevice::CreateTexture(const TextureDescription& description, const vo
                                 description.format);
         const bool opaque = description.format == kTextureFormatRgb565;
         glTexImage2D(GL_TEXTURE_2D, 0, opaque ? GL_RGB : GL_RGBA, width, height, 0, opaque ? GL_RGB : GL_RGBA,
-                     opaque ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_4_4_4_4, pixels ? packed.data() : nullptr);
+                     opaque ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_SHORT_4_4_4_4,
+                     pixels ? packed.data() : nullptr);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }

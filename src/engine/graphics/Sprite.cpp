@@ -29,8 +29,8 @@ SpriteKey Blend(const SpriteKey& a, const SpriteKey& b, float t)
     key.z = Lerp(a.z, b.z, t);
     key.scale = fpVector2(Lerp(a.scale.x, b.scale.x, t), Lerp(a.scale.y, b.scale.y, t));
     key.rotation = Lerp(a.rotation, b.rotation, t);
-    key.color = Color4(Lerp(a.color.r, b.color.r, t), Lerp(a.color.g, b.color.g, t), Lerp(a.color.b, b.color.b, t),
-                       Lerp(a.color.a, b.color.a, t));
+    key.color = Color4(Lerp(a.color.r, b.color.r, t), Lerp(a.color.g, b.color.g, t),
+                       Lerp(a.color.b, b.color.b, t), Lerp(a.color.a, b.color.a, t));
     return key;
 }
 
@@ -44,7 +44,8 @@ SpriteKey EvaluateAt(const std::vector<SpriteKey>& keys, int32_t frame)
     const SpriteKey& a = *(next - 1);
     if (!a.linear || next == keys.end())
         return a;
-    SpriteKey key = Blend(a, *next, static_cast<float>(frame - a.frame) / static_cast<float>(next->frame - a.frame));
+    SpriteKey key =
+        Blend(a, *next, static_cast<float>(frame - a.frame) / static_cast<float>(next->frame - a.frame));
     key.frame = frame;
     return key;
 }
@@ -55,7 +56,8 @@ AffineTransform MakeLocal(const SpriteKey& key)
     const float radians = key.rotation * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
     AffineTransform local;
-    local.linear = {key.scale.x * c, key.scale.x * s, 0.0f, -key.scale.y * s, key.scale.y * c, 0.0f, 0.0f, 0.0f, 1.0f};
+    local.linear = {
+        key.scale.x * c, key.scale.x * s, 0.0f, -key.scale.y * s, key.scale.y * c, 0.0f, 0.0f, 0.0f, 1.0f};
     local.translation = fpVector3(key.position.x, key.position.y, key.z);
     return local;
 }
@@ -76,7 +78,8 @@ fpRect BoundsOf(const std::vector<fpVector2>& points)
 
 } // namespace
 
-Sprite::Sprite(std::shared_ptr<const SpriteNodeDefinition> definition, const SpriteManager* owner, Sprite* parentNode)
+Sprite::Sprite(std::shared_ptr<const SpriteNodeDefinition> definition, const SpriteManager* owner,
+               Sprite* parentNode)
     : parent(parentNode), manager(owner), m_definition(std::move(definition))
 {
     const SpriteNodeDefinition& d = *m_definition;
@@ -376,7 +379,8 @@ void Sprite::SetColor(const Color4& value)
 
 void Sprite::SetColorPacked(uint32_t packed)
 {
-    SetColor(Color4(static_cast<float>(packed & 0xFFu) / 255.0f, static_cast<float>((packed >> 8) & 0xFFu) / 255.0f,
+    SetColor(Color4(static_cast<float>(packed & 0xFFu) / 255.0f,
+                    static_cast<float>((packed >> 8) & 0xFFu) / 255.0f,
                     static_cast<float>((packed >> 16) & 0xFFu) / 255.0f,
                     static_cast<float>((packed >> 24) & 0xFFu) / 255.0f));
 }
@@ -421,8 +425,7 @@ void Sprite::AddOwnQuad(IQuadSink& batch) const
         return;
     CommonQuad quad;
     const fpRect texels(left - offset.x, top - offset.y, right - left, bottom - top);
-    WriteQuad(quad, TexelRectToUv(image, texels),
-              fpVector2(left * imageScale.x, top * imageScale.y) - pivot,
+    WriteQuad(quad, TexelRectToUv(image, texels), fpVector2(left * imageScale.x, top * imageScale.y) - pivot,
               fpVector2(right * imageScale.x, bottom * imageScale.y) - pivot, m_depth);
     uint32_t packed = Color4::ToPackedPremultiplied(worldColor);
     if (m_definition->additive)

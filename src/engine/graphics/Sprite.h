@@ -26,7 +26,8 @@ using SpritePtr = boost::intrusive_ptr<Sprite>;
 class Sprite : public PooledObjectArraysThreadSafe
 {
 public:
-    Sprite(std::shared_ptr<const SpriteNodeDefinition> definition, const SpriteManager* manager, Sprite* parent);
+    Sprite(std::shared_ptr<const SpriteNodeDefinition> definition, const SpriteManager* manager,
+           Sprite* parent);
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
     virtual ~Sprite() = default;
@@ -64,7 +65,8 @@ public:
     // The local box of the node's image and its active children.
     fpRect GetBounds() const;
 
-    bool GetShapePoints(const std::string& name, std::vector<fpVector2>& out, bool searchChildren, bool world) const;
+    bool GetShapePoints(const std::string& name, std::vector<fpVector2>& out, bool searchChildren,
+                        bool world) const;
     bool GetTypedShapePoints(std::vector<fpVector2>& out, bool searchChildren, bool world) const;
     // World box of a named shape, children searched.
     bool GetShapeBounds(const std::string& name, fpRect& rect) const;

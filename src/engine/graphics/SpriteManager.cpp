@@ -18,7 +18,8 @@ void SpriteManager::Load(const char* name, AssetHandler& handler)
     const std::string folder = name;
     const std::string path = JoinPath(folder, kFileName);
     if (FileHandler::GetStoredSize(path, FileHandler::kBundle).value_or(0) > SpriteSetLimits::kMaxFileSize)
-        throw AssetLoadError(path + ": file size exceeds limit " + std::to_string(SpriteSetLimits::kMaxFileSize));
+        throw AssetLoadError(path + ": file size exceeds limit " +
+                             std::to_string(SpriteSetLimits::kMaxFileSize));
     std::string text;
     if (FileHandler::ReadFileToString(path, text, FileHandler::kBundle) == 0 &&
         !FileHandler::FileExists(path, FileHandler::kBundle))
@@ -27,8 +28,8 @@ void SpriteManager::Load(const char* name, AssetHandler& handler)
     std::string list;
     const std::string listPath = JoinPath(folder, kAtlasListName);
     if (FileHandler::ReadFileToString(listPath, list, FileHandler::kBundle) > 0) {
-        for (const std::string& page :
-             ReadAtlasList(list, listPath, [&](const std::string& page) { return handler.HasAtlasPage(page); }))
+        for (const std::string& page : ReadAtlasList(
+                 list, listPath, [&](const std::string& page) { return handler.HasAtlasPage(page); }))
             m_heldPages.push_back(handler.LoadAtlasPage(page));
     }
     m_data = ReadSpriteSet(text, path, [&](const std::string& image) { return handler.GetTexture(image); });

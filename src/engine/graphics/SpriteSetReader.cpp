@@ -1,14 +1,13 @@
 #include "engine/graphics/SpriteSetReader.h"
 
+#include "engine/graphics/XmlValueReader.h"
+
 #include "engine/foundation/LogHandler.h"
 #include "engine/runtime/AssetLoadError.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <initializer_list>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -19,60 +18,17 @@ namespace {
 constexpr int32_t kReaderVersion = 1;
 constexpr float kDefaultFrameRate = 30.0f;
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::optional<float> ToFloat(std::string_view text)
-{
-    text = Trim(text);
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int32_t> ToInt(std::string_view text)
-{
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 // The attributes each element knows; anything else is warned about once.
 const std::set<std::string_view>& KnownAttributes(std::string_view element)
 {
     static const std::set<std::string_view> root{"Version", "FrameRate"};
-    static const std::set<std::string_view> node{"Name",   "Frames", "FrameRate", "Loop", "ShowFrames", "Image",
-                                                 "Pivot",  "ImageScale", "Blend", "Use", "At", "Tint"};
+    static const std::set<std::string_view> node{"Name",       "Frames", "FrameRate", "Loop",
+                                                 "ShowFrames", "Image",  "Pivot",     "ImageScale",
+                                                 "Blend",      "Use",    "At",        "Tint"};
     static const std::set<std::string_view> animation{"Name", "Range"};
     static const std::set<std::string_view> shape{"Name", "Type", "Points", "Rect", "Color", "Range"};
-    static const std::set<std::string_view> key{"Frame",    "X",     "Y",       "Z",     "ScaleX",
-                                                "ScaleY",   "Rotation", "Color", "Visible", "Image", "Tween"};
+    static const std::set<std::string_view> key{"Frame",    "X",     "Y",       "Z",     "ScaleX", "ScaleY",
+                                                "Rotation", "Color", "Visible", "Image", "Tween"};
     static const std::set<std::string_view> none;
     if (element == "SpriteSet")
         return root;
@@ -91,26 +47,26 @@ class SpriteSetParser
 {
 public:
     SpriteSetParser(std::string_view text, const std::string& label, const SpriteTextureResolver& resolve)
-        : m_text(text), m_label(label), m_resolve(resolve)
+        : m_text(text), m_label(label), m_resolve(resolve), m_values(text, label)
     {
     }
 
     SpriteSetData Read()
     {
         if (m_text.size() > SpriteSetLimits::kMaxFileSize)
-            Fail(0, "file size exceeds limit " + std::to_string(SpriteSetLimits::kMaxFileSize));
+            m_values.Fail(0, "file size exceeds limit " + std::to_string(SpriteSetLimits::kMaxFileSize));
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_buffer(m_text.data(), m_text.size());
         if (!parsed)
-            Fail(parsed.offset, std::string("XML parse error: ") + parsed.description());
+            m_values.Fail(parsed.offset, std::string("XML parse error: ") + parsed.description());
         const pugi::xml_node root = document.document_element();
         if (std::string_view(root.name()) != "SpriteSet")
-            Fail(root.offset_debug(), "root element must be SpriteSet");
+            m_values.Fail(root.offset_debug(), "root element must be SpriteSet");
         CheckAttributes(root);
-        const int32_t version = Int(root, "Version").value_or(1);
+        const int32_t version = m_values.Int(root, "Version").value_or(1);
         if (version > kReaderVersion)
-            Fail(root.offset_debug(), "unsupported version " + std::to_string(version));
-        m_setFrameRate = PositiveFloat(root, "FrameRate").value_or(kDefaultFrameRate);
+            m_values.Fail(root.offset_debug(), "unsupported version " + std::to_string(version));
+        m_setFrameRate = m_values.PositiveFloat(root, "FrameRate").value_or(kDefaultFrameRate);
         for (const pugi::xml_node child : root.children()) {
             if (child.type() != pugi::node_element)
                 continue;
@@ -120,11 +76,12 @@ public:
             }
             const std::string name = child.attribute("Name").value();
             if (name.empty())
-                Fail(child.offset_debug(), "Sprite without Name");
+                m_values.Fail(child.offset_debug(), "Sprite without Name");
             if (!m_sources.emplace(name, child).second)
-                Fail(child.offset_debug(), "duplicate sprite name '" + name + "'");
+                m_values.Fail(child.offset_debug(), "duplicate sprite name '" + name + "'");
             if (m_order.size() >= SpriteSetLimits::kMaxSprites)
-                Fail(child.offset_debug(), "sprites exceeds limit " + std::to_string(SpriteSetLimits::kMaxSprites));
+                m_values.Fail(child.offset_debug(),
+                              "sprites exceeds limit " + std::to_string(SpriteSetLimits::kMaxSprites));
             m_order.push_back(name);
         }
         SpriteSetData data;
@@ -136,22 +93,12 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(ptrdiff_t offset, const std::string& problem) const
-    {
-        throw AssetLoadError(m_label + ":" + std::to_string(LineOf(offset)) + ": " + problem);
-    }
-
-    int32_t LineOf(ptrdiff_t offset) const
-    {
-        const auto end = m_text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(m_text.size()));
-        return static_cast<int32_t>(1 + std::count(m_text.begin(), end, '\n'));
-    }
-
     void WarnUnknown(const std::string& name, ptrdiff_t offset)
     {
         if (m_warned.insert(name).second)
             LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
-                            m_label + ":" + std::to_string(LineOf(offset)) + ": unknown name '" + name + "' ignored");
+                            m_label + ":" + std::to_string(m_values.LineOf(offset)) + ": unknown name '" +
+                                name + "' ignored");
     }
 
     void CheckAttributes(const pugi::xml_node& node)
@@ -162,118 +109,12 @@ private:
                 WarnUnknown(attribute.name(), node.offset_debug());
     }
 
-    [[noreturn]] void BadValue(const pugi::xml_node& node, const char* name) const
-    {
-        Fail(node.offset_debug(), "bad value '" + std::string(node.attribute(name).value()) + "' for " + name);
-    }
-
-    std::optional<float> Float(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::optional<float> value = ToFloat(a.value());
-        if (!value)
-            BadValue(node, name);
-        return value;
-    }
-
-    std::optional<float> PositiveFloat(const pugi::xml_node& node, const char* name) const
-    {
-        const std::optional<float> value = Float(node, name);
-        if (value && *value <= 0.0f)
-            BadValue(node, name);
-        return value;
-    }
-
-    std::optional<int32_t> Int(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::optional<int32_t> value = ToInt(a.value());
-        if (!value)
-            BadValue(node, name);
-        return value;
-    }
-
-    std::optional<bool> Bool(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::string_view v = a.value();
-        if (v == "true" || v == "1")
-            return true;
-        if (v == "false" || v == "0")
-            return false;
-        BadValue(node, name);
-    }
-
-    std::optional<fpVector2> Vector(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::vector<std::string_view> parts = Split(a.value(), ',');
-        const std::optional<float> x = parts.size() == 2 ? ToFloat(parts[0]) : std::nullopt;
-        const std::optional<float> y = parts.size() == 2 ? ToFloat(parts[1]) : std::nullopt;
-        if (!x || !y)
-            BadValue(node, name);
-        return fpVector2(*x, *y);
-    }
-
-    std::optional<Color4> Colour(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::string_view text = Trim(a.value());
-        if (text.starts_with('#') && (text.size() == 7 || text.size() == 9)) {
-            float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-                unsigned byte = 0;
-                const char* first = text.data() + 1 + i * 2;
-                const auto [end, error] = std::from_chars(first, first + 2, byte, 16);
-                if (error != std::errc() || end != first + 2)
-                    BadValue(node, name);
-                channels[i] = static_cast<float>(byte) / 255.0f;
-            }
-            return Color4(channels[0], channels[1], channels[2], channels[3]);
-        }
-        const std::vector<std::string_view> parts = Split(text, ',');
-        if (parts.size() != 3 && parts.size() != 4)
-            BadValue(node, name);
-        float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const std::optional<float> value = ToFloat(parts[i]);
-            if (!value || *value < 0.0f || *value > 1.0f)
-                BadValue(node, name);
-            channels[i] = *value;
-        }
-        return Color4(channels[0], channels[1], channels[2], channels[3]);
-    }
-
-    // "a-b" or "a".
-    std::optional<std::pair<int32_t, int32_t>> Range(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::string_view text = a.value();
-        const size_t dash = text.find('-', 1);
-        const std::optional<int32_t> first = ToInt(text.substr(0, dash));
-        const std::optional<int32_t> last = dash == std::string_view::npos ? first : ToInt(text.substr(dash + 1));
-        if (!first || !last || *first < 0 || *last < *first)
-            BadValue(node, name);
-        return std::make_pair(*first, *last);
-    }
-
     std::string Name(const pugi::xml_node& node) const
     {
         const std::string name = node.attribute("Name").value();
         if (name.size() > SpriteSetLimits::kMaxNameLength)
-            Fail(node.offset_debug(), "name exceeds limit " + std::to_string(SpriteSetLimits::kMaxNameLength));
+            m_values.Fail(node.offset_debug(),
+                          "name exceeds limit " + std::to_string(SpriteSetLimits::kMaxNameLength));
         return name;
     }
 
@@ -284,7 +125,7 @@ private:
         if (texture.IsEmpty() && m_unknownImages.insert(name).second)
             LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
                             "Sprite set '" + m_label + "': unknown image '" + name + "' (first at line " +
-                                std::to_string(LineOf(node.offset_debug())) + ")");
+                                std::to_string(m_values.LineOf(node.offset_debug())) + ")");
         return texture;
     }
 
@@ -292,14 +133,16 @@ private:
     {
         m_nodeCount += count;
         if (m_nodeCount > SpriteSetLimits::kMaxNodes)
-            Fail(node.offset_debug(), "nodes exceeds limit " + std::to_string(SpriteSetLimits::kMaxNodes));
+            m_values.Fail(node.offset_debug(),
+                          "nodes exceeds limit " + std::to_string(SpriteSetLimits::kMaxNodes));
     }
 
     void CountKeys(const pugi::xml_node& node, size_t count)
     {
         m_keyCount += count;
         if (m_keyCount > SpriteSetLimits::kMaxKeys)
-            Fail(node.offset_debug(), "keys exceeds limit " + std::to_string(SpriteSetLimits::kMaxKeys));
+            m_values.Fail(node.offset_debug(),
+                          "keys exceeds limit " + std::to_string(SpriteSetLimits::kMaxKeys));
     }
 
     std::shared_ptr<const SpriteNodeDefinition> BuildSprite(const std::string& name, ptrdiff_t useOffset)
@@ -308,12 +151,14 @@ private:
             return it->second;
         if (std::find(m_useStack.begin(), m_useStack.end(), name) != m_useStack.end()) {
             std::string cycle;
-            for (auto it = std::find(m_useStack.begin(), m_useStack.end(), name); it != m_useStack.end(); ++it)
+            for (auto it = std::find(m_useStack.begin(), m_useStack.end(), name); it != m_useStack.end();
+                 ++it)
                 cycle += *it + " -> ";
-            Fail(useOffset, "Use cycle: " + cycle + name);
+            m_values.Fail(useOffset, "Use cycle: " + cycle + name);
         }
         if (static_cast<int32_t>(m_useStack.size()) >= SpriteSetLimits::kMaxUseDepth)
-            Fail(useOffset, "Use depth exceeds limit " + std::to_string(SpriteSetLimits::kMaxUseDepth));
+            m_values.Fail(useOffset,
+                          "Use depth exceeds limit " + std::to_string(SpriteSetLimits::kMaxUseDepth));
         m_useStack.push_back(name);
         const size_t nodesBefore = m_nodeCount;
         auto sprite = BuildNode(m_sources.at(name), m_setFrameRate, 0, true);
@@ -327,35 +172,37 @@ private:
                                                           int32_t depth, bool topLevel)
     {
         if (depth >= SpriteSetLimits::kMaxDepth)
-            Fail(source.offset_debug(), "node depth exceeds limit " + std::to_string(SpriteSetLimits::kMaxDepth));
+            m_values.Fail(source.offset_debug(),
+                          "node depth exceeds limit " + std::to_string(SpriteSetLimits::kMaxDepth));
         CheckAttributes(source);
         if (const pugi::xml_attribute use = source.attribute("Use"))
             return BuildUse(source, use.value());
         CountNode(source);
         auto node = std::make_shared<SpriteNodeDefinition>();
         node->name = Name(source);
-        node->frameRate = PositiveFloat(source, "FrameRate").value_or(parentFrameRate);
-        node->loop = Bool(source, "Loop").value_or(true);
+        node->frameRate = m_values.PositiveFloat(source, "FrameRate").value_or(parentFrameRate);
+        node->loop = m_values.Bool(source, "Loop").value_or(true);
         if (!topLevel)
             ReadShowFrames(source, *node);
-        node->pivot = Vector(source, "Pivot").value_or(fpVector2());
-        node->imageScale = Vector(source, "ImageScale").value_or(fpVector2(1.0f, 1.0f));
+        node->pivot = m_values.Vector(source, "Pivot").value_or(fpVector2());
+        node->imageScale = m_values.Vector(source, "ImageScale").value_or(fpVector2(1.0f, 1.0f));
         const pugi::xml_attribute blend = source.attribute("Blend");
-        if (blend && std::string_view(blend.value()) != "alpha" && std::string_view(blend.value()) != "additive")
-            BadValue(source, "Blend");
+        if (blend && std::string_view(blend.value()) != "alpha" &&
+            std::string_view(blend.value()) != "additive")
+            m_values.BadValue(source, "Blend");
         node->additive = blend && std::string_view(blend.value()) == "additive";
         const Texture image = source.attribute("Image") ? Image(source, "Image") : Texture();
 
         ReadKeys(source, *node, image);
-        const std::optional<int32_t> frames = Int(source, "Frames");
+        const std::optional<int32_t> frames = m_values.Int(source, "Frames");
         node->frames = frames.value_or(node->keys.back().frame + 1);
         if (node->frames < 1 || node->frames > SpriteSetLimits::kMaxFrames)
-            Fail(source.offset_debug(), "Frames " + std::to_string(node->frames) + " is not 1.." +
-                                            std::to_string(SpriteSetLimits::kMaxFrames));
+            m_values.Fail(source.offset_debug(), "Frames " + std::to_string(node->frames) + " is not 1.." +
+                                                     std::to_string(SpriteSetLimits::kMaxFrames));
         for (const pugi::xml_node key : source.children("Key"))
             if (const int32_t frame = key.attribute("Frame").as_int(); frame >= node->frames)
-                Fail(key.offset_debug(), "Key frame " + std::to_string(frame) + " outside 0.." +
-                                             std::to_string(node->frames - 1));
+                m_values.Fail(key.offset_debug(), "Key frame " + std::to_string(frame) + " outside 0.." +
+                                                      std::to_string(node->frames - 1));
 
         for (const pugi::xml_node child : source.children()) {
             if (child.type() != pugi::node_element)
@@ -375,19 +222,20 @@ private:
 
     void ReadShowFrames(const pugi::xml_node& source, SpriteNodeDefinition& node) const
     {
-        if (const auto range = Range(source, "ShowFrames")) {
+        if (const auto range = m_values.Range(source, "ShowFrames")) {
             node.showFirst = range->first;
             node.showLast = range->second;
         }
     }
 
-    std::shared_ptr<const SpriteNodeDefinition> BuildUse(const pugi::xml_node& source, const std::string& used)
+    std::shared_ptr<const SpriteNodeDefinition> BuildUse(const pugi::xml_node& source,
+                                                         const std::string& used)
     {
         for (const pugi::xml_node child : source.children())
             if (child.type() == pugi::node_element)
-                Fail(source.offset_debug(), "node with Use must not have children");
+                m_values.Fail(source.offset_debug(), "node with Use must not have children");
         if (!m_sources.contains(used))
-            Fail(source.offset_debug(), "Use of unknown sprite '" + used + "'");
+            m_values.Fail(source.offset_debug(), "Use of unknown sprite '" + used + "'");
         const std::shared_ptr<const SpriteNodeDefinition> original = BuildSprite(used, source.offset_debug());
         // Copies count toward the node limit as if written out.
         CountNode(source, m_treeSizes.at(used));
@@ -395,11 +243,12 @@ private:
         auto copy = std::make_shared<SpriteNodeDefinition>(*original);
         copy->name = Name(source);
         ReadShowFrames(source, *copy);
-        const fpVector2 at = Vector(source, "At").value_or(fpVector2());
-        const Color4 tint = Colour(source, "Tint").value_or(Color4White());
+        const fpVector2 at = m_values.Vector(source, "At").value_or(fpVector2());
+        const Color4 tint = m_values.Colour(source, "Tint").value_or(Color4White());
         for (SpriteKey& key : copy->keys) {
             key.position = key.position + at;
-            key.color = Color4(key.color.r * tint.r, key.color.g * tint.g, key.color.b * tint.b, key.color.a * tint.a);
+            key.color = Color4(key.color.r * tint.r, key.color.g * tint.g, key.color.b * tint.b,
+                               key.color.a * tint.a);
         }
         return copy;
     }
@@ -412,28 +261,29 @@ private:
             CheckAttributes(element);
             CountKeys(element, 1);
             SpriteKey key = previous;
-            const std::optional<int32_t> frame = Int(element, "Frame");
+            const std::optional<int32_t> frame = m_values.Int(element, "Frame");
             if (!frame)
-                Fail(element.offset_debug(), "Key without Frame");
+                m_values.Fail(element.offset_debug(), "Key without Frame");
             if (*frame < 0)
-                Fail(element.offset_debug(), "Key frame " + std::to_string(*frame) + " is negative");
+                m_values.Fail(element.offset_debug(), "Key frame " + std::to_string(*frame) + " is negative");
             if (!node.keys.empty() && *frame <= node.keys.back().frame)
-                Fail(element.offset_debug(), "Key frames not ascending (" + std::to_string(*frame) + " after " +
-                                                 std::to_string(node.keys.back().frame) + ")");
+                m_values.Fail(element.offset_debug(), "Key frames not ascending (" + std::to_string(*frame) +
+                                                          " after " + std::to_string(node.keys.back().frame) +
+                                                          ")");
             key.frame = *frame;
-            key.position.x = Float(element, "X").value_or(key.position.x);
-            key.position.y = Float(element, "Y").value_or(key.position.y);
-            key.z = Float(element, "Z").value_or(key.z);
-            key.scale.x = Float(element, "ScaleX").value_or(key.scale.x);
-            key.scale.y = Float(element, "ScaleY").value_or(key.scale.y);
-            key.rotation = Float(element, "Rotation").value_or(key.rotation);
-            key.color = Colour(element, "Color").value_or(key.color);
-            key.visible = Bool(element, "Visible").value_or(key.visible);
+            key.position.x = m_values.Float(element, "X").value_or(key.position.x);
+            key.position.y = m_values.Float(element, "Y").value_or(key.position.y);
+            key.z = m_values.Float(element, "Z").value_or(key.z);
+            key.scale.x = m_values.Float(element, "ScaleX").value_or(key.scale.x);
+            key.scale.y = m_values.Float(element, "ScaleY").value_or(key.scale.y);
+            key.rotation = m_values.Float(element, "Rotation").value_or(key.rotation);
+            key.color = m_values.Colour(element, "Color").value_or(key.color);
+            key.visible = m_values.Bool(element, "Visible").value_or(key.visible);
             if (element.attribute("Image"))
                 key.image = Image(element, "Image");
             if (const pugi::xml_attribute tween = element.attribute("Tween")) {
                 if (std::string_view(tween.value()) != "linear" && std::string_view(tween.value()) != "none")
-                    BadValue(element, "Tween");
+                    m_values.BadValue(element, "Tween");
                 key.linear = std::string_view(tween.value()) == "linear";
             }
             node.keys.push_back(key);
@@ -449,19 +299,20 @@ private:
     {
         CheckAttributes(element);
         if (node.animations.size() >= SpriteSetLimits::kMaxAnimations)
-            Fail(element.offset_debug(),
-                 "animations exceeds limit " + std::to_string(SpriteSetLimits::kMaxAnimations));
+            m_values.Fail(element.offset_debug(),
+                          "animations exceeds limit " + std::to_string(SpriteSetLimits::kMaxAnimations));
         const std::string name = Name(element);
-        const auto range = Range(element, "Range");
+        const auto range = m_values.Range(element, "Range");
         if (!range)
-            Fail(element.offset_debug(), "Animation '" + name + "' without Range");
+            m_values.Fail(element.offset_debug(), "Animation '" + name + "' without Range");
         if (range->second >= node.frames)
-            Fail(element.offset_debug(), "Animation '" + name + "' range " + std::to_string(range->first) + "-" +
-                                             std::to_string(range->second) + " outside 0.." +
-                                             std::to_string(node.frames - 1));
+            m_values.Fail(element.offset_debug(), "Animation '" + name + "' range " +
+                                                      std::to_string(range->first) + "-" +
+                                                      std::to_string(range->second) + " outside 0.." +
+                                                      std::to_string(node.frames - 1));
         for (const SpriteAnimation& other : node.animations)
             if (other.name == name)
-                Fail(element.offset_debug(), "duplicate animation '" + name + "'");
+                m_values.Fail(element.offset_debug(), "duplicate animation '" + name + "'");
         node.animations.push_back({name, range->first, range->second});
     }
 
@@ -469,7 +320,8 @@ private:
     {
         CheckAttributes(element);
         if (node.shapes.size() >= SpriteSetLimits::kMaxShapes)
-            Fail(element.offset_debug(), "shapes exceeds limit " + std::to_string(SpriteSetLimits::kMaxShapes));
+            m_values.Fail(element.offset_debug(),
+                          "shapes exceeds limit " + std::to_string(SpriteSetLimits::kMaxShapes));
         SpriteShape shape;
         shape.name = Name(element);
         const std::string_view type = element.attribute("Type").as_string("polygon");
@@ -478,15 +330,17 @@ private:
         const auto found = std::find_if(std::begin(kTypes), std::end(kTypes),
                                         [&](const auto& entry) { return entry.first == type; });
         if (found == std::end(kTypes))
-            BadValue(element, "Type");
+            m_values.BadValue(element, "Type");
         shape.type = found->second;
         if (element.attribute("Rect")) {
-            const std::vector<std::string_view> parts = Split(element.attribute("Rect").value(), ',');
+            const std::vector<std::string_view> parts =
+                XmlValueReader::Split(element.attribute("Rect").value(), ',');
             float values[4] = {};
             for (size_t i = 0; i < 4; ++i) {
-                const std::optional<float> value = parts.size() == 4 ? ToFloat(parts[i]) : std::nullopt;
+                const std::optional<float> value =
+                    parts.size() == 4 ? XmlValueReader::ToFloat(parts[i]) : std::nullopt;
                 if (!value)
-                    BadValue(element, "Rect");
+                    m_values.BadValue(element, "Rect");
                 values[i] = *value;
             }
             const float x = values[0], y = values[1], w = values[2], h = values[3];
@@ -496,13 +350,13 @@ private:
         }
         const size_t needed = shape.type == kSpriteShapePoint ? 1 : shape.type == kSpriteShapeLine ? 2 : 3;
         if (shape.points.size() < needed || (shape.type == kSpriteShapePoint && shape.points.size() != 1))
-            Fail(element.offset_debug(), "Shape '" + shape.name + "' of type " + std::string(type) +
-                                             (shape.type == kSpriteShapePoint ? " needs exactly 1 point"
-                                                                              : " needs at least " +
-                                                                                    std::to_string(needed) +
-                                                                                    " points"));
-        shape.color = Colour(element, "Color").value_or(Color4White());
-        if (const auto range = Range(element, "Range")) {
+            m_values.Fail(element.offset_debug(),
+                          "Shape '" + shape.name + "' of type " + std::string(type) +
+                              (shape.type == kSpriteShapePoint
+                                   ? " needs exactly 1 point"
+                                   : " needs at least " + std::to_string(needed) + " points"));
+        shape.color = m_values.Colour(element, "Color").value_or(Color4White());
+        if (const auto range = m_values.Range(element, "Range")) {
             shape.firstFrame = range->first;
             shape.lastFrame = range->second;
         }
@@ -511,19 +365,20 @@ private:
 
     void ReadPoints(const pugi::xml_node& element, SpriteShape& shape) const
     {
-        const std::string_view text = Trim(element.attribute("Points").value());
+        const std::string_view text = XmlValueReader::Trim(element.attribute("Points").value());
         if (text.empty())
             return;
-        for (std::string_view pair : Split(text, ' ')) {
+        for (std::string_view pair : XmlValueReader::Split(text, ' ')) {
             if (pair.empty())
                 continue;
             if (shape.points.size() >= SpriteSetLimits::kMaxPoints)
-                Fail(element.offset_debug(), "points exceeds limit " + std::to_string(SpriteSetLimits::kMaxPoints));
-            const std::vector<std::string_view> xy = Split(pair, ',');
-            const std::optional<float> x = xy.size() == 2 ? ToFloat(xy[0]) : std::nullopt;
-            const std::optional<float> y = xy.size() == 2 ? ToFloat(xy[1]) : std::nullopt;
+                m_values.Fail(element.offset_debug(),
+                              "points exceeds limit " + std::to_string(SpriteSetLimits::kMaxPoints));
+            const std::vector<std::string_view> xy = XmlValueReader::Split(pair, ',');
+            const std::optional<float> x = xy.size() == 2 ? XmlValueReader::ToFloat(xy[0]) : std::nullopt;
+            const std::optional<float> y = xy.size() == 2 ? XmlValueReader::ToFloat(xy[1]) : std::nullopt;
             if (!x || !y)
-                Fail(element.offset_debug(), "bad point list '" + std::string(text) + "'");
+                m_values.Fail(element.offset_debug(), "bad point list '" + std::string(text) + "'");
             shape.points.emplace_back(*x, *y);
         }
     }
@@ -531,6 +386,7 @@ private:
     std::string_view m_text;
     const std::string& m_label;
     const SpriteTextureResolver& m_resolve;
+    XmlValueReader m_values;
     float m_setFrameRate = kDefaultFrameRate;
     std::unordered_map<std::string, pugi::xml_node> m_sources;
     std::vector<std::string> m_order;
@@ -546,7 +402,8 @@ private:
 
 } // namespace
 
-SpriteSetData ReadSpriteSet(std::string_view text, const std::string& label, const SpriteTextureResolver& resolve)
+SpriteSetData ReadSpriteSet(std::string_view text, const std::string& label,
+                            const SpriteTextureResolver& resolve)
 {
     return SpriteSetParser(text, label, resolve).Read();
 }
@@ -556,11 +413,11 @@ std::vector<std::string> ReadAtlasList(std::string_view text, const std::string&
 {
     std::vector<std::string> pages;
     int32_t line = 0;
-    for (std::string_view row : Split(text, '\n')) {
+    for (std::string_view row : XmlValueReader::Split(text, '\n')) {
         ++line;
         if (!row.empty() && row.back() == '\r')
             row.remove_suffix(1);
-        row = Trim(row);
+        row = XmlValueReader::Trim(row);
         if (row.empty() || row.starts_with('#'))
             continue;
         const std::string page(row);

@@ -39,7 +39,8 @@ struct SpriteSetLimits
 
 // Throws AssetLoadError "<file>:<line>: <problem>", file being the label (such as
 // "Menus/game_menus/spriteset.dat"). Unknown images and unknown names are logged, not thrown.
-SpriteSetData ReadSpriteSet(std::string_view text, const std::string& label, const SpriteTextureResolver& resolve);
+SpriteSetData ReadSpriteSet(std::string_view text, const std::string& label,
+                            const SpriteTextureResolver& resolve);
 
 // The page names of an "atlas.lst"; throws AssetLoadError "<file>:<line>: ..." when a page is not in
 // `knownPages` or there are too many.

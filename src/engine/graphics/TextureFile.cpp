@@ -8,7 +8,8 @@
 
 namespace vek {
 
-std::optional<RgbaImage> ReadTextureFile(const std::string& path, const std::string& textureName, bool premultiply)
+std::optional<RgbaImage> ReadTextureFile(const std::string& path, const std::string& textureName,
+                                         bool premultiply)
 {
     if (FileHandler::GetStoredSize(path, FileHandler::kBundle).value_or(0) > PngDecoder::kMaxFileSize) {
         LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
@@ -20,7 +21,7 @@ std::optional<RgbaImage> ReadTextureFile(const std::string& path, const std::str
     const size_t size = FileHandler::ReadFile(path, bytes, FileHandler::kBundle, false);
     if (size == 0) {
         LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
-                            "Texture '" + textureName + "': file missing: " + path);
+                        "Texture '" + textureName + "': file missing: " + path);
         return std::nullopt;
     }
     RgbaImage image;

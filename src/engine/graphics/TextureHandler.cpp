@@ -39,7 +39,8 @@ TextureHandler::~TextureHandler() = default;
 
 void TextureHandler::LoadDefinitions()
 {
-    const std::string rules = ReadDefinitionFile(TextureRules::kPath, "textures.xml", TextureRules::kMaxFileSize);
+    const std::string rules =
+        ReadDefinitionFile(TextureRules::kPath, "textures.xml", TextureRules::kMaxFileSize);
     const std::string manifest =
         ReadDefinitionFile(AtlasManifest::kPath, "atlases.map", AtlasManifest::kMaxFileSize);
     SetDefinitions(rules.empty() ? TextureRules() : TextureRules::Parse(rules),
@@ -112,12 +113,11 @@ Texture TextureHandler::LoadAtlasEntry(const AtlasManifest::Entry& entry)
     if (!page) {
         const AtlasManifest::Page& declared = m_manifest.pages[entry.page];
         const std::string path = kAtlasFolder + declared.name + kImageExtension;
-        std::optional<RgbaImage> image =
-            ReadTextureFile(path, declared.name, declared.premultiplied);
+        std::optional<RgbaImage> image = ReadTextureFile(path, declared.name, declared.premultiplied);
         if (image && (image->size.x != declared.width || image->size.y != declared.height)) {
-            LogTextureError("Atlas page '" + declared.name + "': image is " + std::to_string(image->size.x) + "x" +
-                            std::to_string(image->size.y) + ", manifest says " + std::to_string(declared.width) +
-                            "x" + std::to_string(declared.height));
+            LogTextureError("Atlas page '" + declared.name + "': image is " + std::to_string(image->size.x) +
+                            "x" + std::to_string(image->size.y) + ", manifest says " +
+                            std::to_string(declared.width) + "x" + std::to_string(declared.height));
             image.reset();
         }
         if (!image) {
@@ -137,7 +137,8 @@ Texture TextureHandler::LoadAtlasEntry(const AtlasManifest::Entry& entry)
     return CacheEntry(entry, page);
 }
 
-Texture TextureHandler::CacheEntry(const AtlasManifest::Entry& entry, const std::shared_ptr<PhysicalTexture>& page)
+Texture TextureHandler::CacheEntry(const AtlasManifest::Entry& entry,
+                                   const std::shared_ptr<PhysicalTexture>& page)
 {
     Texture texture;
     texture.physical = page;
@@ -175,7 +176,8 @@ Texture TextureHandler::LoadStandAlone(const std::string& name, const std::strin
     description.format = settings.format;
     description.linear = settings.linear;
     description.repeat = settings.repeat;
-    if ((settings.repeat || settings.mipmaps) && !(IsPowerOfTwo(image->size.x) && IsPowerOfTwo(image->size.y))) {
+    if ((settings.repeat || settings.mipmaps) &&
+        !(IsPowerOfTwo(image->size.x) && IsPowerOfTwo(image->size.y))) {
         LogTextureError("Texture '" + key + "': repeat/mipmaps need power-of-two size, got " +
                         std::to_string(image->size.x) + "x" + std::to_string(image->size.y) +
                         "; using clamp, no mipmaps");
@@ -188,8 +190,8 @@ Texture TextureHandler::LoadStandAlone(const std::string& name, const std::strin
     return m_cache[key] = texture;
 }
 
-std::shared_ptr<PhysicalTexture> TextureHandler::Queue(const std::string& path, const TextureDescription& description,
-                                                       RgbaImage&& image)
+std::shared_ptr<PhysicalTexture>
+TextureHandler::Queue(const std::string& path, const TextureDescription& description, RgbaImage&& image)
 {
     auto physical = std::make_shared<PhysicalTexture>(path, description.size.x, description.size.y);
     m_pending.push_back({physical, description, std::move(image)});
@@ -269,7 +271,8 @@ void TextureHandler::UploadPending()
     }
     for (PendingUpload& upload : pending)
         if (const std::shared_ptr<PhysicalTexture> physical = upload.physical.lock())
-            physical->glName = GetGraphicsDevice().CreateTexture(upload.description, upload.image.pixels.data());
+            physical->glName =
+                GetGraphicsDevice().CreateTexture(upload.description, upload.image.pixels.data());
 }
 
 size_t TextureHandler::GetCachedCount() const

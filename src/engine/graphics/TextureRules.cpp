@@ -19,7 +19,8 @@ public:
 
     [[noreturn]] void Fail(ptrdiff_t offset, const std::string& problem) const
     {
-        const auto end = m_text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(m_text.size()));
+        const auto end =
+            m_text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(m_text.size()));
         const auto line = 1 + std::count(m_text.begin(), end, '\n');
         throw CheckReleaseError("textures.xml:" + std::to_string(line) + ": " + problem);
     }
@@ -125,9 +126,10 @@ TextureRules TextureRules::Parse(std::string_view text)
         rule.linear = reader.Choice<bool>(node, "Filter", {{"linear", true}, {"nearest", false}});
         rule.repeat = reader.Choice<bool>(node, "Wrap", {{"clamp", false}, {"repeat", true}});
         rule.mipmaps = reader.Bool(node, "Mipmaps");
-        rule.format = reader.Choice<TextureFormatType>(
-            node, "Format",
-            {{"rgba8", kTextureFormatRgba8}, {"rgba4444", kTextureFormatRgba4}, {"rgb565", kTextureFormatRgb565}});
+        rule.format = reader.Choice<TextureFormatType>(node, "Format",
+                                                       {{"rgba8", kTextureFormatRgba8},
+                                                        {"rgba4444", kTextureFormatRgba4},
+                                                        {"rgb565", kTextureFormatRgb565}});
         rule.premultiply = reader.Bool(node, "Premultiply");
         rule.atlas = reader.Bool(node, "Atlas");
         rule.trim = reader.Bool(node, "Trim");
@@ -142,7 +144,8 @@ TextureRules TextureRules::Parse(std::string_view text)
             const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
             if (error != std::errc() || end != v.data() + v.size() || value < 256 || value > 4096 ||
                 (value & (value - 1)) != 0)
-                reader.Fail(node.offset_debug(), "PageSize " + std::string(v) + " is not a power of two in 256..4096");
+                reader.Fail(node.offset_debug(),
+                            "PageSize " + std::string(v) + " is not a power of two in 256..4096");
             rule.pageSize = value;
         }
         rules.m_rules.push_back(std::move(rule));

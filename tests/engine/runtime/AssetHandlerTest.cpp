@@ -379,8 +379,8 @@ TEST_F(AssetHandlerAsyncTest, WithoutACallbackTheAssetIsStillLoadedAndNothingIsP
 TEST_F(AssetHandlerAsyncTest, ATextureDecodedOnTheWorkerReachesTheMainThreadBeforeItsUpload)
 {
     std::optional<Texture> delivered;
-    m_assets.LoadTextureAsync("Textures/b", [&](const Texture& texture) { delivered = texture; },
-                              *GetPumpedWorkQueue());
+    m_assets.LoadTextureAsync(
+        "Textures/b", [&](const Texture& texture) { delivered = texture; }, *GetPumpedWorkQueue());
     WaitForWorker();
     EXPECT_FALSE(delivered);
     GetPumpedWorkQueue()->Pump();

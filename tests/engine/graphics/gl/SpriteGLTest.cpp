@@ -30,21 +30,23 @@ TEST(SpriteGL, ATreeDrawsEachImageWhereItsKeysAndParentsPlaceIt)
     test::WriteImage(bundle.Path() / "Bundle/art/green.png", test::SolidImage(4, 4, {0, 255, 0, 128}));
     FileHandler::Init(bundle / "Bundle", bundle / "user");
     TextureHandler textures;
-    const SpriteSetData set = ReadSpriteSet(R"(<SpriteSet><Sprite Name="tree" Frames="2">
+    const SpriteSetData set =
+        ReadSpriteSet(R"(<SpriteSet><Sprite Name="tree" Frames="2">
         <Key Frame="0" X="4" Y="4"/>
         <Node Name="body" Image="art/red" ImageScale="2,2"><Key Frame="0" X="4" Y="4"/>
           <Node Name="badge" Image="art/green" Pivot="2,2"><Key Frame="0" X="32" Y="36" ScaleX="2" ScaleY="2"/></Node>
         </Node>
         <Node Name="later" Image="art/red" ShowFrames="1"><Key Frame="0" X="50" Y="0"/></Node>
       </Sprite></SpriteSet>)",
-                                            "gl", [&](const std::string& name) { return textures.GetTexture(name); });
+                      "gl", [&](const std::string& name) { return textures.GetTexture(name); });
     textures.UploadPending();
 
     Screen::SetScreens({Screen(iVector2(GLTestContext::kWindowSize, GLTestContext::kWindowSize))});
     BindDefaultFramebuffer(Screen::Get(0));
     ClearFramebuffer(nullptr, true, ColorBlack(), false);
     QuadBatch batch(16);
-    batch.GetCamera() = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1.0f, 1.0f);
+    batch.GetCamera() =
+        Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1.0f, 1.0f);
     const SpritePtr sprite(new Sprite(set.sprites[0], nullptr, nullptr));
     sprite->Update(0.0f);
     batch.Begin(kBlendAlpha, fpMatrix4::Identity());
