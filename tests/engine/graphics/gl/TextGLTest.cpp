@@ -1,20 +1,20 @@
+#include "engine/foundation/FileHandler.h"
 #include "engine/foundation/PackedColor.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/DynamicTexture.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/FontFile.h"
+#include "engine/graphics/FontDirectory.h"
 #include "engine/graphics/Framebuffer.h"
+#include "engine/graphics/PngDecoder.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RgbaImage.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/EngineAssetTypes.h"
 
 #include "../../../support/TempFolder.h"
 #include "GLTestContext.h"
-
-#include <png.h>
 
 #include <gtest/gtest.h>
 
@@ -23,27 +23,16 @@ namespace {
 
 using test::GLTestContext;
 
-// The bundle's baked debug font with its page uploaded, premultiplied as the texture cache does.
-std::shared_ptr<Font> LoadBakedFont(RgbaImage& page)
+// The page's coverage bytes, read apart from the engine to say what each drawn pixel must be.
+RgbaImage ReadPage(const std::string& path)
 {
-    const std::string folder = std::string(VEK_BUNDLE_DIR) + "/Fonts/";
-    FontFileData data = ParseFontFile("mono_16.fnt", test::ReadFileText(folder + "mono_16.fnt"));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, (folder + data.pageFiles[0]).c_str()))
-        return nullptr;
-    image.format = PNG_FORMAT_RGBA;
-    page.size = iVector2(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
-    page.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, page.pixels.data(), 0, nullptr))
-        return nullptr;
-    for (size_t i = 0; i < page.pixels.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c)
-            page.pixels[i + c] = static_cast<uint8_t>((page.pixels[i + c] * page.pixels[i + 3] + 127) / 255);
-    }
-    const Texture texture =
-        DynamicTexture::Create(kTextureFormatRgba8, page.size, false, 0, page.pixels.data());
-    return std::make_shared<Font>("debug_small", std::move(data), std::vector<Texture>{texture});
+    const std::string bytes = test::ReadFileText(path);
+    RgbaImage page;
+    std::string error;
+    EXPECT_TRUE(
+        PngDecoder::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, page, error))
+        << error;
+    return page;
 }
 
 TEST(TextGL, ALineOfTextPutsEachGlyphsCoverageWhereTheLayoutPlacedIt)
@@ -51,11 +40,17 @@ TEST(TextGL, ALineOfTextPutsEachGlyphsCoverageWhereTheLayoutPlacedIt)
     Screen::SetScreens({Screen(iVector2(GLTestContext::kWindowSize, GLTestContext::kWindowSize))});
     BindDefaultFramebuffer(Screen::Get(0));
     ClearFramebuffer(nullptr, true, ColorBlack(), false);
-    RgbaImage page;
-    const std::shared_ptr<Font> font = LoadBakedFont(page);
-    ASSERT_NE(font, nullptr);
-
+    // The bundle's baked debug font, loaded and uploaded the way the engine does it.
+    const test::TempFolder user;
+    FileHandler::Init(VEK_BUNDLE_DIR, user / "user");
+    RegisterFontFile("debug_small", "Fonts/mono_16.fnt");
+    RegisterEngineAssetTypes();
     AssetHandler assets;
+    const std::shared_ptr<Font> font = assets.Get<Font>(const_string_ref("debug_small"));
+    ASSERT_NE(font, nullptr);
+    assets.UploadPending();
+    ASSERT_NE(font->GetPage(0).GetGLName(), 0u);
+    const RgbaImage page = ReadPage(std::string(VEK_BUNDLE_DIR) + "/Fonts/mono_16_0.png");
     const FontLayoutPtr layout =
         LayoutTextLine(assets, *font, "H{color 1, 0, 0, 1}i", fpRect(4.0f, 8.0f, 56.0f, 40.0f), 8);
     QuadBatch batch(16);
