@@ -1,5 +1,7 @@
 #include "engine/graphics/FontList.h"
 
+#include "engine/foundation/StringUtils.h"
+
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/format.hpp>
 
@@ -8,17 +10,6 @@
 namespace vek {
 
 namespace {
-
-bool IsFontName(std::string_view name)
-{
-    if (name.empty())
-        return false;
-    for (const char c : name) {
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-            return false;
-    }
-    return true;
-}
 
 std::vector<std::string> Words(std::string_view text)
 {
@@ -74,7 +65,7 @@ std::vector<FontListEntry> ParseFontList(const std::string& fileName, std::strin
             fail("expected '<name> <file>'");
             continue;
         }
-        if (!IsFontName(words[0])) {
+        if (!IsLowerCaseName(words[0])) {
             fail((boost::format("bad font name '%1%'") % words[0]).str());
             continue;
         }
