@@ -137,6 +137,7 @@ void TearDownSubsystems()
     ShutdownPerformanceOverlay();
     Random::ShutdownGlobal();
     ReleaseDebugDraws();
+    ShutdownNotifications();
     SetTextIndicatorFactory({});
 
     v.fontRegistry.reset();

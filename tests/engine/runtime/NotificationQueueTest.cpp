@@ -148,5 +148,22 @@ TEST_F(NotificationQueueTest, TextNotificationsAreLaidOutWithTheQueuesFont)
     EXPECT_EQ(calls[0].position, fpVector2(9.0f, 9.0f));
 }
 
+TEST_F(NotificationQueueTest, ClearingDropsTheNotificationsAndLetsGoOfTheFont)
+{
+    const auto font = test::MakeFakeFont(10, 16);
+    m_queue.Init(&m_assets, font);
+    m_queue.ShowText("shown", 0);
+    m_queue.Update(0.1f);
+    m_queue.ShowText("waiting", 0);
+    m_queue.Clear();
+    EXPECT_EQ(font.use_count(), 1) << "its page textures must go before the graphics device";
+    m_queue.Update(0.1f);
+    EXPECT_TRUE(m_queue.GetActive().empty());
+    test::LogCapture log;
+    m_queue.ShowText("after", 0);
+    m_queue.Update(0.1f);
+    EXPECT_TRUE(m_queue.GetActive().empty()) << "without a font text is dropped";
+}
+
 } // namespace
 } // namespace vek
