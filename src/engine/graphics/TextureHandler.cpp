@@ -62,14 +62,26 @@ Texture TextureHandler::GetTexture(const std::string& name)
     const std::optional<std::string> key = NormaliseTextureName(name);
     if (!key)
         return {};
+    std::optional<AtlasManifest::Entry> entry;
+    std::optional<AtlasManifest::Page> page;
+    TextureSettings settings;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (const auto it = m_cache.find(*key); it != m_cache.end())
+            return it->second;
+        if (m_reportedMissing.contains(*key))
+            return {};
+        if (const AtlasManifest::Entry* found = m_manifest.Find(*key)) {
+            entry = *found;
+            page = m_manifest.pages[found->page];
+        } else {
+            settings = m_rules.Resolve(*key);
+        }
+    }
+    // Decoding takes long: other threads keep using the cache meanwhile.
+    std::optional<DecodedImage> decoded = entry ? DecodePage(*page) : DecodeStandAlone(name, *key, settings);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (const auto it = m_cache.find(*key); it != m_cache.end())
-        return it->second;
-    if (m_reportedMissing.contains(*key))
-        return {};
-    if (const AtlasManifest::Entry* entry = m_manifest.Find(*key))
-        return LoadAtlasEntry(*entry);
-    return LoadStandAlone(name, *key);
+    return Commit(*key, entry ? &*entry : nullptr, std::move(decoded));
 }
 
 Texture TextureHandler::FindTexture(const std::string& name) const
@@ -91,15 +103,17 @@ bool TextureHandler::HasAtlasPage(const std::string& page) const
 
 Texture TextureHandler::LoadAtlasPage(const std::string& page)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const AtlasManifest::Entry& entry : m_manifest.entries) {
-        if (m_manifest.pages[entry.page].name != page)
-            continue;
-        if (const auto it = m_cache.find(entry.name); it != m_cache.end())
-            return it->second;
-        return m_reportedMissing.contains(entry.name) ? Texture() : LoadAtlasEntry(entry);
+    std::string entryName;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = std::find_if(
+            m_manifest.entries.begin(), m_manifest.entries.end(),
+            [&](const AtlasManifest::Entry& e) { return m_manifest.pages[e.page].name == page; });
+        if (it == m_manifest.entries.end())
+            return {};
+        entryName = it->name;
     }
-    return {};
+    return GetTexture(entryName);
 }
 
 void TextureHandler::ReleaseTexture(Texture& texture)
@@ -107,34 +121,54 @@ void TextureHandler::ReleaseTexture(Texture& texture)
     texture = Texture();
 }
 
-Texture TextureHandler::LoadAtlasEntry(const AtlasManifest::Entry& entry)
+std::optional<TextureHandler::DecodedImage> TextureHandler::DecodePage(const AtlasManifest::Page& declared)
 {
-    std::shared_ptr<PhysicalTexture>& page = m_pages[entry.page];
-    if (!page) {
-        const AtlasManifest::Page& declared = m_manifest.pages[entry.page];
-        const std::string path = kAtlasFolder + declared.name + kImageExtension;
-        std::optional<RgbaImage> image = ReadTextureFile(path, declared.name, declared.premultiplied);
-        if (image && (image->size.x != declared.width || image->size.y != declared.height)) {
-            LogTextureError("Atlas page '" + declared.name + "': image is " + std::to_string(image->size.x) +
-                            "x" + std::to_string(image->size.y) + ", manifest says " +
-                            std::to_string(declared.width) + "x" + std::to_string(declared.height));
-            image.reset();
-        }
-        if (!image) {
-            m_reportedMissing.insert(entry.name);
-            return {};
-        }
-        TextureDescription description;
-        description.size = image->size;
-        description.format = declared.format;
-        description.linear = declared.linear;
-        page = Queue(path, description, std::move(*image));
+    const std::string path = kAtlasFolder + declared.name + kImageExtension;
+    std::optional<RgbaImage> image = ReadTextureFile(path, declared.name, declared.premultiplied);
+    if (!image)
+        return std::nullopt;
+    if (image->size.x != declared.width || image->size.y != declared.height) {
+        LogTextureError("Atlas page '" + declared.name + "': image is " + std::to_string(image->size.x) +
+                        "x" + std::to_string(image->size.y) + ", manifest says " +
+                        std::to_string(declared.width) + "x" + std::to_string(declared.height));
+        return std::nullopt;
+    }
+    DecodedImage decoded{path, {}, std::move(*image)};
+    decoded.description.size = decoded.image.size;
+    decoded.description.format = declared.format;
+    decoded.description.linear = declared.linear;
+    return decoded;
+}
+
+Texture TextureHandler::Commit(const std::string& key, const AtlasManifest::Entry* entry,
+                               std::optional<DecodedImage> decoded)
+{
+    // Another thread may have loaded the same texture or page meanwhile: its copy wins.
+    if (const auto it = m_cache.find(key); it != m_cache.end())
+        return it->second;
+    if (entry && m_pages[entry->page])
+        return CacheEntry(*entry, m_pages[entry->page]);
+    if (!decoded) {
+        m_reportedMissing.insert(key);
+        return {};
+    }
+    const fpVector2 size(static_cast<float>(decoded->image.size.x),
+                         static_cast<float>(decoded->image.size.y));
+    std::shared_ptr<PhysicalTexture> physical =
+        Queue(decoded->path, decoded->description, std::move(decoded->image));
+    if (entry) {
+        m_pages[entry->page] = physical;
         // The whole page enters the cache at once: its entries share the one physical texture.
         for (const AtlasManifest::Entry& other : m_manifest.entries)
-            if (other.page == entry.page)
-                CacheEntry(other, page);
+            if (other.page == entry->page)
+                CacheEntry(other, physical);
+        return m_cache[key];
     }
-    return CacheEntry(entry, page);
+    Texture texture;
+    texture.region = fpRect(0.0f, 0.0f, size.x, size.y);
+    texture.physical = std::move(physical);
+    texture.name = const_string_ref(key);
+    return m_cache[key] = texture;
 }
 
 Texture TextureHandler::CacheEntry(const AtlasManifest::Entry& entry,
@@ -154,40 +188,35 @@ Texture TextureHandler::CacheEntry(const AtlasManifest::Entry& entry,
     return m_cache[entry.name] = texture;
 }
 
-Texture TextureHandler::LoadStandAlone(const std::string& name, const std::string& key)
+std::optional<TextureHandler::DecodedImage> TextureHandler::DecodeStandAlone(const std::string& name,
+                                                                             const std::string& key,
+                                                                             const TextureSettings& settings)
 {
-    const TextureSettings settings = m_rules.Resolve(key);
     // The name as given first, so files outside the lower-case convention still load.
     std::string path = StripExtension(ToForwardSlashes(name)) + kImageExtension;
     if (!FileHandler::FileExists(path, FileHandler::kBundle))
         path = key + kImageExtension;
     if (!FileHandler::FileExists(path, FileHandler::kBundle)) {
         LogTextureError("Texture '" + name + "' not found");
-        m_reportedMissing.insert(key);
-        return {};
+        return std::nullopt;
     }
     std::optional<RgbaImage> image = ReadTextureFile(path, key, settings.premultiply);
-    if (!image) {
-        m_reportedMissing.insert(key);
-        return {};
-    }
-    TextureDescription description;
-    description.size = image->size;
+    if (!image)
+        return std::nullopt;
+    DecodedImage decoded{path, {}, std::move(*image)};
+    TextureDescription& description = decoded.description;
+    description.size = decoded.image.size;
     description.format = settings.format;
     description.linear = settings.linear;
     description.repeat = settings.repeat;
     if ((settings.repeat || settings.mipmaps) &&
-        !(IsPowerOfTwo(image->size.x) && IsPowerOfTwo(image->size.y))) {
+        !(IsPowerOfTwo(description.size.x) && IsPowerOfTwo(description.size.y))) {
         LogTextureError("Texture '" + key + "': repeat/mipmaps need power-of-two size, got " +
-                        std::to_string(image->size.x) + "x" + std::to_string(image->size.y) +
+                        std::to_string(description.size.x) + "x" + std::to_string(description.size.y) +
                         "; using clamp, no mipmaps");
         description.repeat = false;
     }
-    Texture texture;
-    texture.region = fpRect(0.0f, 0.0f, static_cast<float>(image->size.x), static_cast<float>(image->size.y));
-    texture.physical = Queue(path, description, std::move(*image));
-    texture.name = const_string_ref(key);
-    return m_cache[key] = texture;
+    return decoded;
 }
 
 std::shared_ptr<PhysicalTexture>

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,8 +68,20 @@ private:
         RgbaImage image;
     };
 
-    Texture LoadAtlasEntry(const AtlasManifest::Entry& entry);
-    Texture LoadStandAlone(const std::string& name, const std::string& key);
+    struct DecodedImage
+    {
+        std::string path;
+        TextureDescription description;
+        RgbaImage image;
+    };
+
+    // Without the lock; log their own failures.
+    static std::optional<DecodedImage> DecodePage(const AtlasManifest::Page& declared);
+    static std::optional<DecodedImage> DecodeStandAlone(const std::string& name, const std::string& key,
+                                                        const TextureSettings& settings);
+    // Under the lock: caches what was decoded (a page with all its entries), or marks the name missing.
+    Texture Commit(const std::string& key, const AtlasManifest::Entry* entry,
+                   std::optional<DecodedImage> decoded);
     Texture CacheEntry(const AtlasManifest::Entry& entry, const std::shared_ptr<PhysicalTexture>& page);
     std::shared_ptr<PhysicalTexture> Queue(const std::string& path, const TextureDescription& description,
                                            RgbaImage&& image);

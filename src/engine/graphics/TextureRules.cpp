@@ -25,19 +25,6 @@ public:
         throw CheckReleaseError("textures.xml:" + std::to_string(line) + ": " + problem);
     }
 
-    std::optional<bool> Bool(const pugi::xml_node& node, const char* name) const
-    {
-        const pugi::xml_attribute a = node.attribute(name);
-        if (!a)
-            return std::nullopt;
-        const std::string_view v = a.value();
-        if (v == "true" || v == "1")
-            return true;
-        if (v == "false" || v == "0")
-            return false;
-        Fail(node.offset_debug(), "bad value '" + std::string(v) + "' for " + name);
-    }
-
     template <typename T>
     std::optional<T> Choice(const pugi::xml_node& node, const char* name,
                             std::initializer_list<std::pair<std::string_view, T>> choices) const
@@ -50,6 +37,11 @@ public:
                 return value;
         }
         Fail(node.offset_debug(), "bad value '" + std::string(a.value()) + "' for " + name);
+    }
+
+    std::optional<bool> Bool(const pugi::xml_node& node, const char* name) const
+    {
+        return Choice<bool>(node, name, {{"true", true}, {"1", true}, {"false", false}, {"0", false}});
     }
 
 private:
