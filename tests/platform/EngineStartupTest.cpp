@@ -151,8 +151,8 @@ TEST_F(EngineStartupTest, SampleBundleRunsAHundredFramesAndShutsDown)
     EXPECT_NE(components->assetHandler, nullptr);
     EXPECT_NE(components->menuComponents, nullptr);
     ASSERT_NE(components->fontRegistry, nullptr);
-    EXPECT_NE(components->fontRegistry->Find("debug_small"), nullptr);
-    EXPECT_EQ(components->debugFont, components->fontRegistry->Find("debug_small"));
+    EXPECT_NE(components->fontRegistry->FindFont("debug_small"), nullptr);
+    EXPECT_EQ(components->debugFont, components->fontRegistry->FindFont("debug_small"));
     EXPECT_EQ(components->FindFont("debug_small"), components->debugFont);
     EXPECT_EQ(components->FindFont("no_such_font"), nullptr);
     EXPECT_EQ(SystemComponents().FindFont("debug_small"), nullptr) << "no registry, no font";

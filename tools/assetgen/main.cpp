@@ -1,10 +1,13 @@
 // assetgen: makes the generated part of the sample bundle. See README.md for the subcommands.
 #include "Art.h"
 #include "Check.h"
+#include "FontCommand.h"
 #include "Packer.h"
 #include "Stubs.h"
 
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 
 namespace {
@@ -14,14 +17,34 @@ int Usage()
     std::fprintf(stderr, "usage: assetgen art <recipes> <out folder>\n"
                          "       assetgen atlas <art folder> <bundle>\n"
                          "       assetgen stubs <list> <bundle>\n"
-                         "       assetgen check <required.txt> <bundle>\n");
+                         "       assetgen check <required.txt> <bundle>\n"
+                         "       assetgen font <bundle> [--fonts <folder of the DejaVu fonts>]\n");
     return 2;
+}
+
+// Bakes the fonts of the bundle's font list.
+int Font(int argc, char** argv)
+{
+    std::string fontFolder = vek::assetgen::kDejaVuFolder;
+    if (argc == 5 && std::strcmp(argv[3], "--fonts") == 0)
+        fontFolder = argv[4];
+    else if (argc != 3)
+        return Usage();
+    try {
+        vek::assetgen::RunFontCommand(argv[2], fontFolder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "assetgen font: %s\n", error.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "font") == 0)
+        return Font(argc, argv);
     if (argc != 4)
         return Usage();
     const std::string command = argv[1];

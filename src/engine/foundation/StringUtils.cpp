@@ -140,4 +140,15 @@ void ReplaceAllInString(std::string& text, std::string_view search, std::string_
         boost::algorithm::ireplace_all(text, search, replacement);
 }
 
+bool IsLowerCaseName(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace vek

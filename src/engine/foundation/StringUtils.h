@@ -39,4 +39,7 @@ std::vector<std::string> SplitString(std::string_view text, std::string_view sep
 // Replaces every occurrence of search, compared case-insensitively; an empty search changes nothing.
 void ReplaceAllInString(std::string& text, std::string_view search, std::string_view replacement);
 
+// Whether the text is a content name of lower-case ASCII letters, digits and '_', at least one.
+bool IsLowerCaseName(std::string_view text);
+
 } // namespace vek

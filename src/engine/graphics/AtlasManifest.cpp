@@ -1,6 +1,7 @@
 #include "engine/graphics/AtlasManifest.h"
 
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/StringUtils.h"
 #include "engine/graphics/TextureName.h"
 
 #include <algorithm>
@@ -80,23 +81,12 @@ private:
             Fail("expected " + std::to_string(count) + " fields, got " + std::to_string(m_tokens.size()));
     }
 
-    static bool IsPageName(std::string_view name)
-    {
-        if (name.empty())
-            return false;
-        for (const char c : name) {
-            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-                return false;
-        }
-        return true;
-    }
-
     void ReadPage()
     {
         ExpectFields(7);
         AtlasManifest::Page page;
         page.name = std::string(m_tokens[1]);
-        if (!IsPageName(page.name))
+        if (!IsLowerCaseName(page.name))
             Fail("bad page name '" + page.name + "'");
         for (const auto& other : m_manifest.pages) {
             if (other.name == page.name)

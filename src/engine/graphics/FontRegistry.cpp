@@ -1,11 +1,13 @@
 #include "engine/graphics/FontRegistry.h"
 
+#include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
+#include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PathUtils.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/FontDirectory.h"
+#include "engine/graphics/FontList.h"
 #include "engine/runtime/AssetHandler.h"
-
-#include <boost/algorithm/string/trim.hpp>
 
 #include <vector>
 
@@ -13,20 +15,33 @@ namespace vek {
 
 void FontRegistry::LoadFontList(const std::string& folder, AssetHandler& assets)
 {
-    std::vector<std::string> lines;
-    FileHandler::ReadLines(JoinPath(folder, kListFile), lines, FileHandler::kBundle, false);
-    for (std::string& line : lines) {
-        boost::algorithm::trim(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        m_fonts[line] = assets.Get<Font>(const_string_ref(JoinPath(folder, line)));
+    const std::string path = JoinPath(folder, kListFile);
+    std::string text;
+    if (FileHandler::ReadFileToString(path, text, FileHandler::kBundle) == 0) {
+        LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning, path + " missing: no fonts");
+        return;
+    }
+    std::vector<std::string> errors;
+    const std::vector<FontListEntry> entries = ParseFontList(kListFile, text, errors);
+    for (const std::string& error : errors)
+        LogHandler::Log(LogChannel::kAssets, LogHandler::kError, error);
+    for (const FontListEntry& entry : entries) {
+        RegisterFontFile(entry.name, JoinPath(folder, entry.file));
+        m_fonts[entry.name] = assets.Get<Font>(const_string_ref(entry.name));
     }
 }
 
-std::shared_ptr<Font> FontRegistry::Find(std::string_view name) const
+std::shared_ptr<Font> FontRegistry::FindFont(std::string_view name) const
 {
     const auto found = m_fonts.find(std::string(name));
     return found == m_fonts.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Font> FontRegistry::GetFont(std::string_view name) const
+{
+    std::shared_ptr<Font> font = FindFont(name);
+    VEK_CHECK(font != nullptr, "Font '" + std::string(name) + "' is not loaded");
+    return font;
 }
 
 } // namespace vek

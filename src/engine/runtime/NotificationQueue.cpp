@@ -30,6 +30,15 @@ void NotificationQueue::Init(AssetHandler* assets, std::shared_ptr<const Font> f
     m_font = std::move(font);
 }
 
+void NotificationQueue::Clear()
+{
+    m_assets = nullptr;
+    m_font.reset();
+    m_active.clear();
+    std::lock_guard<std::mutex> lock(m_incomingMutex);
+    m_incoming.clear();
+}
+
 void NotificationQueue::Add(std::shared_ptr<Notification> notification)
 {
     std::lock_guard<std::mutex> lock(m_incomingMutex);
@@ -93,6 +102,11 @@ NotificationQueue& GetNotificationQueue()
 void InitNotifications(AssetHandler* assets, std::shared_ptr<const Font> font)
 {
     GetNotificationQueue().Init(assets, std::move(font));
+}
+
+void ShutdownNotifications()
+{
+    GetNotificationQueue().Clear();
 }
 
 void AddNotification(std::shared_ptr<Notification> notification)

@@ -31,6 +31,10 @@ public:
     // Draws the context's screen's notifications, each 3 pixels below the one before.
     void Draw(DrawContext& context);
 
+    // Main thread, at engine shutdown: drops every notification and lets go of the font and the asset
+    // cache, whose textures must go while the graphics device still exists.
+    void Clear();
+
     // Main thread.
     const std::vector<std::shared_ptr<Notification>>& GetActive() const { return m_active; }
 
@@ -47,6 +51,8 @@ NotificationQueue& GetNotificationQueue();
 
 // Engine start-up, with the asset cache and the font "ingame_small" (may be null).
 void InitNotifications(AssetHandler* assets, std::shared_ptr<const Font> font);
+// Engine shutdown: the engine queue's Clear.
+void ShutdownNotifications();
 void AddNotification(std::shared_ptr<Notification> notification);
 void ShowTextNotification(const std::string& text, int32_t screen);
 void UpdateNotifications(float dt);

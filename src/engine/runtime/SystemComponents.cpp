@@ -6,7 +6,7 @@ namespace vek {
 
 std::shared_ptr<const Font> SystemComponents::FindFont(std::string_view name) const
 {
-    return fontRegistry ? fontRegistry->Find(name) : nullptr;
+    return fontRegistry ? fontRegistry->FindFont(name) : nullptr;
 }
 
 } // namespace vek

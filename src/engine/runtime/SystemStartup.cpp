@@ -104,7 +104,7 @@ void CreateSubsystems()
     LoadEngineDefinitions();
     v.assetHandler->LoadDefinitions();
     CreateFontsAndComponents(v);
-    InitNotifications(v.assetHandler.get(), v.fontRegistry->Find("ingame_small"));
+    InitNotifications(v.assetHandler.get(), v.fontRegistry->FindFont("ingame_small"));
     CreateDebugDraws(v.assetHandler.get(), v.systemComponents->debugFont);
     LocalizationHandler::Create().Load("Language");
     InitPerformanceOverlay(v.assetHandler.get(), v.systemComponents->debugFont);
@@ -138,6 +138,7 @@ void TearDownSubsystems()
     ShutdownPerformanceOverlay();
     Random::ShutdownGlobal();
     ReleaseDebugDraws();
+    ShutdownNotifications();
     SetTextIndicatorFactory({});
 
     v.fontRegistry.reset();

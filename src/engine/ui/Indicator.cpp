@@ -16,3 +16,19 @@ void Indicator::Update(const UpdateInfo&)
 }
 
 } // namespace vek
+
+namespace vek {
+
+void Indicator::DrawGlyphs(QuadBatch&)
+{
+    // The glyph sprites come with the widget framework.
+}
+
+fpRect Indicator::GetGlyphBounds() const
+{
+    const float width = m_rect.width * m_scale;
+    const float height = m_rect.height * m_scale;
+    return {m_position.x - width * 0.5f, m_position.y - height * 0.5f, width, height};
+}
+
+} // namespace vek

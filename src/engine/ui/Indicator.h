@@ -28,6 +28,13 @@ public:
 
     void Update(const UpdateInfo& info);
 
+    // Draws nothing until glyphs exist.
+    void DrawGlyphs(QuadBatch& batch) override;
+    // The rectangle, scaled, centred on the anchor.
+    fpRect GetGlyphBounds() const override;
+    void SetPosition(const fpVector2& position) override { m_position = position; }
+    void SetColor(uint32_t color) override { m_color = color; }
+
 private:
     std::string m_action;
     std::string m_text;
@@ -35,6 +42,8 @@ private:
     int32_t m_flags;
     fpRect m_rect;
     float m_scale = 1.0f;
+    fpVector2 m_position;
+    uint32_t m_color = 0xFFFFFFFFu;
 };
 
 } // namespace vek

@@ -67,6 +67,11 @@ constexpr const char* kAssetSets = R"(<AssetSets>
   <AssetSet Name="throwing_set"><ThrowingAsset>boom_member</ThrowingAsset></AssetSet>
 </AssetSets>)";
 
+constexpr const char* kTinyFont =
+    "common lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\n"
+    "page id=0 file=\"tiny_0.png\"\n"
+    "char id=65 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5 page=0\n";
+
 class AssetHandlerTest : public ::testing::Test
 {
 protected:
@@ -76,7 +81,7 @@ protected:
         s_bundle->Write("Bundle/Definitions/assetsets.xml", kAssetSets);
         for (const char* file :
              {"Textures/ui/a.png", "Textures/ui/b.png", "Textures/ui/c.png", "Textures/ui/x.txt",
-              "Textures/ui/deeper/d.png", "Textures/b.png", "Fonts/font_a.fnt", "Sprites/crew/spriteset.dat",
+              "Textures/ui/deeper/d.png", "Textures/b.png", "Sprites/crew/spriteset.dat",
               "Sprites/ui/menu/spriteset.dat", "Chars/bot.kbz", "Chars/old/bot2.kbz", "Chars/readme.txt"})
             s_bundle->Write(std::string("Bundle/") + file, "x");
         // Images must decode to enter the texture cache.
@@ -86,6 +91,10 @@ protected:
             WritePng(*s_bundle / (std::string("Bundle/") + image), pixel);
         for (const char* set : {"Sprites/crew/spriteset.dat", "Sprites/ui/menu/spriteset.dat"})
             s_bundle->Write(std::string("Bundle/") + set, "<SpriteSet/>");
+        for (const char* font : {"font_a", "font_b", "font_c", "font_d", "font_e", "shared"})
+            s_bundle->Write(std::string("Bundle/Fonts/") + font + ".fnt", kTinyFont);
+        WritePng(*s_bundle / "Bundle/Fonts/tiny_0.png",
+                 RgbaImage{iVector2(8, 8), std::vector<uint8_t>(8 * 8 * 4, 255)});
         InitFiles();
         RegisterEngineAssetTypes();
         RegisterAssetType<CountingAsset>("CountingAsset");

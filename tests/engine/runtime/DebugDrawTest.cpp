@@ -7,7 +7,9 @@
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 
+#include "../../support/FakeFont.h"
 #include "../../support/RecordedShapes.h"
+#include "../../support/RecordedText.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +47,17 @@ protected:
         Render();
         return test::RecordedFills(m_device);
     }
-    // Text is drawn as one quad per line, as wide as the font measures it.
+    // With the fake font a line of text is one run of touching glyph quads, as wide as the font measures it.
     std::vector<test::RecordedQuad> DrawTexts()
     {
         Render();
-        return test::RecordedQuads(m_device);
+        return test::GroupTextRuns(test::RecordedQuads(m_device));
     }
     float Width(const char* text) const { return m_font->MeasureTextWidth(text); }
 
     RecordingDevice m_device;
     ScopedGraphicsDevice m_installed{m_device};
-    std::shared_ptr<Font> m_font = std::make_shared<Font>();
+    std::shared_ptr<Font> m_font = test::MakeFakeFont(10, 16);
     AssetHandler m_assets;
     DebugDraw m_draw{&m_assets, m_font};
     QuadBatch m_quads{2047};
@@ -157,7 +159,7 @@ TEST_F(DebugDrawTest, LogLinesStackFromThePanelsTopOldestFirst)
     const fpRect box(10.0f, 100.0f, 300.0f, 200.0f);
     m_draw.AddLog("first", 7, box, kWhite, 10.0f);
     m_draw.AddLog("second", 7, box, kWhite, 10.0f);
-    m_draw.AddLog("other channel", 8, fpRect(500.0f, 0.0f, 100.0f, 100.0f), kWhite, 10.0f);
+    m_draw.AddLog("other channel", 8, fpRect(500.0f, 0.0f, 200.0f, 100.0f), kWhite, 10.0f);
     EXPECT_TRUE(DrawTexts().empty()) << "log lines are laid out by the next update";
     m_draw.Update(0.1f);
     auto texts = DrawTexts();

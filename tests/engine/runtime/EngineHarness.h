@@ -8,6 +8,8 @@
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"
+#include "engine/graphics/TextLayout.h"
+#include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/IInputHandler.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/System.h"
@@ -16,6 +18,7 @@
 #include "platform/HeadlessHost.h"
 
 #include "../../support/RecordedShapes.h"
+#include "../../support/RecordedText.h"
 #include "../../support/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -186,16 +189,15 @@ public:
             Frame(0.1f);
     }
 
-    // The colours of the texts as wide as `text` that the last frame drew: until fonts have glyphs a
-    // line of text is one untextured quad of its measured width.
+    // The colours of the places where the last frame drew `text` on one line in the debug font.
     std::vector<uint32_t> DrawnTextColours(const std::string& text) const
     {
+        AssetHandler assets;
+        const auto font = assets.Get<Font>(const_string_ref("debug_small"));
+        const FontLayoutPtr layout = LayoutTextLine(assets, *font, text, fpRect(), 8);
         std::vector<uint32_t> colours;
-        const float width = Font().MeasureTextWidth(text);
-        for (const test::RecordedQuad& quad : test::RecordedQuads(m_device)) {
-            if (quad.texture == 0 && quad.size.x == width)
-                colours.push_back(quad.color);
-        }
+        for (const test::DrawnText& drawn : test::FindDrawnText(test::RecordedQuads(m_device), *layout))
+            colours.push_back(drawn.color);
         return colours;
     }
 

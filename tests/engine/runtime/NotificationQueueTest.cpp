@@ -5,12 +5,15 @@
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/Screen.h"
+#include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/FontLayoutNotification.h"
 #include "engine/runtime/TextureNotification.h"
 
+#include "../../support/FakeFont.h"
 #include "../../support/LogCapture.h"
 #include "../../support/RecordedShapes.h"
+#include "../../support/RecordedText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +33,26 @@ protected:
         m_context.primitiveBatch = &m_primitives;
     }
 
-    static std::shared_ptr<Notification> Text(float width, float height, int32_t screen = 0)
+    // A line of text of that size: characters 10 wide, as high as the line.
+    std::shared_ptr<Notification> Text(float width, float height, int32_t screen = 0)
     {
-        return std::make_shared<FontLayoutNotification>(
-            FontLayoutPtr(new FontLayout({"text"}, fpVector2(width, height), 8)), screen);
+        const auto font = test::MakeFakeFont(10, static_cast<int32_t>(height));
+        const std::string text(static_cast<size_t>(width / 10.0f), 'x');
+        return std::make_shared<FontLayoutNotification>(LayoutTextLine(m_assets, *font, text, fpRect(), 8),
+                                                        screen);
     }
 
     std::vector<test::RecordedQuad> Draw()
     {
         m_device.ClearRecords();
         m_queue.Draw(m_context);
-        return test::RecordedQuads(m_device);
+        return test::GroupTextRuns(test::RecordedQuads(m_device));
     }
 
     RecordingDevice m_device;
     ScopedGraphicsDevice m_installed{m_device};
 
+    AssetHandler m_assets;
     NotificationQueue m_queue;
     QuadBatch m_quads{2047};
     PrimitiveBatch m_primitives;
@@ -125,22 +132,37 @@ TEST_F(NotificationQueueTest, ATextureNotificationWithoutATextureIsLoggedAndNotD
     m_queue.Update(0.1f);
     const auto calls = Draw();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].texture, 0u) << "the text's stand-in quad";
     EXPECT_EQ(calls[0].position, fpVector2(9.0f, 9.0f + 0.0f + 3.0f));
     EXPECT_TRUE(log.Contains("Texture notification without a texture"));
 }
 
 TEST_F(NotificationQueueTest, TextNotificationsAreLaidOutWithTheQueuesFont)
 {
-    AssetHandler assets;
-    const auto font = std::make_shared<Font>();
-    m_queue.Init(&assets, font);
+    const auto font = test::MakeFakeFont(10, 16);
+    m_queue.Init(&m_assets, font);
     m_queue.ShowText("Game saved", 0);
     m_queue.Update(0.1f);
     const auto calls = Draw();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].size, fpVector2(font->MeasureTextWidth("Game saved"), 16.0f));
     EXPECT_EQ(calls[0].position, fpVector2(9.0f, 9.0f));
+}
+
+TEST_F(NotificationQueueTest, ClearingDropsTheNotificationsAndLetsGoOfTheFont)
+{
+    const auto font = test::MakeFakeFont(10, 16);
+    m_queue.Init(&m_assets, font);
+    m_queue.ShowText("shown", 0);
+    m_queue.Update(0.1f);
+    m_queue.ShowText("waiting", 0);
+    m_queue.Clear();
+    EXPECT_EQ(font.use_count(), 1) << "its page textures must go before the graphics device";
+    m_queue.Update(0.1f);
+    EXPECT_TRUE(m_queue.GetActive().empty());
+    test::LogCapture log;
+    m_queue.ShowText("after", 0);
+    m_queue.Update(0.1f);
+    EXPECT_TRUE(m_queue.GetActive().empty()) << "without a font text is dropped";
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 
+#include "../../support/FakeFont.h"
 #include "../../support/RecordedShapes.h"
+#include "../../support/RecordedText.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +131,7 @@ TEST(PerformanceOverlay, DrawsBothLinesAtTheLastScreensCornerWithTheDebugFont)
     AssetHandler assets;
     double now = 1.0;
     PerformanceOverlay overlay([&] { return now += 0.02; });
-    overlay.Init(&assets, std::make_shared<Font>());
+    overlay.Init(&assets, test::MakeFakeFont(10, 16));
     overlay.SetShown(true);
     overlay.Update(UpdateInfo{0.02f, 0.0, false});
 
@@ -139,7 +141,7 @@ TEST(PerformanceOverlay, DrawsBothLinesAtTheLastScreensCornerWithTheDebugFont)
     PrimitiveBatch primitives;
     DrawContext context{0, 0.0f, &quads, &primitives};
     overlay.Draw(context);
-    const auto calls = test::RecordedQuads(device);
+    const auto calls = test::GroupTextRuns(test::RecordedQuads(device));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].position, fpVector2(25.0f, 45.0f));
     EXPECT_EQ(calls[1].position, fpVector2(25.0f, 45.0f + 16.0f));
