@@ -176,8 +176,8 @@ TEST_F(SystemFrame, ShowFpsShowsTheOverlayAndCaptureHidesTheDebugDraw)
     EXPECT_FALSE(GetPerformanceOverlay().GetFrameRateText().empty()) << "refreshed while shown";
     EXPECT_EQ(DrawnTextColours(GetPerformanceOverlay().GetFrameRateText()),
               std::vector<uint32_t>{ColorWhite()});
-    EXPECT_EQ(DrawnTextColours(GetPerformanceOverlay().GetDrawCallText()),
-              std::vector<uint32_t>{ColorWhite()});
+    // Its own markup colours it, so only that it is drawn once.
+    EXPECT_EQ(DrawnTextColours(GetPerformanceOverlay().GetDrawCallText()).size(), 1u);
 
     GetDebugDraw()->AddMessage("probe", fpRect(0.0f, 0.0f, 400.0f, 50.0f), 0, ColorWhite(), 100.0f);
     switches.capture = true;

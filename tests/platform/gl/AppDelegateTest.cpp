@@ -1,6 +1,7 @@
 #include "PngImage.h"
 
 #include "../../support/TempFolder.h"
+#include "../../support/TestContent.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/graphics/GLDevice.h"
@@ -30,7 +31,7 @@ protected:
     ShellOptions Options(int frames)
     {
         ShellOptions options;
-        options.host.contentFolder = VEK_SOURCE_DIR "/content";
+        options.host.contentFolder = test::ContentFolder().string();
         options.host.userDataFolder = m_data.Path().string();
         options.windowSize = {320, 200};
         options.frames = frames;
@@ -89,7 +90,7 @@ TEST_F(AppDelegateTest, FailedRunsSayWhyAndExitWithOne)
     };
     // The sample content with a fragment program the driver cannot compile.
     test::TempFolder brokenShaders;
-    std::filesystem::copy(VEK_SOURCE_DIR "/content", brokenShaders.Path(),
+    std::filesystem::copy(test::ContentFolder(), brokenShaders.Path(),
                           std::filesystem::copy_options::recursive);
     brokenShaders.Write("Bundle/Shaders/quad.fsh", "#version 100\nvoid main() { gl_FragColor = missing; }\n");
     const std::string unwritable = (m_data.Path() / "missing-folder" / "last.png").string();
