@@ -122,11 +122,12 @@ TEST(PointerGestureLimits, ARowsOwnLimitsAreTheOnesRecognised)
 {
     // Every value lies well inside the built-in defaults, so a pointer that ignored the row would disagree.
     test::TempFolder temp;
-    temp.Write("Bundle/Definitions/framework_constants.xml",
-               "<FrameworkConstants><Settings><Name>default</Name>"
-               "<MouseTapMaximumDistance>4</MouseTapMaximumDistance><MouseSlideDistance>8</MouseSlideDistance>"
-               "<TapTimeLimit>0.25</TapTimeLimit><DoubleTapTimeLimit>0.5</DoubleTapTimeLimit>"
-               "</Settings></FrameworkConstants>");
+    temp.Write(
+        "Bundle/Definitions/framework_constants.xml",
+        "<FrameworkConstants><Settings><Name>default</Name>"
+        "<MouseTapMaximumDistance>4</MouseTapMaximumDistance><MouseSlideDistance>8</MouseSlideDistance>"
+        "<TapTimeLimit>0.25</TapTimeLimit><DoubleTapTimeLimit>0.5</DoubleTapTimeLimit>"
+        "</Settings></FrameworkConstants>");
     const auto row = LoadDefaultRow(temp / "Bundle", temp);
     ASSERT_NE(row, nullptr);
     ExpectExclusiveLimits(*row);
