@@ -47,6 +47,19 @@ bool IsPlainName(const std::string& name)
     });
 }
 
+// The element names of an in-place parse lie in the file's bytes, a row's between its own name and the next
+// row's: bytes without "Template" there mean no such child, and the search among the children is skipped.
+// Names outside the bytes come from a converted copy, where nothing is known.
+bool MayHoldTemplate(std::string_view bytes, const pugi::xml_node& row, const pugi::xml_node& next)
+{
+    const auto first = reinterpret_cast<uintptr_t>(bytes.data());
+    const auto begin = reinterpret_cast<uintptr_t>(row.name());
+    const auto end = next ? reinterpret_cast<uintptr_t>(next.name()) : first + bytes.size();
+    if (begin < first || end > first + bytes.size() || begin > end)
+        return true;
+    return std::string_view(row.name(), end - begin).find("Template") != std::string_view::npos;
+}
+
 void Warn(const boost::format& message)
 {
     LogHandler::Log(LogChannel::kDefinitions, LogHandler::kWarning, message.str());
@@ -127,8 +140,10 @@ void DefinitionTableBase::LoadFile(const std::string& path)
         else
             document.LoadFile(path, 0);
         const char* rowName = m_rowElement.c_str();
-        for (pugi::xml_node row = document.GetRoot().child(rowName); row; row = row.next_sibling(rowName))
-            LoadRow(row, path);
+        for (pugi::xml_node row = document.GetRoot().child(rowName), next; row; row = next) {
+            next = row.next_sibling(rowName);
+            LoadRow(row, MayHoldTemplate(document.GetBytes(), row, next), path);
+        }
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "LoadFile",
                                "Could not load " + m_rootElement + " from file '" + path +
@@ -146,10 +161,11 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
 }
 
 // The key and the "Template" child come from one walk over the row's children: this is the loader's hot path.
-const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, const char*& templateName)
+const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
+                                              const char*& templateName)
 {
     const char* text = nullptr;
-    templateName = nullptr;
+    templateName = mayHoldTemplate ? nullptr : "";
     const char* keyChild = m_keyType == KeyType::kChild ? m_keyName.c_str() : nullptr;
     for (pugi::xml_node child = row.first_child(); child && (!templateName || (keyChild && !text));
          child = child.next_sibling()) {
@@ -176,10 +192,10 @@ const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, const c
     return const_string_ref(text);
 }
 
-void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const std::string& path)
+void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path)
 {
     const char* templateName = nullptr;
-    const const_string_ref name = ReadKey(row, templateName);
+    const const_string_ref name = ReadKey(row, mayHoldTemplate, templateName);
     const bool isAbstract = ParseBool(row.attribute("Abstract").value());
     const bool isOverride = ParseBool(row.attribute("Override").value());
 
