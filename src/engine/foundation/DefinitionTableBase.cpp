@@ -78,7 +78,6 @@ DefinitionTableBase::DefinitionTableBase(const char* rootElement, const char* ro
     else
         m_keyName.clear();
     m_nameIndex.max_load_factor(1.0f);
-    m_abstractIndex.max_load_factor(1.0f);
     if (file[0] != '\0')
         GetRegistry().push_back({this, file, stage});
 }
@@ -240,16 +239,10 @@ size_t DefinitionTableBase::NameHash::operator()(std::string_view name) const
 
 void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
 {
-    const std::string_view name = record->m_name.view();
-    bool added = false;
-    if (record->m_abstract)
-        added = !m_nameIndex.contains(name) && m_abstractIndex.emplace(name, record).second;
-    else if (!m_abstractIndex.contains(name) && m_nameIndex.emplace(name, m_definitions.size()).second) {
-        m_definitions.push_back(record);
-        added = true;
-    }
-    if (!added)
+    if (!m_nameIndex.try_emplace(record->m_name.view(), record).second)
         WarnDropped(record->m_name, path);
+    else if (!record->m_abstract)
+        m_definitions.push_back(record);
 }
 
 void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& path) const
@@ -261,16 +254,14 @@ void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& 
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
 {
-    if (auto record = FindConcrete(name))
-        return record;
-    const auto found = m_abstractIndex.find(name);
-    return found == m_abstractIndex.end() ? nullptr : found->second;
+    const auto found = m_nameIndex.find(name);
+    return found == m_nameIndex.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
 {
     const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() ? nullptr : m_definitions[found->second];
+    return found == m_nameIndex.end() || found->second->m_abstract ? nullptr : found->second;
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const

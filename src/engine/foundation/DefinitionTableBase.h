@@ -70,9 +70,9 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view name) const;
     };
-    // Keyed by the characters of the records' interned names, which live until exit.
-    using NameMap = std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>>;
-    using AbstractMap =
+    // Concrete and abstract records in one map, so adding a row costs one lookup: a name is either kind,
+    // never both. Keyed by the characters of the records' interned names, which live until exit.
+    using NameMap =
         std::unordered_map<std::string_view, std::shared_ptr<DefinitionBase>, NameHash, std::equal_to<>>;
 
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
@@ -91,7 +91,6 @@ private:
     std::unique_ptr<pugi::xpath_query> m_keyQuery; // compiled on first load
     std::vector<std::shared_ptr<DefinitionBase>> m_definitions;
     NameMap m_nameIndex;
-    AbstractMap m_abstractIndex;
 };
 
 // The load job the front end queues on the worker thread when it is first built: the front-end stage of
