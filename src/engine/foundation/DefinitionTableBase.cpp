@@ -195,8 +195,10 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
 {
     const char* templateName = nullptr;
     const const_string_ref name = ReadKey(row, mayHoldTemplate, templateName);
-    const bool isAbstract = ParseBool(row.attribute("Abstract").value());
-    const bool isOverride = ParseBool(row.attribute("Override").value());
+    // Most rows have no attributes at all; one look at the first spares them two searches.
+    const bool hasAttributes = row.first_attribute();
+    const bool isAbstract = hasAttributes && ParseBool(row.attribute("Abstract").value());
+    const bool isOverride = hasAttributes && ParseBool(row.attribute("Override").value());
 
     VEK_CHECK(!(isOverride && isAbstract), "Override definitions cannot be abstract. " + RowText(name, path));
     std::shared_ptr<DefinitionBase> templateRecord;
