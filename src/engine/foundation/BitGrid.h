@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cassert>
+#include "engine/foundation/CheckReleaseError.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace vek {
 
-// Two-dimensional grid of bits, 32 cells to a word, rows of whole words. Coordinates are checked in debug
-// builds only: callers pass 0 <= x < width and 0 <= y < height.
+// Two-dimensional grid of bits, 32 cells to a word, rows of whole words. A cell outside the grid throws
+// CheckReleaseError in every build, since a stray write would corrupt the heap.
 class BitGrid
 {
 public:
@@ -17,13 +18,13 @@ public:
     // `bit` is 0 or 1.
     void Set(int x, int y, uint32_t bit)
     {
-        assert(Contains(x, y) && bit <= 1);
+        VEK_CHECK(Contains(x, y) && bit <= 1, "BitGrid: cell outside the grid or bit above 1");
         uint32_t& word = Word(x, y);
         word = (word & ~(1u << (x % 32))) | (bit << (x % 32));
     }
     uint32_t Get(int x, int y) const
     {
-        assert(Contains(x, y));
+        VEK_CHECK(Contains(x, y), "BitGrid: cell outside the grid");
         return (m_bits[static_cast<size_t>(y) * m_wordsPerRow + static_cast<size_t>(x / 32)] >> (x % 32)) &
                1u;
     }

@@ -47,6 +47,19 @@ bool IsPlainName(const std::string& name)
     });
 }
 
+// The element names of an in-place parse lie in the file's bytes, a row's between its own name and the next
+// row's: bytes without "Template" there mean no such child, and the search among the children is skipped.
+// Names outside the bytes come from a converted copy, where nothing is known.
+bool MayHoldTemplate(std::string_view bytes, const pugi::xml_node& row, const pugi::xml_node& next)
+{
+    const auto first = reinterpret_cast<uintptr_t>(bytes.data());
+    const auto begin = reinterpret_cast<uintptr_t>(row.name());
+    const auto end = next ? reinterpret_cast<uintptr_t>(next.name()) : first + bytes.size();
+    if (begin < first || end > first + bytes.size() || begin > end)
+        return true;
+    return std::string_view(row.name(), end - begin).find("Template") != std::string_view::npos;
+}
+
 void Warn(const boost::format& message)
 {
     LogHandler::Log(LogChannel::kDefinitions, LogHandler::kWarning, message.str());
@@ -65,7 +78,6 @@ DefinitionTableBase::DefinitionTableBase(const char* rootElement, const char* ro
     else
         m_keyName.clear();
     m_nameIndex.max_load_factor(1.0f);
-    m_abstractIndex.max_load_factor(1.0f);
     if (file[0] != '\0')
         GetRegistry().push_back({this, file, stage});
 }
@@ -127,8 +139,10 @@ void DefinitionTableBase::LoadFile(const std::string& path)
         else
             document.LoadFile(path, 0);
         const char* rowName = m_rowElement.c_str();
-        for (pugi::xml_node row = document.GetRoot().child(rowName); row; row = row.next_sibling(rowName))
-            LoadRow(row, path);
+        for (pugi::xml_node row = document.GetRoot().child(rowName), next; row; row = next) {
+            next = row.next_sibling(rowName);
+            LoadRow(row, MayHoldTemplate(document.GetBytes(), row, next), path);
+        }
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "LoadFile",
                                "Could not load " + m_rootElement + " from file '" + path +
@@ -146,10 +160,11 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
 }
 
 // The key and the "Template" child come from one walk over the row's children: this is the loader's hot path.
-const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, const char*& templateName)
+const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
+                                              const char*& templateName)
 {
     const char* text = nullptr;
-    templateName = nullptr;
+    templateName = mayHoldTemplate ? nullptr : "";
     const char* keyChild = m_keyType == KeyType::kChild ? m_keyName.c_str() : nullptr;
     for (pugi::xml_node child = row.first_child(); child && (!templateName || (keyChild && !text));
          child = child.next_sibling()) {
@@ -176,12 +191,14 @@ const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, const c
     return const_string_ref(text);
 }
 
-void DefinitionTableBase::LoadRow(const pugi::xml_node& row, const std::string& path)
+void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path)
 {
     const char* templateName = nullptr;
-    const const_string_ref name = ReadKey(row, templateName);
-    const bool isAbstract = ParseBool(row.attribute("Abstract").value());
-    const bool isOverride = ParseBool(row.attribute("Override").value());
+    const const_string_ref name = ReadKey(row, mayHoldTemplate, templateName);
+    // Most rows have no attributes at all; one look at the first spares them two searches.
+    const bool hasAttributes = row.first_attribute();
+    const bool isAbstract = hasAttributes && ParseBool(row.attribute("Abstract").value());
+    const bool isOverride = hasAttributes && ParseBool(row.attribute("Override").value());
 
     VEK_CHECK(!(isOverride && isAbstract), "Override definitions cannot be abstract. " + RowText(name, path));
     std::shared_ptr<DefinitionBase> templateRecord;
@@ -224,16 +241,10 @@ size_t DefinitionTableBase::NameHash::operator()(std::string_view name) const
 
 void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
 {
-    const std::string_view name = record->m_name.view();
-    bool added = false;
-    if (record->m_abstract)
-        added = !m_nameIndex.contains(name) && m_abstractIndex.emplace(name, record).second;
-    else if (!m_abstractIndex.contains(name) && m_nameIndex.emplace(name, m_definitions.size()).second) {
-        m_definitions.push_back(record);
-        added = true;
-    }
-    if (!added)
+    if (!m_nameIndex.try_emplace(record->m_name.view(), record).second)
         WarnDropped(record->m_name, path);
+    else if (!record->m_abstract)
+        m_definitions.push_back(record);
 }
 
 void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& path) const
@@ -245,16 +256,14 @@ void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& 
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
 {
-    if (auto record = FindConcrete(name))
-        return record;
-    const auto found = m_abstractIndex.find(name);
-    return found == m_abstractIndex.end() ? nullptr : found->second;
+    const auto found = m_nameIndex.find(name);
+    return found == m_nameIndex.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
 {
     const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() ? nullptr : m_definitions[found->second];
+    return found == m_nameIndex.end() || found->second->m_abstract ? nullptr : found->second;
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const

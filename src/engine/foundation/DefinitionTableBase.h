@@ -70,14 +70,15 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view name) const;
     };
-    // Keyed by the characters of the records' interned names, which live until exit.
-    using NameMap = std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>>;
-    using AbstractMap =
+    // Concrete and abstract records in one map, so adding a row costs one lookup: a name is either kind,
+    // never both. Keyed by the characters of the records' interned names, which live until exit.
+    using NameMap =
         std::unordered_map<std::string_view, std::shared_ptr<DefinitionBase>, NameHash, std::equal_to<>>;
 
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
-    const_string_ref ReadKey(const pugi::xml_node& row, const char*& templateName);
-    void LoadRow(const pugi::xml_node& row, const std::string& path);
+    // Without mayHoldTemplate the row's children are not searched for a "Template".
+    const_string_ref ReadKey(const pugi::xml_node& row, bool mayHoldTemplate, const char*& templateName);
+    void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path);
     void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
     void WarnDropped(const_string_ref name, const std::string& path) const;
     std::string RowText(const_string_ref name, const std::string& path) const;
@@ -90,7 +91,6 @@ private:
     std::unique_ptr<pugi::xpath_query> m_keyQuery; // compiled on first load
     std::vector<std::shared_ptr<DefinitionBase>> m_definitions;
     NameMap m_nameIndex;
-    AbstractMap m_abstractIndex;
 };
 
 // The load jobs the front end queues on the worker thread when it is first built and the in-game state when

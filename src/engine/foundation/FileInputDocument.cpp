@@ -34,6 +34,7 @@ void FileInputDocument::Parse(std::shared_ptr<uint8_t[]> buffer, size_t length)
 std::string FileInputDocument::ParseKept(size_t length)
 {
     m_root = pugi::xml_node();
+    m_length = length;
     // The tree points into the kept bytes instead of a copy of them.
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace(m_buffer.get(), length, pugi::parse_default, pugi::encoding_auto);

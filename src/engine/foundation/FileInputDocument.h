@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vek::Xml {
 
@@ -36,12 +37,18 @@ public:
     pugi::xml_node GetDocumentNode() const { return m_document; }
     // True once a file read returned at least one byte; false after Parse.
     bool IsFromFile() const { return m_fromFile; }
+    // The kept bytes, which the tree's names and texts point into unless the parse had to convert them.
+    std::string_view GetBytes() const
+    {
+        return std::string_view(reinterpret_cast<const char*>(m_buffer.get()), m_length);
+    }
 
 private:
     // Returns the parser's description and byte offset when the parse fails, "" otherwise.
     std::string ParseKept(size_t length);
 
     std::shared_ptr<uint8_t[]> m_buffer;
+    size_t m_length = 0;
     pugi::xml_document m_document;
     pugi::xml_node m_root;
     bool m_fromFile = false;

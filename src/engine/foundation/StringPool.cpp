@@ -1,5 +1,6 @@
 #include "engine/foundation/StringPool.h"
 
+#include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/HashPrimes.h"
 #include "engine/foundation/const_string_ref.h"
 
@@ -12,6 +13,9 @@ namespace vek {
 namespace {
 
 constexpr size_t kInitialBucketCount = 14057;
+// Growth that only lengthens probe runs stops here: past it the texts share whole hashes, which no table
+// size separates.
+constexpr size_t kMaxSlotsPerText = 16;
 
 size_t GrowThresholdFor(size_t bucketCount, float maxLoad)
 {
@@ -19,8 +23,8 @@ size_t GrowThresholdFor(size_t bucketCount, float maxLoad)
     return std::min(bucketCount, static_cast<size_t>(scaled));
 }
 
-// Names that differ only in their last characters get neighbouring home slots and hashes that differ only
-// in their low bits; the multiplication spreads those into the tag's bits.
+// Names that differ only in their last characters get hashes that differ only in their low bits; the
+// multiplication spreads those into the tag's bits.
 uint32_t TagOf(uint64_t hash)
 {
     return static_cast<uint32_t>((hash * 0x9E3779B97F4A7C15ull) >> 32);
@@ -47,6 +51,19 @@ uint64_t HashText(const char* text, size_t length)
         h ^= (h << 6) + c + (h >> 2) + 0x9E3779B9ull;
     }
     return h;
+}
+
+// The text hash changes little between texts that differ in their last characters, so those would share a
+// neighbourhood of home slots under every table size, making runs no growth can shorten; the finaliser's
+// mixing spreads them over the whole table.
+size_t HomeSlot(uint64_t hash, size_t bucketCount)
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash % bucketCount);
 }
 
 } // namespace detail
@@ -106,7 +123,7 @@ StringPool::Stats StringPool::GetStats() const
 StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash, uint32_t tag) const
 {
     const size_t bucketCount = m_slots.size();
-    size_t position = static_cast<size_t>(hash % bucketCount);
+    size_t position = detail::HomeSlot(hash, bucketCount);
     if (m_probe[position] == kEmptySlot)
         return {position, 0, false};
     for (unsigned distance = 0;;) {
@@ -143,9 +160,8 @@ void StringPool::Insert(const char* canonical, size_t length, uint64_t hash)
 {
     if (m_size + 1 > m_growThreshold)
         Rebuild(detail::SmallestHashPrimeAtLeast(m_size + 1 + (m_slots.size() - m_growThreshold)));
-    // A probe byte holds distances up to 254: grow rather than let a long run overflow it. This happens in
-    // practice: names that differ only in their last digits share home slots, and some 10,000 "Weapon_<n>"
-    // names already make a run that long.
+    // A probe byte holds distances up to 254: grow rather than let a long run overflow it. This triggers in
+    // practice for texts that share a home slot, such as a few hundred names picked (or fuzzed) to do so.
     while (!TryPlace(canonical, length, hash))
         Rebuild(detail::SmallestHashPrimeAtLeast(m_slots.size() + 1));
     ++m_size;
@@ -180,6 +196,8 @@ bool StringPool::TryPlace(const char* canonical, size_t length, uint64_t hash)
 
 void StringPool::Rebuild(size_t bucketCount)
 {
+    VEK_CHECK(bucketCount <= std::max(4 * kInitialBucketCount, kMaxSlotsPerText * (m_size + 1)),
+              "String pool: too many texts share one hash");
     std::vector<const char*> old = std::move(m_slots);
     std::vector<uint8_t> oldProbe = std::move(m_probe);
     std::vector<uint32_t> oldTags = std::move(m_tags);

@@ -82,6 +82,8 @@ private:
 
 namespace detail {
 uint64_t HashText(const char* text, size_t length);
-}
+// The home slot of a hash among bucketCount slots.
+size_t HomeSlot(uint64_t hash, size_t bucketCount);
+} // namespace detail
 
 } // namespace vek

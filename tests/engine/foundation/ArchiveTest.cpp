@@ -392,6 +392,16 @@ TEST(InputArchiveTest, FailedReadLeavesTheTarget)
     EXPECT_EQ(target, 7.5f);
 }
 
+TEST(InputArchiveTest, PodVectorCountIsCheckedAtTheElementSize)
+{
+    // Three 4-byte elements cannot fit into 8 bytes: refused before the vector is resized (a check at one
+    // byte per element would let a count allocate four times the bytes there are).
+    InputArchive in = ArchiveOver({3, 1, 0, 0, 0, 2, 0, 0, 0});
+    std::vector<uint32_t> values{7};
+    EXPECT_THROW(in.ReadPodVector(values), InputArchive::CorruptData);
+    EXPECT_EQ(values, std::vector<uint32_t>{7});
+}
+
 TEST(InputArchiveTest, ReadsASharedBlockInPlace)
 {
     OutputArchive out;

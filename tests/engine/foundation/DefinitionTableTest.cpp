@@ -192,6 +192,34 @@ TEST_F(DefinitionTableTest, TemplatesCopyTheirWholeRecord)
     EXPECT_EQ(std::static_pointer_cast<CrewDefinition>(m_table.FindTemplate("base"))->abilities.size(), 3u);
 }
 
+TEST_F(DefinitionTableTest, TemplatesAreFoundWhereverTheyStandAndInConvertedFiles)
+{
+    const std::string rows = Rows(
+        "<Crew Abstract='true'><Name>base</Name><Health>30</Health></Crew>"
+        "<Crew><Name>last</Name><Level>2</Level><Template>base</Template></Crew>"
+        "<Note>Template</Note>"
+        "<Crew><Name>plain</Name><Level>3</Level></Crew>"
+        "<Crew><!-- a comment --><Level>4</Level><Name>late_key</Name>\r\n<Template>base</Template></Crew>");
+    // The same rows in UTF-16, which the parser reads from a converted copy of the bytes.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : rows) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    for (const std::string& contents : {rows, utf16}) {
+        SCOPED_TRACE(contents.size());
+        CrewTable table("CrewDefinitions", "Crew", "Name", "", 0);
+        Write("Definitions/crew.xml", contents);
+        Mount();
+        table.LoadFiles("Definitions/crew.xml");
+        ASSERT_EQ(Names(table), (std::vector<std::string>{"last", "plain", "late_key"}));
+        EXPECT_EQ(table.Find("last")->health, 30.0f);
+        EXPECT_EQ(table.Find("plain")->health, 10.0f);
+        EXPECT_EQ(table.Find("late_key")->health, 30.0f);
+        EXPECT_EQ(table.Find("late_key")->level, 4);
+    }
+}
+
 TEST_F(DefinitionTableTest, UnknownTemplateStartsFromDefaultsWithAWarning)
 {
     Write("Definitions/crew.xml", Rows("<Crew><Name>early</Name><Template>late</Template></Crew>"

@@ -34,14 +34,17 @@ TEST(BitGridTest, SetsAndClearsSingleBits)
     EXPECT_EQ(grid.Get(69, 2), 0u);
 }
 
-#ifndef NDEBUG
-TEST(BitGridDeathTest, OutOfBoundsAssertsInDebugBuilds)
+TEST(BitGridTest, CellsOutsideTheGridAreRefusedInEveryBuild)
 {
     BitGrid grid(8, 8);
-    EXPECT_DEATH(grid.Set(8, 0, 1), "");
-    EXPECT_DEATH(grid.Get(0, -1), "");
+    grid.Clear();
+    EXPECT_THROW(grid.Set(8, 0, 1), CheckReleaseError);
+    EXPECT_THROW(grid.Set(0, 8, 1), CheckReleaseError);
+    EXPECT_THROW(grid.Set(0, 0, 2), CheckReleaseError);
+    EXPECT_THROW(grid.Get(0, -1), CheckReleaseError);
+    EXPECT_THROW(grid.Get(-1, 0), CheckReleaseError);
+    EXPECT_EQ(grid.Get(0, 0), 0u);
 }
-#endif
 
 // Rows of '#' (1, a region member) and '.' (0).
 std::vector<uint32_t> Cells(const std::vector<std::string>& rows)

@@ -102,20 +102,45 @@ TEST(StringPool, LongRunsNeverOverflowTheProbeByte)
     EXPECT_EQ(pool.GetStats().size, texts.size());
 }
 
-TEST(StringPool, ClusteredNamesNeverOverflowTheProbeByte)
+TEST(StringPool, TextsSharingAHomeSlotNeverOverflowTheProbeByte)
 {
-    // Names that differ only in their last digits share home slots: without the distance guard this many
-    // make a run longer than a probe byte holds, and lookups then miss texts that are there.
-    StringPool pool;
+    // 300 names picked to share one home slot of the starting table: without the distance guard their run
+    // outgrows a probe byte, and lookups then miss texts that are there.
+    const size_t startingBuckets = StringPool().GetStats().bucketCount;
+    const auto home = [startingBuckets](const std::string& name) {
+        return detail::HomeSlot(detail::HashText(name.data(), name.size()), startingBuckets);
+    };
+    const size_t shared = home("Weapon_0");
     std::vector<std::string> texts;
-    std::vector<const char*> pointers;
-    for (int i = 0; i < 12000; ++i) {
-        texts.push_back("Weapon_" + std::to_string(i));
-        pointers.push_back(pool.Intern(texts.back().c_str()));
+    for (int i = 0; texts.size() < 300; ++i) {
+        std::string name = "Weapon_" + std::to_string(i);
+        if (home(name) == shared)
+            texts.push_back(std::move(name));
     }
+    StringPool pool;
+    std::vector<const char*> pointers;
+    for (const std::string& text : texts)
+        pointers.push_back(pool.Intern(text.c_str()));
     for (size_t i = 0; i < texts.size(); ++i)
         ASSERT_EQ(pool.InternRange(texts[i].data(), texts[i].size()), pointers[i]) << texts[i];
     EXPECT_EQ(pool.GetStats().size, texts.size());
+    EXPECT_GT(pool.GetStats().bucketCount, startingBuckets) << "the guard grew the table";
+}
+
+TEST(StringPool, NamesDifferingInTheirLastBytesStayInAnOrdinaryTable)
+{
+    // Their text hashes lie close together; home slots taken straight from them made runs that no table
+    // size shortens, so the pool grew until memory ran out.
+    StringPool pool;
+    for (int a = 1; a < 256; ++a) {
+        for (int b = 1; b < 256; ++b) {
+            const char text[] = {'Z', 'Z', static_cast<char>(a), static_cast<char>(b), '\0'};
+            pool.Intern(text);
+        }
+    }
+    const StringPool::Stats stats = pool.GetStats();
+    EXPECT_EQ(stats.size, 255u * 255u);
+    EXPECT_LT(stats.bucketCount, 2 * stats.size);
 }
 
 TEST(StringPool, LongKeysNeverReadPastShorterTexts)

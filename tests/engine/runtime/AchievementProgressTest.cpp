@@ -3,6 +3,7 @@
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/Random.h"
 #include "engine/runtime/AchievementCounterDefinition.h"
 #include "engine/runtime/AchievementDefinition.h"
 
@@ -10,6 +11,7 @@
 #include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <climits>
 #include <string>
@@ -258,6 +260,66 @@ TEST_F(AchievementProgressTest, ProgressFileKeepsGlobalCountersOnly)
     EXPECT_EQ(reloaded->GetCounterValue("boardings"), 0);
     EXPECT_EQ(reloaded->GetCounterValue("hits"), 0);
     EXPECT_FALSE(reloaded->IsUnlocked("single")) << "loading does not unlock";
+}
+
+// The plain record built by hand, without the archive writer: version 1, the CRC-32 of what follows, the
+// count and (length byte, name, value) per entry; then every byte XORed with the low byte of one draw of a
+// generator started from the default key.
+std::string ProgressFileBytes(const std::vector<std::pair<std::string, int32_t>>& entries)
+{
+    std::string body;
+    const auto appendWord = [&body](uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8)
+            body += static_cast<char>(word >> shift);
+    };
+    appendWord(static_cast<uint32_t>(entries.size()));
+    for (const auto& [name, value] : entries) {
+        body += static_cast<char>(name.size());
+        body += name;
+        appendWord(static_cast<uint32_t>(value));
+    }
+    const uint32_t checksum =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()));
+    std::string plain(1, '\x01');
+    for (int shift = 0; shift < 32; shift += 8)
+        plain += static_cast<char>(checksum >> shift);
+    plain += body;
+    Random keystream(1013904242u, 1540483477u);
+    for (char& byte : plain)
+        byte = static_cast<char>(static_cast<uint8_t>(byte) ^ static_cast<uint8_t>(keystream.NextUInt32()));
+    return plain;
+}
+
+TEST_F(AchievementProgressTest, ProgressFileMatchesBytesBuiltByHandAndNoShortenedCopyLoads)
+{
+    auto store = MakeStore();
+    store->UpdateCounter("kills", 3, false, true);
+    store->UpdateCounter("best", 12, false, true);
+    store->UpdateCounter("total", -41, false, true);
+    store->UpdateCounter("boardings", 5, false, true);
+    ASSERT_TRUE(store->SaveProgressFile());
+    EXPECT_EQ(ReadProgressFile(),
+              ProgressFileBytes({{"kills", 3}, {"best", 12}, {"capped_best", 0}, {"total", -41}}))
+        << "the global counters in table order";
+
+    const std::string other = ProgressFileBytes({{"total", 300}, {"retired", 9}, {"best", 70000}});
+    m_temp.Write("user/progress.dat", other);
+    auto loaded = MakeStore();
+    EXPECT_EQ(loaded->GetCounterValue("total"), 300);
+    EXPECT_EQ(loaded->GetCounterValue("best"), 70000);
+    EXPECT_EQ(loaded->GetCounterValue("kills"), 0);
+
+    // An empty file is as good as none; any other cut is refused whole and set aside.
+    for (size_t length = 1; length < other.size(); ++length) {
+        const std::string cut = other.substr(0, length);
+        m_temp.Write("user/progress.dat", cut);
+        test::LogCapture log(LogChannel::kSystem);
+        auto damaged = MakeStore();
+        EXPECT_EQ(damaged->GetCounterValue("total"), 0) << length;
+        EXPECT_EQ(damaged->GetCounterValue("best"), 0) << length;
+        EXPECT_TRUE(log.Has({"progress.dat", "damaged"})) << length;
+        EXPECT_EQ(m_temp.Read("user/progress.dat.bad"), cut) << length;
+    }
 }
 
 // Every damaged file is logged, set aside as it was, and leaves all counters at 0.
