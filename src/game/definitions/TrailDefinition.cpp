@@ -1,10 +1,8 @@
 #include "game/definitions/TrailDefinition.h"
 
 #include "engine/foundation/XmlReaders.h"
+#include "engine/graphics/BlendMode.h"
 #include "game/definitions/DefinitionReaders.h"
-
-#include <algorithm>
-#include <array>
 
 namespace vek {
 namespace {
@@ -12,20 +10,7 @@ namespace {
 // Written only by the loader while stage 3 loads.
 DefinitionTable<TrailDefinition> g_table("TrailDefinitions", "Trail", "Name", "Definitions/trails.xml", 3);
 
-constexpr std::array<std::string_view, 11> kBlendWords{"opaque",           "alpha",
-                                                       "additive",         "additive_premultiplied",
-                                                       "subtractive",      "non_premultiplied",
-                                                       "premultiplied",    "multiplicative",
-                                                       "multiplicativex2", "max",
-                                                       "max_alpha"};
-
 } // namespace
-
-int32_t ParseTrailBlendMode(std::string_view word)
-{
-    const auto found = std::find(kBlendWords.begin(), kBlendWords.end(), word);
-    return found == kBlendWords.end() ? 1 : static_cast<int32_t>(found - kBlendWords.begin());
-}
 
 const DefinitionTable<TrailDefinition>& TrailDefinition::GetTable()
 {
@@ -57,7 +42,7 @@ void TrailDefinition::Parse(const pugi::xml_node& row)
     IsLight = ReadChildBool(row, "IsLight", IsLight);
     RenderPriority = ReadChildInt(row, "RenderPriority", RenderPriority);
     if (const pugi::xml_node blend = row.child("BlendMode"))
-        BlendMode = ParseTrailBlendMode(blend.child_value());
+        BlendMode = ParseBlendMode(blend.child_value());
 }
 
 } // namespace vek

@@ -42,9 +42,4 @@ public:
     int32_t BlendMode = 1; // alpha
 };
 
-// The graphics engine's blend words: "opaque" 0, "alpha" 1, "additive" 2, "additive_premultiplied" 3,
-// "subtractive" 4, "non_premultiplied" 5, "premultiplied" 6, "multiplicative" 7, "multiplicativex2" 8,
-// "max" 9, "max_alpha" 10; any other word 1.
-int32_t ParseTrailBlendMode(std::string_view word);
-
 } // namespace vek

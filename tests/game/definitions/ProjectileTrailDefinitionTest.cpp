@@ -102,26 +102,8 @@ TEST(ProjectileDefinition, ADamageOverrideListOfNonIntegersFailsTheRow)
             << list;
 }
 
-TEST(TrailDefinition, BlendWordsAndDefaults)
+TEST(TrailDefinition, BlendModeAndDefaults)
 {
-    const std::pair<const char*, int32_t> words[] = {
-        {"opaque", 0},
-        {"alpha", 1},
-        {"additive", 2},
-        {"additive_premultiplied", 3},
-        {"subtractive", 4},
-        {"non_premultiplied", 5},
-        {"premultiplied", 6},
-        {"multiplicative", 7},
-        {"multiplicativex2", 8},
-        {"max", 9},
-        {"max_alpha", 10},
-        {"screen", 1},
-        {"", 1},
-    };
-    for (const auto& [word, mode] : words)
-        EXPECT_EQ(ParseTrailBlendMode(word), mode) << word;
-
     const test::RowTable<TrailDefinition> table("TrailDefinitions", "Trail", R"(
 <Trail><Name>plain</Name></Trail>
 <Trail><Name>smoke</Name><Width DeltaMax="3">20</Width><U Delta="0.5" FromDistance="false"/><BlendMode>max</BlendMode>
