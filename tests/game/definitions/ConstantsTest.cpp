@@ -168,17 +168,19 @@ TEST(DifficultyDefinition, SampleRowsKeepMultipliersAndAppendUnlocks)
         float enemyHealth;
         float aim;
         float money;
+        float missionFailMoney;
         bool hidden;
         std::vector<const_string_ref> unlocks;
     } cases[] = {
-        {"Casual", "difficulty_casual", 0.5f, 1.5f, 1.0f, 0.2f, 0.75f, true, {"campaign_complete"}},
-        {"Regular", "difficulty_regular", 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, false, {"campaign_complete"}},
+        {"Casual", "difficulty_casual", 0.5f, 1.5f, 1.0f, 0.2f, 0.75f, 0.3f, true, {"campaign_complete"}},
+        {"Regular", "difficulty_regular", 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, false, {"campaign_complete"}},
         {"Veteran",
          "difficulty_regular",
          1.0f,
          1.0f,
          1.5f,
          0.0f,
+         1.0f,
          1.0f,
          false,
          {"campaign_complete", "veteran_complete", "no_casualties"}},
@@ -193,7 +195,7 @@ TEST(DifficultyDefinition, SampleRowsKeepMultipliersAndAppendUnlocks)
         EXPECT_FLOAT_EQ(row->GetEnemyHealthMultiplier(), c.enemyHealth) << c.name;
         EXPECT_FLOAT_EQ(row->GetEnemyAimRandomness(), c.aim) << c.name;
         EXPECT_FLOAT_EQ(row->GetMoneyMultiplier(), c.money) << c.name;
-        EXPECT_FLOAT_EQ(row->GetMissionFailMoneyFactor(), 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(row->GetMissionFailMoneyFactor(), c.missionFailMoney) << c.name;
         EXPECT_EQ(row->IsHidden(), c.hidden) << c.name;
         EXPECT_EQ(row->GetAchievementUnlocks(), c.unlocks) << c.name;
     }

@@ -39,6 +39,7 @@
 #include "game/definitions/TreasureDefinition.h"
 #include "game/definitions/UtilityDefinition.h"
 #include "game/definitions/WeaponDefinition.h"
+#include "game/space/TerritoryDefinition.h"
 
 #include "../../support/LogCapture.h"
 #include "SampleBundle.h"
@@ -93,6 +94,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {QuestDefinition::GetTable(), "quests", 2},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
         {RoomTemplate::GetTable(), "rooms", 2},
+        {TerritoryDefinition::GetTable(), "territories", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
