@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/LogHandler.h"
+#include "game/session/BuildVersion.h"
 #include "platform/HomeFolder.h"
 
 #include <boost/format.hpp>
@@ -12,8 +13,6 @@ namespace vek {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kApplicationFolder = "hullbreaker";
 
 bool HasBundle(const fs::path& contentFolder)
 {
@@ -59,7 +58,7 @@ fs::path FileRoots::FindContentFolder(const fs::path& executableFolder)
         if (folder == folder.parent_path())
             break;
     }
-    const fs::path installed = (start / "../share" / kApplicationFolder / "content").lexically_normal();
+    const fs::path installed = (start / "../share" / GetApplicationTitle() / "content").lexically_normal();
     return HasBundle(installed) ? installed : fs::path();
 }
 
@@ -68,10 +67,10 @@ std::string FileRoots::UserDataFolder()
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // Relative values are to be ignored, as the base-directory convention says.
     if (dataHome && *dataHome == '/')
-        return (fs::path(dataHome) / kApplicationFolder).lexically_normal().string();
+        return (fs::path(dataHome) / GetApplicationTitle()).lexically_normal().string();
     const std::string home = HomeFolder(ProcessEnvironment);
     return home.empty() ? std::string()
-                        : (fs::path(home) / ".local/share" / kApplicationFolder).lexically_normal().string();
+                        : (fs::path(home) / ".local/share" / GetApplicationTitle()).lexically_normal().string();
 }
 
 } // namespace vek

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/LogHandler.h"
+#include "game/session/BuildVersion.h"
 #include "platform/HomeFolder.h"
 
 #include <fstream>
@@ -67,9 +68,9 @@ std::string UserDefaultsFile::DefaultPath(const GetEnvironment& getEnvironment)
 {
     const char* configHome = getEnvironment("XDG_CONFIG_HOME");
     if (configHome && configHome[0] == '/')
-        return std::string(configHome) + "/hullbreaker/settings.cfg";
+        return std::string(configHome) + "/" + GetApplicationTitle() + "/settings.cfg";
     const std::string home = HomeFolder(getEnvironment);
-    return home.empty() ? std::string() : home + "/.config/hullbreaker/settings.cfg";
+    return home.empty() ? std::string() : home + "/.config/" + GetApplicationTitle() + "/settings.cfg";
 }
 
 std::optional<std::string> UserDefaultsFile::GetString(const std::string& key) const

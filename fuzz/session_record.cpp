@@ -1,0 +1,46 @@
+// Arbitrary bytes as a saved game session record and, from the start again, as a saved camera tween.
+// Each load must either succeed, and then save a record that loads back and saves the same, or fail with
+// the archive's error; never crash or read outside the bytes.
+#include "RecordRoundTrip.h"
+#include "game/session/CameraTween.h"
+#include "game/session/GameSession.h"
+#include "game/session/Persistent.h"
+
+#include <memory>
+
+namespace {
+
+// Loads the session from the bytes, or returns false on the archive's error.
+bool LoadSession(vek::GameSession& session, const uint8_t* data, size_t size)
+{
+    vek::ByteBuffer buffer(size);
+    buffer.Append(data, size);
+    vek::InputArchive in(std::move(buffer));
+    try {
+        session.Load(in);
+    } catch (const vek::InputArchive::CorruptData&) {
+        return false;
+    }
+    return true;
+}
+
+void CheckSession(const uint8_t* data, size_t size)
+{
+    const auto persistent = std::make_shared<vek::Persistent>();
+    vek::GameSession session(persistent);
+    if (!LoadSession(session, data, size))
+        return;
+    const std::vector<uint8_t> saved = SavedBytes(session);
+    vek::GameSession reloaded(persistent);
+    if (!LoadSession(reloaded, saved.data(), saved.size()) || SavedBytes(reloaded) != saved ||
+        !reloaded.locationText.empty())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckSession(data, size);
+    return LoadRecordsAndSaveThemBack<vek::CameraTween>(data, size);
+}
