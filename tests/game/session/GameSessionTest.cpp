@@ -2,6 +2,8 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/BasicPopup.h"
+#include "engine/runtime/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
@@ -159,6 +161,19 @@ TEST_F(GameSessionTest, ShouldShowTutorialPopup)
         EXPECT_EQ(session.ShouldShowTutorialPopup(c.name), c.expected)
             << c.name << (c.skipped ? " skipped" : "") << (c.shownBefore ? " shown" : "");
     }
+}
+
+// Without a loaded language the popup shows the text ids themselves.
+TEST_F(GameSessionTest, ShowTutorialPopupMarksItShownAndOpensAnOkPopup)
+{
+    session.ShowTutorialPopup("aiming");
+    EXPECT_FALSE(session.ShouldShowTutorialPopup("aiming"));
+    ASSERT_TRUE(HasPopup());
+    const auto popup = std::dynamic_pointer_cast<BasicPopup>(GetPopupStack().front());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitle(), "tutorial_popup_aiming_title");
+    EXPECT_EQ(popup->GetText(), "tutorial_popup_aiming");
+    RemovePopup(popup);
 }
 
 TEST_F(GameSessionTest, TerritoryBackdropFallsBackToDefault)
