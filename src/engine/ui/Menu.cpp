@@ -46,6 +46,7 @@ struct Menu::Layout
         } catch (const std::exception& error) {
             LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
                             "Menu layout '" + file + "' cannot be read: " + error.what());
+            return layout;
         }
         if (!layout.tree)
             LogHandler::Log(LogChannel::kSystem, LogHandler::kError,

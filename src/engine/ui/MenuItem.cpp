@@ -69,7 +69,6 @@ MenuItem::MenuItem(MenuComponents* context, MenuItem* parent, const MenuItemDesc
 MenuItem::MenuItem(const fpRect& rect) : m_referenceRect(rect), m_rect(rect), m_layoutRect(rect)
 {
     Attach(nullptr, MenuItemDesc::Empty());
-    UpdateRect();
 }
 
 MenuItem::~MenuItem()
@@ -97,6 +96,9 @@ void MenuItem::Attach(MenuItem* parent, const MenuItemDesc& desc)
     if (parent != m_parent) {
         m_parent = parent;
         OnParentChanged();
+    } else {
+        // Children built next align against this screen rectangle.
+        UpdateRect();
     }
     if (!m_node)
         return;
