@@ -2,6 +2,7 @@
 // the bare sprite tree's own Update and Draw of the same layout. Their ratio is the widgets' own cost
 // (aim: 1.5 or less).
 #include "engine/graphics/DrawContext.h"
+#include "BenchTexture.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteSetReader.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kParts = 300;
 
-vek::Texture MakeTexture()
-{
-    auto physical = std::make_shared<vek::PhysicalTexture>("bench", 256, 256);
-    physical->glName = 1;
-    return {physical, vek::fpRect(0, 0, 32, 32), vek::const_string_ref("bench")};
-}
-
 const vek::SpriteSetData& Layout()
 {
     static const vek::SpriteSetData set = [] {
@@ -34,7 +28,7 @@ const vek::SpriteSetData& Layout()
                     x + "\" Y=\"" + y + "\"/><Shape Name=\"bounds\" Rect=\"0,0,80,60\"/></Node>";
         }
         text += "</Sprite></SpriteSet>";
-        static const vek::Texture texture = MakeTexture();
+        static const vek::Texture texture = vek::bench::MakeUploadedTexture();
         return vek::ReadSpriteSet(text, "bench", [](const std::string&) { return texture; });
     }();
     return set;
