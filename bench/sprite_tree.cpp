@@ -1,5 +1,6 @@
 // One update and one draw of a sprite tree of 1,000 nodes (a root over 999 children each with a moving
 // image), into a quad batch on the CPU. Its yardstick: a plain loop writing the same 1,000 quads.
+#include "BenchTexture.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteSetReader.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr int kNodes = 1000;
 
-vek::Texture MakeTexture()
-{
-    auto physical = std::make_shared<vek::PhysicalTexture>("bench", 256, 256);
-    physical->glName = 1;
-    return {physical, vek::fpRect(0, 0, 32, 32), vek::const_string_ref("bench")};
-}
-
 vek::SpritePtr MakeTree()
 {
     std::string text = R"(<SpriteSet><Sprite Name="root" Frames="60">)";
@@ -28,7 +22,7 @@ vek::SpritePtr MakeTree()
                 "\" Y=\"" + std::to_string(i / 40 * 24) + "\"/><Key Frame=\"59\" X=\"" +
                 std::to_string(i % 40 * 24 + 12) + "\" Rotation=\"90\" Color=\"1,1,1,0.5\"/></Node>";
     text += "</Sprite></SpriteSet>";
-    static const vek::Texture texture = MakeTexture();
+    static const vek::Texture texture = vek::bench::MakeUploadedTexture();
     static const vek::SpriteSetData set =
         vek::ReadSpriteSet(text, "bench", [](const std::string&) { return texture; });
     return vek::SpritePtr(new vek::Sprite(set.sprites[0], nullptr, nullptr));
@@ -50,7 +44,7 @@ BENCHMARK(UpdateAndDrawTree)->Unit(benchmark::kMicrosecond);
 
 void PlainQuadLoop(benchmark::State& state)
 {
-    const vek::Texture texture = MakeTexture();
+    const vek::Texture texture = vek::bench::MakeUploadedTexture();
     vek::QuadBatch batch(kNodes);
     float t = 0.0f;
     for (auto _ : state) {

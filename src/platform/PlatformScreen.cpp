@@ -4,12 +4,20 @@
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/MapScreenPointToView.h"
 
+#include <optional>
+
 namespace vek::PlatformScreen {
 
 void Init(const iVector2& pixelSize, bool isPhone)
 {
+    const std::optional<Screen> previous =
+        Screen::GetCount() > 0 ? std::optional<Screen>(Screen::Get(0)) : std::nullopt;
     Screen::SetScreens({Screen(pixelSize)});
     Screen::SetIsPhone(isPhone);
+    // A resized window keeps the virtual resolution the game chose.
+    if (previous && previous->hasVirtualResolution && pixelSize.y > 0)
+        Screen::SetVirtualResolution(0, fpVector2(previous->width, previous->height), previous->scaleMode,
+                                     previous->extraScale);
 }
 
 fpVector2 MapPixelToView(const fpVector2& pixels)

@@ -18,6 +18,7 @@
 #include "engine/runtime/SystemComponents.h"
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/WorkQueues.h"
+#include "engine/ui/BlurScreen.h"
 #include "engine/ui/Indicator.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
@@ -173,6 +174,15 @@ TEST_F(EngineStartupTest, SampleBundleRunsAHundredFramesAndShutsDown)
     EXPECT_EQ(host.GetError(), "");
     ASSERT_TRUE(host.Stop()) << host.GetError();
     EXPECT_EQ(Observe(), (Services{false, false, false, false, false, false}));
+}
+
+TEST_F(EngineStartupTest, TheBlurScreenLivesFromStartUpUntilShutdown)
+{
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+    EXPECT_NE(BlurScreen::Instance(), nullptr);
+    ASSERT_TRUE(host.Stop()) << host.GetError();
+    EXPECT_EQ(BlurScreen::Instance(), nullptr);
 }
 
 TEST_F(EngineStartupTest, ServicesComeAndGoInTheirOrder)

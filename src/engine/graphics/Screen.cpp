@@ -86,6 +86,7 @@ void Screen::SetVirtualResolution(int32_t index, const fpVector2& size, int32_t 
     screen.height = size.y;
     screen.scaleMode = scaleMode;
     screen.extraScale = extraScale;
+    screen.hasVirtualResolution = true;
     screen.scale = static_cast<float>(screen.pixelSize.y) / size.y * extraScale;
     const float visibleWidth = static_cast<float>(screen.pixelSize.x) / screen.scale;
     const float visibleHeight = static_cast<float>(screen.pixelSize.y) / screen.scale;

@@ -24,6 +24,8 @@ struct Screen
     float scale = 1.0f;
     int32_t scaleMode = 0;
     float extraScale = 1.0f;
+    // Set by SetVirtualResolution, so that a new pixel size can keep it.
+    bool hasVirtualResolution = false;
 
     Screen() = default;
     // Shown at one pixel per virtual unit.

@@ -183,7 +183,10 @@ void Sprite::ComputeWorld()
     } else {
         parentWorld.translation = fpVector3(m_position.x, m_position.y, 0.0f);
     }
-    m_world = ComposeTransform(MakeLocal(m_current), parentWorld);
+    AffineTransform local = MakeLocal(m_current);
+    local.translation.x += placement.x;
+    local.translation.y += placement.y;
+    m_world = ComposeTransform(local, parentWorld);
     m_depth = (parent ? parent->m_depth : 0.0f) + m_current.z;
     m_world.translation.z = m_depth;
     worldPosition = fpVector2(m_world.translation.x, m_world.translation.y);

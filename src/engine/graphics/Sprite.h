@@ -102,6 +102,8 @@ public:
     float interpolation = 0.0f;
     // From the keys and the parent.
     fpVector2 localPosition;
+    // Added to the keyframe position: where a widget has moved the node.
+    fpVector2 placement;
     fpVector2 worldPosition;
     float scaleX = 1.0f;
     float scaleY = 1.0f;

@@ -20,6 +20,7 @@ constexpr OptionDeclaration kSystemOptions[] = {
     {DebugOption::kButton, "resetProgress", "system"},  {DebugOption::kButton, "resetAchievements", "system"},
     {DebugOption::kToggle, "menuLayout", "system"},     {DebugOption::kToggle, "captureMode", "system"},
     {DebugOption::kToggle, "captureModeKey", "system"}, {DebugOption::kButton, "memoryProbe", "perf"},
+    {DebugOption::kToggle, "disableBlurDarkness", "system"},
 };
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"
+#include "engine/ui/BlurScreen.h"
+#include "engine/ui/MenuItemFactory.h"
 
 #include <algorithm>
 #include <utility>
@@ -163,13 +165,14 @@ void Init(std::shared_ptr<PlatformComponents> platformComponents, bool startInMe
     v.targetStateId = startInMenus ? kStateMenus : kStateLogos;
     v.inputDevice = kDeviceTouchScreen;
 
-    // The widget toolkit registers its built-in types here.
+    MenuItemFactory::RegisterBuiltins();
     RegisterState(kStateError, [](MessageHandler sendMessage, SystemComponents&) {
         return std::make_unique<ErrorState>(std::move(sendMessage));
     });
     RegisterEngineAssetTypes();
     if (v.gameHooks.registerGameTypes)
         v.gameHooks.registerGameTypes();
+    BlurScreen::Create();
     try {
         CreateSubsystems();
         if (v.gameHooks.initGameGraphics)
@@ -256,6 +259,7 @@ void Shutdown()
     v.currentState.reset();
     TearDownSubsystems();
     v.platformComponents.reset();
+    BlurScreen::Destroy();
     // A later Init in the same process starts from an empty registry.
     v.stateRegistry.clear();
     v.gameHooks = GameHooks();

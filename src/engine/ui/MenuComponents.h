@@ -14,6 +14,7 @@ struct MenuComponents
 {
     MenuComponents(AssetHandler* assetHandler, IInputHandler* inputHandler, ISoundPlayer* soundPlayer,
                    FontRegistry* fontRegistry, std::string clickSound, std::string cancelSound);
+    virtual ~MenuComponents() = default;
 
     AssetHandler* assetHandler;
     // Null on a host without input.

@@ -5,6 +5,7 @@
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
 #include "game/session/BuildVersion.h"
+#include "game/session/ScreenResolution.h"
 #include "game/visual/FringeSet.h"
 
 namespace vek {
@@ -33,12 +34,25 @@ void LoadGameDefinitions()
     DefinitionTableBase::LoadTablesOnce(kGameStartupDefinitionStage);
 }
 
+void InitGameGraphics(SystemComponents&, System::MessageHandler)
+{
+    // The particle quality, debug draws, render targets and gradient texture join here as they come.
+    ScreenResolution::Init();
+}
+
+void ShutdownGameGraphics()
+{
+    ScreenResolution::Shutdown();
+}
+
 void AddGameStartupHooks(GameHooks& hooks)
 {
     hooks.registerGameTypes = &RegisterGameTypes;
     hooks.registerGameSettingsFiles = &RegisterGameSettingsFiles;
     hooks.buildVersion = GetBuildVersion().ToString();
     hooks.loadGameDefinitions = &LoadGameDefinitions;
+    hooks.initGameGraphics = &InitGameGraphics;
+    hooks.shutdownGameGraphics = &ShutdownGameGraphics;
 }
 
 } // namespace vek

@@ -1,0 +1,56 @@
+#include "engine/ui/MenuItemFactory.h"
+
+#include "engine/ui/MenuItem.h"
+
+#include <unordered_map>
+
+namespace vek {
+namespace {
+
+std::unordered_map<std::string, MenuItemFactory::Creator>& Registry()
+{
+    static std::unordered_map<std::string, MenuItemFactory::Creator> registry;
+    return registry;
+}
+
+} // namespace
+
+void MenuItemFactory::Register(const std::string& typeName, Creator creator)
+{
+    Registry()[typeName] = creator;
+}
+
+void MenuItemFactory::RegisterBuiltins()
+{
+    // The toolkit's widget classes (labels, buttons, bars, scroll areas, ...) register here as they come
+    // to exist; until then every part is a Panel.
+}
+
+MenuItemFactory::Creator MenuItemFactory::Find(const std::string& partName)
+{
+    // Type names hold no "_", so the type is the text before the first one.
+    const size_t underscore = partName.find('_');
+    if (underscore == std::string::npos || underscore + 1 >= partName.size())
+        return nullptr;
+    const auto it = Registry().find(partName.substr(0, underscore));
+    return it != Registry().end() ? it->second : nullptr;
+}
+
+void MenuItem::BuildChildrenFromLayout(MenuComponents* context, MenuItem& parent)
+{
+    Sprite* node = parent.GetLayoutNode();
+    if (!node)
+        return;
+    for (const SpritePtr& part : node->children) {
+        MenuItemDesc desc;
+        MenuItemDesc::Parse(part->GetName(), desc);
+        std::shared_ptr<MenuItem> widget;
+        if (const MenuItemFactory::Creator creator = MenuItemFactory::Find(part->GetName()))
+            widget = creator(context, &parent, desc, part.get());
+        if (!widget)
+            widget = std::make_shared<Panel>(context, &parent, desc, part.get(), kNeverFocusable);
+        parent.AddChild(widget);
+    }
+}
+
+} // namespace vek

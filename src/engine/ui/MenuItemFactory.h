@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/ui/MenuItemDesc.h"
+
+#include <memory>
+#include <string>
+
+namespace vek {
+
+class MenuItem;
+class Sprite;
+struct MenuComponents;
+
+// The widget types layout parts name, by type name. Filled at start-up, read afterwards; main thread.
+namespace MenuItemFactory {
+
+// Null lets the walk make a Panel instead.
+using Creator = std::shared_ptr<MenuItem> (*)(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                                              Sprite* node);
+
+// Replaces an earlier creator of that name.
+void Register(const std::string& typeName, Creator creator);
+void RegisterBuiltins();
+// The creator of the registered type the part name starts with (the type, "_" and at least one more
+// character); null when none.
+Creator Find(const std::string& partName);
+
+} // namespace MenuItemFactory
+} // namespace vek

@@ -1,0 +1,65 @@
+#include "game/session/ScreenResolution.h"
+
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/Screen.h"
+#include "platform/PlatformScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace vek {
+namespace {
+
+class ScreenResolutionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SettingsHandler::Create().Register("Screen.SafeAreaScale", "", Variant(0.0f), SettingsHandler::kTemporary,
+                                           SettingsHandler::kInternal);
+    }
+    void TearDown() override
+    {
+        ScreenResolution::Shutdown();
+        SettingsHandler::Destroy();
+        Screen::SetScreens({});
+    }
+};
+
+TEST_F(ScreenResolutionTest, ScreensShowTheVirtualResolutionShrunkByTheSafeArea)
+{
+    Screen::SetScreens({Screen(iVector2(1280, 720)), Screen(iVector2(400, 300))});
+    ScreenResolution::Init();
+    EXPECT_FLOAT_EQ(Screen::Get(0).width, 1920.0f);
+    EXPECT_FLOAT_EQ(Screen::Get(0).height, 1080.0f);
+    EXPECT_FLOAT_EQ(Screen::Get(0).scale, 720.0f / 1080.0f);
+    EXPECT_EQ(Screen::Get(0).scaleMode, 1);
+    EXPECT_FLOAT_EQ(Screen::Get(1).extraScale, 1.5f);
+    EXPECT_EQ(Screen::Get(1).scaleMode, 0);
+
+    SettingsHandler::Instance()->Set("Screen.SafeAreaScale", Variant(0.1f));
+    EXPECT_FLOAT_EQ(Screen::Get(0).extraScale, 0.9f);
+    ScreenResolution::Shutdown();
+    SettingsHandler::Instance()->Set("Screen.SafeAreaScale", Variant(0.2f));
+    EXPECT_FLOAT_EQ(Screen::Get(0).extraScale, 0.9f) << "no longer followed after shutdown";
+}
+
+TEST_F(ScreenResolutionTest, AResizedWindowKeepsTheVirtualResolution)
+{
+    PlatformScreen::Init(iVector2(1280, 720), false);
+    ScreenResolution::Init();
+    PlatformScreen::Init(iVector2(1920, 1200), false);
+    EXPECT_FLOAT_EQ(Screen::Get(0).width, 1920.0f);
+    EXPECT_FLOAT_EQ(Screen::Get(0).scale, 1200.0f / 1080.0f);
+    EXPECT_EQ(Screen::Get(0).pixelSize.x, 1920);
+}
+
+TEST_F(ScreenResolutionTest, NoScreenOrNoPixelsIsLeftAlone)
+{
+    EXPECT_NO_THROW(ScreenResolution::Init());
+    Screen::SetScreens({Screen(iVector2(0, 0))});
+    EXPECT_NO_THROW(ScreenResolution::Apply(0.0f));
+    EXPECT_FALSE(Screen::Get(0).hasVirtualResolution);
+}
+
+} // namespace
+} // namespace vek
