@@ -92,7 +92,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ModalDefinition::GetTable(), "modals", 2},
         {QuestDefinition::GetTable(), "quests", 2},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
-        {RoomTemplate::GetTable(), "rooms", 2},
+        {RoomTemplate::GetTable(), "rooms", 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;
