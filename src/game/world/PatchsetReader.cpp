@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vek {
 namespace {
@@ -70,7 +71,9 @@ struct LayerReader
         const auto inRange = [](int32_t extent) { return extent >= 0 && extent <= kMaxLayerTiles; };
         VEK_CHECK(inRange(layer.size.x) && inRange(layer.size.y),
                   Where(layer) + ": TileMapSize must lie in 0 to 4096 on each axis");
-        for (const pugi::xml_node mapping : element.child("TileMappings").children("Mapping")) {
+        const pugi::xml_node mappings = element.child("TileMappings");
+        layer.mappings.reserve(static_cast<size_t>(std::distance(mappings.begin(), mappings.end())));
+        for (const pugi::xml_node mapping : mappings.children("Mapping")) {
             layer.mappings.push_back({const_string_ref(mapping.attribute("Name").value()),
                                       ReadAttributeBool(mapping, "FlipX", false),
                                       ReadAttributeBool(mapping, "FlipY", false)});

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace vek {
@@ -129,6 +130,26 @@ TEST(Tileset, RecordRoundTripsAndRebuildsTheIndex)
     EXPECT_EQ(read.GetTiles()[3].index, 3);
     EXPECT_EQ(read.FindTileIndex("ladder", -1), 3);
     EXPECT_EQ(read.FindTileIndex("", -1), 0);
+}
+
+TEST(Tileset, LayersSharingOneSetReadBackOneSet)
+{
+    const auto set = std::make_shared<Tileset>(FromTiles(R"(<Tile Name="a"/>)"));
+    const std::shared_ptr<Tileset> again = set;
+    const test::Bytes bytes = test::WrittenBytes([&](OutputArchive& out) {
+        const auto write = [](OutputArchive& archive, const Tileset& tileset) { tileset.Save(archive); };
+        out.WriteShared(set, write);
+        out.WriteShared(again, write);
+    });
+    InputArchive in = test::ArchiveOver(bytes);
+    std::shared_ptr<Tileset> first;
+    std::shared_ptr<Tileset> second;
+    const auto read = [](InputArchive& archive, Tileset& tileset) { tileset.Load(archive); };
+    in.ReadShared(first, read);
+    in.ReadShared(second, read);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->FindTileIndex("a", -1), 1);
 }
 
 // A record of one tile named "t" whose slope, solid and special bytes are given, after version `version`.
