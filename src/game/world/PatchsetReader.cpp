@@ -90,11 +90,11 @@ struct LayerReader
         }
     }
 
-    // The rest of the layer's tiles stay 0, as the level editor's own reader leaves them.
+    // The layer keeps what was read before the fault and loads on with the rest of its tiles 0.
     void ReportBadRow(const Patchset::Layer& layer, int32_t row) const
     {
         const std::string message =
-            Where(layer) + ": malformed tile row " + std::to_string(row) + "; the rows from it on stay empty";
+            Where(layer) + ": malformed tile row " + std::to_string(row) + "; the rest of its tiles stay empty";
         if (rows == Patchset::RowCheckType::Strict)
             throw CheckReleaseError(message);
         LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning, path + ": " + message);
