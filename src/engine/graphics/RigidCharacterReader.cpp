@@ -240,7 +240,9 @@ void ReadTracks(ChunkReader& r, const std::string& clip, const char* kind, size_
             readKey(key, keyAt);
             r.CheckTruncated();
             if (!std::isfinite(key.time) || (k > 0 && key.time < track.keys[k - 1].time))
-                r.Fail(clip + ": key times not ascending for " + kind + " '" + names[track.target] + "'", keyAt);
+                r.Fail(clip + ": key times not ascending for " + kind + " '" +
+                           (track.target < names.size() ? names[track.target] : std::to_string(track.target)) + "'",
+                       keyAt);
         }
     }
 }
@@ -253,7 +255,8 @@ template <typename Item> std::vector<std::string> NamesOf(const std::vector<Item
     return names;
 }
 
-void ReadClip(ChunkReader& r, RigidCharacterData& data, size_t& keysInFile)
+// Shapes and emitter points may come after the clips, so targets are checked against the INFO counts.
+void ReadClip(ChunkReader& r, const Info& info, RigidCharacterData& data, size_t& keysInFile)
 {
     CharacterClip& clip = data.clips.emplace_back();
     clip.name = r.String("clip name", Limits::kMaxNameBytes);
@@ -263,19 +266,19 @@ void ReadClip(ChunkReader& r, RigidCharacterData& data, size_t& keysInFile)
     const std::string owner = "clip '" + clip.name + "'";
     if (!(clip.duration > 0.0f) || !std::isfinite(clip.duration))
         r.Fail(owner + ": duration must be > 0", durationAt);
-    ReadTracks(r, owner, "bone", data.bones.size(), NamesOf(data.bones), keysInFile, clip.boneTracks,
+    ReadTracks(r, owner, "bone", info.bones, NamesOf(data.bones), keysInFile, clip.boneTracks,
                [&](BoneKey& key, size_t at) {
                    key.interp = r.in.ReadUInt8();
                    key.pose = r.Pose();
                    if (!r.in.HasError() && key.interp > kCharacterKeyLinear)
                        r.Fail(owner + ": bad interp " + std::to_string(key.interp), at);
                });
-    ReadTracks(r, owner, "shape", data.shapes.size(), NamesOf(data.shapes), keysInFile, clip.shapeTracks,
+    ReadTracks(r, owner, "shape", info.shapes, NamesOf(data.shapes), keysInFile, clip.shapeTracks,
                [&](VisibilityKey& key, size_t) {
                    key.visible = r.in.ReadUInt8() != 0;
                    key.drawOrder = r.in.ReadInt16();
                });
-    ReadTracks(r, owner, "emitter", data.emitters.size(), NamesOf(data.emitters), keysInFile,
+    ReadTracks(r, owner, "emitter", info.emitters, NamesOf(data.emitters), keysInFile,
                clip.emitterTracks, [&](VisibilityKey& key, size_t) { key.visible = r.in.ReadUInt8() != 0; });
     clip.markers.resize(r.Count16(owner + " marker count", Limits::kMaxMarkers));
     for (ClipMarker& marker : clip.markers) {
@@ -350,7 +353,7 @@ RigidCharacterData ReadRigidCharacter(const uint8_t* data, size_t size, const st
         else if (tag == "CLIP") {
             if (out.clips.size() == info.clips)
                 r.Fail("INFO says " + std::to_string(info.clips) + " clips, file has more", at);
-            ReadClip(r, out, keysInFile);
+            ReadClip(r, info, out, keysInFile);
         } else
             continue;
         r.CheckConsumed();

@@ -143,6 +143,10 @@ TEST(RigidCharacterReader, BadFilesAndChunkOrderAreRefused)
     std::vector<uint8_t> unknown = good;
     const std::vector<uint8_t> extra{'N', 'O', 'T', 'E', 2, 0, 0, 0, 7, 7};
     unknown.insert(unknown.begin() + chunks[2].header, extra.begin(), extra.end());
+    // The clips before the shapes their tracks name.
+    std::vector<uint8_t> clipsFirst(good.begin(), good.begin() + chunks[2].header);
+    clipsFirst.insert(clipsFirst.end(), good.begin() + chunks[5].header, good.end());
+    clipsFirst.insert(clipsFirst.end(), good.begin() + chunks[2].header, good.begin() + chunks[5].header);
     // INFO grown by three bytes.
     std::vector<uint8_t> trailing = good;
     trailing.insert(trailing.begin() + chunks[1].header, {0, 0, 0});
@@ -166,6 +170,7 @@ TEST(RigidCharacterReader, BadFilesAndChunkOrderAreRefused)
         {lessClips, "c.kbz@" + std::to_string(lessClips.size()) + ": INFO says 2 clips, file has 1"},
         {trailing, "c.kbz@" + std::to_string(chunks[1].header) + ": chunk 'INFO' has 3 trailing bytes"},
         {unknown, "(no error)"},
+        {clipsFirst, "(no error)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadError(c.bytes), c.error);
