@@ -2,9 +2,12 @@
 
 #include "engine/graphics/RigidCharacterLoadError.h"
 #include "engine/graphics/RigidCharacterWriter.h"
+#include "engine/foundation/FileHandler.h"
+#include "engine/runtime/AssetHandler.h"
 
 #include "../../support/CharacterFixture.h"
 #include "../../support/ErrorOf.h"
+#include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,24 @@ TEST(RigidCharacterDefinition, DuplicateNamesAreRefusedAndNamesAreIndexed)
     EXPECT_EQ(definition->FindShape("Palm"), 1);
     EXPECT_EQ(definition->FindHitBox("Torso"), 0);
     EXPECT_FALSE(definition->FindBone("Foot.R"));
+}
+
+TEST(RigidCharacterDefinition, LoadThrowsItsOwnErrorForAMissingOrBadFile)
+{
+    test::TempFolder folder;
+    folder.Write("Bundle/Characters/bad.kbz", "KBZX");
+    FileHandler::Init(folder / "Bundle", folder / "user");
+    AssetHandler assets;
+    const auto loadError = [&](const char* name) -> std::string {
+        try {
+            RigidCharacterDefinition().Load(name, assets);
+        } catch (const RigidCharacterLoadError& error) {
+            return error.what();
+        }
+        return "(no character error)";
+    };
+    EXPECT_EQ(loadError("Characters/bad.kbz"), "Characters/bad.kbz@0: bad magic");
+    EXPECT_EQ(loadError("Characters/none.kbz"), "Characters/none.kbz@0: file missing");
 }
 
 } // namespace
