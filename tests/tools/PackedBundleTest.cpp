@@ -1,9 +1,15 @@
 // The generated sample bundle, read back through the engine's own readers.
 #include "engine/foundation/FileHandler.h"
 #include "engine/graphics/AtlasManifest.h"
+#include "engine/graphics/ParticleDefinitionTable.h"
+#include "engine/graphics/ParticleManager.h"
 #include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/SpriteManager.h"
+#include "engine/graphics/RigidCharacter.h"
+#include "engine/graphics/RigidCharacterDefinition.h"
 #include "engine/graphics/TextureHandler.h"
+#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/EngineAssetTypes.h"
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
@@ -55,6 +61,43 @@ TEST(PackedBundle, TexturesAndStubSpritesLoadFromTheBundle)
     textures.UploadPending();
     EXPECT_NE(saved.GetGLName(), 0u);
     EXPECT_TRUE(SpriteManager::SpriteSetExists("Menus/loader"));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST(PackedBundle, SampleCharactersAndParticleSetsLoadWithEverythingTheyName)
+{
+    test::TempFolder user;
+    test::LogCapture log;
+    FileHandler::Init(kBundle, user.Path().string());
+    RegisterEngineAssetTypes();
+    AssetHandler assets;
+    assets.LoadDefinitions();
+    for (const char* name : {"Characters/Crew/gunner.kbz", "Characters/Common/grunt.kbz",
+                             "Characters/Weapons/rifle.kbz", "Characters/Hats/cap.kbz", "Characters/Objects/door.kbz",
+                             "Characters/Objects/crate.kbz", "Characters/Projectiles/bolt.kbz"}) {
+        const auto definition = assets.Get<RigidCharacterDefinition>(const_string_ref(name));
+        ASSERT_EQ(definition->GetLoadState(), Asset::kLoaded) << name;
+        for (size_t shape = 0; shape < definition->GetData().shapes.size(); ++shape)
+            EXPECT_FALSE(definition->GetShapeTexture(shape).IsEmpty()) << name << " shape " << shape;
+        EXPECT_TRUE(definition->FindClip("Idle")) << name;
+    }
+    const auto gunner = assets.Get<RigidCharacterDefinition>(const_string_ref("Characters/Crew/gunner.kbz"));
+    for (const char* bone : {"Muzzle", "Foot.R", "Foot.L", "Head", "Jaw", "Hand.R"})
+        EXPECT_TRUE(gunner->FindBone(bone)) << bone;
+    for (const char* shape : {"Eye.R", "Eye.L", "UpperArm.R"})
+        EXPECT_TRUE(gunner->FindShape(shape)) << shape;
+
+    ParticleManager ui(assets, "Effects/ui.pe");
+    for (const char* effect : {"button_select", "button_cooldown_complete", "button_crew_select", "alarm_tick",
+                               "button_tutorial_highlight", "new_ability", "item_glow_common", "item_glow_rare",
+                               "item_glow_resource", "xp_levelup", "banner_sparks"})
+        EXPECT_GT(ui.CreateEffect(effect)->GetEmitterCount(), 0u) << effect;
+    ParticleManager ingame(assets, "Effects/ingame.pe");
+    for (const char* effect : {"speed_trail", "spacegame_node_glow", "spacegame_hostile_node_glow", "map_ping",
+                               "possible_directions", "mouse_click_roam", "rep_unlock", "muzzle_flash",
+                               "muzzle_smoke", "reactor_glow", "jetpack_idle", "bolt_trail", "button_select"})
+        EXPECT_GT(ingame.CreateEffect(effect)->GetEmitterCount(), 0u) << effect;
+    ParticleManager backdrops(assets, "Effects/Backdrops/backdrops.pe");
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 

@@ -1,5 +1,6 @@
 #include "Check.h"
 
+#include "CharacterCheck.h"
 #include "Files.h"
 
 #include "engine/foundation/LogHandler.h"
@@ -145,11 +146,16 @@ bool CheckBundle(const std::string& requiredFile, const std::string& bundleFolde
             const vek::SpriteSetData* set = checker.ReadSet(first);
             if (set && !set->byName.contains(second))
                 checker.Problem(where + "sprite set '" + first + "' has no sprite '" + second + "'");
+        } else if ((kind == "actor" || kind == "character") && !first.empty()) {
+            for (const std::string& problem :
+                 CheckCharacter(bundleFolder, first, kind == "actor",
+                                [&](const std::string& name) { return checker.TextureExists(name); }))
+                checker.Problem(where + problem);
         } else if (kind == "file" && !first.empty()) {
             if (!fs::exists(fs::path(bundleFolder) / first))
                 checker.Problem(where + "file '" + first + "' missing");
         } else {
-            checker.Problem(where + "expected texture <name>, sprite <set> <name> or file <path>");
+            checker.Problem(where + "expected texture <name>, sprite <set> <name>, actor <character>, character <character> or file <path>");
         }
     }
     for (const fs::path& set : ListFiles(bundleFolder, "spriteset.dat"))

@@ -2,12 +2,14 @@
 #include "Art.h"
 #include "Check.h"
 #include "FontCommand.h"
+#include "KbzCommand.h"
 #include "Packer.h"
 #include "Stubs.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -18,7 +20,9 @@ int Usage()
                          "       assetgen atlas <art folder> <bundle>\n"
                          "       assetgen stubs <list> <bundle>\n"
                          "       assetgen check <required.txt> <bundle>\n"
-                         "       assetgen font <bundle> [--fonts <folder of the DejaVu fonts>]\n");
+                         "       assetgen font <bundle> [--fonts <folder of the DejaVu fonts>]\n"
+                         "       assetgen kbz <bundle>\n"
+                         "       assetgen kbz --dump <file.kbz>\n");
     return 2;
 }
 
@@ -45,6 +49,10 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "font") == 0)
         return Font(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "kbz") == 0)
+        return assetgen::CompileCharacters(argv[2]) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "kbz") == 0 && std::strcmp(argv[2], "--dump") == 0)
+        return assetgen::DumpCharacterFile(argv[3], std::cout) ? 0 : 1;
     if (argc != 4)
         return Usage();
     const std::string command = argv[1];

@@ -4,6 +4,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PngWriter.h"
 #include "engine/graphics/RigidCharacterDefinition.h"
+#include "engine/graphics/RigidCharacterWriter.h"
 #include "engine/graphics/SpriteManager.h"
 #include "engine/runtime/AssetSet.h"
 #include "engine/runtime/AssetSetDefinition.h"
@@ -82,8 +83,11 @@ protected:
         for (const char* file :
              {"Textures/ui/a.png", "Textures/ui/b.png", "Textures/ui/c.png", "Textures/ui/x.txt",
               "Textures/ui/deeper/d.png", "Textures/b.png", "Sprites/crew/spriteset.dat",
-              "Sprites/ui/menu/spriteset.dat", "Chars/bot.kbz", "Chars/old/bot2.kbz", "Chars/readme.txt"})
+              "Sprites/ui/menu/spriteset.dat", "Chars/readme.txt"})
             s_bundle->Write(std::string("Bundle/") + file, "x");
+        const std::vector<uint8_t> character = WriteRigidCharacter(RigidCharacterData());
+        for (const char* file : {"Chars/bot.kbz", "Chars/old/bot2.kbz"})
+            s_bundle->Write(std::string("Bundle/") + file, std::string(character.begin(), character.end()));
         // Images must decode to enter the texture cache.
         const RgbaImage pixel{iVector2(1, 1), {255, 255, 255, 255}};
         for (const char* image : {"Textures/ui/a.png", "Textures/ui/b.png", "Textures/ui/c.png",

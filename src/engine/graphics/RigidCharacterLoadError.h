@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/runtime/AssetLoadError.h"
+
+namespace vek {
+
+// A ".kbz" character that does not load: "<file>@<offset>: <problem>".
+class RigidCharacterLoadError : public AssetLoadError
+{
+public:
+    explicit RigidCharacterLoadError(const std::string& message) : AssetLoadError(message) {}
+};
+
+} // namespace vek
