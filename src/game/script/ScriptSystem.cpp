@@ -1,0 +1,25 @@
+#include "game/script/ScriptSystem.h"
+
+#include "engine/foundation/InputArchive.h"
+#include "engine/foundation/OutputArchive.h"
+
+#include <cstdint>
+
+namespace vek {
+namespace {
+
+constexpr uint32_t kRecordVersion = 0;
+
+} // namespace
+
+void ScriptSystem::Save(OutputArchive& out) const
+{
+    out.WriteVarint(kRecordVersion);
+}
+
+void ScriptSystem::Load(InputArchive& in)
+{
+    in.ReadVersion(kRecordVersion);
+}
+
+} // namespace vek

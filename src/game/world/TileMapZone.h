@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/foundation/iVector2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vek {
+
+class InputArchive;
+class OutputArchive;
+
+// The evacuation flow takes zones of type 0 and finds their entity by id.
+enum class ZoneType : uint8_t
+{
+    Type0 = 0,
+    Type1 = 1,
+};
+
+constexpr uint8_t kZoneTypeCount = 2;
+
+struct TileMapZone
+{
+    bool active = false;
+    ZoneType type = ZoneType::Type0;
+    std::vector<iVector2> tiles;
+    int32_t entityId = 0;
+    std::string name;
+
+    void Save(OutputArchive& out) const;
+    // The zone is unchanged when the record fails.
+    void Load(InputArchive& in);
+};
+
+} // namespace vek
