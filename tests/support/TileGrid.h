@@ -21,10 +21,10 @@ inline std::shared_ptr<Tileset> GridTileset()
         <Tile Name="wall" Solid="true"/>
         <Tile Name="floor" Solid="true"/>
         <Tile Name="ladder" Special="ladder"/>
-        <Tile Name="floor_up" Slope="FloorUp"/>
-        <Tile Name="floor_down" Slope="FloorDown"/>
-        <Tile Name="ceiling_up" Slope="CeilingUp"/>
-        <Tile Name="ceiling_down" Slope="CeilingDown"/>
+        <Tile Name="floor_up" Slope="FloorUp" Solid="true"/>
+        <Tile Name="floor_down" Slope="FloorDown" Solid="true"/>
+        <Tile Name="ceiling_up" Slope="CeilingUp" Solid="true"/>
+        <Tile Name="ceiling_down" Slope="CeilingDown" Solid="true"/>
         <Tile Name="hole" Special="hole"/>
         <Tile Name="door"/>
         </Tiles></Tileset>)");

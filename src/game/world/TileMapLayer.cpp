@@ -4,12 +4,56 @@
 #include "engine/foundation/OutputArchive.h"
 #include "game/world/TileCell.h"
 
+#include <cmath>
+
 namespace vek {
 namespace {
 
 constexpr uint32_t kRecordVersion = 0;
 
+int32_t ClampedFloor(float value, int32_t limit)
+{
+    const float floored = std::floor(value);
+    if (!(floored > 0.0f))
+        return 0;
+    return floored >= float(limit) ? limit : int32_t(floored);
+}
+
+// Whether the rectangle lies wholly on the open side of the slope cell's diagonal.
+bool OnOpenSideOfSlope(uint32_t cell, int32_t column, int32_t row, float x, float y, float w, float h)
+{
+    const int32_t floorBit = (cell & TileCell::kFloorSlope) ? 1 : 0;
+    const int32_t risingBit = (cell & TileCell::kSlopeRising) ? 1 : 0;
+    const float x0 = float(column + 1 - floorBit);
+    const float y0 = float(row + risingBit);
+    const float x1 = float(column + floorBit);
+    const float y1 = float(row + 1 - risingBit);
+    const float cx = y1 - y0 < 0.0f ? x + w : x;
+    const float cy = x1 - x0 < 0.0f ? y : y + h;
+    return (y1 - y0) * (cx - x0) - (x1 - x0) * (cy - y0) > 0.0f;
+}
+
 } // namespace
+
+bool TileMapLayer::OverlapsCells(float x, float y, float w, float h, uint32_t mask, bool exactSlopes) const
+{
+    if (cells.empty())
+        return false;
+    const int32_t firstRow = ClampedFloor(y, height);
+    const int32_t endRow = ClampedFloor(y + h + 1.0f, height);
+    const int32_t firstColumn = ClampedFloor(x, width);
+    const int32_t endColumn = ClampedFloor(x + w + 1.0f, width);
+    for (int32_t row = firstRow; row < endRow; ++row) {
+        for (int32_t column = firstColumn; column < endColumn; ++column) {
+            const uint32_t cell = cells[size_t(column) + size_t(row) * size_t(width)];
+            if ((cell & mask) == 0)
+                continue;
+            if (!exactSlopes || (cell & TileCell::kSlope) == 0 || !OnOpenSideOfSlope(cell, column, row, x, y, w, h))
+                return true;
+        }
+    }
+    return false;
+}
 
 uint32_t TileMapLayer::GetCellWord(iVector2 tile) const
 {

@@ -42,6 +42,10 @@ struct TileMapLayer
     // 0 outside the grid.
     uint32_t GetRoomIndex(iVector2 tile) const;
 
+    // Whether a rectangle in layer tiles overlaps a cell holding any bit of mask; with exactSlopes a slope
+    // cell counts only when the rectangle reaches its solid half.
+    bool OverlapsCells(float x, float y, float w, float h, uint32_t mask, bool exactSlopes) const;
+
     void Save(OutputArchive& out) const;
     // The layer is unchanged when the record fails.
     void Load(InputArchive& in);

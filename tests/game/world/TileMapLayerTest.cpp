@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vek {
 namespace {
 
@@ -134,6 +136,40 @@ TEST(TileMapLayer, QueriesOutsideTheGridAnswerTheirDefaults)
     for (iVector2 outside : {iVector2(-1, 0), iVector2(4, 0), iVector2(0, -1), iVector2(0, 3)}) {
         EXPECT_EQ(layer.GetCellWord(outside), TileCell::kOutsideLayer);
         EXPECT_EQ(layer.GetRoomIndex(outside), 0u);
+    }
+}
+
+TEST(TileMapLayer, RectangleOverlapsCellsOfTheMask)
+{
+    struct Case
+    {
+        const char* label;
+        const char* row;
+        float x, y, w, h;
+        bool exactSlopes;
+        bool expected;
+    };
+    // One row of cells; rectangles in tiles. A floor-up slope is solid below its rising diagonal, a
+    // ceiling-down slope above its falling one.
+    const Case cases[] = {
+        {"wall", "#", 0.4f, 0.4f, 0.1f, 0.1f, false, true},
+        {"empty", ".", 0.4f, 0.4f, 0.1f, 0.1f, false, false},
+        {"open half of floor up, exact", "/", 0.1f, 0.1f, 0.1f, 0.1f, true, false},
+        {"open half of floor up, coarse", "/", 0.1f, 0.1f, 0.1f, 0.1f, false, true},
+        {"solid half of floor up", "/", 0.7f, 0.7f, 0.1f, 0.1f, true, true},
+        {"open half of floor down", "\\", 0.8f, 0.1f, 0.1f, 0.1f, true, false},
+        {"solid half of floor down", "\\", 0.1f, 0.8f, 0.1f, 0.1f, true, true},
+        {"open half of ceiling up", "^", 0.8f, 0.8f, 0.1f, 0.1f, true, false},
+        {"open half of ceiling down", "v", 0.1f, 0.8f, 0.1f, 0.1f, true, false},
+        {"solid half of ceiling down", "v", 0.8f, 0.1f, 0.1f, 0.1f, true, true},
+        {"left of the layer", "#", -3.0f, 0.0f, 1.0f, 0.5f, false, false},
+        {"below the layer", "#", 0.0f, 2.0f, 0.5f, 0.5f, false, false},
+        {"not a number", "#", std::nanf(""), 0.0f, 0.5f, 0.5f, false, false},
+    };
+    for (const Case& c : cases) {
+        const TileMapLayer layer = *test::GridLayer({c.row});
+        EXPECT_EQ(layer.OverlapsCells(c.x, c.y, c.w, c.h, TileCell::kSolid, c.exactSlopes), c.expected)
+            << c.label;
     }
 }
 
