@@ -2,8 +2,6 @@
 
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
-#include "engine/runtime/AchievementProgress.h"
-#include "game/definitions/HatDefinition.h"
 #include "game/definitions/UtilityDefinition.h"
 #include "game/definitions/WeaponDefinition.h"
 
@@ -159,13 +157,12 @@ bool ItemCollection::IsUtility(uint32_t id) const
     return entry && UtilityDefinition::GetTable().Find(entry->Name) != nullptr;
 }
 
-void ItemCollection::UpdateHatCounters() const
+void ItemCollection::UpdateHatCounters(AchievementProgress& progress, const DefinitionTable<HatDefinition>& hats) const
 {
-    AchievementProgress& progress = AchievementProgress::Instance();
     progress.UpdateCounter("cntr_hat_collect_1", int32_t(Hats.Entries.size()), false, true);
     std::unordered_map<std::string_view, int32_t> counts;
     for (const ItemPool::Entry& entry : Hats.Entries)
-        if (const auto hat = HatDefinition::GetTable().Find(entry.Name))
+        if (const auto hat = hats.Find(entry.Name))
             for (const_string_ref counter : hat->GetAchievementGetCounters())
                 ++counts[counter.view()];
     for (const auto& [counter, count] : counts)

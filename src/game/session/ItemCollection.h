@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/foundation/DefinitionTable.h"
+#include "engine/runtime/AchievementProgress.h"
+#include "game/definitions/HatDefinition.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -73,7 +77,8 @@ struct ItemCollection
     bool IsWeapon(uint32_t id) const;
     bool IsUtility(uint32_t id) const;
     // Reports the hat collection counters to the achievement store.
-    void UpdateHatCounters() const;
+    void UpdateHatCounters(AchievementProgress& progress = AchievementProgress::Instance(),
+                           const DefinitionTable<HatDefinition>& hats = HatDefinition::GetTable()) const;
 
     void Save(OutputArchive& out) const;
     // On failure the collection keeps what it held.

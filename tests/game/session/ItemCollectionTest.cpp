@@ -1,6 +1,9 @@
 #include "game/session/ItemCollection.h"
 
 #include "../../support/ArchiveBytes.h"
+#include "../definitions/RowTable.h"
+#include "engine/runtime/AchievementCounterDefinition.h"
+#include "engine/runtime/AchievementDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,30 @@ TEST(ItemCollection, BadRecordsFailAndKeepTheCollection)
         EXPECT_EQ(test::LoadError(bytes, items), message);
         EXPECT_EQ(items.Hats.Entries.size(), 1u) << message;
     }
+}
+
+TEST(ItemCollection, EachOwnedHatCountsTowardsItsCounters)
+{
+    const test::RowTable<AchievementCounterDefinition> counters(
+        "AchievementDefinitions", "Counter",
+        "<Counter><Name>cntr_hat_collect_1</Name></Counter><Counter><Name>hats_collected</Name></Counter>"
+        "<Counter><Name>fancy</Name></Counter>");
+    const test::RowTable<AchievementDefinition> achievements("AchievementDefinitions", "Achievement", "");
+    const test::RowTable<HatDefinition> hats(
+        "HatDefinitions", "Hat",
+        "<Hat><Name>bowler</Name><AchievementGetCounters><Counter>hats_collected</Counter>"
+        "<Counter>fancy</Counter></AchievementGetCounters></Hat>"
+        "<Hat><Name>cap</Name><AchievementGetCounters><Counter>hats_collected</Counter>"
+        "</AchievementGetCounters></Hat>");
+    AchievementProgress progress;
+    progress.Init(counters.Table(), achievements.Table());
+    ItemCollection items;
+    for (const char* hat : {"bowler", "bowler", "cap", "no_such_hat"})
+        items.AddName(items.Hats, hat);
+    items.UpdateHatCounters(progress, hats.Table());
+    EXPECT_EQ(progress.GetCounterValue("cntr_hat_collect_1"), 4);
+    EXPECT_EQ(progress.GetCounterValue("hats_collected"), 3);
+    EXPECT_EQ(progress.GetCounterValue("fancy"), 2);
 }
 
 } // namespace
