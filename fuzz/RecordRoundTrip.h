@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 template <class Record> std::vector<uint8_t> SavedBytes(const Record& record)
@@ -13,6 +14,20 @@ template <class Record> std::vector<uint8_t> SavedBytes(const Record& record)
     record.Save(out);
     const uint8_t* data = out.Buffer().Data();
     return std::vector<uint8_t>(data, data + out.Size());
+}
+
+// Loads the record from the bytes, or returns false on the archive's error.
+template <class Record> bool LoadFromBytes(Record& record, const uint8_t* data, size_t size)
+{
+    vek::ByteBuffer buffer(size);
+    buffer.Append(data, size);
+    vek::InputArchive in(std::move(buffer));
+    try {
+        record.Load(in);
+    } catch (const vek::InputArchive::CorruptData&) {
+        return false;
+    }
+    return true;
 }
 
 // Arbitrary bytes as a run of saved records of kind Record: loading must either give a record or fail with

@@ -10,29 +10,15 @@
 
 namespace {
 
-// Loads the session from the bytes, or returns false on the archive's error.
-bool LoadSession(vek::GameSession& session, const uint8_t* data, size_t size)
-{
-    vek::ByteBuffer buffer(size);
-    buffer.Append(data, size);
-    vek::InputArchive in(std::move(buffer));
-    try {
-        session.Load(in);
-    } catch (const vek::InputArchive::CorruptData&) {
-        return false;
-    }
-    return true;
-}
-
 void CheckSession(const uint8_t* data, size_t size)
 {
     const auto persistent = std::make_shared<vek::Persistent>();
     vek::GameSession session(persistent);
-    if (!LoadSession(session, data, size))
+    if (!LoadFromBytes(session, data, size))
         return;
     const std::vector<uint8_t> saved = SavedBytes(session);
     vek::GameSession reloaded(persistent);
-    if (!LoadSession(reloaded, saved.data(), saved.size()) || SavedBytes(reloaded) != saved ||
+    if (!LoadFromBytes(reloaded, saved.data(), saved.size()) || SavedBytes(reloaded) != saved ||
         !reloaded.locationText.empty())
         std::abort();
 }
