@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItemFactory.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 
 #include <unordered_map>
@@ -22,8 +24,15 @@ void MenuItemFactory::Register(const std::string& typeName, Creator creator)
 
 void MenuItemFactory::RegisterBuiltins()
 {
-    // The toolkit's widget classes (labels, buttons, bars, scroll areas, ...) register here as they come
-    // to exist; until then every part is a Panel.
+    // Widget classes not yet written leave their parts as Panels.
+    Register("label", [](MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                         Sprite* node) -> std::shared_ptr<MenuItem> {
+        return std::make_shared<Label>(context, parent, desc, node, MenuItem::kNeverFocusable);
+    });
+    Register("button", [](MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                          Sprite* node) -> std::shared_ptr<MenuItem> {
+        return std::make_shared<Button>(context, parent, desc, node);
+    });
 }
 
 MenuItemFactory::Creator MenuItemFactory::Find(const std::string& partName)
