@@ -30,6 +30,15 @@ template <class Record> bool LoadFromBytes(Record& record, const uint8_t* data, 
     return true;
 }
 
+// What a loaded record saves must load back; anything else is a fault the fuzzer reports.
+template <class Record> void CheckSavesAndReadsBack(const Record& record)
+{
+    const std::vector<uint8_t> saved = SavedBytes(record);
+    Record copy;
+    if (!LoadFromBytes(copy, saved.data(), saved.size()))
+        std::abort();
+}
+
 // Arbitrary bytes as a run of saved records of kind Record: loading must either give a record or fail with
 // the archive's error, never crash or read outside the bytes, and what a loaded record saves must load
 // back to a record that saves the same. (The input itself need not come back: a varint may carry

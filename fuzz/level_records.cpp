@@ -2,6 +2,7 @@
 // a shared patch layer, a decal or an entity's base record), all read through one archive so that they
 // share its object table. Reading must either succeed, and then save and read back, or fail with the
 // archive's error; never crash or read outside the bytes.
+#include "RecordRoundTrip.h"
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/Random.h"
@@ -19,19 +20,6 @@ class FuzzEntity : public vek::Entity
 public:
     FuzzEntity() : Entity(vek::EntityType::Effect) {}
 };
-
-template <typename Record> void CheckSavesAndReadsBack(const Record& record)
-{
-    vek::OutputArchive out;
-    record.Save(out);
-    vek::InputArchive again(std::move(out.Buffer()));
-    Record copy;
-    try {
-        copy.Load(again);
-    } catch (const vek::InputArchive::CorruptData&) {
-        std::abort();
-    }
-}
 
 void ReadOne(vek::InputArchive& in, uint8_t selector)
 {

@@ -2,6 +2,7 @@
 // layer, a room, a zone or a crew position), all read through one archive so that layers share its object
 // table. Reading must either succeed, and then save and read back, or fail with the archive's error; never
 // crash, read outside the bytes or allocate more cells than the bytes hold.
+#include "RecordRoundTrip.h"
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "game/world/CrewPosition.h"
@@ -13,19 +14,6 @@
 #include <memory>
 
 namespace {
-
-template <typename Record> void CheckSavesAndReadsBack(const Record& record)
-{
-    vek::OutputArchive out;
-    record.Save(out);
-    vek::InputArchive again(std::move(out.Buffer()));
-    Record copy;
-    try {
-        copy.Load(again);
-    } catch (const vek::InputArchive::CorruptData&) {
-        std::abort();
-    }
-}
 
 template <typename Record> void ReadRecord(vek::InputArchive& in)
 {

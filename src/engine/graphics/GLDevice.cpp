@@ -41,7 +41,7 @@ const std::vector<std::string>& UniformNames()
     return names;
 }
 
-struct ProgramSpec
+struct ProgramLayout
 {
     const char* name;
     std::vector<OGLShader::Attribute> attributes;
@@ -49,9 +49,9 @@ struct ProgramSpec
     bool textured;
 };
 
-const std::array<ProgramSpec, kShaderProgramCount>& ProgramSpecs()
+const std::array<ProgramLayout, kShaderProgramCount>& ProgramLayouts()
 {
-    static const std::array<ProgramSpec, kShaderProgramCount> specs = {{
+    static const std::array<ProgramLayout, kShaderProgramCount> layouts = {{
         {"quad",
          {{0, "a_position"}, {1, "a_color"}, {2, "a_texcoord"}},
          sizeof(CommonBatchVertexFormat),
@@ -66,7 +66,7 @@ const std::array<ProgramSpec, kShaderProgramCount>& ProgramSpecs()
          sizeof(LightOverlayVertex),
          true},
     }};
-    return specs;
+    return layouts;
 }
 
 bool HasExtension(const char* name)
@@ -84,21 +84,21 @@ const void* Offset(size_t bytes)
 }
 
 // The vertex attributes of the bound buffer, starting at vertex firstVertex.
-void SetAttributes(const ProgramSpec& spec, size_t firstVertex)
+void SetAttributes(const ProgramLayout& layout, size_t firstVertex)
 {
-    const auto stride = static_cast<GLsizei>(spec.stride);
-    const size_t base = firstVertex * spec.stride;
+    const auto stride = static_cast<GLsizei>(layout.stride);
+    const size_t base = firstVertex * layout.stride;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(base));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + 12));
     for (GLuint location = 2; location < 4; ++location)
         glDisableVertexAttribArray(location);
-    if (spec.attributes.size() > 2) {
+    if (layout.attributes.size() > 2) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + 16));
     }
-    if (spec.attributes.size() > 3) {
+    if (layout.attributes.size() > 3) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 24));
     }
@@ -131,9 +131,9 @@ GLDevice::GLDevice()
 {
     if (!glGetString(GL_VERSION))
         throw CheckReleaseError("No GL context: the graphics device needs a current OpenGL ES 2.0 context");
-    const auto& specs = ProgramSpecs();
-    for (size_t i = 0; i < specs.size(); ++i)
-        m_programs[i] = OGLShader::Load(specs[i].name, specs[i].attributes, UniformNames());
+    const auto& layouts = ProgramLayouts();
+    for (size_t i = 0; i < layouts.size(); ++i)
+        m_programs[i] = OGLShader::Load(layouts[i].name, layouts[i].attributes, UniformNames());
     m_blendMinMax = HasExtension("GL_EXT_blend_minmax");
     if (!m_blendMinMax)
         LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
@@ -170,8 +170,8 @@ GLDevice::~GLDevice()
 void GLDevice::Draw(const DrawCommand& command)
 {
     const auto programIndex = static_cast<size_t>(command.program);
-    const ProgramSpec& spec = ProgramSpecs()[programIndex];
-    if (command.vertexCount <= 0 || !command.vertices || (spec.textured && command.textures[0] == 0))
+    const ProgramLayout& layout = ProgramLayouts()[programIndex];
+    if (command.vertexCount <= 0 || !command.vertices || (layout.textured && command.textures[0] == 0))
         return;
     const OGLShader& shader = *m_programs[programIndex];
     glUseProgram(shader.GetProgram());
@@ -198,9 +198,9 @@ void GLDevice::Draw(const DrawCommand& command)
 
     glBindBuffer(GL_ARRAY_BUFFER, VertexBufferPool::Acquire());
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(spec.stride * static_cast<size_t>(command.vertexCount)),
+                 static_cast<GLsizeiptr>(layout.stride * static_cast<size_t>(command.vertexCount)),
                  command.vertices, GL_STREAM_DRAW);
-    SetAttributes(spec, 0);
+    SetAttributes(layout, 0);
     switch (command.primitive) {
     case PrimitiveType::Quads: {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
@@ -208,7 +208,7 @@ void GLDevice::Draw(const DrawCommand& command)
         for (int32_t first = 0; first < quads; first += kMaxQuadsPerDraw) {
             const int32_t count = std::min(kMaxQuadsPerDraw, quads - first);
             if (first > 0)
-                SetAttributes(spec, static_cast<size_t>(first) * 4);
+                SetAttributes(layout, static_cast<size_t>(first) * 4);
             glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
         }
         break;
