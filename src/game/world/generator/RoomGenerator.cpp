@@ -6,7 +6,6 @@
 #include "game/world/generator/ShuffleDeck.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 namespace vek {
@@ -77,7 +76,8 @@ float AxisScore(float bias, int32_t innerStart, int32_t innerSize, int32_t posit
 {
     if (!(bias >= 0.0f && bias <= 1.0f))
         return 0.0f;
-    const auto target = static_cast<int32_t>(static_cast<float>(innerStart) + bias * static_cast<float>(innerSize));
+    const auto target =
+        static_cast<int32_t>(static_cast<float>(innerStart) + bias * static_cast<float>(innerSize));
     if (position + size < target)
         return static_cast<float>(target - (position + size));
     if (target < position)
@@ -89,7 +89,8 @@ float AxisScore(float bias, int32_t innerStart, int32_t innerSize, int32_t posit
 // the room is larger than the span.
 int32_t AlignedStart(float alignment, int32_t start, int32_t span, int32_t size)
 {
-    auto position = static_cast<int32_t>(static_cast<float>(start) + alignment * static_cast<float>(span - size));
+    auto position =
+        static_cast<int32_t>(static_cast<float>(start) + alignment * static_cast<float>(span - size));
     position = std::max(position, start);
     return std::min(position, start + span - size);
 }
@@ -99,8 +100,10 @@ int32_t AlignedStart(float alignment, int32_t start, int32_t span, int32_t size)
 RoomGenerator::RoomGenerator(const GeneratorDefinition& definition,
                              const DefinitionTable<RoomTemplate>& templates)
     : m_definition(definition), m_templates(templates),
-      m_grid(static_cast<size_t>(definition.outerSize.x) * static_cast<size_t>(definition.outerSize.y), kEmpty),
-      m_innerArea(definition.GetScaledSize()), m_wholeGrid(0, 0, definition.outerSize.x, definition.outerSize.y)
+      m_grid(static_cast<size_t>(definition.outerSize.x) * static_cast<size_t>(definition.outerSize.y),
+             kEmpty),
+      m_innerArea(definition.GetScaledSize()),
+      m_wholeGrid(0, 0, definition.outerSize.x, definition.outerSize.y)
 {
 }
 
@@ -203,7 +206,8 @@ void RoomGenerator::PlaceFillers()
             const iVector2 cell(x, y);
             if (HoldsRoom(cell))
                 continue;
-            if ((HoldsRoom({x - 1, y}) && HoldsRoom({x + 1, y})) || (HoldsRoom({x, y - 1}) && HoldsRoom({x, y + 1})))
+            if ((HoldsRoom({x - 1, y}) && HoldsRoom({x + 1, y})) ||
+                (HoldsRoom({x, y - 1}) && HoldsRoom({x, y + 1})))
                 PlaceFiller(cell);
         }
 }
@@ -215,7 +219,7 @@ std::optional<GeneratedRoom> RoomGenerator::Prepare(std::string_view name, RoomT
         return std::nullopt;
     GeneratedRoom room;
     room.index = type == RoomType::PlayerShip ? GeneratedRoom::kPlayerShipIndex
-                                                : static_cast<int32_t>(m_rooms->size());
+                                              : static_cast<int32_t>(m_rooms->size());
     room.type = type;
     for (const Portal& portal : roomTemplate->Portals)
         room.portals.push_back(&portal);
@@ -227,7 +231,8 @@ std::optional<GeneratedRoom> RoomGenerator::Prepare(std::string_view name, RoomT
 
 bool RoomGenerator::Fits(const RoomTemplate& roomTemplate, iVector2 position, const iRect& area) const
 {
-    if (position.x < area.x || position.y < area.y || position.x + roomTemplate.Size.x > area.x + area.width ||
+    if (position.x < area.x || position.y < area.y ||
+        position.x + roomTemplate.Size.x > area.x + area.width ||
         position.y + roomTemplate.Size.y > area.y + area.height)
         return false;
     // Only empty cells take a compartment: reserved cells and rooms both block.
@@ -382,8 +387,9 @@ bool RoomGenerator::PlaceInstance(const GeneratorDefinition::InstanceRoom& entry
 float RoomGenerator::ScorePlacement(const GeneratorDefinition::InstanceRoom& entry, iVector2 size,
                                     const Placement& candidate) const
 {
-    float score = AxisScore(entry.placementBias.x, m_innerArea.x, m_innerArea.width, candidate.position.x, size.x) +
-                  AxisScore(entry.placementBias.y, m_innerArea.y, m_innerArea.height, candidate.position.y, size.y);
+    float score =
+        AxisScore(entry.placementBias.x, m_innerArea.x, m_innerArea.width, candidate.position.x, size.x) +
+        AxisScore(entry.placementBias.y, m_innerArea.y, m_innerArea.height, candidate.position.y, size.y);
     const int32_t shortfall =
         entry.placementDepthMin - ((*m_rooms)[static_cast<size_t>(candidate.parent)].depth + 1);
     if (shortfall >= 1)
@@ -393,14 +399,10 @@ float RoomGenerator::ScorePlacement(const GeneratorDefinition::InstanceRoom& ent
 
 bool RoomGenerator::PlaceConnector(const_string_ref name)
 {
-    if (m_rooms->empty())
-        return false;
-    std::optional<GeneratedRoom> room = Prepare(name.view(), RoomType::Connector);
+    std::optional<GeneratedRoom> room = PrepareBesideRooms(name, RoomType::Connector);
     if (!room)
         return false;
-    std::vector<int32_t> parents(m_rooms->size());
-    std::iota(parents.begin(), parents.end(), 0);
-    ShuffleForward(parents, Draws());
+    const std::vector<int32_t> parents = ShuffledParents(false);
     for (const bool innerOnly : {true, false})
         if (TryAttachToAny(*room, parents, kConnectorNeighbours, innerOnly)) {
             ConnectSides(m_rooms->back(), 1.0f);
@@ -411,17 +413,25 @@ bool RoomGenerator::PlaceConnector(const_string_ref name)
 
 bool RoomGenerator::PlaceAnnex(const_string_ref name)
 {
+    std::optional<GeneratedRoom> room = PrepareBesideRooms(name, RoomType::Annex);
+    return room && TryAttachToAny(*room, ShuffledParents(true), 0, false);
+}
+
+std::optional<GeneratedRoom> RoomGenerator::PrepareBesideRooms(const_string_ref name, RoomType type)
+{
     if (m_rooms->empty())
-        return false;
-    std::optional<GeneratedRoom> room = Prepare(name.view(), RoomType::Annex);
-    if (!room)
-        return false;
+        return std::nullopt;
+    return Prepare(name.view(), type);
+}
+
+std::vector<int32_t> RoomGenerator::ShuffledParents(bool skipAnnexes)
+{
     std::vector<int32_t> parents;
     for (const GeneratedRoom& parent : *m_rooms)
-        if (parent.type != RoomType::Annex)
+        if (!skipAnnexes || parent.type != RoomType::Annex)
             parents.push_back(parent.index);
     ShuffleForward(parents, Draws());
-    return TryAttachToAny(*room, parents, 0, false);
+    return parents;
 }
 
 bool RoomGenerator::TryAttachToAny(GeneratedRoom& room, const std::vector<int32_t>& parents,

@@ -74,7 +74,8 @@ private:
     // Appends the room to the list unless it is the player ship.
     void Place(GeneratedRoom& room, const Placement& placement);
     // Where the room's template joins its parent.
-    void CollectAttachments(const GeneratedRoom& room, int32_t minNeighbours, bool innerOnly, size_t maxCount);
+    void CollectAttachments(const GeneratedRoom& room, int32_t minNeighbours, bool innerOnly,
+                            size_t maxCount);
     bool TryAttach(GeneratedRoom& room, int32_t minNeighbours, bool innerOnly);
     bool TryAttachToAny(GeneratedRoom& room, const std::vector<int32_t>& parents, int32_t minNeighbours,
                         bool innerOnly);
@@ -90,6 +91,10 @@ private:
                          const Placement& candidate) const;
     bool PlaceConnector(const_string_ref name);
     bool PlaceAnnex(const_string_ref name);
+    // None when there is no room yet to attach to, or no such template.
+    std::optional<GeneratedRoom> PrepareBesideRooms(const_string_ref name, RoomType type);
+    // The indices of the rooms in list order, shuffled.
+    std::vector<int32_t> ShuffledParents(bool skipAnnexes);
     void ConnectSides(GeneratedRoom& room, float chance);
     void PlaceFiller(iVector2 cell);
 
@@ -99,7 +104,7 @@ private:
     std::vector<int32_t> m_grid; // row-major
     iRect m_innerArea;
     iRect m_wholeGrid;
-    std::unordered_set<int32_t> m_counted; // scratch of CountNeighbours
+    std::unordered_set<int32_t> m_counted;         // scratch of CountNeighbours
     std::vector<GeneratedRoom>* m_rooms = nullptr; // the list being filled
 };
 

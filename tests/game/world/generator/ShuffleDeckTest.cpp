@@ -17,8 +17,8 @@ TEST(ShuffleDeck, WeightByPlaceInThePreviousCycle)
         float b, weight;
     };
     const Case cases[] = {
-        {-0.1f, 0.0f}, {0.0f, 0.0f}, {0.125f, 0.15625f}, {0.25f, 0.5f}, {0.375f, 0.84375f},
-        {0.49f, 0.998816f}, {0.5f, 1.0f}, {0.8f, 1.0f}, {1.0f, 1.0f},
+        {-0.1f, 0.0f},      {0.0f, 0.0f}, {0.125f, 0.15625f}, {0.25f, 0.5f}, {0.375f, 0.84375f},
+        {0.49f, 0.998816f}, {0.5f, 1.0f}, {0.8f, 1.0f},       {1.0f, 1.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ShuffleDeckWeight(c.b), c.weight, 1e-6f) << "b = " << c.b;
@@ -33,8 +33,9 @@ TEST(ShuffleDeck, DealsEveryCardOncePerCycleAndNeverOpensWithTheCardThatClosed)
         std::vector<int> seen(5, 0);
         for (int draw = 0; draw < 5; ++draw) {
             const int card = deck.Draw(random);
-            if (draw == 0)
+            if (draw == 0) {
                 ASSERT_NE(card, closing) << "cycle " << cycle;
+            }
             ++seen[card];
             closing = card;
         }
