@@ -19,6 +19,8 @@ constexpr int32_t kConnectorNeighbours = 2;
 constexpr float kAnyScore = std::numeric_limits<float>::infinity();
 constexpr const char* kPlayerShipTemplate = "player_ship";
 constexpr const char* kFillerTemplate = "filler";
+// Marking the docked ship's compartments with its index reserves them.
+static_assert(GeneratedRoom::kPlayerShipIndex == RoomGenerator::kReserved);
 
 Random& Draws()
 {
@@ -147,9 +149,15 @@ void RoomGenerator::Generate(std::vector<GeneratedRoom>& rooms)
 
 void RoomGenerator::Reserve(const iRect& area)
 {
-    for (int32_t y = 0; y < area.height; ++y)
-        for (int32_t x = 0; x < area.width; ++x)
-            SetCell({m_innerArea.x + area.x + x, m_innerArea.y + area.y + y}, kReserved);
+    // Clipped to the grid first: an area from the content may reach far beyond it.
+    const int64_t left = std::max<int64_t>(int64_t{m_innerArea.x} + area.x, 0);
+    const int64_t top = std::max<int64_t>(int64_t{m_innerArea.y} + area.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{m_innerArea.x} + area.x + area.width, m_wholeGrid.width);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t{m_innerArea.y} + area.y + area.height, m_wholeGrid.height);
+    for (int64_t y = top; y < bottom; ++y)
+        for (int64_t x = left; x < right; ++x)
+            SetCell({static_cast<int32_t>(x), static_cast<int32_t>(y)}, kReserved);
 }
 
 std::string RoomGenerator::DeckName(const char* listName) const
@@ -275,7 +283,7 @@ void RoomGenerator::CollectAttachments(const GeneratedRoom& room, int32_t minNei
             if (in.Name != out->Name || (in.Connect & RoomTemplate::kConnectIn) == 0)
                 continue;
             const iVector2 position = parent.position + out->Start - in.Start;
-            // The docked player ship lies outside the grid in part and over whatever it covers.
+            // The docked player ship may lie partly outside the grid and over whatever it covers.
             if (room.type != RoomType::PlayerShip && !Fits(roomTemplate, position, area))
                 continue;
             if (minNeighbours > 0 && CountNeighbours(room, position) < minNeighbours)
