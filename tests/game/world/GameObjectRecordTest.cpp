@@ -1,11 +1,11 @@
 #include "engine/foundation/Random.h"
 #include "engine/runtime/BehaviorMachine.h"
-#include "game/definitions/ActionDefinition.h"
-#include "game/definitions/PerkDefinition.h"
 #include "game/actions/ActionFactory.h"
+#include "game/definitions/ActionDefinition.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/definitions/ModifierDefinition.h"
+#include "game/definitions/PerkDefinition.h"
 #include "game/world/Actor.h"
 #include "game/world/Door.h"
 #include "game/world/Loot.h"
@@ -145,7 +145,10 @@ TEST_F(GameObjectRecordTest, AVersionZeroObjectHoldsItsFadeAsRawBytes)
 {
     for (const uint32_t version : {0u, 1u}) {
         const Bytes bytes = test::WrittenBytes([&](OutputArchive& out) {
-            test::WriteGameObjectRecord(out, {.version = version, .animationState = "open"});
+            test::GameObjectBytes record;
+            record.version = version;
+            record.animationState = "open";
+            test::WriteGameObjectRecord(out, record);
         });
         auto door = NewObject("airlock_door");
         ASSERT_EQ(test::LoadError(bytes, *door), "(no error)") << version;
@@ -238,7 +241,9 @@ TEST_F(GameObjectRecordTest, EachFaultGivesItsMessage)
         change(record);
         return test::WrittenBytes([&](OutputArchive& out) { test::WriteActorRecord(out, record); });
     };
-    const auto objectBytes = [](const test::GameObjectBytes& record) {
+    const auto objectBytes = [](const std::function<void(test::GameObjectBytes&)>& change) {
+        test::GameObjectBytes record;
+        change(record);
         return test::WrittenBytes([&](OutputArchive& out) { test::WriteGameObjectRecord(out, record); });
     };
     struct Case
@@ -249,18 +254,18 @@ TEST_F(GameObjectRecordTest, EachFaultGivesItsMessage)
         const char* message;
     };
     const Case cases[] = {
-        {"object version", objectBytes({.version = 2}), [] { return NewObject("vent_trap"); },
+        {"object version", objectBytes([](auto& r) { r.version = 2; }), [] { return NewObject("vent_trap"); },
          "Invalid version"},
-        {"activation version", objectBytes({.activationVersion = 1}), [] { return NewObject("vent_trap"); },
-         "Invalid version"},
-        {"bool", objectBytes({.noHitPoints = 2}), [] { return NewObject("vent_trap"); },
+        {"activation version", objectBytes([](auto& r) { r.activationVersion = 1; }),
+         [] { return NewObject("vent_trap"); }, "Invalid version"},
+        {"bool", objectBytes([](auto& r) { r.noHitPoints = 2; }), [] { return NewObject("vent_trap"); },
          "Invalid bool value"},
-        {"occupancy", objectBytes({.occupancy = 4}), [] { return NewObject("vent_trap"); },
+        {"occupancy", objectBytes([](auto& r) { r.occupancy = 4; }), [] { return NewObject("vent_trap"); },
          "Invalid enum value"},
-        {"state without machine", objectBytes({.animationState = "open"}), [] { return NewLoot(); },
-         "Missing animation machine"},
-        {"unknown state", objectBytes({.animationState = "ajar"}), [] { return NewObject("vent_trap"); },
-         "Invalid animation state"},
+        {"state without machine", objectBytes([](auto& r) { r.animationState = "open"; }),
+         [] { return NewLoot(); }, "Missing animation machine"},
+        {"unknown state", objectBytes([](auto& r) { r.animationState = "ajar"; }),
+         [] { return NewObject("vent_trap"); }, "Invalid animation state"},
         {"actor version", actorBytes([](auto& r) { r.version = 4; }), [] { return NewActor(); },
          "Invalid version"},
         {"modifier key", actorBytes([](auto& r) {
