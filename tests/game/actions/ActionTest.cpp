@@ -4,23 +4,14 @@
 #include "game/definitions/ActorDefinition.h"
 #include "game/world/Actor.h"
 
-#include "../../support/SampleEntityKinds.h"
+#include "../../support/SampleEntityTest.h"
 
 #include <gtest/gtest.h>
 
 namespace vek {
 namespace {
 
-class ActionTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::LoadSampleEntityKinds();
-        Random::InitGlobal(4);
-    }
-    void TearDown() override { Random::ShutdownGlobal(); }
-};
+using ActionTest = test::SampleEntityTest;
 
 TEST_F(ActionTest, ActionsAreMadeByTheCreatorOfTheirClass)
 {

@@ -17,7 +17,7 @@
 #include "game/world/WorldText.h"
 
 #include "../../support/ArchiveBytes.h"
-#include "../../support/SampleEntityKinds.h"
+#include "../../support/SampleEntityTest.h"
 #include "EntityRecordBytes.h"
 
 #include <gmock/gmock.h>
@@ -43,16 +43,9 @@ std::unique_ptr<Entity> MakeFakeTileMap()
     return std::make_unique<FakeTileMap>();
 }
 
-class EntityListTest : public ::testing::Test
+class EntityListTest : public test::SampleEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        test::LoadSampleEntityKinds();
-        Random::InitGlobal(8);
-    }
-    void TearDown() override { Random::ShutdownGlobal(); }
-
     // One entity of every saved kind, and a shot and a floating text.
     static std::vector<std::unique_ptr<Entity>> Battle()
     {

@@ -12,7 +12,7 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "../../support/LogCapture.h"
-#include "../../support/SampleEntityKinds.h"
+#include "../../support/SampleEntityTest.h"
 #include "EntityRecordBytes.h"
 
 #include <gmock/gmock.h>
@@ -26,16 +26,9 @@ namespace {
 
 using test::Bytes;
 
-class GameObjectRecordTest : public ::testing::Test
+class GameObjectRecordTest : public test::SampleEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        test::LoadSampleEntityKinds();
-        Random::InitGlobal(3);
-    }
-    void TearDown() override { Random::ShutdownGlobal(); }
-
     static std::unique_ptr<GameObject> NewObject(const char* name)
     {
         return std::make_unique<GameObject>(GameObject::kPlain, GameObjectDefinition::GetTable().Find(name));
@@ -90,11 +83,6 @@ protected:
         action->Id = 7;
         actor->Actions.push_back(action);
         return actor;
-    }
-
-    template <class T> static Bytes Saved(const T& entity)
-    {
-        return test::WrittenBytes([&](OutputArchive& out) { entity.Save(out); });
     }
 };
 

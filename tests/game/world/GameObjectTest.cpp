@@ -9,7 +9,7 @@
 #include "game/world/Loot.h"
 
 #include "../../support/ErrorOf.h"
-#include "../../support/SampleEntityKinds.h"
+#include "../../support/SampleEntityTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,9 @@
 namespace vek {
 namespace {
 
-class GameObjectTest : public ::testing::Test
+class GameObjectTest : public test::SampleEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        test::LoadSampleEntityKinds();
-        Random::InitGlobal(11);
-    }
-    void TearDown() override { Random::ShutdownGlobal(); }
-
     static std::shared_ptr<const GameObjectDefinition> Object(const char* name)
     {
         auto definition = GameObjectDefinition::GetTable().Find(name);

@@ -10,7 +10,7 @@
 #include "game/world/ShapeObject.h"
 
 #include "../../support/ArchiveBytes.h"
-#include "../../support/SampleEntityKinds.h"
+#include "../../support/SampleEntityTest.h"
 #include "EntityRecordBytes.h"
 
 #include <gmock/gmock.h>
@@ -24,16 +24,9 @@ namespace {
 
 using test::Bytes;
 
-class OtherEntitiesTest : public ::testing::Test
+class OtherEntitiesTest : public test::SampleEntityTest
 {
 protected:
-    void SetUp() override
-    {
-        test::LoadSampleEntityKinds();
-        Random::InitGlobal(5);
-    }
-    void TearDown() override { Random::ShutdownGlobal(); }
-
     static std::unique_ptr<PhysicalObject> NewPlate()
     {
         return std::make_unique<PhysicalObject>(PhysicalObjectDefinition::GetTable().Find("debris_plate"));
@@ -45,10 +38,6 @@ protected:
     static std::shared_ptr<const ProjectileDefinition> Shot(const char* name)
     {
         return ProjectileDefinition::GetTable().Find(name);
-    }
-    template <class T> static Bytes Saved(const T& entity)
-    {
-        return test::WrittenBytes([&](OutputArchive& out) { entity.Save(out); });
     }
 };
 
