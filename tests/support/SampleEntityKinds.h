@@ -5,7 +5,9 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "game/actions/ActionFactory.h"
+#include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"
+#include "game/definitions/GameObjectDefinition.h"
 #include "game/mission/PerkData.h"
 
 #include "TempFolder.h"
@@ -33,9 +35,9 @@ public:
     using Action::Action;
 };
 
-// The sample bundle's definition stages 2 and 3 in the registered tables, their animation machines, and
-// fake kinds for the sample perk and action classes. Once per process; entities may then be made from
-// the sample definitions.
+// The sample bundle's definition stages 2 and 3 in the registered tables, their animation machines (every
+// rig's machine checked to exist), and fake kinds for the sample perk and action classes. Once per process;
+// entities may then be made from the sample definitions.
 inline void LoadSampleEntityKinds()
 {
     static const bool loaded = [] {
@@ -44,6 +46,8 @@ inline void LoadSampleEntityKinds()
         DefinitionTableBase::LoadTables(2);
         DefinitionTableBase::LoadTables(3);
         BuildAnimationMachines(AnimationDefinition::GetTable(), GetAnimationMachines());
+        CheckRigAnimations(GameObjectDefinition::GetTable(), GetAnimationMachines());
+        CheckRigAnimations(ActorDefinition::GetTable(), GetAnimationMachines());
         for (const char* perkClass : {"PerkStatChange", "PerkWhileModified"})
             PerkData::RegisterType(perkClass, [](std::shared_ptr<const PerkDefinition> definition) {
                 return std::make_shared<FakePerk>(std::move(definition));

@@ -174,6 +174,8 @@ TEST_F(GameObjectRecordTest, EveryOlderActorVersionReads)
         record.perks = {"thick_plating"};
         record.actions = {{"shoot", 41}, {"move", 40}};
         record.modifiers = {{"heat", "overheated"}};
+        if (c.version < 3)
+            record.perkCount = 0xabcd00000000ull | 1; // only the low half counts
         const Bytes bytes =
             test::WrittenBytes([&](OutputArchive& out) { test::WriteActorRecord(out, record); });
         auto actor = NewActor();
