@@ -3,6 +3,7 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/Random.h"
+#include "game/world/GameObject.h"
 #include "game/world/WorldUnits.h"
 
 #include <cmath>
@@ -39,6 +40,12 @@ int32_t FloorToTile(float value)
 Entity::Entity(EntityType type) : Type(type), RandomValue(Random::GetGlobal().NextUInt32()) {}
 
 Entity::~Entity() = default;
+
+bool Entity::IsActor() const
+{
+    return Type == EntityType::GameObject &&
+           static_cast<const GameObject&>(*this).ObjectType == GameObject::kActor;
+}
 
 iVector2 Entity::WorldToTile(const fpVector2& position) const
 {

@@ -41,6 +41,9 @@ public:
     virtual void Save(OutputArchive& out) const;
     virtual void Load(InputArchive& in);
 
+    // A game object whose object type is the actor's.
+    bool IsActor() const;
+
     iVector2 GetTilePosition() const { return WorldToTile(Body.GetPosition()); }
     // The anchor enters as a bias in pixels here, and in tiles in TileToWorld; for anchors in [0, 1] the two
     // round-trip.

@@ -18,7 +18,8 @@ void MakeColumnGraph(Graph& graph)
 
 void AddLadder(GraphNode& from, GraphNode& to)
 {
-    from.edges.push_back({&from, &to, GraphEdgeKind::Ladder, GraphEdgeFlag::OfKind(GraphEdgeKind::Ladder, false)});
+    from.edges.push_back(
+        {&from, &to, GraphEdgeKind::Ladder, GraphEdgeFlag::OfKind(GraphEdgeKind::Ladder, false)});
 }
 
 TEST(Graph, NodesAreRowMajorAndNullOutsideTheGrid)

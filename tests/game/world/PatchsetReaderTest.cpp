@@ -34,7 +34,8 @@ std::string Property(const std::string& name, const std::string& value)
 std::string TileLayer(const std::string& size, const std::vector<std::string>& rows,
                       const std::string& entities = "", const std::string& extra = "")
 {
-    std::string text = "<TileLayer><Name>Main</Name>" + extra + "<TileMapSize>" + size + "</TileMapSize><Tiles>";
+    std::string text =
+        "<TileLayer><Name>Main</Name>" + extra + "<TileMapSize>" + size + "</TileMapSize><Tiles>";
     for (const std::string& row : rows)
         text += "<Row>" + row + "</Row>";
     return text + "</Tiles><Entities>" + entities + "</Entities></TileLayer>";
@@ -53,10 +54,11 @@ const Patchset::Patch& OnlyPatch(const Patchset& set)
 
 TEST(PatchsetReader, PatchesWithTheirPropertiesAndWorkInProgressLeftOut)
 {
-    const Patchset set(kPath, PatchsetText(Area("wip_cabin", "") +
-                                           Area("cabin_wip_", "", Property("Room", "cabin") +
-                                                                      Property("Environment", "engine_room")) +
-                                           Area("plain", "")));
+    const Patchset set(kPath,
+                       PatchsetText(Area("wip_cabin", "") +
+                                    Area("cabin_wip_", "",
+                                         Property("Room", "cabin") + Property("Environment", "engine_room")) +
+                                    Area("plain", "")));
     EXPECT_EQ(set.GetName(), "test");
     EXPECT_EQ(set.GetPath(), kPath);
     EXPECT_EQ(set.FindPatch("wip_cabin"), nullptr);
@@ -121,7 +123,8 @@ TEST(PatchsetReader, LayerFieldsAndMappings)
         "</Properties><Tileset>Tilesets/bar.xml</Tileset><TileMapSize>2 1</TileMapSize><TileSize>120 60"
         "</TileSize><TileOffset>3 -2</TileOffset><TileMappings><Mapping Name=\"\"/><Mapping Name=\"solid\" "
         "FlipX=\"true\"/></TileMappings><Tiles><Row>0 1</Row></Tiles></TileLayer>"
-        "<EntityLayer><Name>Light</Name><TileMapSize>5 5</TileMapSize><Tiles><Row>1</Row></Tiles></EntityLayer>";
+        "<EntityLayer><Name>Light</Name><TileMapSize>5 "
+        "5</TileMapSize><Tiles><Row>1</Row></Tiles></EntityLayer>";
     const Patchset set = Read(Area("p", layer));
     const Patchset::Patch& patch = OnlyPatch(set);
     ASSERT_EQ(patch.layers.size(), 2u);
@@ -236,8 +239,8 @@ TEST(PatchsetReader, FaultsNameTheFile)
          "Missing node: /Patchset/Areas/Area/Layers/TileLayer/Name"},
         {PatchsetText(Area("p", TileLayer("1 1", {"0"}, "<CustomEntity><Id>1</Id></CustomEntity>"))),
          "Missing node: /Patchset/Areas/Area/Layers/TileLayer/Entities/CustomEntity/Definition"},
-        {PatchsetText(Area("p", TileLayer("1 1", {"0"}, "", "<Properties>" + Property("Portal", "1++2") +
-                                                                "</Properties>"))),
+        {PatchsetText(Area("p", TileLayer("1 1", {"0"}, "",
+                                          "<Properties>" + Property("Portal", "1++2") + "</Properties>"))),
          "Invalid portal string: 1++2."},
         {PatchsetText(Area("p", TileLayer("4097 1", {}))),
          "patch 'p', layer 'Main': TileMapSize must lie in 0 to 4096 on each axis"},

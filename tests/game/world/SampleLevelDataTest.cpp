@@ -14,11 +14,11 @@
 namespace vek {
 namespace {
 
-const char* const kTilesets[] = {
-    "Tilesets/drifter.xml",          "Tilesets/drifter_midground.xml", "Tilesets/voltan.xml",
-    "Tilesets/voltan_midground.xml", "Tilesets/bar_midground.xml",     "Tilesets/bar.xml",
-    "Tilesets/junker_midground.xml", "Tilesets/junker.xml",            "Tilesets/regent_midground.xml",
-    "Tilesets/regent.xml"};
+const char* const kTilesets[] = {"Tilesets/drifter.xml",          "Tilesets/drifter_midground.xml",
+                                 "Tilesets/voltan.xml",           "Tilesets/voltan_midground.xml",
+                                 "Tilesets/bar_midground.xml",    "Tilesets/bar.xml",
+                                 "Tilesets/junker_midground.xml", "Tilesets/junker.xml",
+                                 "Tilesets/regent_midground.xml", "Tilesets/regent.xml"};
 
 TEST(SampleLevelData, TheTenTilesetsHoldTheTilesLevelsNeed)
 {
@@ -35,7 +35,8 @@ TEST(SampleLevelData, TheTenTilesetsHoldTheTilesLevelsNeed)
             wallWithMaterial |= tile.name == const_string_ref("wall") && !tile.material.empty();
         }
         EXPECT_EQ(slopes.size(), 5u) << path;
-        EXPECT_TRUE(specials.count(Tileset::SpecialType::Ladder) && specials.count(Tileset::SpecialType::Remove) &&
+        EXPECT_TRUE(specials.count(Tileset::SpecialType::Ladder) &&
+                    specials.count(Tileset::SpecialType::Remove) &&
                     specials.count(Tileset::SpecialType::Hole))
             << path;
         EXPECT_TRUE(wallWithMaterial) << path;

@@ -26,9 +26,12 @@ TEST(TileCell, MirroringTurnsOneSlopeIntoAnother)
         Slope expected;
     };
     const Case cases[] = {
-        {Slope::FloorUp, true, false, Slope::FloorDown},     {Slope::FloorUp, false, true, Slope::CeilingDown},
-        {Slope::FloorUp, true, true, Slope::CeilingUp},      {Slope::FloorDown, true, false, Slope::FloorUp},
-        {Slope::CeilingUp, false, true, Slope::FloorDown},   {Slope::CeilingDown, true, false, Slope::CeilingUp},
+        {Slope::FloorUp, true, false, Slope::FloorDown},
+        {Slope::FloorUp, false, true, Slope::CeilingDown},
+        {Slope::FloorUp, true, true, Slope::CeilingUp},
+        {Slope::FloorDown, true, false, Slope::FloorUp},
+        {Slope::CeilingUp, false, true, Slope::FloorDown},
+        {Slope::CeilingDown, true, false, Slope::CeilingUp},
         {Slope::CeilingDown, false, false, Slope::CeilingDown},
     };
     for (const Case& c : cases)

@@ -53,21 +53,29 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{"file and material",
                  R"(<Tile Name="a" File="x/y.png" Material="metal" Solid="true"/>)",
                  {"a", "Tiles/x/y.png", "metal", Slope::None, true, Special::None, 1}},
-        TileCase{"floor up", R"(<Tile Name="a" Slope="FloorUp"/>)",
+        TileCase{"floor up",
+                 R"(<Tile Name="a" Slope="FloorUp"/>)",
                  {"a", "", "", Slope::FloorUp, false, Special::None, 1}},
-        TileCase{"ceiling down", R"(<Tile Name="a" Slope="CeilingDown"/>)",
+        TileCase{"ceiling down",
+                 R"(<Tile Name="a" Slope="CeilingDown"/>)",
                  {"a", "", "", Slope::CeilingDown, false, Special::None, 1}},
-        TileCase{"slope in other case", R"(<Tile Name="a" Slope="floorup"/>)",
+        TileCase{"slope in other case",
+                 R"(<Tile Name="a" Slope="floorup"/>)",
                  {"a", "", "", Slope::None, false, Special::None, 1}},
-        TileCase{"ladder keeps its file", R"(<Tile Name="a" File="l.png" Special="ladder"/>)",
+        TileCase{"ladder keeps its file",
+                 R"(<Tile Name="a" File="l.png" Special="ladder"/>)",
                  {"a", "Tiles/l.png", "", Slope::None, false, Special::Ladder, 1}},
-        TileCase{"hole drops its file", R"(<Tile Name="a" File="h.png" Special="hole"/>)",
+        TileCase{"hole drops its file",
+                 R"(<Tile Name="a" File="h.png" Special="hole"/>)",
                  {"a", "", "", Slope::None, false, Special::Hole, 1}},
-        TileCase{"remove drops its file", R"(<Tile Name="a" File="r.png" Special="remove"/>)",
+        TileCase{"remove drops its file",
+                 R"(<Tile Name="a" File="r.png" Special="remove"/>)",
                  {"a", "", "", Slope::None, false, Special::Remove, 1}},
-        TileCase{"slope crossing", R"(<Tile Name="a" Special="slope_crossing"/>)",
+        TileCase{"slope crossing",
+                 R"(<Tile Name="a" Special="slope_crossing"/>)",
                  {"a", "", "", Slope::None, false, Special::SlopeCrossing, 1}},
-        TileCase{"special in other case", R"(<Tile Name="a" File="h.png" Special="Hole"/>)",
+        TileCase{"special in other case",
+                 R"(<Tile Name="a" File="h.png" Special="Hole"/>)",
                  {"a", "Tiles/h.png", "", Slope::None, false, Special::None, 1}}),
     test::CaseNames([](const TileCase& c) { return c.label; }));
 
@@ -107,11 +115,11 @@ TEST(Tileset, FaultsNameTheFile)
 
 TEST(Tileset, RecordRoundTripsAndRebuildsTheIndex)
 {
-    const Tileset set =
-        FromTiles(R"(<Tile Name="solid" File="s.png" Material="metal" Solid="true"/>
+    const Tileset set = FromTiles(
+        R"(<Tile Name="solid" File="s.png" Material="metal" Solid="true"/>
                      <Tile Name="up" Slope="FloorUp"/><Tile Name="ladder" Special="ladder"/>)",
-                  "<FringeSet>drifter</FringeSet><TileSize>120 60</TileSize><LadderAnimation>climb"
-                  "</LadderAnimation><LadderEffect>clank</LadderEffect><LadderClimbSpeed>3</LadderClimbSpeed>");
+        "<FringeSet>drifter</FringeSet><TileSize>120 60</TileSize><LadderAnimation>climb"
+        "</LadderAnimation><LadderEffect>clank</LadderEffect><LadderClimbSpeed>3</LadderClimbSpeed>");
     const test::Bytes bytes = test::WrittenBytes([&](OutputArchive& out) { set.Save(out); });
     Tileset read;
     ASSERT_EQ(test::LoadError(bytes, read), "(no error)");

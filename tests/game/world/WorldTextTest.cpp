@@ -1,7 +1,7 @@
+#include "game/world/WorldText.h"
 #include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/Random.h"
 #include "game/definitions/WorldTextDefinition.h"
-#include "game/world/WorldText.h"
 
 #include <gtest/gtest.h>
 

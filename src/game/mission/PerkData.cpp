@@ -1,0 +1,40 @@
+#include "game/mission/PerkData.h"
+
+#include "game/definitions/PerkDefinition.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace vek {
+namespace {
+
+// Written at start-up only; read from then on.
+std::unordered_map<std::string, PerkData::Creator>& Creators()
+{
+    static std::unordered_map<std::string, PerkData::Creator> creators;
+    return creators;
+}
+
+} // namespace
+
+PerkData::PerkData(std::shared_ptr<const PerkDefinition> definition) : Definition(std::move(definition)) {}
+
+PerkData::~PerkData() = default;
+
+std::shared_ptr<PerkData> PerkData::Create(std::string_view perkName)
+{
+    std::shared_ptr<const PerkDefinition> definition = PerkDefinition::GetTable().Find(perkName);
+    if (!definition)
+        return nullptr;
+    const auto creator = Creators().find(definition->perkClass.c_str());
+    if (creator == Creators().end())
+        return nullptr;
+    return creator->second(std::move(definition));
+}
+
+void PerkData::RegisterType(const std::string& perkClass, Creator creator)
+{
+    Creators()[perkClass] = std::move(creator);
+}
+
+} // namespace vek

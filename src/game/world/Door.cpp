@@ -1,0 +1,37 @@
+#include "game/world/Door.h"
+
+#include "engine/foundation/InputArchive.h"
+#include "engine/foundation/OutputArchive.h"
+
+#include <utility>
+
+namespace vek {
+namespace {
+
+constexpr uint32_t kRecordVersion = 0;
+
+} // namespace
+
+Door::Door(std::shared_ptr<const GameObjectDefinition> definition) : GameObject(kPlain, std::move(definition))
+{
+}
+
+void Door::Save(OutputArchive& out) const
+{
+    GameObject::Save(out);
+    out.WriteVarint(kRecordVersion);
+    out.WriteBool(DockingDoor);
+    out.WriteBool(OpenOnAlarm);
+    out.WritePodVector(RoomLinks);
+}
+
+void Door::Load(InputArchive& in)
+{
+    GameObject::Load(in);
+    in.ReadVersion(kRecordVersion);
+    DockingDoor = in.ReadBool();
+    OpenOnAlarm = in.ReadBool();
+    in.ReadPodVector(RoomLinks);
+}
+
+} // namespace vek

@@ -1,0 +1,33 @@
+#include "game/world/Loot.h"
+
+#include "engine/foundation/InputArchive.h"
+#include "engine/foundation/OutputArchive.h"
+
+#include <utility>
+
+namespace vek {
+namespace {
+
+constexpr uint32_t kRecordVersion = 0;
+
+} // namespace
+
+Loot::Loot(std::shared_ptr<const GameObjectDefinition> definition) : GameObject(kPlain, std::move(definition))
+{
+}
+
+void Loot::Save(OutputArchive& out) const
+{
+    GameObject::Save(out);
+    out.WriteVarint(kRecordVersion);
+    out.WriteString(Content);
+}
+
+void Loot::Load(InputArchive& in)
+{
+    GameObject::Load(in);
+    in.ReadVersion(kRecordVersion);
+    Content = in.ReadString();
+}
+
+} // namespace vek
