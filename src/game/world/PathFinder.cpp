@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <cstdlib>
 
 namespace vek {
 namespace {
@@ -19,12 +19,21 @@ bool IsAirSearch(const PathQuery& query)
     return (query.blockingMask & GraphEdgeFlag::kAir) != 0;
 }
 
-// A row counts half a column.
+// A row counts half a column. Along a row the root is skipped: it would give the same value.
 float TileDistance(iVector2 a, iVector2 b)
 {
+    if (a.y == b.y)
+        return float(std::abs(b.x - a.x));
     const float dx = float(b.x - a.x);
     const float dy = float(b.y - a.y) * 0.5f;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+float StepCostOf(const GraphEdge& edge, bool air)
+{
+    if (edge.kind == GraphEdgeKind::Ladder)
+        return float(std::clamp((PathStep::VerticalDistance(edge) - 1) / 5 + 1, 1, 3));
+    return air ? 1.0f : TileDistance(edge.from->worldTile, edge.to->worldTile);
 }
 
 float Heuristic(const GraphNode& node, const GraphNode& goal, const PathQuery& query)
@@ -36,24 +45,13 @@ float Heuristic(const GraphNode& node, const GraphNode& goal, const PathQuery& q
 
 float PathFinder::StepCost(const GraphEdge& edge, const PathQuery& query)
 {
-    if (edge.kind == GraphEdgeKind::Ladder)
-        return float(std::clamp((PathStep::VerticalDistance(edge) - 1) / 5 + 1, 1, 3));
-    if (IsAirSearch(query))
-        return 1.0f;
-    return TileDistance(edge.from->worldTile, edge.to->worldTile);
-}
-
-bool PathFinder::ComesLater(const OpenEntry& a, const OpenEntry& b)
-{
-    if (a.estimate != b.estimate)
-        return a.estimate > b.estimate;
-    return std::less<const GraphNode*>()(b.node, a.node);
+    return StepCostOf(edge, IsAirSearch(query));
 }
 
 void PathFinder::BeginSearch()
 {
     m_generation = g_lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
-    m_open.clear();
+    m_open.Clear();
 }
 
 void PathFinder::Open(GraphNode& node, PathNodeRef predecessor, float cost, float estimate)
@@ -63,18 +61,15 @@ void PathFinder::Open(GraphNode& node, PathNodeRef predecessor, float cost, floa
     node.predecessor = predecessor;
     node.cost = cost;
     node.estimate = estimate;
-    m_open.push_back({estimate, &node});
-    std::push_heap(m_open.begin(), m_open.end(), ComesLater);
+    m_open.Push({estimate, &node});
 }
 
 GraphNode* PathFinder::PopFirst()
 {
     // A re-queued node always has a strictly lower key than its entries left behind, or the same one, so
     // skipping settled nodes pops in exactly the order of an ordered set.
-    while (!m_open.empty()) {
-        std::pop_heap(m_open.begin(), m_open.end(), ComesLater);
-        GraphNode* node = m_open.back().node;
-        m_open.pop_back();
+    while (!m_open.IsEmpty()) {
+        GraphNode* node = m_open.PopFirst();
         if (!node->closed)
             return node;
     }
@@ -109,6 +104,7 @@ void PathFinder::FindPath(const PathQuery& query, TilePath& path)
     if (!start || !goal)
         return;
     path.Reset(query);
+    const bool air = IsAirSearch(query);
     BeginSearch();
     Open(*start, PathNodeRef(), 0.0f, Heuristic(*start, *goal, query));
     while (GraphNode* node = PopFirst()) {
@@ -121,7 +117,7 @@ void PathFinder::FindPath(const PathQuery& query, TilePath& path)
         }
         node->closed = true;
         ForEachUsableEdge(*node, query, [&](const GraphEdge& edge, PathNodeRef via) {
-            const float cost = node->cost + StepCost(edge, query);
+            const float cost = node->cost + StepCostOf(edge, air);
             GraphNode& target = *edge.to;
             if (!IsOpen(target) || cost < target.cost)
                 Open(target, via, cost, cost + Heuristic(target, *goal, query));
@@ -136,6 +132,7 @@ std::shared_ptr<PathTree> PathFinder::Build(const PathQuery& query)
         return nullptr;
     std::vector<PathTreeEntry> entries;
     entries.reserve(m_lastTreeSize);
+    const bool air = IsAirSearch(query);
     BeginSearch();
     Open(*start, PathNodeRef(), 0.0f, 0.0f);
     // Nodes settle in ascending cost, so the entries need no sorting.
@@ -143,7 +140,7 @@ std::shared_ptr<PathTree> PathFinder::Build(const PathQuery& query)
         node->closed = true;
         entries.push_back({node, node->predecessor, node->cost});
         ForEachUsableEdge(*node, query, [&](const GraphEdge& edge, PathNodeRef via) {
-            const float cost = node->cost + StepCost(edge, query);
+            const float cost = node->cost + StepCostOf(edge, air);
             GraphNode& target = *edge.to;
             if (cost <= query.costLimit && (!IsOpen(target) || cost < target.cost))
                 Open(target, via, cost, cost);

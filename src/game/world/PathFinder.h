@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/world/Graph.h"
+#include "game/world/PathOpenSet.h"
 #include "game/world/PathTree.h"
 #include "game/world/TilePath.h"
 
@@ -29,14 +30,6 @@ public:
     static float StepCost(const GraphEdge& edge, const PathQuery& query);
 
 private:
-    struct OpenEntry
-    {
-        float estimate;
-        GraphNode* node;
-    };
-
-    // Orders the heap so that the smallest (estimate, address) comes first.
-    static bool ComesLater(const OpenEntry& a, const OpenEntry& b);
     void BeginSearch();
     // Whether the node is reached by this search and not yet settled.
     bool IsOpen(const GraphNode& node) const { return node.searchGeneration == m_generation && !node.closed; }
@@ -47,8 +40,7 @@ private:
     void ForEachUsableEdge(GraphNode& node, const PathQuery& query, Visit&& visit) const;
 
     IGraphMap& m_graph;
-    // A binary heap; entries left behind by a cheaper re-queue are skipped when popped.
-    std::vector<OpenEntry> m_open;
+    PathOpenSet m_open;
     uint64_t m_generation = 0;
     size_t m_lastTreeSize = 0;
 };
