@@ -57,16 +57,6 @@ struct Ship
     vek::PathFinder finder{graph};
 
     Ship() { vek::test::BuildGraphFromRows(ShipRows(), graph, false); }
-
-    static vek::PathQuery Query(iVector2 start, iVector2 goal, float costLimit)
-    {
-        vek::PathQuery query;
-        query.start = start;
-        query.goal = goal;
-        query.costLimit = costLimit;
-        query.blockingMask = kWalkerMask;
-        return query;
-    }
 };
 
 Ship& TheShip()
@@ -85,7 +75,7 @@ void FindPath(benchmark::State& state, iVector2 start, iVector2 goal)
 {
     Ship& ship = TheShip();
     vek::TilePath path;
-    const vek::PathQuery query = Ship::Query(start, goal, kNoLimit);
+    const vek::PathQuery query = vek::test::SearchQuery(start, goal, kWalkerMask);
     for (auto _ : state) {
         ship.finder.FindPath(query, path);
         benchmark::DoNotOptimize(path.totalCost);
@@ -109,9 +99,11 @@ void Build(benchmark::State& state, float costLimit)
 {
     Ship& ship = TheShip();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ship.finder.Build(Ship::Query(kEntrance, kEntrance, costLimit)));
+        benchmark::DoNotOptimize(
+            ship.finder.Build(vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, costLimit)));
     std::vector<iVector2> reached;
-    ship.finder.Build(Ship::Query(kEntrance, kEntrance, costLimit))->CollectReachableTiles(reached);
+    ship.finder.Build(vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, costLimit))
+        ->CollectReachableTiles(reached);
     state.counters["nodes"] = double(reached.size());
 }
 
@@ -131,7 +123,8 @@ BENCHMARK(BM_BuildWalkLimit10);
 void BM_BoostDijkstra(benchmark::State& state)
 {
     Ship& ship = TheShip();
-    vek::test::BoostWalkGraph reference(ship.graph, Ship::Query(kEntrance, kEntrance, kNoLimit));
+    vek::test::BoostWalkGraph reference(ship.graph,
+                                        vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, kNoLimit));
     for (auto _ : state)
         benchmark::DoNotOptimize(reference.Distances(kEntrance).data());
 }

@@ -5,8 +5,10 @@
 #include "game/world/Graph.h"
 #include "game/world/TileCell.h"
 #include "game/world/TileMapLayer.h"
+#include "game/world/TilePath.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,19 @@ private:
 inline void BuildGraphFromRows(const std::vector<std::string>& rows, Graph& graph, bool withFlights = true)
 {
     TestGraphBuilder(*GridLayer(rows), graph).Build(withFlights);
+}
+
+inline PathQuery SearchQuery(iVector2 start, iVector2 goal, int32_t mask = 0,
+                             float costLimit = std::numeric_limits<float>::infinity(),
+                             int32_t heightLimit = 0)
+{
+    PathQuery query;
+    query.start = start;
+    query.goal = goal;
+    query.costLimit = costLimit;
+    query.blockingMask = mask;
+    query.heightLimit = heightLimit;
+    return query;
 }
 
 } // namespace vek::test

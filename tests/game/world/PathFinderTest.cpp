@@ -21,18 +21,6 @@ constexpr int32_t kDoorClosed = 1;
 constexpr int32_t kFall = 64;
 constexpr int32_t kAir = 128;
 
-PathQuery Query(iVector2 start, iVector2 goal, int32_t mask = 0, float costLimit = kNoLimit,
-                int32_t heightLimit = 0)
-{
-    PathQuery query;
-    query.start = start;
-    query.goal = goal;
-    query.costLimit = costLimit;
-    query.blockingMask = mask;
-    query.heightLimit = heightLimit;
-    return query;
-}
-
 // The tiles the steps lead to, goal first.
 std::vector<iVector2> StepTargets(const TilePath& path)
 {
@@ -127,7 +115,7 @@ TEST(PathFinder, EqualRoutesGoToTheLowerAddressAndBlockedNodesAreAvoided)
     test::BuildGraphFromRows(rows, graph, false);
     PathFinder finder(graph);
     for (const Case& c : cases) {
-        const PathQuery query = Query({3, 1}, {3, 4}, c.mask);
+        const PathQuery query = test::SearchQuery({3, 1}, {3, 4}, c.mask);
         TilePath path;
         finder.FindPath(query, path);
         EXPECT_EQ(StepTargets(path), c.route) << c.label;
@@ -136,7 +124,7 @@ TEST(PathFinder, EqualRoutesGoToTheLowerAddressAndBlockedNodesAreAvoided)
         ASSERT_TRUE(finder.Build(query)->ExtractPath({3, 4}, fromTree)) << c.label;
         EXPECT_EQ(StepTargets(fromTree), c.route) << c.label;
     }
-    EXPECT_FALSE(finder.Build(Query({3, 1}, {}, kDoorClosed))->IsReachable({2, 4}));
+    EXPECT_FALSE(finder.Build(test::SearchQuery({3, 1}, {}, kDoorClosed))->IsReachable({2, 4}));
 }
 
 TEST(PathFinder, BlockedFlightEdgeHidesTheRestOfItsNode)
@@ -163,7 +151,7 @@ TEST(PathFinder, BlockedFlightEdgeHidesTheRestOfItsNode)
         ASSERT_EQ(edges.front().kind, c.flightFirst ? GraphEdgeKind::Flying : GraphEdgeKind::Walk);
         PathFinder finder(graph);
         std::vector<iVector2> tiles;
-        finder.Build(Query({1, 1}, {}, c.mask))->CollectReachableTiles(tiles);
+        finder.Build(test::SearchQuery({1, 1}, {}, c.mask))->CollectReachableTiles(tiles);
         const auto walkable = std::count_if(tiles.begin(), tiles.end(), [](iVector2 t) { return t.y == 1; });
         EXPECT_EQ(size_t(walkable), c.reached) << c.label;
     }
@@ -193,7 +181,7 @@ TEST(PathFinder, DropsJumpsAndTheHeightLimit)
     PathFinder finder(graph);
     for (const Case& c : cases) {
         TilePath path;
-        const PathQuery query = Query(c.start, c.goal, c.mask, kNoLimit, c.heightLimit);
+        const PathQuery query = test::SearchQuery(c.start, c.goal, c.mask, kNoLimit, c.heightLimit);
         finder.FindPath(query, path);
         EXPECT_FLOAT_EQ(path.totalCost, c.cost) << c.label;
         EXPECT_EQ(path.steps.empty(), c.cost == 0.0f) << c.label;
@@ -207,10 +195,10 @@ TEST(PathFinder, CostLimitKeepsTheStepsWithinIt)
     test::BuildGraphFromRows(kCorridor, graph, false);
     PathFinder finder(graph);
     TilePath path;
-    finder.FindPath(Query({1, 1}, {6, 1}, 0, 2.5f), path);
+    finder.FindPath(test::SearchQuery({1, 1}, {6, 1}, 0, 2.5f), path);
     EXPECT_EQ(StepTargets(path), (std::vector<iVector2>{{3, 1}, {2, 1}}));
     EXPECT_FLOAT_EQ(path.totalCost, 2.0f);
-    finder.FindPath(Query({1, 1}, {6, 1}), path);
+    finder.FindPath(test::SearchQuery({1, 1}, {6, 1}), path);
     EXPECT_EQ(path.steps.size(), 5u);
     EXPECT_FLOAT_EQ(path.totalCost, 5.0f);
     path.UpdateCost();
@@ -223,22 +211,22 @@ TEST(PathFinder, TrivialAndMissingEnds)
     test::BuildGraphFromRows(kCorridor, graph, false);
     PathFinder finder(graph);
     TilePath path;
-    finder.FindPath(Query({2, 1}, {2, 1}), path);
+    finder.FindPath(test::SearchQuery({2, 1}, {2, 1}), path);
     EXPECT_TRUE(path.steps.empty());
     EXPECT_EQ(path.query.goal, iVector2(2, 1));
 
-    finder.FindPath(Query({1, 1}, {4, 1}), path);
+    finder.FindPath(test::SearchQuery({1, 1}, {4, 1}), path);
     const TilePath before = path;
-    for (const PathQuery& query : {Query({-1, 1}, {4, 1}), Query({1, 1}, {8, 1})}) {
+    for (const PathQuery& query : {test::SearchQuery({-1, 1}, {4, 1}), test::SearchQuery({1, 1}, {8, 1})}) {
         finder.FindPath(query, path);
         EXPECT_EQ(StepTargets(path), StepTargets(before));
         EXPECT_EQ(path.query.goal, before.query.goal);
         EXPECT_EQ(path.totalCost, before.totalCost);
     }
-    EXPECT_EQ(finder.Build(Query({1, 3}, {})), nullptr);
+    EXPECT_EQ(finder.Build(test::SearchQuery({1, 3}, {})), nullptr);
 
     // Walls have nodes without edges: the goal is never reached.
-    finder.FindPath(Query({1, 1}, {0, 1}), path);
+    finder.FindPath(test::SearchQuery({1, 1}, {0, 1}), path);
     EXPECT_TRUE(path.steps.empty());
     EXPECT_EQ(path.query.goal, iVector2(0, 1));
 }

@@ -20,16 +20,6 @@ namespace {
 
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
-PathQuery TreeQuery(iVector2 start, float costLimit = kNoLimit, int32_t mask = 0, int32_t heightLimit = 0)
-{
-    PathQuery query;
-    query.start = start;
-    query.costLimit = costLimit;
-    query.blockingMask = mask;
-    query.heightLimit = heightLimit;
-    return query;
-}
-
 const std::vector<std::string> kCorridor = {
     "########",
     "#......#",
@@ -41,7 +31,7 @@ TEST(PathTree, CostLimitZeroReachesTheStartOnly)
     Graph graph;
     test::BuildGraphFromRows(kCorridor, graph, false);
     PathFinder finder(graph);
-    const auto tree = finder.Build(TreeQuery({3, 1}, 0.0f));
+    const auto tree = finder.Build(test::SearchQuery({3, 1}, {}, 0, 0.0f));
     EXPECT_TRUE(tree->IsReachable({3, 1}));
     EXPECT_FALSE(tree->IsReachable({4, 1}));
     PathTreeEntry entry;
@@ -58,10 +48,10 @@ TEST(PathTree, AnswersFromItsOwnStorageAfterLaterSearches)
     Graph graph;
     test::BuildGraphFromRows(kCorridor, graph, false);
     PathFinder finder(graph);
-    const auto tree = finder.Build(TreeQuery({1, 1}, 3.5f));
+    const auto tree = finder.Build(test::SearchQuery({1, 1}, {}, 0, 3.5f));
     TilePath other;
-    finder.Build(TreeQuery({6, 1}));
-    finder.FindPath(TreeQuery({6, 1}), other);
+    finder.Build(test::SearchQuery({6, 1}, {}));
+    finder.FindPath(test::SearchQuery({6, 1}, {}), other);
 
     std::vector<iVector2> tiles;
     tree->CollectReachableTiles(tiles);
@@ -127,11 +117,11 @@ TEST(PathTree, SpansAGraphOfSeveralMaps)
     rightEnd->edges.push_back({rightEnd, leftEnd, GraphEdgeKind::Walk, kAcross});
 
     PathFinder finder(joined);
-    const auto tree = finder.Build(TreeQuery({1, 1}));
+    const auto tree = finder.Build(test::SearchQuery({1, 1}, {}));
     TilePath path;
     ASSERT_TRUE(tree->ExtractPath({14, 1}, path));
     EXPECT_FLOAT_EQ(path.totalCost, 13.0f);
-    EXPECT_FALSE(finder.Build(TreeQuery({1, 1}, kNoLimit, kAcross))->IsReachable({9, 1}));
+    EXPECT_FALSE(finder.Build(test::SearchQuery({1, 1}, {}, kAcross))->IsReachable({9, 1}));
 }
 
 // Decks of floor with holes, ladders, walls, doors and slopes, drawn at random.
@@ -191,7 +181,7 @@ TEST(PathTree, BuildMatchesBoostsDijkstraOnRandomDecks)
             iVector2 start(1 + int32_t(random() % 22), 2);
             while (graph.GetNode(start)->kindBits == 0)
                 start = iVector2(1 + int32_t(random() % 22), 2 + 3 * int32_t(random() % 4));
-            const PathQuery query = TreeQuery(start, kNoLimit, c.mask, c.heightLimit);
+            const PathQuery query = test::SearchQuery(start, {}, c.mask, kNoLimit, c.heightLimit);
             test::BoostWalkGraph reference(graph, query);
             const std::vector<float>& distances = reference.Distances(start);
             const auto tree = finder.Build(query);
