@@ -73,6 +73,8 @@ struct GraphNode
     bool closed = false;
     float cost = 0.0f;
     float estimate = 0.0f;
+    // The search that last wrote the four members above; a PathFinder treats them as cleared otherwise.
+    uint64_t searchGeneration = 0;
 };
 
 // What the path search runs over.

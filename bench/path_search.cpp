@@ -1,0 +1,133 @@
+// The path search on an 85 x 43 ship of decks, bulkheads with door gaps and ladders, beside Boost's
+// Dijkstra over a copy of the same graph with the same step costs.
+#include "../tests/support/BoostWalkGraph.h"
+#include "../tests/support/TestGraph.h"
+
+#include "game/world/Graph.h"
+#include "game/world/PathFinder.h"
+#include "game/world/PathTree.h"
+#include "game/world/TilePath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vek::iVector2;
+
+constexpr int kWidth = 85;
+constexpr int kHeight = 43;
+// Units that stop at locked doors, enemies and the fog; the ship has no flight edges.
+constexpr int32_t kWalkerMask = 2 | 8 | 16;
+
+// Fourteen decks of two rows over a floor every third row; bulkheads every twelve columns leave the lower
+// row open (some as doors); three ladders join each deck to the one below.
+std::vector<std::string> ShipRows()
+{
+    std::vector<std::string> rows(kHeight, std::string(kWidth, '.'));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            char& cell = rows[size_t(y)][size_t(x)];
+            if (x == 0 || x == kWidth - 1 || y == 0 || y == kHeight - 1)
+                cell = '#';
+            else if (y % 3 == 0)
+                cell = '_';
+            else if (x % 12 == 0)
+                cell = y % 3 == 1 ? '#' : (x % 24 == 0 ? 'D' : '.');
+        }
+    }
+    for (int floor = 3; floor < kHeight - 1; floor += 3) {
+        for (int ladder = 0; ladder < 3; ++ladder) {
+            int x = 1 + (floor * 7 + ladder * 29) % (kWidth - 2);
+            if (x % 12 == 0)
+                ++x;
+            rows[size_t(floor)][size_t(x)] = 'H';
+            rows[size_t(floor + 1)][size_t(x)] = 'H';
+        }
+    }
+    return rows;
+}
+
+struct Ship
+{
+    vek::Graph graph;
+    vek::PathFinder finder{graph};
+
+    Ship() { vek::test::BuildGraphFromRows(ShipRows(), graph, false); }
+};
+
+Ship& TheShip()
+{
+    static Ship ship;
+    return ship;
+}
+
+constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+const iVector2 kEntrance(1, 20);
+const iVector2 kMidShip(42, 23);
+const iVector2 kTopLeft(1, 2);
+const iVector2 kBottomRight(83, 41);
+
+void FindPath(benchmark::State& state, iVector2 start, iVector2 goal)
+{
+    Ship& ship = TheShip();
+    vek::TilePath path;
+    const vek::PathQuery query = vek::test::SearchQuery(start, goal, kWalkerMask);
+    for (auto _ : state) {
+        ship.finder.FindPath(query, path);
+        benchmark::DoNotOptimize(path.totalCost);
+    }
+    state.counters["steps"] = double(path.steps.size());
+}
+
+void BM_FindPathEntranceToMidShip(benchmark::State& state)
+{
+    FindPath(state, kEntrance, kMidShip);
+}
+BENCHMARK(BM_FindPathEntranceToMidShip);
+
+void BM_FindPathCornerToCorner(benchmark::State& state)
+{
+    FindPath(state, kTopLeft, kBottomRight);
+}
+BENCHMARK(BM_FindPathCornerToCorner);
+
+void Build(benchmark::State& state, float costLimit)
+{
+    Ship& ship = TheShip();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ship.finder.Build(vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, costLimit)));
+    std::vector<iVector2> reached;
+    ship.finder.Build(vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, costLimit))
+        ->CollectReachableTiles(reached);
+    state.counters["nodes"] = double(reached.size());
+}
+
+void BM_BuildWithoutLimit(benchmark::State& state)
+{
+    Build(state, kNoLimit);
+}
+BENCHMARK(BM_BuildWithoutLimit);
+
+void BM_BuildWalkLimit10(benchmark::State& state)
+{
+    Build(state, 10.0f);
+}
+BENCHMARK(BM_BuildWalkLimit10);
+
+// The yardstick: the whole tree by Boost's Dijkstra.
+void BM_BoostDijkstra(benchmark::State& state)
+{
+    Ship& ship = TheShip();
+    vek::test::BoostWalkGraph reference(ship.graph,
+                                        vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, kNoLimit));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reference.Distances(kEntrance).data());
+}
+BENCHMARK(BM_BoostDijkstra);
+
+} // namespace
