@@ -1,6 +1,5 @@
 #include "game/world/TileTrace.h"
 
-#include "game/world/Entity.h"
 #include "game/world/TileCell.h"
 #include "game/world/TileMapLayer.h"
 
@@ -190,13 +189,22 @@ bool IsFinite(fpVector2 v)
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-// The distance to the cell's next border along one axis; infinity when the ray runs parallel to it.
-float DistanceToBorder(float position, int32_t cell, float direction)
+// A slope cell stops the ray where it is when it is already in or enters the solid half, else where it meets
+// the diagonal within the length left.
+bool HitsSlope(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 direction, float lengthLeft,
+               TraceResult& result)
 {
-    if (direction == 0.0f)
-        return kInfinity;
-    const float border = float(std::signbit(direction) ? cell : cell + 1);
-    return (border - position) / direction;
+    const CellPoint at = PointIn(cell, point);
+    const SlopeKind kind = KindOf(word);
+    if (InSolidHalf(kind, at, direction)) {
+        result = {point, NormalAtPoint(at, direction, word), cell, lengthLeft, word};
+        return true;
+    }
+    const float distance = DiagonalDistance(kind, at, direction);
+    if (!(distance <= lengthLeft))
+        return false;
+    result = {point + direction * distance, SlopeNormal(kind), cell, lengthLeft - distance, word};
+    return true;
 }
 
 } // namespace
@@ -207,58 +215,79 @@ bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direc
     if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(start) || !IsFinite(direction) ||
         (direction.x == 0.0f && direction.y == 0.0f))
         return false;
+    // An axis the ray does not move along never steps, whatever the zero's sign.
+    if (direction.x == 0.0f)
+        direction.x = 0.0f;
+    if (direction.y == 0.0f)
+        direction.y = 0.0f;
     fpVector2 point = start;
     float lengthLeft = length;
-    if (!MoveOntoLayer(layer, direction, point, lengthLeft))
+    const float width = float(layer.width);
+    const float height = float(layer.height);
+    const bool startsOnLayer = point.x >= 0.0f && point.y >= 0.0f && point.x <= width && point.y <= height;
+    if (!startsOnLayer && !MoveOntoLayer(layer, direction, point, lengthLeft))
         return false;
-    // A point on a border belongs to the cell the ray moves into.
-    iVector2 cell(FloorToTile(point.x), FloorToTile(point.y));
-    if (direction.x < 0.0f && point.x == std::floor(point.x))
-        --cell.x;
-    if (direction.y < 0.0f && point.y == std::floor(point.y))
-        --cell.y;
+    // The point now lies on the layer or a rounding step beside it. One on a border belongs to the cell the
+    // ray moves into.
+    const float column = std::floor(point.x);
+    const float row = std::floor(point.y);
+    iVector2 cell(int32_t(column) - (direction.x < 0.0f && point.x == column ? 1 : 0),
+                  int32_t(row) - (direction.y < 0.0f && point.y == row ? 1 : 0));
     const int32_t stepX = std::signbit(direction.x) ? -1 : 1;
     const int32_t stepY = std::signbit(direction.y) ? -1 : 1;
+    // The next border is the cell's own left or top one when moving back, else the one after it.
+    const int32_t borderX = stepX > 0 ? 1 : 0;
+    const int32_t borderY = stepY > 0 ? 1 : 0;
+    const uint32_t* cells = layer.cells.data();
 
-    const auto hit = [&](fpVector2 at, fpVector2 normal, float left, uint32_t word) {
-        result = {at, normal, cell, left, word};
-        return true;
-    };
+    // After a step the point lies on the face it entered by: a column's (vertical) or a row's.
+    enum class Entered : uint8_t
+    {
+        Start,
+        Column,
+        Row,
+    } entered = Entered::Start;
     for (;;) {
-        if (!layer.Contains(cell)) {
+        if (cell.x < 0 || cell.y < 0 || cell.x >= layer.width || cell.y >= layer.height) {
             if (LeavesLayer(layer, cell, direction))
                 return false;
-        } else if (const uint32_t word = layer.cells[size_t(cell.x) + size_t(cell.y) * size_t(layer.width)];
+        } else if (const uint32_t word = cells[size_t(cell.x) + size_t(cell.y) * size_t(layer.width)];
                    (word & mask) != 0) {
-            const CellPoint at = PointIn(cell, point);
-            if ((word & TileCell::kSlope) == 0)
-                return hit(point, NormalAtPoint(at, direction, word), lengthLeft, word);
-            const SlopeKind kind = KindOf(word);
-            if (InSolidHalf(kind, at, direction))
-                return hit(point, NormalAtPoint(at, direction, word), lengthLeft, word);
-            const float distance = DiagonalDistance(kind, at, direction);
-            if (distance <= lengthLeft)
-                return hit(point + direction * distance, SlopeNormal(kind), lengthLeft - distance, word);
+            if ((word & TileCell::kSlope) == 0) {
+                const fpVector2 normal = entered == Entered::Column ? fpVector2(float(-stepX), 0.0f)
+                                         : entered == Entered::Row
+                                             ? fpVector2(0.0f, float(-stepY))
+                                             : NormalAtPoint(PointIn(cell, point), direction, word);
+                result = {point, normal, cell, lengthLeft, word};
+                return true;
+            }
+            if (HitsSlope(word, cell, point, direction, lengthLeft, result))
+                return true;
         }
 
-        const float toColumn = DistanceToBorder(point.x, cell.x, direction.x);
-        const float toRow = DistanceToBorder(point.y, cell.y, direction.y);
+        // A zero direction is +0 here, so the distance along it is +infinity.
+        const float toColumn = (float(cell.x + borderX) - point.x) / direction.x;
+        const float toRow = (float(cell.y + borderY) - point.y) / direction.y;
         float step;
-        if (toColumn < toRow) {
+        if (toColumn <= toRow) {
             step = toColumn;
-            point = {float(cell.x + (stepX > 0 ? 1 : 0)), point.y + toColumn * direction.y};
+            point.x = float(cell.x + borderX);
             cell.x += stepX;
-        } else if (toRow < toColumn) {
-            step = toRow;
-            point = {point.x + toRow * direction.x, float(cell.y + (stepY > 0 ? 1 : 0))};
-            cell.y += stepY;
+            entered = Entered::Column;
+            // Through a corner both move at once, and the vertical face counts.
+            if (toColumn == toRow) {
+                point.y = float(cell.y + borderY);
+                cell.y += stepY;
+            } else {
+                point.y += toColumn * direction.y;
+            }
         } else {
-            step = toColumn;
-            point = {float(cell.x + (stepX > 0 ? 1 : 0)), float(cell.y + (stepY > 0 ? 1 : 0))};
-            cell.x += stepX;
+            step = toRow;
+            point = {point.x + toRow * direction.x, float(cell.y + borderY)};
             cell.y += stepY;
+            entered = Entered::Row;
         }
-        lengthLeft -= std::max(step, 0.0f);
+        lengthLeft -= step;
         if (!(lengthLeft > 0.0f))
             return false;
     }
