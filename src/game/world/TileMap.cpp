@@ -164,7 +164,7 @@ void TileMap::Save(OutputArchive& out) const
     out.WriteRaw(nextShopIndex);
     out.WriteRaw(highestSpawnPriority);
     out.WriteVector(crewPositions, SaveRecord<CrewPosition>);
-    out.WriteString(hull ? hull->GetName().view() : std::string_view());
+    out.WriteString(hull ? hull->GetName().view() : std::string_view(""));
 }
 
 void TileMap::Load(InputArchive& in)
