@@ -110,9 +110,15 @@ __attribute__((noinline)) bool BareGridWalk(const vek::TileMapLayer& layer, fpVe
             return true;
         const float toColumn = step.x == 0.0f ? kInfinity : (float(cell.x + (stepX > 0)) - point.x) / step.x;
         const float toRow = step.y == 0.0f ? kInfinity : (float(cell.y + (stepY > 0)) - point.y) / step.y;
-        if (toColumn < toRow) {
-            point = {float(cell.x + (stepX > 0)), point.y + toColumn * step.y};
+        if (toColumn <= toRow) {
+            point.x = float(cell.x + (stepX > 0));
             cell.x += stepX;
+            if (toColumn == toRow) {
+                point.y = float(cell.y + (stepY > 0));
+                cell.y += stepY;
+            } else {
+                point.y += toColumn * step.y;
+            }
             left -= toColumn;
         } else {
             point = {point.x + toRow * step.x, float(cell.y + (stepY > 0))};
