@@ -7,6 +7,9 @@
 #include "game/world/TileCell.h"
 #include "game/world/WorldUnits.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace vek {
 namespace {
 
@@ -16,6 +19,17 @@ constexpr fpVector2 kTileSize{float(kTileWidth), float(kTileHeight)};
 fpVector2 InTiles(fpVector2 pixels)
 {
     return {pixels.x / kTileSize.x, pixels.y / kTileSize.y};
+}
+
+// worldTile - origin - offset without overflow: saves may place a map or a layer anywhere, and a difference
+// past the 32-bit range lies outside every grid.
+iVector2 LocalTile(iVector2 worldTile, iVector2 origin, iVector2 offset = {})
+{
+    const auto axis = [](int32_t tile, int32_t from, int32_t by) {
+        const int64_t local = int64_t(tile) - int64_t(from) - int64_t(by);
+        return local < 0 || local > std::numeric_limits<int32_t>::max() ? -1 : int32_t(local);
+    };
+    return {axis(worldTile.x, origin.x, offset.x), axis(worldTile.y, origin.y, offset.y)};
 }
 
 template <class Record> void SaveRecord(OutputArchive& out, const Record& record)
@@ -68,7 +82,7 @@ GraphNode* TileMap::GetCell(iVector2 localTile)
 
 GraphNode* TileMap::GetCellAt(iVector2 worldTile)
 {
-    return GetCell(worldTile - GetTilePosition());
+    return GetCell(LocalTile(worldTile, GetTilePosition()));
 }
 
 GraphNode* TileMap::GetCellAtPosition(fpVector2 position)
@@ -87,7 +101,7 @@ uint32_t TileMap::GetCellWord(iVector2 worldTile) const
     const TileMapLayer* foreground = GetForegroundLayer();
     if (!foreground)
         return TileCell::kOutsideLayer;
-    return foreground->GetCellWord(worldTile - GetTilePosition() - foreground->tileOffset);
+    return foreground->GetCellWord(LocalTile(worldTile, GetTilePosition(), foreground->tileOffset));
 }
 
 uint32_t TileMap::GetRoomIndex(iVector2 worldTile) const
@@ -95,7 +109,7 @@ uint32_t TileMap::GetRoomIndex(iVector2 worldTile) const
     const TileMapLayer* foreground = GetForegroundLayer();
     if (!foreground)
         return 0;
-    return foreground->GetRoomIndex(worldTile - GetTilePosition() - foreground->tileOffset);
+    return foreground->GetRoomIndex(LocalTile(worldTile, GetTilePosition(), foreground->tileOffset));
 }
 
 const RoomInfo* TileMap::GetRoomAt(iVector2 worldTile) const
@@ -108,7 +122,7 @@ const RoomInfo* TileMap::GetRoomAt(iVector2 worldTile) const
 
 GraphNode* TileMap::QueryCellsAt(iVector2 worldTile, int32_t flags, int32_t rowLimit)
 {
-    return m_graph.FindStandingNode(worldTile - GetTilePosition(), flags, rowLimit);
+    return m_graph.FindStandingNode(LocalTile(worldTile, GetTilePosition()), flags, rowLimit);
 }
 
 bool TileMap::TestRect(const fpRect& rectangle, uint32_t mask, bool exactSlopes) const

@@ -258,6 +258,17 @@ TEST_F(TileMapTest, CellAndRoomQueriesConvertWorldTilesAndAnswerDefaultsOutside)
     map->layers[0]->tileOffset = iVector2(1, 0);
     EXPECT_EQ(map->GetCellWord(iVector2(3, 1)), cells[0]);
     EXPECT_EQ(map->GetCellWord(iVector2(2, 1)), TileCell::kOutsideLayer);
+
+    // Saves may put a map or a layer anywhere; the conversion does not wrap around.
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    map->layers[0]->tileOffset = iVector2(kMin, kMin);
+    EXPECT_EQ(map->GetCellWord(iVector2(kMax, kMax)), TileCell::kOutsideLayer);
+    map->layers[0]->tileOffset = iVector2(0, 0);
+    map->Body.SetPosition(fpVector2(3e9f, 3e9f));
+    EXPECT_EQ(map->GetCellWord(iVector2(kMin, kMin)), TileCell::kOutsideLayer);
+    EXPECT_EQ(map->GetCellAt(iVector2(kMin + 1, kMin + 1)), nullptr);
+    EXPECT_EQ(map->QueryCellsAt(iVector2(kMin, kMin), 1, -1), nullptr);
 }
 
 TEST_F(TileMapTest, GraphNodesByLocalTileWorldTileAndPixel)
