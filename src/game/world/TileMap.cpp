@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 namespace vek {
 namespace {
@@ -221,8 +222,11 @@ void TileMap::Load(InputArchive& in)
     InputArchive::Check(!GetForegroundLayer()->cells.empty(), "Invalid tile map foreground layer index");
     InputArchive::Check(docking < kDockingStateCount, "Invalid DockingState");
     dockingState = DockingState(docking);
+    // A save may name one layer many times; its cells are checked once.
+    std::unordered_set<const TileMapLayer*> checked;
     for (const auto& layer : layers)
-        CheckCells(*layer, rooms.size());
+        if (checked.insert(layer.get()).second)
+            CheckCells(*layer, rooms.size());
     InitGraph();
 }
 

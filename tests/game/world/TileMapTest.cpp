@@ -197,6 +197,12 @@ TEST_F(TileMapTest, BadShipsFailWithTheirMessageInTheCheckingOrder)
          "Invalid tile map cell"},
         {"tile index past the tile set",
          [](TileMap& map) { map.layers[0]->cells[7] |= TileCell::kTileIndexMask; }, "Invalid tile map cell"},
+        {"a bad cell in a layer the map names twice",
+         [](TileMap& map) {
+             map.layers.push_back(map.layers[0]);
+             map.layers[0]->cells[1] |= InRoom(9);
+         },
+         "Invalid tile map cell"},
         {"docking state before the cells",
          [](TileMap& map) {
              map.dockingState = DockingState(3);
