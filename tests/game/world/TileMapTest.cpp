@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -222,6 +223,19 @@ TEST_F(TileMapTest, BadShipsFailWithTheirMessageInTheCheckingOrder)
     newerVersion[test::WrittenBytes([&](OutputArchive& out) { ship->Entity::Save(out); }).size()] = 1;
     TileMap read;
     EXPECT_EQ(test::LoadError(newerVersion, read), "Invalid version");
+
+    // The objective zones "bridge" and "cargo" become two "bridge" entries.
+    Bytes sameZoneTwice = Saved(*ship);
+    const std::string cargo = "\x05"
+                              "cargo";
+    const std::string bridge = "\x06"
+                               "bridge";
+    const auto found = std::search(sameZoneTwice.begin(), sameZoneTwice.end(), cargo.begin(), cargo.end());
+    ASSERT_NE(found, sameZoneTwice.end());
+    const auto at = found - sameZoneTwice.begin();
+    sameZoneTwice.erase(found, found + std::ptrdiff_t(cargo.size()));
+    sameZoneTwice.insert(sameZoneTwice.begin() + at, bridge.begin(), bridge.end());
+    EXPECT_EQ(test::LoadError(sameZoneTwice, read), "Duplicate key in map");
 }
 
 TEST_F(TileMapTest, EveryShortenedRecordFails)
