@@ -24,6 +24,11 @@ const DefinitionTable<HullDefinition>& HullDefinition::GetTable()
     return g_table;
 }
 
+std::shared_ptr<const HullDefinition> HullDefinition::Find(std::string_view name)
+{
+    return g_table.Find(name);
+}
+
 void HullDefinition::Parse(const pugi::xml_node& row)
 {
     lineSplitLength = ReadChildFloat(row, "LineSplitLength", lineSplitLength);

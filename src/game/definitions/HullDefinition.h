@@ -3,6 +3,8 @@
 #include "engine/foundation/DefinitionBase.h"
 #include "engine/foundation/DefinitionTable.h"
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vek {
@@ -16,6 +18,8 @@ class HullDefinition : public DefinitionBase_AutoDecl<HullDefinition>
 {
 public:
     static const DefinitionTable<HullDefinition>& GetTable();
+    // The concrete row of that name, or null.
+    static std::shared_ptr<const HullDefinition> Find(std::string_view name);
 
     void Parse(const pugi::xml_node& row) override;
 

@@ -3,9 +3,7 @@
 #include "game/world/TileMapZone.h"
 
 #include "../../support/ArchiveBytes.h"
-#include "../../support/TempFolder.h"
-#include "engine/foundation/FileHandler.h"
-#include "game/definitions/EnvironmentDefinition.h"
+#include "../../support/WorldTables.h"
 
 #include <gtest/gtest.h>
 
@@ -19,32 +17,12 @@ template <class Record> Bytes Saved(const Record& record)
     return test::WrittenBytes([&](OutputArchive& out) { record.Save(out); });
 }
 
-// Fills the environment table once for this binary, so a room's environment index has rows to find.
+// Rooms find their environment index in the test tables.
 class RoomRecordsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_bundle = new test::TempFolder;
-        s_bundle->Write("Bundle/Definitions/room_environments.xml", R"(<EnvironmentDefinitions>
-  <Environment><Name>default</Name></Environment>
-  <Environment><Name>engine_bay</Name></Environment>
-</EnvironmentDefinitions>)");
-        FileHandler::Init(*s_bundle / "Bundle", *s_bundle / "user");
-        // The game reads the table only; the stage loader, which fills it, is not needed here.
-        auto& table = const_cast<DefinitionTable<EnvironmentDefinition>&>(EnvironmentDefinition::GetTable());
-        table.LoadFiles("Definitions/room_environments.xml");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_bundle;
-        s_bundle = nullptr;
-    }
-
-    static test::TempFolder* s_bundle;
+    static void SetUpTestSuite() { test::LoadWorldTables(); }
 };
-
-test::TempFolder* RoomRecordsTest::s_bundle = nullptr;
 
 RoomInfo SampleRoom()
 {
