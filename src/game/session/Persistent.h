@@ -1,12 +1,16 @@
 #pragma once
 
+#include "game/session/ItemCollection.h"
+#include "game/session/PersonaState.h"
+#include "game/session/QuestState.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
 
 namespace vek {
 
-// The campaign record: what outlasts a mission. Only the members the session reads so far.
+// The campaign record: what outlasts a mission. Built once the in-game definitions have loaded.
 struct Persistent
 {
     // Stays within 0..999999.
@@ -19,6 +23,11 @@ struct Persistent
     bool TutorialSkipped = false;
     // TutorialPopupDefinition names already shown.
     std::set<std::string> ShownTutorialPopups;
+    // The experience of every persona.
+    ::vek::PersonaStates PersonaStates;
+    QuestState Quests;
+    // Owned crew, hats and items.
+    ItemCollection Items;
 };
 
 } // namespace vek
