@@ -39,6 +39,19 @@ template <class Record> void CheckSavesAndReadsBack(const Record& record)
         std::abort();
 }
 
+// The bytes loaded onto a record that make() gives: a failure must be the archive's error, and what a loaded
+// record saves must load onto another made record and save the same.
+template <class MakeRecord> void CheckMadeRecordRoundTrip(MakeRecord make, const uint8_t* data, size_t size)
+{
+    auto record = make();
+    if (!LoadFromBytes(record, data, size))
+        return;
+    const std::vector<uint8_t> saved = SavedBytes(record);
+    auto reloaded = make();
+    if (!LoadFromBytes(reloaded, saved.data(), saved.size()) || SavedBytes(reloaded) != saved)
+        std::abort();
+}
+
 // Arbitrary bytes as a run of saved records of kind Record: loading must either give a record or fail with
 // the archive's error, never crash or read outside the bytes, and what a loaded record saves must load
 // back to a record that saves the same. (The input itself need not come back: a varint may carry

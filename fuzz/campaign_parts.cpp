@@ -27,11 +27,14 @@ struct SampleDefinitions
     }
 
     vek::test::TempFolder user;
-    vek::DefinitionTable<vek::ExperienceDefinition> thresholds{"ExperienceDefinitions", "Experience", "Name", "", 0};
+    vek::DefinitionTable<vek::ExperienceDefinition> thresholds{"ExperienceDefinitions", "Experience", "Name",
+                                                               "", 0};
     vek::DefinitionTable<vek::PersonaDefinition> personas{"PersonaDefinitions", "Persona", "Name", "", 0};
     vek::DefinitionTable<vek::QuestDefinition> quests{"QuestDefinitions", "Quest", "Name", "", 0};
-    vek::DefinitionTable<vek::MissionObjectiveDefinition> objectives{"Objectives", "Objective", "Name", "", 0};
-    vek::DefinitionTable<vek::EncounterDefinition> encounters{"EncounterDefinitions", "Encounter", "Name", "", 0};
+    vek::DefinitionTable<vek::MissionObjectiveDefinition> objectives{"Objectives", "Objective", "Name", "",
+                                                                     0};
+    vek::DefinitionTable<vek::EncounterDefinition> encounters{"EncounterDefinitions", "Encounter", "Name", "",
+                                                              0};
 };
 
 const SampleDefinitions& Samples()
@@ -40,24 +43,15 @@ const SampleDefinitions& Samples()
     return samples;
 }
 
-template <class MakeRecord> void CheckRoundTrip(MakeRecord make, const uint8_t* data, size_t size)
-{
-    auto record = make();
-    if (!LoadFromBytes(record, data, size))
-        return;
-    const std::vector<uint8_t> saved = SavedBytes(record);
-    auto reloaded = make();
-    if (!LoadFromBytes(reloaded, saved.data(), saved.size()) || SavedBytes(reloaded) != saved)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const SampleDefinitions& samples = Samples();
-    CheckRoundTrip([&] { return vek::PersonaStates(samples.personas, samples.thresholds); }, data, size);
-    CheckRoundTrip([] { return vek::ItemCollection(); }, data, size);
-    CheckRoundTrip([&] { return vek::QuestState(samples.quests, samples.objectives, samples.encounters); }, data, size);
+    CheckMadeRecordRoundTrip([&] { return vek::PersonaStates(samples.personas, samples.thresholds); }, data,
+                             size);
+    CheckMadeRecordRoundTrip([] { return vek::ItemCollection(); }, data, size);
+    CheckMadeRecordRoundTrip(
+        [&] { return vek::QuestState(samples.quests, samples.objectives, samples.encounters); }, data, size);
     return 0;
 }

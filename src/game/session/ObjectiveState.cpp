@@ -3,6 +3,10 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 namespace vek {
 
 void ObjectiveState::Save(OutputArchive& out) const
@@ -24,7 +28,8 @@ void ObjectiveState::Load(InputArchive& in, const DefinitionTable<MissionObjecti
 {
     in.ReadVersion(0);
     ObjectiveState read;
-    read.Name = in.ReadInternedString();
+    // Interned only once known, so names in a bad save do not fill the string pool.
+    const std::string name = in.ReadString();
     read.Id = in.ReadUInt32();
     const uint32_t state = in.ReadUInt32();
     read.Group = in.ReadInt32();
@@ -34,7 +39,9 @@ void ObjectiveState::Load(InputArchive& in, const DefinitionTable<MissionObjecti
     read.Hidden = in.ReadBool();
     read.LastPosition.x = in.ReadFloat();
     read.LastPosition.y = in.ReadFloat();
-    InputArchive::Check(objectives.Find(read.Name) != nullptr, "Invalid objective definition");
+    const std::shared_ptr<MissionObjectiveDefinition> objective = objectives.Find(name);
+    InputArchive::Check(objective != nullptr, "Invalid objective definition");
+    read.Name = objective->GetName();
     InputArchive::Check(state < 4, "Invalid objective state");
     read.State = int32_t(state);
     *this = std::move(read);

@@ -38,8 +38,8 @@ struct ObjectiveState
 
     void Save(OutputArchive& out) const;
     // The name must name one of `objectives`.
-    void Load(InputArchive& in,
-              const DefinitionTable<MissionObjectiveDefinition>& objectives = MissionObjectiveDefinition::GetTable());
+    void Load(InputArchive& in, const DefinitionTable<MissionObjectiveDefinition>& objectives =
+                                    MissionObjectiveDefinition::GetTable());
 };
 
 } // namespace vek

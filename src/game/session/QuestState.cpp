@@ -74,7 +74,8 @@ bool QuestState::IsCompleted(std::string_view name) const
 
 bool QuestState::IsAvailable(const QuestDefinition& quest) const
 {
-    return !IsCompleted(quest.GetName().view()) && (quest.UnlockedBy.empty() || IsCompleted(quest.UnlockedBy.view()));
+    return !IsCompleted(quest.GetName().view()) &&
+           (quest.UnlockedBy.empty() || IsCompleted(quest.UnlockedBy.view()));
 }
 
 bool QuestState::IsAvailableByName(std::string_view name) const
@@ -106,8 +107,8 @@ const QuestState::StateList& QuestState::GetAvailableQuests()
     return m_results;
 }
 
-const QuestState::StateList& QuestState::FindQuests(std::string_view a, std::string_view b, bool availableOnly,
-                                                    bool includeUnbound)
+const QuestState::StateList& QuestState::FindQuests(std::string_view a, std::string_view b,
+                                                    bool availableOnly, bool includeUnbound)
 {
     m_results.clear();
     if (a.empty() && b.empty())
@@ -148,8 +149,9 @@ void QuestState::Save(OutputArchive& out) const
                 record.WriteString(quest.Name.view());
                 record.WriteBool(quest.Completed);
                 record.WriteByte(uint8_t(quest.Presentation));
-                record.WriteVector(quest.Objectives,
-                                   [](OutputArchive& w, const ObjectiveState& objective) { objective.Save(w); });
+                record.WriteVector(quest.Objectives, [](OutputArchive& w, const ObjectiveState& objective) {
+                    objective.Save(w);
+                });
             });
         });
     out.WriteRaw(NextObjectiveId);
@@ -163,7 +165,8 @@ void QuestState::Load(InputArchive& in)
         states, [](InputArchive& i) { return i.ReadString(); },
         [this](InputArchive& i) {
             std::shared_ptr<StateType> state;
-            i.ReadShared(state, [this](InputArchive& record, StateType& quest) { LoadQuestRecord(record, quest); });
+            i.ReadShared(state,
+                         [this](InputArchive& record, StateType& quest) { LoadQuestRecord(record, quest); });
             return state;
         });
     const uint32_t nextObjectiveId = in.ReadUInt32();
@@ -176,12 +179,15 @@ void QuestState::Load(InputArchive& in)
 void QuestState::LoadQuestRecord(InputArchive& in, StateType& state) const
 {
     const uint32_t version = in.ReadVersion(1);
-    state.Name = in.ReadInternedString();
+    // Interned only once known, so names in a bad save do not fill the string pool.
+    const std::string name = in.ReadString();
     state.Completed = in.ReadBool();
     const uint32_t presentation = version == 0 ? in.ReadUInt32() : in.ReadU8();
     in.ReadVector(state.Objectives,
                   [this](InputArchive& i, ObjectiveState& objective) { objective.Load(i, *m_objectives); });
-    InputArchive::Check(DefinitionOf(state) != nullptr, "Invalid quest definition");
+    const std::shared_ptr<QuestDefinition> quest = m_quests->Find(name);
+    InputArchive::Check(quest != nullptr, "Invalid quest definition");
+    state.Name = quest->GetName();
     InputArchive::Check(presentation < 3, "Invalid quest presentation state");
     state.Presentation = int32_t(presentation);
 }

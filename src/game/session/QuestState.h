@@ -34,10 +34,11 @@ public:
     using StateList = std::vector<std::shared_ptr<StateType>>;
 
     // Throws CheckReleaseError when `quests` is empty.
-    explicit QuestState(const DefinitionTable<QuestDefinition>& quests = QuestDefinition::GetTable(),
-                        const DefinitionTable<MissionObjectiveDefinition>& objectives =
-                            MissionObjectiveDefinition::GetTable(),
-                        const DefinitionTable<EncounterDefinition>& encounters = EncounterDefinition::GetTable());
+    explicit QuestState(
+        const DefinitionTable<QuestDefinition>& quests = QuestDefinition::GetTable(),
+        const DefinitionTable<MissionObjectiveDefinition>& objectives =
+            MissionObjectiveDefinition::GetTable(),
+        const DefinitionTable<EncounterDefinition>& encounters = EncounterDefinition::GetTable());
     // A copy would share its states with the original.
     QuestState(const QuestState&) = delete;
     QuestState& operator=(const QuestState&) = delete;
@@ -47,7 +48,8 @@ public:
     void ResetQuest(StateType& state);
     // Appends a fresh state of the named objective to `list`; none, and no change, for an unknown name.
     // Valid until `list` next changes.
-    ObjectiveState* CreateObjectiveState(std::vector<ObjectiveState>& list, const_string_ref name, int32_t group);
+    ObjectiveState* CreateObjectiveState(std::vector<ObjectiveState>& list, const_string_ref name,
+                                         int32_t group);
 
     std::shared_ptr<StateType> Find(std::string_view name) const;
     bool IsCompleted(std::string_view name) const;
@@ -60,7 +62,8 @@ public:
     const StateList& GetAvailableQuests();
     // The quests bound to encounter a or b (and, with includeUnbound, those bound to none); empty when both
     // names are. The result holds until the next call of GetAvailableQuests or FindQuests.
-    const StateList& FindQuests(std::string_view a, std::string_view b, bool availableOnly, bool includeUnbound);
+    const StateList& FindQuests(std::string_view a, std::string_view b, bool availableOnly,
+                                bool includeUnbound);
     // Follows at most 10 replacements of completed quests; whether `result` differs from `name`.
     bool ResolveEncounter(std::string_view name, std::string& result) const;
 

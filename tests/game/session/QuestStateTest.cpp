@@ -96,7 +96,8 @@ TEST(QuestState, ObjectiveIdsSkipZeroAndUnknownObjectivesAreNotMade)
 {
     const Tables tables;
     QuestState quests = tables.Make();
-    const std::pair<uint32_t, uint32_t> cases[] = {{0, 1}, {41, 42}, {0xfffffffeu, 0xffffffffu}, {0xffffffffu, 1}};
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, 1}, {41, 42}, {0xfffffffeu, 0xffffffffu}, {0xffffffffu, 1}};
     for (const auto& [last, next] : cases) {
         std::vector<ObjectiveState> list;
         quests.NextObjectiveId = last;
@@ -123,8 +124,8 @@ TEST(QuestState, AvailabilityFollowsTheUnlockingQuest)
         bool available;
     };
     const Case cases[] = {
-        {{}, "a", true},          {{"a"}, "a", false},       {{}, "b", false}, {{"a"}, "b", true},
-        {{"a", "b"}, "b", false}, {{"b"}, "c", true},        {{}, "c", false}, {{}, "unknown", false},
+        {{}, "a", true},          {{"a"}, "a", false}, {{}, "b", false}, {{"a"}, "b", true},
+        {{"a", "b"}, "b", false}, {{"b"}, "c", true},  {{}, "c", false}, {{}, "unknown", false},
     };
     for (const Case& c : cases) {
         QuestState quests = tables.Make();
@@ -165,12 +166,9 @@ TEST(QuestState, FindQuestsByEncounter)
         std::vector<std::string> found;
     };
     const Case cases[] = {
-        {"", "", false, true, {}},
-        {"raid", "", false, false, {"a", "c"}},
-        {"", "bar", false, false, {"b"}},
-        {"raid", "bar", false, true, {"a", "b", "c", "free"}},
-        {"raid", "", true, false, {"a"}},
-        {"nowhere", "", true, true, {"free"}},
+        {"", "", false, true, {}},        {"raid", "", false, false, {"a", "c"}},
+        {"", "bar", false, false, {"b"}}, {"raid", "bar", false, true, {"a", "b", "c", "free"}},
+        {"raid", "", true, false, {"a"}}, {"nowhere", "", true, true, {"free"}},
     };
     QuestState quests = tables.Make();
     for (const Case& c : cases)
@@ -314,7 +312,8 @@ TEST(QuestState, QuestsMissingFromASaveGetFreshStates)
     EXPECT_FALSE(quests.IsCompleted("b"));
 
     // A quest with an objective, added after the save, gets its objective with the next id.
-    const Tables later(R"(<Quest><Name>a</Name></Quest><Quest><Name>new</Name><Objective>kill</Objective></Quest>)");
+    const Tables later(
+        R"(<Quest><Name>a</Name></Quest><Quest><Name>new</Name><Objective>kill</Objective></Quest>)");
     QuestState grown = later.Make();
     EXPECT_EQ(test::LoadError(onlyA, grown), "(no error)");
     ASSERT_EQ(grown.Find("new")->Objectives.size(), 1u);
@@ -322,11 +321,12 @@ TEST(QuestState, QuestsMissingFromASaveGetFreshStates)
 
     // An entry saved as an empty pointer is made afresh too.
     QuestState filled = tables.Make();
-    EXPECT_EQ(test::LoadError(StateBytes({}, [](OutputArchive& out) {
-                                  out.WriteVarint(1);
-                                  out.WriteString("b");
-                                  out.WriteByte(0);
-                              }),
+    EXPECT_EQ(test::LoadError(StateBytes({},
+                                         [](OutputArchive& out) {
+                                             out.WriteVarint(1);
+                                             out.WriteString("b");
+                                             out.WriteByte(0);
+                                         }),
                               filled),
               "(no error)");
     ASSERT_NE(filled.Find("b"), nullptr);
@@ -342,23 +342,28 @@ TEST(QuestState, AStateHeldByAQueryResultIsSavedAsASharedObject)
     const test::Bytes saved = Saved(quests);
     // Entry "b" gets the first id: its key, kind 2 and id 1.
     const std::string bytes(saved.begin(), saved.end());
-    EXPECT_NE(bytes.find(std::string("\x01" "b" "\x02\x01", 4)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\x01"
+                                     "b"
+                                     "\x02\x01",
+                                     4)),
+              std::string::npos);
     QuestState loaded = tables.Make();
     EXPECT_EQ(test::LoadError(saved, loaded), "(no error)");
     EXPECT_EQ(loaded.Find("b")->Name, const_string_ref("b"));
 
     // Two entries naming one object by id read back as that one object.
     QuestState shared = tables.Make();
-    EXPECT_EQ(test::LoadError(StateBytes({}, [](OutputArchive& out) {
-                                  out.WriteVarint(2);
-                                  out.WriteString("a");
-                                  out.WriteByte(2);
-                                  out.WriteVarint(1);
-                                  QuestBytes{}.Write(out);
-                                  out.WriteString("alias");
-                                  out.WriteByte(3);
-                                  out.WriteVarint(1);
-                              }),
+    EXPECT_EQ(test::LoadError(StateBytes({},
+                                         [](OutputArchive& out) {
+                                             out.WriteVarint(2);
+                                             out.WriteString("a");
+                                             out.WriteByte(2);
+                                             out.WriteVarint(1);
+                                             QuestBytes{}.Write(out);
+                                             out.WriteString("alias");
+                                             out.WriteByte(3);
+                                             out.WriteVarint(1);
+                                         }),
                               shared),
               "(no error)");
     EXPECT_EQ(shared.Find("alias"), shared.Find("a"));
