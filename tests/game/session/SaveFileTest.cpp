@@ -181,3 +181,47 @@ TEST_F(SaveFileTest, AnUpgradeRecomputesTheInventoryFromTakenShopItems)
 
 } // namespace
 } // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// The fuzz program's stand-in records: a version, then a counted run of bytes.
+struct OpaqueRecord : SaveRecord
+{
+    std::vector<uint8_t> bytes;
+
+    void Save(OutputArchive& out) const override
+    {
+        out.WriteVarint(0);
+        out.WritePodVector(bytes);
+    }
+    void Load(InputArchive& in) override
+    {
+        in.ReadVersion(0);
+        in.ReadPodVector(bytes);
+    }
+};
+
+// A fuzz input whose pickup decks, once refilled, are written in another order than they were read.
+TEST_F(SaveFileTest, AFileWithAnUnnamedPickupDeckLoadsAndSavesBack)
+{
+    std::ifstream in(std::string(VEK_SOURCE_DIR) + "/fuzz/seeds/save_file/decks_in_hash_order", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 5u);
+    StoreChecksum(bytes, 5);
+    for (int round = 0; round < 2; ++round) {
+        auto persistent = std::make_shared<Persistent>();
+        GameSession session(persistent);
+        OpaqueRecord space;
+        OpaqueRecord world;
+        const SaveFileOwners owners{*persistent, session, space, world};
+        uint32_t formatVersion = 0;
+        ByteBuffer buffer(bytes.size());
+        buffer.Append(bytes.data(), bytes.size());
+        ASSERT_NO_THROW(SaveFile::Load(owners, *SaveFile::OpenEnvelope(std::move(buffer), formatVersion)));
+        bytes = BytesOfSave(SaveFile::Build(owners));
+    }
+}
+
+} // namespace
+} // namespace vek::test
