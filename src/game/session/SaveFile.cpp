@@ -10,6 +10,7 @@
 #include "game/definitions/Constants.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/LootDefinition.h"
+#include "game/definitions/MenuDefinition.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
@@ -30,6 +31,12 @@ constexpr size_t kEnvelopeBytes = 5;
 constexpr int kUserRoot = 1;
 
 } // namespace
+
+AchievementProgress* AchievementsForSave()
+{
+    const MenuDefinition* menus = MenuDefinition::GetDefault();
+    return menus && menus->EnableAchievements ? &AchievementProgress::Instance() : nullptr;
+}
 
 bool MayBuild(const GameSession& session, const std::string& fileName)
 {

@@ -48,6 +48,8 @@ inline constexpr size_t kReservedBytes = 336000;
 // A larger file is refused unread.
 inline constexpr uint64_t kMaxFileBytes = 64ull << 20;
 
+// The store whose section a save carries while the menus' "EnableAchievements" is set; else null.
+AchievementProgress* AchievementsForSave();
 // False while "World.DisableSaves" is set, a colour fade runs, or there is no file name.
 bool MayBuild(const GameSession& session, const std::string& fileName);
 // The whole file in memory. The session's play time at the last save takes the campaign's.

@@ -127,6 +127,20 @@ TEST_F(SaveFileTest, AchievementSectionsFollowTheOption)
     }
 }
 
+TEST_F(SaveFileTest, SavesAreBuiltOnlyWhenAllowed)
+{
+    // The sample menus leave achievements on.
+    EXPECT_EQ(SaveFile::AchievementsForSave(), &AchievementProgress::Instance());
+    Campaign campaign;
+    EXPECT_TRUE(SaveFile::MayBuild(campaign.session, "savegame_000.dat"));
+    EXPECT_FALSE(SaveFile::MayBuild(campaign.session, ""));
+    campaign.session.colourFadeState = GameSession::kColourFadeLeave;
+    EXPECT_FALSE(SaveFile::MayBuild(campaign.session, "savegame_000.dat"));
+    campaign.session.colourFadeState = GameSession::kColourFadeNone;
+    SettingsHandler::Instance()->Set("World.DisableSaves", Variant(std::string("true")));
+    EXPECT_FALSE(SaveFile::MayBuild(campaign.session, "savegame_000.dat"));
+}
+
 TEST_F(SaveFileTest, MissingAndOversizedFilesAreRefused)
 {
     Campaign campaign;
