@@ -1,4 +1,5 @@
-// Arbitrary bytes as a saved campaign part, read against the sample definitions: the persona-state map and the item collection.
+// Arbitrary bytes as a saved campaign part, read against the sample definitions: the persona-state map, the
+// item collection and the quest state.
 // A load must either succeed, and then save a record that loads back and saves the same, or fail with the
 // archive's error; never crash or read outside the bytes.
 #include "../tests/support/TempFolder.h"
@@ -6,6 +7,7 @@
 #include "engine/foundation/FileHandler.h"
 #include "game/session/ItemCollection.h"
 #include "game/session/PersonaState.h"
+#include "game/session/QuestState.h"
 
 #include <cstdlib>
 #include <memory>
@@ -19,11 +21,20 @@ struct SampleDefinitions
         vek::FileHandler::Init(std::string(VEK_SOURCE_DIR) + "/content/Bundle", user / "user");
         thresholds.LoadFiles("Definitions/experience.xml");
         personas.LoadFiles("Definitions/personas.xml");
+        quests.LoadFiles("Definitions/quests.xml");
+        objectives.LoadFiles("Definitions/mission_objectives.xml");
+        encounters.LoadFiles("Definitions/encounters.xml");
     }
 
     vek::test::TempFolder user;
-    vek::DefinitionTable<vek::ExperienceDefinition> thresholds{"ExperienceDefinitions", "Experience", "Name", "", 0};
+    vek::DefinitionTable<vek::ExperienceDefinition> thresholds{"ExperienceDefinitions", "Experience", "Name",
+                                                               "", 0};
     vek::DefinitionTable<vek::PersonaDefinition> personas{"PersonaDefinitions", "Persona", "Name", "", 0};
+    vek::DefinitionTable<vek::QuestDefinition> quests{"QuestDefinitions", "Quest", "Name", "", 0};
+    vek::DefinitionTable<vek::MissionObjectiveDefinition> objectives{"Objectives", "Objective", "Name", "",
+                                                                     0};
+    vek::DefinitionTable<vek::EncounterDefinition> encounters{"EncounterDefinitions", "Encounter", "Name", "",
+                                                              0};
 };
 
 const SampleDefinitions& Samples()
@@ -32,23 +43,15 @@ const SampleDefinitions& Samples()
     return samples;
 }
 
-template <class MakeRecord> void CheckRoundTrip(MakeRecord make, const uint8_t* data, size_t size)
-{
-    auto record = make();
-    if (!LoadFromBytes(record, data, size))
-        return;
-    const std::vector<uint8_t> saved = SavedBytes(record);
-    auto reloaded = make();
-    if (!LoadFromBytes(reloaded, saved.data(), saved.size()) || SavedBytes(reloaded) != saved)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const SampleDefinitions& samples = Samples();
-    CheckRoundTrip([&] { return vek::PersonaStates(samples.personas, samples.thresholds); }, data, size);
-    CheckRoundTrip([] { return vek::ItemCollection(); }, data, size);
+    CheckMadeRecordRoundTrip([&] { return vek::PersonaStates(samples.personas, samples.thresholds); }, data,
+                             size);
+    CheckMadeRecordRoundTrip([] { return vek::ItemCollection(); }, data, size);
+    CheckMadeRecordRoundTrip(
+        [&] { return vek::QuestState(samples.quests, samples.objectives, samples.encounters); }, data, size);
     return 0;
 }

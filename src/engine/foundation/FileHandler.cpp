@@ -336,6 +336,15 @@ bool FileHandler::DeleteFile(const std::string& path, int root)
     return !error && removed > 0;
 }
 
+bool FileHandler::RenameFile(const std::string& from, const std::string& to, int root)
+{
+    if (root == kBundle || !CheckPath(from, false) || !CheckPath(to, false))
+        return false;
+    std::error_code error;
+    fs::rename(GetFullPath(from, root), GetFullPath(to, root), error);
+    return !error;
+}
+
 int FileHandler::GetSaveResult()
 {
     return t_lastWriteSucceeded ? 1 : 0;

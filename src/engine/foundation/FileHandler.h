@@ -69,6 +69,8 @@ public:
     static bool CreateDirectory(const std::string& folder, int root);
     // Removes the file or folder; true when something was removed. False on root 0 and for the root itself.
     static bool DeleteFile(const std::string& path, int root);
+    // Moves the file within the root, replacing `to`; false when nothing was moved. False on root 0.
+    static bool RenameFile(const std::string& from, const std::string& to, int root);
     // 1 when the calling thread's last WriteFile succeeded (or it wrote nothing yet), 0 when it failed.
     // Writes complete before they return here, so the result is never above 1.
     static int GetSaveResult();

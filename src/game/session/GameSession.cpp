@@ -88,6 +88,11 @@ void GameSession::ShowTutorialPopup(const std::string& name)
         ShowPopupOk(Localized(popup->HeaderId), Localized(popup->DescriptionId), kNoTimeLimit);
 }
 
+void GameSession::ShowSaveFailedPopup()
+{
+    ShowPopupOk(Localized("popup_save_failed_title"), Localized("popup_save_failed_text"), kNoTimeLimit);
+}
+
 void GameSession::ApplyTerritoryToSpaceState(AssetHandler& assets)
 {
     if (const std::shared_ptr<TerritoryDefinition> territory =

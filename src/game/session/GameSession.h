@@ -68,6 +68,8 @@ public:
     void MarkTutorialPopupShown(const std::string& name);
     // Marks it shown and opens an OK popup with its localised title and text.
     void ShowTutorialPopup(const std::string& name);
+    // Tells the player that saving failed; the save writer shows it once for a run of failures.
+    static void ShowSaveFailedPopup();
     // Loads the space map of the current territory; an unknown territory leaves it as it was.
     void ApplyTerritoryToSpaceState(AssetHandler& assets);
 

@@ -5,6 +5,7 @@
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
 #include "game/session/BuildVersion.h"
+#include "game/session/ProfileList.h"
 #include "game/session/ScreenResolution.h"
 #include "game/visual/FringeSet.h"
 
@@ -50,6 +51,7 @@ void AddGameStartupHooks(GameHooks& hooks)
     hooks.registerGameTypes = &RegisterGameTypes;
     hooks.registerGameSettingsFiles = &RegisterGameSettingsFiles;
     hooks.buildVersion = GetBuildVersion().ToString();
+    hooks.createProfileList = [] { return std::make_shared<ProfileList>(); };
     hooks.loadGameDefinitions = &LoadGameDefinitions;
     hooks.initGameGraphics = &InitGameGraphics;
     hooks.shutdownGameGraphics = &ShutdownGameGraphics;

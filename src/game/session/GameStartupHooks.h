@@ -17,8 +17,8 @@ void LoadGameDefinitions();
 void InitGameGraphics(SystemComponents& components, System::MessageHandler sendMessage);
 void ShutdownGameGraphics();
 
-// Fills in the game's start-up hooks (types, settings files, build version, stage-1 definitions, graphics); the other
-// hooks are left as they are.
+// Fills in the game's start-up hooks (types, settings files, build version, profile list, stage-1 definitions,
+// graphics); the other hooks are left as they are.
 void AddGameStartupHooks(GameHooks& hooks);
 
 } // namespace vek

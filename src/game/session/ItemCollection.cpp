@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace vek {
 
@@ -109,12 +110,17 @@ uint32_t ItemCollection::AddUnique(ItemPool& pool, std::string_view name)
     return id != 0 ? id : AddName(pool, name);
 }
 
-Loadout* ItemCollection::FindLoadout(std::string_view crewName)
+const Loadout* ItemCollection::FindLoadout(std::string_view crewName) const
 {
-    for (Loadout& loadout : Loadouts)
+    for (const Loadout& loadout : Loadouts)
         if (GetName(Crew, loadout.CrewId) == crewName)
             return &loadout;
     return nullptr;
+}
+
+Loadout* ItemCollection::FindLoadout(std::string_view crewName)
+{
+    return const_cast<Loadout*>(std::as_const(*this).FindLoadout(crewName));
 }
 
 Loadout* ItemCollection::FindOrAddLoadout(std::string_view crewName)

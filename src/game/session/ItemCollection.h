@@ -69,6 +69,7 @@ struct ItemCollection
     uint32_t AddUnique(ItemPool& pool, std::string_view name);
 
     Loadout* FindLoadout(std::string_view crewName);
+    const Loadout* FindLoadout(std::string_view crewName) const;
     // None, appending nothing, when the name is not in Crew. Valid until Loadouts next changes.
     Loadout* FindOrAddLoadout(std::string_view crewName);
     // Clears the first slot of each loadout holding the id, then removes the entry from Inventory, else

@@ -357,6 +357,8 @@ TEST_F(FileHandlerTest, PathsOutsideTheirRootAreRefusedOnEveryRoot)
             EXPECT_FALSE(FileHandler::FileExists(path, root)) << path;
             EXPECT_FALSE(FileHandler::WriteStringToFile(path, "x", root)) << path;
             EXPECT_FALSE(FileHandler::DeleteFile(path, root)) << path;
+            EXPECT_FALSE(FileHandler::RenameFile("inside.txt", path, root)) << path;
+            EXPECT_FALSE(FileHandler::RenameFile(path, "moved.txt", root)) << path;
         }
     }
     for (const char* root : {"", ".", "./"})
@@ -375,6 +377,11 @@ TEST_F(FileHandlerTest, UserFoldersAndFilesCanBeCreatedCheckedAndDeleted)
     EXPECT_TRUE(FileHandler::FileExists("Saves", FileHandler::kUserData));
     ASSERT_TRUE(FileHandler::WriteStringToFile("Saves/Old/a.dat", "a", FileHandler::kUserData));
     EXPECT_TRUE(FileHandler::FileExists("Saves/Old/a.dat", FileHandler::kUserData));
+    EXPECT_TRUE(FileHandler::RenameFile("Saves/Old/a.dat", "Saves/a.dat.broken", FileHandler::kUserData));
+    EXPECT_FALSE(FileHandler::FileExists("Saves/Old/a.dat", FileHandler::kUserData));
+    EXPECT_FALSE(FileHandler::RenameFile("Saves/Old/a.dat", "Saves/b.dat", FileHandler::kUserData));
+    EXPECT_FALSE(FileHandler::RenameFile("Definitions/actors.xml", "b.xml", FileHandler::kBundle));
+    ASSERT_TRUE(FileHandler::RenameFile("Saves/a.dat.broken", "Saves/Old/a.dat", FileHandler::kUserData));
     EXPECT_TRUE(FileHandler::DeleteFile("Saves/Old/a.dat", FileHandler::kUserData));
     EXPECT_FALSE(FileHandler::DeleteFile("Saves/Old/a.dat", FileHandler::kUserData));
     EXPECT_TRUE(FileHandler::DeleteFile("Saves", FileHandler::kUserData));

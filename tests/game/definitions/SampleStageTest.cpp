@@ -91,7 +91,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {RareHatDefinition::GetTable(), "rare_hats", 1},
         {OutsetDefinition::GetTable(), "outsets", 2},
         {ModalDefinition::GetTable(), "modals", 2},
-        {QuestDefinition::GetTable(), "quests", 2},
+        {QuestDefinition::GetTable(), "quests", 3},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
         {RoomTemplate::GetTable(), "rooms", 7},
         {TerritoryDefinition::GetTable(), "territories", 1},

@@ -176,6 +176,17 @@ TEST_F(GameSessionTest, ShowTutorialPopupMarksItShownAndOpensAnOkPopup)
     RemovePopup(popup);
 }
 
+TEST_F(GameSessionTest, TheSaveFailedPopupHasItsOwnTexts)
+{
+    GameSession::ShowSaveFailedPopup();
+    ASSERT_TRUE(HasPopup());
+    const auto popup = std::dynamic_pointer_cast<BasicPopup>(GetPopupStack().front());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitle(), "popup_save_failed_title");
+    EXPECT_EQ(popup->GetText(), "popup_save_failed_text");
+    RemovePopup(popup);
+}
+
 TEST_F(GameSessionTest, TerritoryBackdropFallsBackToDefault)
 {
     const struct

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/foundation/const_string_ref.h"
+#include "game/definitions/ActorChanges.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace vek {
+
+// One source of changes to an actor: a perk, an equipped utility or an active modifier instance. Both point
+// into definition tables, which live for the whole run.
+struct ActorChangeSource
+{
+    const_string_ref NameId; // localized, for display
+    const ActorChanges* Changes = nullptr;
+};
+
+using ActorChangeSources = std::vector<ActorChangeSource>;
+
+// Folds of one named property over the sources, in list order. A source without the property adds 0 to a
+// sum and multiplies a product by 1.
+int32_t SumModifierInt(std::string_view name, int32_t start, const ActorChangeSources& sources);
+float SumModifierFloat(std::string_view name, const ActorChangeSources& sources, float start);
+float MultiplyModifierFloat(std::string_view name, const ActorChangeSources& sources, float start);
+// Inserts every non-empty string value.
+void AddModifierStringValues(std::string_view name, std::unordered_set<std::string>& values,
+                             const ActorChangeSources& sources);
+bool AnyModifierHasFlag(std::string_view name, bool forced, const ActorChangeSources& sources);
+
+} // namespace vek
