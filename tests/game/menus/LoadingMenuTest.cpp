@@ -4,7 +4,7 @@
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/WorkQueues.h"
 
-#include "FrontEndFixture.h"
+#include "../../support/FrontEndFixture.h"
 
 #include <thread>
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 
-#include "FrontEndFixture.h"
+#include "../../support/FrontEndFixture.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,12 +1,7 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
 #include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PackedColor.h"
-#include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/EngineAssetTypes.h"
@@ -17,6 +12,7 @@
 #include "game/menus/LoadingMenu.h"
 
 #include "../../../support/LogCapture.h"
+#include "../../../support/ScreenFrame.h"
 #include "../../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +27,9 @@ using test::PixelNear;
 
 constexpr int kSize = GLTestContext::kWindowSize;
 
-// Clears to red, so that the overlay's black shows as its own, then draws it as the engine's frame does.
 RgbaImage DrawFrame(LoadingMenu& menu)
 {
-    const Screen& screen = Screen::Get(0);
-    BindDefaultFramebuffer(screen);
-    ClearFramebuffer(nullptr, true, ColorRed(), false);
-    QuadBatch quads(64);
-    PrimitiveBatch primitives;
-    quads.GetCamera() = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), screen, true, -1024.0f, 1024.0f);
-    primitives.SetOrthoCamera(screen);
-    DrawContext context;
-    context.quadBatch = &quads;
-    context.primitiveBatch = &primitives;
-    menu.Draw(context);
-    return CaptureFrame(iVector2(kSize, kSize));
+    return test::DrawScreenFrame(iVector2(kSize, kSize), [&](DrawContext& context) { menu.Draw(context); });
 }
 
 TEST(LoadingMenuGL, BlackFromTheFirstFrameThenTheLoaderInTheMiddle)

@@ -10,8 +10,8 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/SystemComponents.h"
 
-#include "../../support/LogCapture.h"
-#include "../../support/TempFolder.h"
+#include "LogCapture.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
