@@ -139,9 +139,11 @@ CutscenePlayer::CutscenePlayer(SystemComponents& components, const CutsceneDefin
 
 CutscenePlayer::~CutscenePlayer()
 {
-    m_loaded->sprite.reset();
     m_alive.reset();
-    if (!m_started)
+    // Until the start job has run, the setup job may still be filling the shared state.
+    if (m_started)
+        m_loaded->sprite.reset();
+    else
         SetMainThreadSleepsForWorker(false);
     m_components.assetHandler->Flush(Asset::kPersistenceNormal);
 }
