@@ -213,18 +213,27 @@ TEST_F(CutscenePlayerTest, CutscenesPlayedOnlyEverGrows)
     }
 }
 
-TEST_F(CutscenePlayerTest, AnUnknownSpriteEndsTheCutsceneUnseen)
+TEST_F(CutscenePlayerTest, AnUnknownSpriteSetOrSpriteEndsTheCutsceneUnseen)
 {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_string("<CutsceneDefinition><SpriteSet>Cutscenes/intro</SpriteSet>"
-                                     "<Sprite>no_such_sprite</Sprite></CutsceneDefinition>"));
-    CutsceneDefinition definition;
-    definition.Parse(document.first_child());
-    const auto player = Make(definition);
-    const int frames = TickUntil(
-        *player, [&] { return m_finishedCount > 0; }, 60);
-    EXPECT_LE(frames, 12) << "straight from the overlay to the end";
-    EXPECT_EQ(m_finishedCount, 1);
+    for (const char* row :
+         {"<CutsceneDefinition><SpriteSet>Cutscenes/intro</SpriteSet><Sprite>no_such_sprite</Sprite>"
+          "</CutsceneDefinition>",
+          "<CutsceneDefinition><SpriteSet>Cutscenes/none</SpriteSet><Sprite>intro</Sprite>"
+          "</CutsceneDefinition>"}) {
+        SCOPED_TRACE(row);
+        m_finishedCount = 0;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(row));
+        CutsceneDefinition definition;
+        definition.Parse(document.first_child());
+        const auto player = Make(definition);
+        const int frames = TickUntil(
+            *player, [&] { return m_finishedCount > 0; }, 60);
+        EXPECT_LE(frames, 12) << "straight from the overlay to the end";
+        EXPECT_EQ(m_finishedCount, 1);
+        std::string workerError;
+        EXPECT_FALSE(TakeWorkerError(workerError)) << workerError;
+    }
 }
 
 TEST_F(CutscenePlayerTest, ASubtitleBackAfterAGapIsNotShownAgain)
