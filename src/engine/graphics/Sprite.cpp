@@ -187,7 +187,7 @@ void Sprite::ComputeWorld()
     local.translation.x += placement.x;
     local.translation.y += placement.y;
     m_world = ComposeTransform(local, parentWorld);
-    m_depth = (parent ? parent->m_depth : 0.0f) + m_current.z;
+    m_depth = (parent ? parent->m_depth : 0.0f) + m_current.z + depthOffset;
     m_world.translation.z = m_depth;
     worldPosition = fpVector2(m_world.translation.x, m_world.translation.y);
     worldColor = Multiply(Multiply(m_current.color, color), parent ? parent->worldColor : Color4White());

@@ -104,6 +104,8 @@ public:
     fpVector2 localPosition;
     // Added to the keyframe position: where a widget has moved the node.
     fpVector2 placement;
+    // Added to the keyframe depth, and so to the subtree's: where code has pushed the node back.
+    float depthOffset = 0.0f;
     fpVector2 worldPosition;
     float scaleX = 1.0f;
     float scaleY = 1.0f;

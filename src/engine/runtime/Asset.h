@@ -41,6 +41,8 @@ public:
     // Readable from any thread while another thread loads the asset.
     int32_t GetLoadState() const { return m_loadState.load(std::memory_order_acquire); }
     int32_t GetPersistence() const { return m_persistence.load(std::memory_order_acquire); }
+    // Never lowers it; any thread. Const, since it is the cache's bookkeeping, not the content.
+    void RaisePersistence(int32_t level) const;
 
 protected:
     void SetLoadState(int32_t state) { m_loadState.store(state, std::memory_order_release); }
@@ -54,7 +56,7 @@ private:
     const_string_ref m_name;
     std::atomic<int32_t> m_loadState{kNotLoaded};
     // Atomic too: a flush may read it right after another thread's load let go of the asset.
-    std::atomic<int32_t> m_persistence{kPersistenceNormal};
+    mutable std::atomic<int32_t> m_persistence{kPersistenceNormal};
 };
 
 // "state" and "high" are level 1, "forever" 2; "normal" and any other text 0.

@@ -50,6 +50,11 @@ std::shared_ptr<Asset> AssetHandler::GetOrCreate(const AssetKey& key)
     return asset;
 }
 
+void AssetHandler::LogLoadFailure(const AssetLoadError& error)
+{
+    LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning, error.what());
+}
+
 std::shared_ptr<Asset> AssetHandler::FindCached(const AssetKey& key, bool onlyLoaded) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

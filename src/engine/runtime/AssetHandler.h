@@ -6,6 +6,7 @@
 #include "engine/graphics/TextureHandler.h"
 #include "engine/runtime/Asset.h"
 #include "engine/runtime/AssetKey.h"
+#include "engine/runtime/AssetLoadError.h"
 #include "engine/runtime/AssetSet.h"
 #include "engine/runtime/IWorkQueue.h"
 #include "engine/runtime/WorkQueues.h"
@@ -46,8 +47,8 @@ public:
     }
 
     // Loads on the worker thread, then posts onDone with the asset, or with null when it did not load, to
-    // deliveryQueue. The handler and the queue must outlive the job (the engine stops the worker first).
-    // An empty onDone posts nothing.
+    // deliveryQueue. A content file that fails to load is logged, not left to stop the worker. The handler
+    // and the queue must outlive the job (the engine stops the worker first). An empty onDone posts nothing.
     template <class T>
     void LoadAsync(const_string_ref name, std::function<void(std::shared_ptr<const T>)> onDone,
                    IWorkQueue& deliveryQueue)
@@ -55,7 +56,12 @@ public:
         ThreadedWorkQueue* worker = GetThreadedWorkQueue();
         VEK_CHECK(worker != nullptr, "Assets cannot load before the worker thread exists.");
         worker->Post([this, name, onDone, &deliveryQueue] {
-            std::shared_ptr<const T> asset = Get<T>(name);
+            std::shared_ptr<const T> asset;
+            try {
+                asset = Get<T>(name);
+            } catch (const AssetLoadError& error) {
+                LogLoadFailure(error);
+            }
             if (asset && asset->GetLoadState() != Asset::kLoaded)
                 asset.reset();
             if (onDone)
@@ -81,6 +87,13 @@ public:
     {
         return Get<SpriteManager>(folder);
     }
+    // LoadAsync of the sprite set of that folder.
+    void LoadSpriteManagerAsync(const_string_ref folder,
+                                std::function<void(std::shared_ptr<const SpriteManager>)> onDone,
+                                IWorkQueue& deliveryQueue)
+    {
+        LoadAsync<SpriteManager>(folder, std::move(onDone), deliveryQueue);
+    }
     // The font once loaded, else null.
     std::shared_ptr<Font> FindFont(const_string_ref name) const { return Find<Font>(name, true); }
     void LoadAssetSetAsync(const_string_ref name, std::function<void(std::shared_ptr<const AssetSet>)> onDone,
@@ -105,6 +118,7 @@ public:
     static void RequestLog() { s_logRequested = true; }
 
 private:
+    static void LogLoadFailure(const AssetLoadError& error);
     std::shared_ptr<Asset> FindCached(const AssetKey& key, bool onlyLoaded) const;
 
     static bool s_flushRequested;

@@ -372,6 +372,40 @@ TEST_F(AssetHandlerAsyncTest, DeliversNullForASetWithoutARowAndKeepsItCachedAsFa
     EXPECT_EQ(cached->GetLoadState(), Asset::kFailed);
 }
 
+TEST_F(AssetHandlerAsyncTest, ASpriteSetArrivesLoadedAndAMissingOneAsNullWithTheWorkerStillRunning)
+{
+    struct Case
+    {
+        const char* folder;
+        bool loaded;
+    };
+    for (const Case& c :
+         {Case{"Sprites/crew", true}, Case{"Sprites/none", false}, Case{"Sprites/none", false}}) {
+        SCOPED_TRACE(c.folder);
+        std::optional<std::shared_ptr<const SpriteManager>> delivered;
+        m_assets.LoadSpriteManagerAsync(
+            const_string_ref(c.folder), [&](std::shared_ptr<const SpriteManager> set) { delivered = set; },
+            *GetPumpedWorkQueue());
+        WaitForWorker();
+        GetPumpedWorkQueue()->Pump();
+        ASSERT_TRUE(delivered);
+        EXPECT_EQ(*delivered != nullptr, c.loaded);
+        std::string workerError;
+        EXPECT_FALSE(TakeWorkerError(workerError)) << workerError;
+    }
+}
+
+TEST(AssetPersistence, RaisingNeverLowersTheLevel)
+{
+    CountingAsset asset;
+    asset.RaisePersistence(Asset::kPersistenceState);
+    EXPECT_EQ(asset.GetPersistence(), Asset::kPersistenceState);
+    asset.RaisePersistence(Asset::kPersistenceNormal);
+    EXPECT_EQ(asset.GetPersistence(), Asset::kPersistenceState);
+    asset.RaisePersistence(Asset::kPersistenceForever);
+    EXPECT_EQ(asset.GetPersistence(), Asset::kPersistenceForever);
+}
+
 TEST_F(AssetHandlerAsyncTest, WithoutACallbackTheAssetIsStillLoadedAndNothingIsPosted)
 {
     m_assets.LoadAssetSetAsync(const_string_ref("state_set"), {}, *GetPumpedWorkQueue());

@@ -36,7 +36,7 @@ void ExpectRows(const char* root, const char* row, const char* file, std::vector
 TEST(SampleContent, EveryFileLoadsWithItsRows)
 {
     ExpectRows<CutsceneDefinition>("CutsceneDefinitions", "CutsceneDefinition", "Definitions/cutscenes.xml",
-                                   {"intro", "finale"});
+                                   {"Intro", "Finale", "Junker"});
     ExpectRows<EnvironmentDefinition>("EnvironmentDefinitions", "Environment", "Definitions/environments.xml",
                                       {"corridor", "engine_room"});
     ExpectRows<EffectDefinition>("EffectDefinitions", "Effect", "Definitions/effects.xml",
@@ -105,7 +105,7 @@ TEST(SampleContent, StagesLoadTheSampleRowsAndResolveHullDecals)
     ASSERT_NE(MenuDefinition::GetDefault(), nullptr);
     EXPECT_TRUE(MenuDefinition::GetDefault()->MouseEdgeScrolling);
     EXPECT_EQ(EnvironmentDefinition::GetTable().GetCount(), 2u);
-    EXPECT_EQ(CutsceneDefinition::GetTable().GetCount(), 2u);
+    EXPECT_EQ(CutsceneDefinition::GetTable().GetCount(), 3u);
     EXPECT_EQ(PersonaDefinition::GetTable().GetCount(), 2u);
     const auto hull = HullDefinition::GetTable().Find("hull_patched");
     ASSERT_NE(hull, nullptr);

@@ -1,0 +1,19 @@
+#include "game/menus/ScreenFill.h"
+
+#include "engine/foundation/fpMatrix4.h"
+#include "engine/graphics/BlendMode.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/PrimitiveBatch.h"
+
+namespace vek {
+
+void FillScreen(DrawContext& context, uint32_t packedColor)
+{
+    if (!context.primitiveBatch)
+        return;
+    context.primitiveBatch->Begin(kBlendAlpha, 0, fpMatrix4::Identity());
+    context.primitiveBatch->AddFilledRect(context.GetScreen().visibleRect, packedColor);
+    context.primitiveBatch->End();
+}
+
+} // namespace vek

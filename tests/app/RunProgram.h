@@ -1,0 +1,60 @@
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace vek::test {
+
+// The environment of this process without the variables that name a display.
+inline std::vector<std::string> EnvironmentWithoutDisplay()
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view text = *variable;
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+            !text.starts_with("SDL_VIDEODRIVER="))
+            variables.emplace_back(text);
+    }
+    return variables;
+}
+
+// Runs the program with these arguments, without a shell, in this process's environment or the one
+// given, its errors written to errorsFile when one is named; its exit code, or -1 when it did not exit.
+inline int RunProgram(std::vector<std::string> arguments, std::vector<std::string>* environment = nullptr,
+                      const std::string& errorsFile = "")
+{
+    arguments.insert(arguments.begin(), VEK_HULLBREAKER);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (environment) {
+        for (std::string& variable : *environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorsFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environment ? envp.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace vek::test
