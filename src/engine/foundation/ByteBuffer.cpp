@@ -63,8 +63,6 @@ void ByteBuffer::Release() noexcept
 
 void ByteBuffer::GrowAndAppend(const void* bytes, size_t count)
 {
-    if (count == 0)
-        return;
     Reserve(std::max(m_size + count, (m_capacity / 2) * 3));
     std::memcpy(m_owned + m_size, bytes, count);
     m_size += count;

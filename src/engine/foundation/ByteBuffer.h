@@ -27,6 +27,9 @@ public:
 
     void Append(const void* bytes, size_t count)
     {
+        // An empty view may hold a null pointer, which memcpy must never see.
+        if (count == 0)
+            return;
         if (m_owned && count <= m_capacity - m_size) {
             std::memcpy(m_owned + m_size, bytes, count);
             m_size += count;

@@ -127,14 +127,16 @@ public:
     void ReadStringVector(std::vector<std::string>& texts);
     void ReadIdNameList(std::vector<std::pair<uint32_t, std::string>>& pairs);
 
-    // The count, then readElement(*this, element) for each element of the resized vector. Every record
-    // starts with its version byte, so an element takes at least one byte.
+    // The count, then readElement(*this, element) for each element appended to the cleared vector. Every
+    // record starts with its version byte, so an element takes at least one byte; elements are made as
+    // they are read, so a count that a short record cannot back never allocates far more than the data.
     template <typename T, typename ReadElement>
     void ReadVector(std::vector<T>& elements, ReadElement readElement)
     {
-        elements.resize(ReadCount(1));
-        for (T& element : elements)
-            readElement(*this, element);
+        const size_t count = ReadCount(1);
+        elements.clear();
+        for (size_t i = 0; i < count; ++i)
+            readElement(*this, elements.emplace_back());
     }
 
     // The count, then per entry readKey(*this) and readValue(*this); a key seen twice is

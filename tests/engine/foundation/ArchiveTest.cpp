@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -400,6 +401,32 @@ TEST(InputArchiveTest, PodVectorCountIsCheckedAtTheElementSize)
     std::vector<uint32_t> values{7};
     EXPECT_THROW(in.ReadPodVector(values), InputArchive::CorruptData);
     EXPECT_EQ(values, std::vector<uint32_t>{7});
+}
+
+TEST(InputArchiveTest, RecordVectorGrowsOnlyWithTheRecordsRead)
+{
+    // A count of 4,000 fits 4,000 bytes at one byte per record, but 4,000 large records would not: the
+    // vector must not be sized from the count before the records prove it.
+    struct LargeRecord
+    {
+        std::array<uint8_t, 4096> bytes{};
+    };
+    std::vector<uint8_t> data{0xA0, 0x1F};
+    data.resize(2 + 4000, 0);
+    data[2] = 9;
+    InputArchive in = ArchiveOver(data);
+    std::vector<LargeRecord> read;
+    EXPECT_THROW(in.ReadVector(read, [](InputArchive& i, LargeRecord&) { i.ReadVersion(0); }),
+                 InputArchive::CorruptData);
+    EXPECT_LE(read.capacity(), 1u);
+}
+
+TEST(OutputArchiveTest, EmptyTextFromANullViewWritesItsCount)
+{
+    OutputArchive out;
+    out.WriteString(std::string_view());
+    out.WritePodVector(std::vector<uint32_t>());
+    EXPECT_EQ(out.Size(), 2u);
 }
 
 TEST(InputArchiveTest, ReadsASharedBlockInPlace)
