@@ -1,7 +1,6 @@
 // Arbitrary bytes as a whole save file, loaded against the sample definitions with stand-ins for the space
-// game and the world state. A load must either succeed, and then give a campaign whose save loads back, or
-// fail with the archive's error; never crash or read outside the bytes. (The bytes need not repeat: the
-// pickup decks are written in their hash map's order.)
+// game and the world state. A load must either succeed, and then give a campaign whose save loads back and
+// saves the same bytes again, or fail with the archive's error; never crash or read outside the bytes.
 #include "SampleStages.h"
 #include "SaveEnvelope.h"
 #include "engine/foundation/InputArchive.h"
@@ -71,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Campaign campaign;
         if (!LoadInto(campaign, bytes))
             continue;
+        const std::vector<uint8_t> saved = SavedFile(campaign);
         Campaign reloaded;
-        if (!LoadInto(reloaded, SavedFile(campaign)))
+        if (!LoadInto(reloaded, saved) || SavedFile(reloaded) != saved)
             std::abort();
     }
     return 0;

@@ -81,8 +81,15 @@ std::string PickupDeckSet::Draw(const std::string& pickupName)
 void PickupDeckSet::Save(OutputArchive& out) const
 {
     out.WriteVarint(kSetVersion);
-    out.WriteVarint(m_decks.size());
-    for (const auto& [pickupName, list] : m_decks) {
+    // In name order, so that equal sets always save equal bytes.
+    std::vector<const DeckMap::value_type*> entries;
+    entries.reserve(m_decks.size());
+    for (const DeckMap::value_type& entry : m_decks)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    out.WriteVarint(entries.size());
+    for (const auto* entry : entries) {
+        const auto& [pickupName, list] = *entry;
         out.WriteString(pickupName);
         out.WriteVarint(kListVersion);
         out.WriteVarint(list.size());

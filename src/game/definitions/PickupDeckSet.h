@@ -38,13 +38,15 @@ public:
     // the whole save as broken.
     void Load(InputArchive& in);
 
+    using DeckMap = std::unordered_map<std::string, std::vector<PickupDeck>>;
+
     // By pickup name; the i-th deck of a list built by Refill belongs to the definition's i-th Deck record.
-    const std::unordered_map<std::string, std::vector<PickupDeck>>& GetDecks() const { return m_decks; }
+    const DeckMap& GetDecks() const { return m_decks; }
 
 private:
     Random& m_random;
     const DefinitionTable<PickupDefinition>* m_pickups;
-    std::unordered_map<std::string, std::vector<PickupDeck>> m_decks;
+    DeckMap m_decks;
 };
 
 } // namespace vek

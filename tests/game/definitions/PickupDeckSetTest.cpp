@@ -141,10 +141,16 @@ TEST(PickupDeckSet, SaveThenLoadResumesTheSameDraws)
     OutputArchive out;
     set.Save(out);
 
+    const std::vector<uint8_t> saved(out.Buffer().Data(), out.Buffer().Data() + out.Size());
+
     Random copy = random;
     PickupDeckSet loaded(copy, &pickups.Table());
     InputArchive in(std::move(out.Buffer()));
     loaded.Load(in);
+    // A map filled in another order, with other buckets, still saves the same bytes.
+    OutputArchive again;
+    loaded.Save(again);
+    EXPECT_EQ(std::vector<uint8_t>(again.Buffer().Data(), again.Buffer().Data() + again.Size()), saved);
     EXPECT_EQ(Draws(loaded, "nested", 10), Draws(set, "nested", 10));
     EXPECT_EQ(Draws(loaded, "crate", 5), Draws(set, "crate", 5));
 }
