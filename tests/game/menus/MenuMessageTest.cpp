@@ -1,5 +1,7 @@
 #include "game/menus/MenuMessage.h"
 
+#include "engine/foundation/FileHandler.h"
+#include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
@@ -112,6 +114,59 @@ TEST_F(PopupWindow, TappingTheNoButtonAnswers0WithTheCancelCueAndALaterTapChange
     EXPECT_EQ(answers, std::vector<int>{0});
     EXPECT_EQ(popup->GetResult(), 0);
     EXPECT_EQ(m_cues.cues, (std::vector<std::string>{"menu_cancel", "menu_ok"}));
+}
+
+
+// Layouts without the card and with only the "no" button, which has no inner label.
+constexpr const char* kBareCard = R"(<SpriteSet Version="1">
+  <Sprite Name="message_menu"><Shape Name="bounds" Rect="0,0,100,100"/></Sprite>
+</SpriteSet>)";
+constexpr const char* kOnlyNo = R"(<SpriteSet Version="1">
+  <Sprite Name="message_menu_sub">
+    <Node Name="compoundbutton_no"><Key Frame="0" X="10" Y="10"/><Shape Name="bounds" Rect="0,0,50,20"/></Node>
+  </Sprite>
+</SpriteSet>)";
+
+TEST_F(PopupWindow, MissingPartsLeaveAWindowWithoutThemThatAcceptStillAnswers)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> labels;
+        int32_t focusedButton;
+        float confirmDelay;
+        std::vector<std::string> cues;
+    };
+    const Case cases[] = {
+        {"ok popup without its button", {"ok"}, 0, -1.0f, {"menu_cancel"}},
+        {"yes focused but missing, no timed button", {"no", "yes"}, 0, 1.0f, {"menu_cancel"}},
+        {"no focused, clicked by accept", {"no", "yes"}, 1, 1.0f, {"menu_cancel"}},
+    };
+    test::TempFolder bundle;
+    bundle.Write("Bundle/Menus/popups/spriteset.dat", kBareCard);
+    bundle.Write("Bundle/Menus/popups_platform/spriteset.dat", kOnlyNo);
+    FileHandler::Init(bundle / "Bundle", bundle / "user");
+    FileHandler::ScanBundle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssetHandler assets;
+        MenuComponents components(&assets, nullptr, &m_cues, nullptr, "menu_ok", "menu_cancel");
+        m_cues.cues.clear();
+        const auto popup = std::make_shared<BasicPopup>("A", "B", c.labels, c.focusedButton, c.confirmDelay);
+        PopupMenuMessage window(&components, popup);
+        EXPECT_EQ(window.FindChildByName("message_menu_card"), nullptr);
+        for (int i = 0; i < 90; ++i)
+            Tick(window);
+        auto* no = window.GetButtonRow()->FindChild<CompoundButton>("compoundbutton_no");
+        ASSERT_NE(no, nullptr);
+        EXPECT_EQ(no->hidden, c.labels.size() != 2);
+        UserInput input;
+        input.GetAction("menu_accept").flags = kActionPressed;
+        window.HandleInput(input);
+        EXPECT_EQ(popup->GetResult(), 0);
+        EXPECT_TRUE(popup->IsClosed());
+        EXPECT_EQ(m_cues.cues, c.cues);
+    }
 }
 
 } // namespace
