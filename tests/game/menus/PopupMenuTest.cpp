@@ -148,6 +148,15 @@ const TimelineCase kTimelines[] = {
      {{0, "close"}, {5, "menu_accept"}},
      30,
      {"f0 A answers -1", "f0 show A", "f0 outro A", "f19 gone A"}},
+    {"close_at_once_drops_the_window_without_its_outro",
+     [] {
+         auto first = ShowPopupOk("A", "", -1);
+         first->SetCloseAtOnce(true);
+         return Popups{first, ShowPopupOk("B", "", -1)};
+     },
+     {{10, "menu_accept"}},
+     12,
+     {"f0 show A", "f10 A answers 0", "f10 cue menu_ok", "f10 gone A", "f11 show B"}},
     {"minimum_display_time_keeps_a_closed_popup_shown",
      [] { return Popups{MessageShownAtLeast(0.58f)}; },
      {{6, "close"}},
