@@ -12,7 +12,7 @@ class PopupMenuMessage;
 // Shows the popups of the engine's popup stack one at a time, oldest first, each in its own window, and
 // swallows all input while a window exists. The next popup is shown from the update after the previous
 // window's outro has ended. Every screen that can show popups owns one and calls it before (input) and
-// above (drawing) everything else. Main thread only, but may be built on the worker.
+// above (drawing) everything else. Main thread only.
 class PopupMenu : public Menu
 {
 public:
