@@ -1,8 +1,9 @@
-// Arbitrary bytes as a menu's "spriteset.dat": every sprite of the set, or none, must build a menu with
-// every registered widget type that updates, draws, takes input and closes; the bytes as a part name must
-// parse within themselves.
+// Arbitrary bytes as a menu's "spriteset.dat": every sprite of the set, or none, must build a dynamic menu
+// with every registered widget type (and compound buttons) that takes added buttons and bar values, updates,
+// draws, takes input and closes; the bytes as a part name must parse within themselves.
 #include "OneFileBundle.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SpriteSetReader.h"
@@ -12,7 +13,10 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
-#include "engine/ui/Menu.h"
+#include "engine/ui/Bar.h"
+#include "engine/ui/CompoundButton.h"
+#include "engine/ui/DynamicMenu.h"
+#include "engine/ui/FrameMenuItem.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItemFactory.h"
 
@@ -37,6 +41,28 @@ std::vector<std::string> SpriteNames(const std::string& text)
     return names;
 }
 
+std::shared_ptr<vek::MenuItem> MakeCompoundButton(vek::MenuComponents* context, vek::MenuItem* parent,
+                                                  const vek::MenuItemDesc& desc, vek::Sprite* node)
+{
+    return std::make_shared<vek::CompoundButton>(context, parent, desc, node);
+}
+
+// Every bar of the tree through its crops, each other one horizontal or in frame mode; every frame's corners.
+void DriveWidgets(vek::MenuItem& item, int& count)
+{
+    if (auto* bar = dynamic_cast<vek::Bar*>(&item)) {
+        bar->horizontal = count % 2 == 1;
+        bar->frameMode = count % 3 == 2;
+        for (const float value : {0.3f, 0.0f, 1.5f, 0.01f})
+            bar->SetValue(value);
+    }
+    if (auto* frame = dynamic_cast<vek::FrameMenuItem*>(&item))
+        frame->SetCorners(true, false, count % 2 == 0, true);
+    ++count;
+    for (const auto& child : item.GetChildren())
+        DriveWidgets(*child, count);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -46,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vek::RecordMainThreadAndCpuCount();
         vek::RegisterEngineAssetTypes();
         vek::MenuItemFactory::RegisterBuiltins();
+        vek::MenuItemFactory::Register("compoundbutton", &MakeCompoundButton);
         vek::Screen::SetScreens({vek::Screen(vek::fpRect(-100, 0, 2120, 1080), 1920, 1080)});
         return true;
     }();
@@ -58,10 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vek::AssetHandler assets;
     vek::MenuComponents components(&assets, nullptr, nullptr, nullptr, "", "");
     vek::QuadBatch batch(64);
+    vek::PrimitiveBatch primitives;
     vek::DrawContext context;
     context.quadBatch = &batch;
+    context.primitiveBatch = &primitives;
     for (const std::string& name : SpriteNames(text)) {
-        vek::Menu menu(&components, "Menus/fuzz", name);
+        vek::DynamicMenu menu(&components, "Menus/fuzz", name);
+        for (int i = 0; i < 2; ++i)
+            menu.buttons.push_back(menu.AddButton("caption", [] {}));
+        int count = 0;
+        DriveWidgets(menu, count);
         vek::UpdateInfo info;
         info.dt = 0.25f;
         vek::UserInput input;

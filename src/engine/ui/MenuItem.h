@@ -120,6 +120,8 @@ protected:
     // The root widget owns its sprite tree.
     void OwnLayoutTree(SpritePtr tree) { m_ownedTree = std::move(tree); }
     void SetScrollOffset(const fpVector2& offset);
+    // For widgets that advance their node themselves.
+    void SetColor(const Color4& color) { m_color = color; }
 
 private:
     void Attach(MenuItem* parent, const MenuItemDesc& desc);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FrontEndFixture.h"
+#include "../../support/CueRecorder.h"
+
+#include "engine/runtime/PopupStack.h"
+#include "engine/ui/MenuComponents.h"
+#include "engine/ui/MenuItemFactory.h"
+#include "game/menus/GameWidgetTypes.h"
+
+namespace vek::test {
+
+// The sample bundle with the game's widget types, a cue recorder and an empty popup stack.
+class PopupFixture : public FrontEndFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrontEndFixture::SetUp();
+        MenuItemFactory::RegisterBuiltins();
+        RegisterGameWidgetTypes();
+        ClearPopupStack();
+    }
+    void TearDown() override
+    {
+        ClearPopupStack();
+        FrontEndFixture::TearDown();
+    }
+
+    static void ClearPopupStack()
+    {
+        while (!GetPopupStack().empty())
+            RemovePopup(GetPopupStack().front());
+    }
+
+    CueRecorder m_cues;
+    MenuComponents m_menu{&m_assets, nullptr, &m_cues, &m_fonts, "menu_ok", "menu_cancel"};
+};
+
+} // namespace vek::test

@@ -1,0 +1,131 @@
+#include "../../../engine/graphics/gl/GLTestContext.h"
+
+#include "engine/foundation/PackedColor.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Framebuffer.h"
+#include "engine/graphics/PrimitiveBatch.h"
+#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/UserInput.h"
+#include "game/menus/PopupMenu.h"
+
+#include "../PopupFixture.h"
+
+#include <cstdlib>
+
+namespace vek {
+namespace {
+
+using test::PixelNear;
+
+// A quarter of the 1920 x 1080 layout: one pixel per four virtual units.
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+// Cleared to packed 0xFFA00000.
+constexpr uint8_t kBackground[4] = {0, 0, 160, 255};
+// The sample art's colours.
+constexpr uint8_t kCard[4] = {48, 48, 48, 255};
+constexpr uint8_t kSelected[4] = {224, 160, 48, 255};
+constexpr uint8_t kFrozen[4] = {128, 96, 64, 255};
+
+// The card's texts are white on the grey card; nothing else drawn is a light grey.
+bool IsCardText(const uint8_t* pixel)
+{
+    return pixel[0] > 80 && std::abs(pixel[0] - pixel[1]) <= 3 && std::abs(pixel[1] - pixel[2]) <= 3;
+}
+
+// Layout rectangles in pixels, one pixel of filtering around them.
+bool Inside(int x, int y, float left, float top, float width, float height)
+{
+    return x >= left / 4 - 1 && x <= (left + width) / 4 + 1 && y >= top / 4 - 1 && y <= (top + height) / 4 + 1;
+}
+
+class PopupMenuGL : public test::PopupFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupFixture::SetUp();
+        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
+        Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 1, 1.0f);
+    }
+
+    void Run(PopupMenu& menu, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            UpdateInfo info;
+            info.dt = 1.0f / 60.0f;
+            menu.Update(info);
+            m_assets.UploadPending();
+        }
+    }
+
+    // The host's plain screen, with the popup menu above it.
+    RgbaImage Draw(PopupMenu& menu)
+    {
+        RenderTarget target(iVector2(kWidth, kHeight), kTextureFormatRgba8, 0, false);
+        RenderTarget::Bind(target, true);
+        ClearFramebuffer(&target, true, 0xFFA00000u, false);
+        const Screen& screen = Screen::Get(0);
+        const Camera camera = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), screen, true, -1024.0f, 1024.0f);
+        QuadBatch quads(256);
+        quads.GetCamera() = camera;
+        PrimitiveBatch primitives;
+        primitives.SetCamera(camera);
+        DrawContext context;
+        context.quadBatch = &quads;
+        context.primitiveBatch = &primitives;
+        quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+        menu.Draw(context);
+        quads.End();
+        return CaptureFrame(target.GetSize());
+    }
+
+    // Light grey pixels: inside the header or the description box, and some in each.
+    static void ExpectTextOnlyInTheCardBoxes(const RgbaImage& frame)
+    {
+        int header = 0, description = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (!IsCardText(frame.At(x, y)))
+                    continue;
+                const bool inHeader = Inside(x, y, 500, 270, 920, 80);
+                const bool inDescription = Inside(x, y, 500, 370, 920, 250);
+                ASSERT_TRUE(inHeader || inDescription) << "text at " << x << "," << y;
+                ++(inHeader ? header : description);
+            }
+        EXPECT_GT(header, 10);
+        EXPECT_GT(description, 10);
+    }
+};
+
+TEST_F(PopupMenuGL, AnOkPopupThenAYesNoPopupWithACountdownOverThePlainScreen)
+{
+    PopupMenu menu(&m_menu);
+    ShowPopupOk("Hull breach", "The outer hull holds for now.", -1);
+    Run(menu, 30);
+    const RgbaImage notice = Draw(menu);
+    EXPECT_TRUE(PixelNear(notice, 4, 4, kBackground));
+    EXPECT_TRUE(PixelNear(notice, kWidth / 2, 165, kCard, 4)) << "the card's art under the text";
+    ExpectTextOnlyInTheCardBoxes(notice);
+    EXPECT_TRUE(PixelNear(notice, 197, 183, kSelected, 4)) << "the focused ok button";
+
+    UserInput accept;
+    accept.GetAction("menu_accept").flags = kActionPressed;
+    menu.HandleInput(accept);
+    Run(menu, 30);
+    ASSERT_EQ(menu.GetWindow(), nullptr);
+
+    ShowPopupYesNo("Abandon ship", "Leave the wreck to the scavengers?", 1, 2.5f);
+    Run(menu, 30);
+    const RgbaImage question = Draw(menu);
+    EXPECT_TRUE(PixelNear(question, kWidth / 2, 165, kCard, 4));
+    ExpectTextOnlyInTheCardBoxes(question);
+    EXPECT_TRUE(PixelNear(question, 257, 183, kSelected, 4)) << "the focused no button";
+    EXPECT_TRUE(PixelNear(question, 137, 183, kFrozen, 4)) << "the yes button waits for its countdown";
+}
+
+} // namespace
+} // namespace vek
