@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrontEndFixture.h"
+#include "../../support/FrontEndFixture.h"
 #include "../../support/CueRecorder.h"
 
 #include "engine/runtime/PopupStack.h"
