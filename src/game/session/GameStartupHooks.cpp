@@ -4,6 +4,8 @@
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
+#include "engine/ui/IndicatorMenuItem.h"
+#include "engine/ui/MenuItemFactory.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/ScreenResolution.h"
 #include "game/visual/FringeSet.h"
@@ -18,6 +20,10 @@ constexpr int kGameStartupDefinitionStage = 1;
 void RegisterGameTypes()
 {
     RegisterAssetType<FringeSet>("FringeSet");
+    MenuItemFactory::Register("indicator", [](MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                                              Sprite* node) -> std::shared_ptr<MenuItem> {
+        return std::make_shared<IndicatorMenuItem>(context, parent, desc, node);
+    });
     // The game's states (ids 0 to 5) and its widget, script, sequence, action and perk types join here as
     // they come to exist. Until then the engine fades in over no state.
 }
