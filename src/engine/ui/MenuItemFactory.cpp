@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/Primitive.h"
+#include "engine/ui/ScrollArea.h"
 
 #include <unordered_map>
 
@@ -49,6 +50,7 @@ void MenuItemFactory::RegisterBuiltins()
     Register("bar", &MakeUnfocusable<Bar>);
     Register("frame", &MakeUnfocusable<FrameMenuItem>);
     Register("primitive", &MakeUnfocusable<Primitive>);
+    Register("scrollarea", &Make<ScrollArea>);
 }
 
 MenuItemFactory::Creator MenuItemFactory::Find(const std::string& partName)
