@@ -8,6 +8,7 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/Primitive.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
 
 #include <unordered_map>
 
@@ -51,6 +52,7 @@ void MenuItemFactory::RegisterBuiltins()
     Register("frame", &MakeUnfocusable<FrameMenuItem>);
     Register("primitive", &MakeUnfocusable<Primitive>);
     Register("scrollarea", &Make<ScrollArea>);
+    Register("slider", &Make<Slider>);
 }
 
 MenuItemFactory::Creator MenuItemFactory::Find(const std::string& partName)

@@ -1,10 +1,10 @@
 #include "engine/ui/Button.h"
 
-#include "engine/audio/ISoundPlayer.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/ui/MenuComponents.h"
 
+#include "CueRecorder.h"
 #include "LayoutFixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +14,6 @@
 
 namespace vek {
 namespace {
-
-class CueRecorder : public ISoundPlayer
-{
-public:
-    SoundHandle Play(std::string_view cue, int32_t, const fpVector3&, float, float) override
-    {
-        cues.emplace_back(cue);
-        return 0;
-    }
-    void Stop(SoundHandle) override {}
-    void StopAll() override {}
-    void SetPitch(SoundHandle, float) override {}
-    void SetVolumeAndPosition(SoundHandle, const fpVector3&, float) override {}
-    bool IsPlaying(SoundHandle) override { return false; }
-    std::vector<std::string> cues;
-};
 
 // One frame of pointer input, then an update of dt seconds.
 struct Frame
@@ -77,7 +61,7 @@ protected:
         return consumed;
     }
 
-    CueRecorder sounds;
+    test::CueRecorder sounds;
     MenuComponents context{nullptr, nullptr, &sounds, nullptr, "click", ""};
     Button button{&context, nullptr, MenuItemDesc(), nullptr};
     int calls = 0;
