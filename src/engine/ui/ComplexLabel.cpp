@@ -42,13 +42,6 @@ int CountTypedCharacters(const std::string& text)
     return count;
 }
 
-bool Differs(const fpRect& a, const fpRect& b)
-{
-    constexpr float kEpsilon = 1e-5f;
-    return std::fabs(a.x - b.x) > kEpsilon || std::fabs(a.y - b.y) > kEpsilon ||
-           std::fabs(a.width - b.width) > kEpsilon || std::fabs(a.height - b.height) > kEpsilon;
-}
-
 } // namespace
 
 ComplexLabel::ComplexLabel(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node,
@@ -183,7 +176,7 @@ void ComplexLabel::SetFont(Font* font)
 void ComplexLabel::Layout()
 {
     const fpRect& rect = GetScreenRect();
-    if (Differs(rect, m_lastLayoutRect)) {
+    if (RectsDiffer(rect, m_lastLayoutRect)) {
         m_lastLayoutRect = rect;
         m_dirty = true;
     }

@@ -8,19 +8,7 @@
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/TextAttributes.h"
 
-#include <cmath>
-
 namespace vek {
-namespace {
-
-bool Differs(const fpRect& a, const fpRect& b)
-{
-    constexpr float kEpsilon = 1e-5f;
-    return std::fabs(a.x - b.x) > kEpsilon || std::fabs(a.y - b.y) > kEpsilon ||
-           std::fabs(a.width - b.width) > kEpsilon || std::fabs(a.height - b.height) > kEpsilon;
-}
-
-} // namespace
 
 Label::Label(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node,
              int32_t creationFlags)
@@ -87,7 +75,7 @@ void Label::SetAlignment(int alignment)
 void Label::Layout()
 {
     const fpRect& rect = GetScreenRect();
-    if (Differs(rect, m_lastLayoutRect)) {
+    if (RectsDiffer(rect, m_lastLayoutRect)) {
         const bool sameSize = rect.width == m_lastLayoutRect.width && rect.height == m_lastLayoutRect.height;
         if (!m_dirty && m_layout && sameSize) {
             m_transform.m[12] += rect.x - m_lastLayoutRect.x;

@@ -158,6 +158,9 @@ private:
     bool m_segmentActive = false;
 };
 
+// Whether two rectangles differ by more than 1e-5 in any component.
+bool RectsDiffer(const fpRect& a, const fpRect& b);
+
 // A widget with no behaviour of its own: parts of no registered type.
 class Panel : public MenuItem
 {
