@@ -1,8 +1,9 @@
-// Arbitrary bytes as a menu's "spriteset.dat": every sprite of the set, or none, must build a menu with
-// every registered widget type that updates, draws, takes input and closes; the bytes as a part name must
-// parse within themselves.
+// Arbitrary bytes as a menu's "spriteset.dat": every sprite of the set, or none, must build a dynamic menu
+// with every registered widget type (and the game's compound buttons and typewriter labels) that takes added
+// buttons, bar and slider values, scrolls, types, updates, draws, takes input and closes; the bytes as a part name must parse within themselves.
 #include "OneFileBundle.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SpriteSetReader.h"
@@ -12,7 +13,13 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
-#include "engine/ui/Menu.h"
+#include "engine/ui/Bar.h"
+#include "engine/ui/ComplexLabel.h"
+#include "engine/ui/CompoundButton.h"
+#include "engine/ui/DynamicMenu.h"
+#include "engine/ui/FrameMenuItem.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItemFactory.h"
 
@@ -37,6 +44,47 @@ std::vector<std::string> SpriteNames(const std::string& text)
     return names;
 }
 
+std::shared_ptr<vek::MenuItem> MakeCompoundButton(vek::MenuComponents* context, vek::MenuItem* parent,
+                                                  const vek::MenuItemDesc& desc, vek::Sprite* node)
+{
+    return std::make_shared<vek::CompoundButton>(context, parent, desc, node);
+}
+
+std::shared_ptr<vek::MenuItem> MakeComplexLabel(vek::MenuComponents* context, vek::MenuItem* parent,
+                                                const vek::MenuItemDesc& desc, vek::Sprite* node)
+{
+    return std::make_shared<vek::ComplexLabel>(context, parent, desc, node, vek::MenuItem::kNeverFocusable);
+}
+
+// Every bar of the tree through its crops, each other one horizontal or in frame mode; every frame's corners;
+// every slider, scroll area and typewriter label moved off its start.
+void DriveWidgets(vek::MenuItem& item, int& count)
+{
+    if (auto* bar = dynamic_cast<vek::Bar*>(&item)) {
+        bar->horizontal = count % 2 == 1;
+        bar->frameMode = count % 3 == 2;
+        for (const float value : {0.3f, 0.0f, 1.5f, 0.01f})
+            bar->SetValue(value);
+    }
+    if (auto* frame = dynamic_cast<vek::FrameMenuItem*>(&item))
+        frame->SetCorners(true, false, count % 2 == 0, true);
+    if (auto* slider = dynamic_cast<vek::Slider*>(&item)) {
+        slider->SetValue(0.7f);
+        slider->Activate();
+    }
+    if (auto* area = dynamic_cast<vek::ScrollArea*>(&item)) {
+        area->target = vek::fpVector2(0.0f, 250.0f);
+        area->ResetScroll();
+    }
+    if (auto* label = dynamic_cast<vek::ComplexLabel*>(&item)) {
+        label->SetTypingSound("type", 20.0f);
+        label->SetText("a {color 1, 0, 0, 1}page{color reset} of text", "> ", "...");
+    }
+    ++count;
+    for (const auto& child : item.GetChildren())
+        DriveWidgets(*child, count);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -46,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vek::RecordMainThreadAndCpuCount();
         vek::RegisterEngineAssetTypes();
         vek::MenuItemFactory::RegisterBuiltins();
+        vek::MenuItemFactory::Register("compoundbutton", &MakeCompoundButton);
+        vek::MenuItemFactory::Register("complexlabel", &MakeComplexLabel);
         vek::Screen::SetScreens({vek::Screen(vek::fpRect(-100, 0, 2120, 1080), 1920, 1080)});
         return true;
     }();
@@ -58,14 +108,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vek::AssetHandler assets;
     vek::MenuComponents components(&assets, nullptr, nullptr, nullptr, "", "");
     vek::QuadBatch batch(64);
+    vek::PrimitiveBatch primitives;
     vek::DrawContext context;
     context.quadBatch = &batch;
+    context.primitiveBatch = &primitives;
     for (const std::string& name : SpriteNames(text)) {
-        vek::Menu menu(&components, "Menus/fuzz", name);
+        vek::DynamicMenu menu(&components, "Menus/fuzz", name);
+        for (int i = 0; i < 2; ++i)
+            menu.buttons.push_back(menu.AddButton("caption", [] {}));
+        int count = 0;
+        DriveWidgets(menu, count);
         vek::UpdateInfo info;
         info.dt = 0.25f;
         vek::UserInput input;
         input.GetAction("menu_right").flags = vek::kActionPressed | vek::kActionRepeat;
+        input.pointer.position = vek::fpVector2(100.0f, 100.0f);
+        input.pointer.pressPosition = input.pointer.position;
+        input.pointer.down = input.pointer.slide = true;
+        input.pointer.delta = vek::fpVector2(0.0f, -20.0f);
+        input.pointer.wheel = 1.0f;
         for (int frame = 0; frame < 3; ++frame) {
             menu.HandleInput(input);
             menu.Update(info);

@@ -46,6 +46,10 @@ public:
     fpVector2 touchMargin;
     boost::function<void()> callback;
 
+protected:
+    // The click cue alone, when there is one and a player.
+    void PlayClickCue();
+
 private:
     bool InputBarred() const { return frozen && !frozenInputAllowed; }
     bool Inside(const fpVector2& point) const;

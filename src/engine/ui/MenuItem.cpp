@@ -181,6 +181,11 @@ void MenuItem::LogWrongPartType(const std::string& name)
                     "Layout part '" + name + "' is not of the type its screen expects");
 }
 
+bool RectsDiffer(const fpRect& a, const fpRect& b)
+{
+    return !Near(a, b);
+}
+
 void MenuItem::SetRect(const fpRect& rect)
 {
     if (Near(rect, m_rect))
@@ -395,16 +400,18 @@ void MenuItem::SyncSpriteTransform()
         }
     }
     const Sprite* parentNode = m_node->parent;
-    if (!parentNode)
+    // A tree of its own under a parent widget (a button code adds) is placed from the origin.
+    if (!parentNode && !m_parent)
         return;
+    const fpVector2 parentOrigin = parentNode ? parentNode->worldPosition : fpVector2();
     const fpRect parentRect = m_parent ? m_parent->m_screenRect : fpRect();
     if (Same(parentRect, m_syncedParentRect) && Same(m_screenRect, m_syncedRect))
         return;
     m_syncedParentRect = parentRect;
     m_syncedRect = m_screenRect;
     const fpVector2 placement(
-        m_screenRect.x + m_spriteOffset.x - m_keyframePosition.x - parentNode->worldPosition.x,
-        m_screenRect.y + m_spriteOffset.y - m_keyframePosition.y - parentNode->worldPosition.y);
+        m_screenRect.x + m_spriteOffset.x - m_keyframePosition.x - parentOrigin.x,
+        m_screenRect.y + m_spriteOffset.y - m_keyframePosition.y - parentOrigin.y);
     if (placement.x != m_node->placement.x || placement.y != m_node->placement.y) {
         m_node->placement = placement;
         m_node->dirty = true;

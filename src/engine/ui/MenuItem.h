@@ -120,6 +120,8 @@ protected:
     // The root widget owns its sprite tree.
     void OwnLayoutTree(SpritePtr tree) { m_ownedTree = std::move(tree); }
     void SetScrollOffset(const fpVector2& offset);
+    // For widgets that advance their node themselves.
+    void SetColor(const Color4& color) { m_color = color; }
 
 private:
     void Attach(MenuItem* parent, const MenuItemDesc& desc);
@@ -155,6 +157,9 @@ private:
     bool m_segmentLoops = false;
     bool m_segmentActive = false;
 };
+
+// Whether two rectangles differ by more than 1e-5 in any component.
+bool RectsDiffer(const fpRect& a, const fpRect& b);
 
 // A widget with no behaviour of its own: parts of no registered type.
 class Panel : public MenuItem

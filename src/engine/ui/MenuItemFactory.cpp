@@ -1,8 +1,14 @@
 #include "engine/ui/MenuItemFactory.h"
 
+#include "engine/ui/Animation.h"
+#include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FrameMenuItem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/Primitive.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
 
 #include <unordered_map>
 
@@ -15,6 +21,20 @@ std::unordered_map<std::string, MenuItemFactory::Creator>& Registry()
     return registry;
 }
 
+template <class T>
+std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node);
+}
+
+// Widgets that take creation flags, built never focusable.
+template <class T>
+std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                                          Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node, MenuItem::kNeverFocusable);
+}
+
 } // namespace
 
 void MenuItemFactory::Register(const std::string& typeName, Creator creator)
@@ -25,14 +45,14 @@ void MenuItemFactory::Register(const std::string& typeName, Creator creator)
 void MenuItemFactory::RegisterBuiltins()
 {
     // Widget classes not yet written leave their parts as Panels.
-    Register("label", [](MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                         Sprite* node) -> std::shared_ptr<MenuItem> {
-        return std::make_shared<Label>(context, parent, desc, node, MenuItem::kNeverFocusable);
-    });
-    Register("button", [](MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                          Sprite* node) -> std::shared_ptr<MenuItem> {
-        return std::make_shared<Button>(context, parent, desc, node);
-    });
+    Register("label", &MakeUnfocusable<Label>);
+    Register("button", &Make<Button>);
+    Register("animation", &Make<Animation>);
+    Register("bar", &MakeUnfocusable<Bar>);
+    Register("frame", &MakeUnfocusable<FrameMenuItem>);
+    Register("primitive", &MakeUnfocusable<Primitive>);
+    Register("scrollarea", &Make<ScrollArea>);
+    Register("slider", &Make<Slider>);
 }
 
 MenuItemFactory::Creator MenuItemFactory::Find(const std::string& partName)

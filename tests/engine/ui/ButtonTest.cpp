@@ -1,9 +1,11 @@
 #include "engine/ui/Button.h"
 
-#include "engine/audio/ISoundPlayer.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/ui/MenuComponents.h"
+
+#include "CueRecorder.h"
+#include "LayoutFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +14,6 @@
 
 namespace vek {
 namespace {
-
-class CueRecorder : public ISoundPlayer
-{
-public:
-    SoundHandle Play(std::string_view cue, int32_t, const fpVector3&, float, float) override
-    {
-        cues.emplace_back(cue);
-        return 0;
-    }
-    void Stop(SoundHandle) override {}
-    void StopAll() override {}
-    void SetPitch(SoundHandle, float) override {}
-    void SetVolumeAndPosition(SoundHandle, const fpVector3&, float) override {}
-    bool IsPlaying(SoundHandle) override { return false; }
-    std::vector<std::string> cues;
-};
 
 // One frame of pointer input, then an update of dt seconds.
 struct Frame
@@ -75,7 +61,7 @@ protected:
         return consumed;
     }
 
-    CueRecorder sounds;
+    test::CueRecorder sounds;
     MenuComponents context{nullptr, nullptr, &sounds, nullptr, "click", ""};
     Button button{&context, nullptr, MenuItemDesc(), nullptr};
     int calls = 0;
@@ -148,6 +134,71 @@ TEST_F(ButtonTest, FrozenOptions)
     button.frozenCallbackAllowed = true;
     Run({kTapInside});
     EXPECT_EQ(calls, 1);
+}
+
+// A button sprite with every state segment, and one with none of the hover variants.
+std::string ButtonSprite(bool hoverSegments)
+{
+    std::string text = R"(<SpriteSet><Sprite Name="button" Frames="13"><Shape Name="bounds" Rect="0,0,100,40"/>)";
+    for (int i = 0; i < 13; ++i) {
+        const std::string name = Button::kStateSegments[i];
+        if (hoverSegments || name.find("hover") == std::string::npos)
+            text += "<Animation Name=\"" + name + "\" Range=\"" + std::to_string(i) + "\"/>";
+    }
+    return text + "</Sprite></SpriteSet>";
+}
+
+TEST(ButtonStateTest, EachStateCombinationShowsItsSegment)
+{
+    const struct
+    {
+        bool frozen, feedback, toggled, selected, hover;
+        int full, withoutHover;
+    } cases[] = {
+        {false, false, false, false, false, 0, 0},  {false, false, false, false, true, 1, 0},
+        {false, false, false, true, false, 2, 2},   {false, false, false, true, true, 3, 2},
+        {false, false, true, false, false, 4, 4},   {false, false, true, false, true, 5, 4},
+        {false, false, true, true, false, 6, 6},    {false, false, true, true, true, 7, 6},
+        {false, true, false, false, false, 8, 8},   {false, true, true, true, true, 8, 8},
+        {true, false, false, false, false, 9, 9},   {true, false, false, false, true, 10, 9},
+        {true, false, false, true, false, 11, 11},  {true, true, true, true, true, 12, 11},
+    };
+    for (const bool hoverSegments : {true, false}) {
+        const test::LayoutTree tree(ButtonSprite(hoverSegments), "button");
+        for (const auto& c : cases) {
+            const int expected = hoverSegments ? c.full : c.withoutHover;
+            SCOPED_TRACE(::testing::Message() << "expected " << expected << (hoverSegments ? "" : " without hover"));
+            Button button(nullptr, nullptr, MenuItemDesc::Empty(), tree.root.get());
+            button.SetScreenRect(fpRect(0.0f, 0.0f, 100.0f, 40.0f));
+            button.frozen = c.frozen;
+            button.frozenInputAllowed = true;
+            button.toggled = c.toggled;
+            if (c.selected)
+                button.Select();
+            UserInput input;
+            input.pointer.position = fpVector2(50.0f, 20.0f);
+            input.pointer.hover = c.hover;
+            button.HandleInput(input);
+            if (c.feedback)
+                button.Activate();
+            button.Update(test::Tick(0.01f));
+            EXPECT_EQ(button.GetState(), expected);
+            if (expected != 0) {
+                EXPECT_EQ(button.GetAnimationName(), Button::kStateSegments[expected]);
+            }
+        }
+    }
+}
+
+TEST(ButtonStateTest, KeyboardActivationShowsActiveForATenthOfASecond)
+{
+    const test::LayoutTree tree(ButtonSprite(true), "button");
+    Button button(nullptr, nullptr, MenuItemDesc::Empty(), tree.root.get());
+    button.Activate();
+    button.Update(test::Tick(0.05f));
+    EXPECT_EQ(button.GetAnimationName(), "active");
+    button.Update(test::Tick(0.06f));
+    EXPECT_EQ(button.GetAnimationName(), "idle");
 }
 
 } // namespace

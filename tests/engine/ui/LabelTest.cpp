@@ -1,12 +1,15 @@
 #include "engine/ui/Label.h"
 
+#include "engine/foundation/DefinitionTable.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/TextSettingsDefinition.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/ui/MenuComponents.h"
 
 #include "../../support/FakeFont.h"
+#include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +29,25 @@ protected:
         RecordMainThreadAndCpuCount();
         ASSERT_TRUE(LocalizationHandler::Create().LoadLanguage("en"));
     }
+    static void SetUpTestSuite()
+    {
+        // The row lives in the process-wide table for the rest of the run; its name is this suite's own.
+        test::TempFolder bundle;
+        bundle.Write("Bundle/Definitions/textsettings.xml",
+                     "<TextSettingsDefinitions><TextSettings><Name>label_test_shrink</Name><BaseScale>1.0</BaseScale>"
+                     "<DynamicScaleMin>0.5</DynamicScaleMin><DynamicScaleAttempts>2</DynamicScaleAttempts>"
+                     "</TextSettings></TextSettingsDefinitions>");
+        FileHandler::Init(bundle / "Bundle", bundle / "user");
+        const_cast<DefinitionTable<TextSettingsDefinition>&>(TextSettingsDefinition::GetTable())
+            .LoadFile("Definitions/textsettings.xml");
+    }
     void TearDown() override { LocalizationHandler::Destroy(); }
 
-    std::unique_ptr<Label> MakeLabel(const fpRect& rect)
+    std::unique_ptr<Label> MakeLabel(const fpRect& rect, const std::string& part = "label_plain")
     {
-        auto label = std::make_unique<Label>(&m_context, nullptr, MenuItemDesc(), nullptr, MenuItem::kNeverFocusable);
+        MenuItemDesc desc;
+        MenuItemDesc::Parse(part, desc);
+        auto label = std::make_unique<Label>(&m_context, nullptr, desc, nullptr, MenuItem::kNeverFocusable);
         label->SetFont(m_font.get());
         label->SetScreenRect(rect);
         return label;
@@ -125,6 +142,40 @@ TEST_F(LabelTest, ATextTooLongOverflows)
     EXPECT_FALSE(label->FitsText());
     label->SetText("fits");
     EXPECT_TRUE(label->FitsText());
+}
+
+TEST_F(LabelTest, ShrinkAttemptsTryEachScaleInTurnThenOverflow)
+{
+    // Each character is 10 wide and 20 high; the box is 100 x 20. Attempts 2 from 1.0 to 0.5.
+    const struct
+    {
+        const char* text;
+        float width; // of the text laid out, in screen units
+        bool fits;
+    } cases[] = {
+        {"abcd efgh", 90.0f, true},
+        {"abcd efgh ij", 120.0f * 0.75f, true},
+        {"abcd efgh ijkl mn", 170.0f * 0.5f, true},
+        {"abcd efgh ijkl mnop qrst uvwx yzab cdef ghij", 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto label = MakeLabel(fpRect(0.0f, 0.0f, 100.0f, 20.0f), "label_shrinking__settings$label_test_shrink");
+        label->SetText(c.text);
+        EXPECT_EQ(label->FitsText(), c.fits);
+        if (c.fits) {
+            EXPECT_NEAR(label->GetTextBounds().width, c.width, 1e-3f);
+        }
+    }
+}
+
+TEST_F(LabelTest, UnknownTextSettingsAreLoggedWithThePartAndKeepScaleOne)
+{
+    test::LogCapture log;
+    const auto label = MakeLabel(fpRect(0.0f, 0.0f, 100.0f, 20.0f), "label_odd__settings$no_such_row");
+    EXPECT_TRUE(log.Has({"label_odd", "no_such_row"}));
+    label->SetText("abcd efgh ij");
+    EXPECT_FALSE(label->FitsText()) << "no shrinking";
 }
 
 } // namespace

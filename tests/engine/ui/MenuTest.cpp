@@ -57,9 +57,7 @@ class MenuTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_bundle = new test::TempFolder;
-        s_bundle->Write("Bundle/Menus/test/spriteset.dat", kMenus);
-        RegisterEngineAssetTypes();
+        s_bundle = new test::LayoutBundle("Menus/test", kMenus);
         MenuItemFactory::Register("press", &MakePress);
     }
     static void TearDownTestSuite()
@@ -69,9 +67,7 @@ protected:
     }
     void SetUp() override
     {
-        FileHandler::Init(*s_bundle / "Bundle", *s_bundle / "user");
-        FileHandler::ScanBundle();
-        RecordMainThreadAndCpuCount();
+        s_bundle->Mount();
         SettingsHandler::Create().Register("Screen.SafeAreaScale", "", Variant(0.0f), SettingsHandler::kTemporary,
                                            SettingsHandler::kInternal);
     }
@@ -88,14 +84,14 @@ protected:
             menu.Update(test::Tick(0.1f));
     }
 
-    static test::TempFolder* s_bundle;
+    static test::LayoutBundle* s_bundle;
     test::ScopedScreen m_screen{fpRect(0, 0, 1000, 500), 1000, 500};
     AssetHandler m_assets;
     MenuComponents m_components{&m_assets, nullptr, nullptr, nullptr, "", ""};
     test::LogCapture m_log;
 };
 
-test::TempFolder* MenuTest::s_bundle = nullptr;
+test::LayoutBundle* MenuTest::s_bundle = nullptr;
 
 TEST_F(MenuTest, TheSafeAreaShrinksTheMenuAndMovesAlignedChildren)
 {
