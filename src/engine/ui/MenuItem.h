@@ -108,6 +108,8 @@ public:
     MenuComponents* GetContext() const { return m_context; }
     int32_t GetCreationFlags() const { return m_creationFlags; }
     int GetAlignment() const { return m_alignment; }
+    // The code by which the widget follows its parent's growth.
+    void SetAnchorAlignment(int alignment) { m_alignment = alignment; }
     int GetResizeFlags() const { return m_resizeFlags; }
 
     bool hidden = false;

@@ -4,6 +4,7 @@
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
+#include "engine/ui/IndicatorBar.h"
 #include "engine/ui/IndicatorMenuItem.h"
 #include "engine/ui/MenuItemFactory.h"
 #include "game/session/BuildVersion.h"
@@ -15,15 +16,19 @@ namespace {
 
 constexpr int kGameStartupDefinitionStage = 1;
 
+template <class T>
+std::shared_ptr<MenuItem> MakeWidget(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node);
+}
+
 } // namespace
 
 void RegisterGameTypes()
 {
     RegisterAssetType<FringeSet>("FringeSet");
-    MenuItemFactory::Register("indicator", [](MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                                              Sprite* node) -> std::shared_ptr<MenuItem> {
-        return std::make_shared<IndicatorMenuItem>(context, parent, desc, node);
-    });
+    MenuItemFactory::Register("indicatorbar", &MakeWidget<IndicatorBar>);
+    MenuItemFactory::Register("indicator", &MakeWidget<IndicatorMenuItem>);
     // The game's states (ids 0 to 5) and its widget, script, sequence, action and perk types join here as
     // they come to exist. Until then the engine fades in over no state.
 }
