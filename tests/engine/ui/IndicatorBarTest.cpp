@@ -152,6 +152,7 @@ TEST_F(IndicatorBarTest, EqualCountsReuseTheButtonsInOrder)
     bar->Update(test::Tick(0.0f));
     ASSERT_EQ(bar->GetButtons()[0].get(), first);
     EXPECT_EQ(first->GetKind(), IndicatorBarEntry::kBack);
+    EXPECT_FALSE(first->GetIcon().IsEmpty());
     EXPECT_EQ(first->GetAction(), "menu_pause");
     first->callback();
     EXPECT_EQ(calls, 1);
@@ -187,7 +188,8 @@ TEST_F(IndicatorBarTest, AToggledButtonPulsesGlowsWhilePressedAndFadesOnceUntogg
     entry.toggled = true;
     bar->SetEntries(entry);
     UserInput input = m_gamepad;
-    Run(*bar, input, 0.2f);
+    // Just before the pulse would start.
+    Run(*bar, input, 0.45f);
     IndicatorBarButton& button = *bar->GetButtons()[0];
     EXPECT_FLOAT_EQ(button.GetGlow(), 0.0f);
 

@@ -55,8 +55,9 @@ protected:
             WritePng(*s_bundle / ("Bundle/Frames/Key/key" + std::to_string(i) + ".png"),
                      RgbaImage{iVector2(4, 4), std::vector<uint8_t>(4 * 4 * 4, 255)});
         std::filesystem::create_directories(*s_bundle / "Bundle/Textures/IndicatorBar");
-        WritePng(*s_bundle / "Bundle/Textures/IndicatorBar/indicatorbar_separator.png",
-                 RgbaImage{iVector2(2, 20), std::vector<uint8_t>(2 * 20 * 4, 255)});
+        for (const char* texture : {"indicatorbar_separator", "indicatorbar_button_back"})
+            WritePng(*s_bundle / ("Bundle/Textures/IndicatorBar/" + std::string(texture) + ".png"),
+                     RgbaImage{iVector2(2, 20), std::vector<uint8_t>(2 * 20 * 4, 255)});
         s_bundle->Write("Bundle/Effects/widget.pe", R"(<ParticleSet Version="1">
   <Effect Name="flash"><Emitter Burst="3" Duration="0.1"><Life Base="0.2"/></Emitter></Effect>
   <Effect Name="glow"><Emitter Loop="true" Duration="1"><Rate Base="10"/><Life Base="0.5"/></Emitter></Effect>
