@@ -1,6 +1,7 @@
 // Arbitrary bytes as a menu's "spriteset.dat": every sprite of the set, or none, must build a dynamic menu
-// with every registered widget type (and compound buttons) that takes added buttons and bar values, updates,
-// draws, takes input and closes; the bytes as a part name must parse within themselves.
+// with every registered widget type (and the game's compound buttons, typewriter labels, indicator bars and
+// indicators) that takes added buttons, bar and slider values, bar entries, scrolls, types, updates, draws,
+// takes input and closes; the bytes as a part name must parse within themselves.
 #include "OneFileBundle.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"
@@ -14,9 +15,14 @@
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/ui/Bar.h"
+#include "engine/ui/ComplexLabel.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/DynamicMenu.h"
 #include "engine/ui/FrameMenuItem.h"
+#include "engine/ui/IndicatorBar.h"
+#include "engine/ui/IndicatorMenuItem.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItemFactory.h"
 
@@ -47,7 +53,37 @@ std::shared_ptr<vek::MenuItem> MakeCompoundButton(vek::MenuComponents* context, 
     return std::make_shared<vek::CompoundButton>(context, parent, desc, node);
 }
 
-// Every bar of the tree through its crops, each other one horizontal or in frame mode; every frame's corners.
+std::shared_ptr<vek::MenuItem> MakeComplexLabel(vek::MenuComponents* context, vek::MenuItem* parent,
+                                                const vek::MenuItemDesc& desc, vek::Sprite* node)
+{
+    return std::make_shared<vek::ComplexLabel>(context, parent, desc, node, vek::MenuItem::kNeverFocusable);
+}
+
+template <class T>
+std::shared_ptr<vek::MenuItem> MakeGameWidget(vek::MenuComponents* context, vek::MenuItem* parent,
+                                              const vek::MenuItemDesc& desc, vek::Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node);
+}
+
+// An indicator bar's row of every kind, each other one in centre mode, grouped or not.
+void DriveIndicatorBar(vek::IndicatorBar& bar, int count)
+{
+    bar.centreButtons = count % 2 == 1;
+    bar.centreAsGroup = count % 3 == 1;
+    bar.crossBackButton = count % 2 == 0;
+    vek::IndicatorBarEntry hint("menu_accept", "", [] {});
+    hint.text = "continue";
+    hint.toggled = true;
+    vek::IndicatorBarEntry pause("menu_pause", "", [] {});
+    pause.kind = vek::IndicatorBarEntry::kPause;
+    bar.SetEntries4(vek::IndicatorBarEntry::MakeCancel([] {}), hint, pause, vek::IndicatorBarEntry());
+    bar.SetEntryInvisible(3, true);
+    bar.SetEntryFrozen(2, true);
+}
+
+// Every bar of the tree through its crops, each other one horizontal or in frame mode; every frame's corners;
+// every slider, scroll area and typewriter label moved off its start.
 void DriveWidgets(vek::MenuItem& item, int& count)
 {
     if (auto* bar = dynamic_cast<vek::Bar*>(&item)) {
@@ -56,8 +92,22 @@ void DriveWidgets(vek::MenuItem& item, int& count)
         for (const float value : {0.3f, 0.0f, 1.5f, 0.01f})
             bar->SetValue(value);
     }
+    if (auto* indicatorBar = dynamic_cast<vek::IndicatorBar*>(&item))
+        DriveIndicatorBar(*indicatorBar, count);
     if (auto* frame = dynamic_cast<vek::FrameMenuItem*>(&item))
         frame->SetCorners(true, false, count % 2 == 0, true);
+    if (auto* slider = dynamic_cast<vek::Slider*>(&item)) {
+        slider->SetValue(0.7f);
+        slider->Activate();
+    }
+    if (auto* area = dynamic_cast<vek::ScrollArea*>(&item)) {
+        area->target = vek::fpVector2(0.0f, 250.0f);
+        area->ResetScroll();
+    }
+    if (auto* label = dynamic_cast<vek::ComplexLabel*>(&item)) {
+        label->SetTypingSound("type", 20.0f);
+        label->SetText("a {color 1, 0, 0, 1}page{color reset} of text", "> ", "...");
+    }
     ++count;
     for (const auto& child : item.GetChildren())
         DriveWidgets(*child, count);
@@ -73,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vek::RegisterEngineAssetTypes();
         vek::MenuItemFactory::RegisterBuiltins();
         vek::MenuItemFactory::Register("compoundbutton", &MakeCompoundButton);
+        vek::MenuItemFactory::Register("complexlabel", &MakeComplexLabel);
+        vek::MenuItemFactory::Register("indicatorbar", &MakeGameWidget<vek::IndicatorBar>);
+        vek::MenuItemFactory::Register("indicator", &MakeGameWidget<vek::IndicatorMenuItem>);
         vek::Screen::SetScreens({vek::Screen(vek::fpRect(-100, 0, 2120, 1080), 1920, 1080)});
         return true;
     }();
@@ -99,6 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         info.dt = 0.25f;
         vek::UserInput input;
         input.GetAction("menu_right").flags = vek::kActionPressed | vek::kActionRepeat;
+        input.pointer.position = vek::fpVector2(100.0f, 100.0f);
+        input.pointer.pressPosition = input.pointer.position;
+        input.pointer.down = input.pointer.slide = true;
+        input.pointer.delta = vek::fpVector2(0.0f, -20.0f);
+        input.pointer.wheel = 1.0f;
         for (int frame = 0; frame < 3; ++frame) {
             menu.HandleInput(input);
             menu.Update(info);

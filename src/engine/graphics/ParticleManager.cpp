@@ -32,4 +32,9 @@ std::shared_ptr<ParticleEffect> ParticleManager::CreateEffect(const std::string&
     return std::make_shared<ParticleEffect>(m_table->FindEffect(name), m_table, m_textures, m_nextSeed++);
 }
 
+bool ParticleManager::HasEffect(const std::string& name) const
+{
+    return m_table->FindEffect(name) != nullptr;
+}
+
 } // namespace vek

@@ -20,6 +20,8 @@ public:
     // A new effect of the first definition of the name in search order; an empty effect (no emitters,
     // finished at once) for an unknown name.
     std::shared_ptr<ParticleEffect> CreateEffect(const std::string& name);
+    // Whether the set or a set it includes defines the name.
+    bool HasEffect(const std::string& name) const;
 
 private:
     std::shared_ptr<const ParticleDefinitionTable> m_table;

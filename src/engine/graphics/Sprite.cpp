@@ -182,6 +182,8 @@ void Sprite::ComputeWorld()
         parentWorld = parent->m_world;
     } else {
         parentWorld.translation = fpVector3(m_position.x, m_position.y, 0.0f);
+        parentWorld.linear[0] = m_rootScale.x;
+        parentWorld.linear[4] = m_rootScale.y;
     }
     AffineTransform local = MakeLocal(m_current);
     local.translation.x += placement.x;

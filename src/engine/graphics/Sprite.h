@@ -78,6 +78,10 @@ public:
     void SetColorPacked(uint32_t packed);
     // The root's place: the parent transform of the root node.
     void SetPosition(const fpVector2& position) { m_position = position; }
+    // The root's scale, applied with its place: scales the whole tree about the position.
+    void SetRootScale(const fpVector2& scale) { m_rootScale = scale; }
+    const fpVector2& GetPosition() const { return m_position; }
+    const fpVector2& GetRootScale() const { return m_rootScale; }
 
     bool IsVisibleInTree() const;
     // Only this node's own quad, when visible in the tree.
@@ -152,6 +156,7 @@ private:
     AffineTransform m_world;
     float m_depth = 0.0f;
     fpVector2 m_position;
+    fpVector2 m_rootScale{1.0f, 1.0f};
     bool m_interpolate = false;
     mutable std::atomic<int32_t> m_refCount{0};
 };

@@ -27,8 +27,9 @@ public:
     virtual void DeactivateContext(const std::string& name) = 0;
     // The registered context of that name, or null.
     virtual std::shared_ptr<InputContext> GetContext(const std::string& name) const = 0;
-    // The display text for a name; false, with `out` unchanged, when there is none.
-    virtual bool LookupText(const std::string& name, std::string& out) const = 0;
+    // The text a key cap shows for an input name ("Key.Space" shows "Space"); false, with `out` unchanged,
+    // for an unknown name.
+    virtual bool GetInputDisplayName(const std::string& input, std::string& out) const = 0;
 
     // Emitted once per frame with that frame's input.
     virtual Event<UserInput&>& GetInputEvent() = 0;

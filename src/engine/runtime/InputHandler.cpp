@@ -6,6 +6,7 @@
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/DebugOption.h"
 #include "engine/runtime/InputContext.h"
+#include "engine/runtime/InputDisplayName.h"
 
 #include <boost/format.hpp>
 
@@ -77,7 +78,7 @@ std::string FormatDebugOverlay(const std::vector<std::shared_ptr<InputContext>>&
 
 } // namespace
 
-InputHandler::InputHandler() : m_texts(16), m_contexts(16)
+InputHandler::InputHandler() : m_contexts(16)
 {
     // Built and dropped: no debug menu collects them yet. There is no rumble output to test.
     DebugOption(DebugOption::kToggle, "input", "system");
@@ -119,13 +120,9 @@ std::shared_ptr<InputContext> InputHandler::GetContext(const std::string& name) 
     return found == m_contexts.end() ? nullptr : found->second;
 }
 
-bool InputHandler::LookupText(const std::string& name, std::string& out) const
+bool InputHandler::GetInputDisplayName(const std::string& input, std::string& out) const
 {
-    const auto found = m_texts.find(name);
-    if (found == m_texts.end())
-        return false;
-    out = found->second;
-    return true;
+    return vek::GetInputDisplayName(input, out);
 }
 
 const std::vector<std::string>& InputHandler::Resolve(ButtonEnum code)

@@ -30,7 +30,7 @@ public:
     void ActivateContext(const std::string& name) override;
     void DeactivateContext(const std::string& name) override;
     std::shared_ptr<InputContext> GetContext(const std::string& name) const override;
-    bool LookupText(const std::string& name, std::string& out) const override;
+    bool GetInputDisplayName(const std::string& input, std::string& out) const override;
     Event<UserInput&>& GetInputEvent() override { return m_inputEvent; }
     Event<ButtonEnum>& GetButtonEvent() override { return m_buttonEvent; }
 
@@ -65,7 +65,6 @@ private:
     void ShowDebugOverlay() const;
 
     Event<UserInput&> m_inputEvent;
-    std::unordered_map<std::string, std::string> m_texts; // nothing fills it yet
     std::unordered_map<std::string, std::shared_ptr<InputContext>> m_contexts;
     std::vector<std::shared_ptr<InputContext>> m_active; // bottom first
     std::vector<std::string> m_scratch;

@@ -17,7 +17,7 @@ std::shared_ptr<IIndicator> CreateIndicator(const std::string& name, int32_t siz
     detail::SystemVariables& v = detail::GetSystemVariables();
     VEK_CHECK(v.menuComponents != nullptr, "Indicators exist only while the engine's services do");
     auto indicator = std::make_shared<Indicator>(*v.menuComponents, name, "", kAlignCentre, 0);
-    const float height = indicator->GetRect().height;
+    const float height = indicator->GetGlyphBounds().height;
     if (size > 0 && height > static_cast<float>(size))
         indicator->SetScale(static_cast<float>(size) / height);
     v.indicators.push_back(indicator);
@@ -30,7 +30,7 @@ void UpdateIndicators(const UpdateInfo& info)
     bool anyAlive = false;
     for (const std::weak_ptr<Indicator>& entry : indicators) {
         if (const std::shared_ptr<Indicator> indicator = entry.lock()) {
-            indicator->Update(info);
+            indicator->Update(info.dt);
             anyAlive = true;
         }
     }

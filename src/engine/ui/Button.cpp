@@ -116,11 +116,16 @@ void Button::Activate()
     Click();
 }
 
-void Button::Click()
+void Button::PlayClickCue()
 {
     MenuComponents* context = GetContext();
     if (!clickCue.empty() && context != nullptr && context->soundPlayer != nullptr)
         context->soundPlayer->Play(clickCue, 0, fpVector3(), 1.0f, 1.0f);
+}
+
+void Button::Click()
+{
+    PlayClickCue();
     if (frozen && !frozenCallbackAllowed)
         return;
     if (callback)

@@ -46,6 +46,14 @@ public:
     fpVector2 touchMargin;
     boost::function<void()> callback;
 
+protected:
+    // The click cue alone, when there is one and a player.
+    void PlayClickCue();
+    // For buttons that keep a state index without segments to play.
+    void SetStateIndex(int state) { m_state = state; }
+    float GetFeedbackTimer() const { return m_feedbackTimer; }
+    void ResetFeedback() { m_feedbackTimer = 0.0f; }
+
 private:
     bool InputBarred() const { return frozen && !frozenInputAllowed; }
     bool Inside(const fpVector2& point) const;

@@ -4,13 +4,9 @@
 #include "engine/foundation/fpMatrix4.h"
 #include "engine/graphics/FontLayout.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/TextSource.h"
 
-#include <boost/format.hpp>
-
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace vek {
 
@@ -21,15 +17,15 @@ class Font;
 class Label : public MenuItem
 {
 public:
-    static constexpr const char* kMissingArgs = "<MISSING ARGS>";
+    static constexpr const char* kMissingArgs = TextSource::kMissingArgs;
 
     Label(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node, int32_t creationFlags);
 
     void SetTextId(const std::string& id);
     void SetText(const std::string& text);
     void SetArgument(size_t index, const std::string& value);
-    const std::string& GetTextId() const { return m_textId; }
-    std::string GetDisplayText() const;
+    const std::string& GetTextId() const { return m_text.GetTextId(); }
+    std::string GetDisplayText() const { return m_text.GetDisplayText(); }
 
     void SetFont(Font* font);
     void SetAlignment(int alignment);
@@ -47,7 +43,6 @@ public:
 
 private:
     void ReadAttributes(const MenuItemDesc& desc);
-    void BuildFormat();
     void OnLanguageChanged();
 
     bool m_dirty = true;
@@ -56,10 +51,7 @@ private:
     int m_textAlignment = 0;
     int m_lineMode = 0;
     int m_visibleCharacters = -1;
-    std::optional<std::string> m_literal;
-    std::string m_textId;
-    std::vector<std::string> m_arguments;
-    std::unique_ptr<boost::format> m_format;
+    TextSource m_text;
     float m_baseScale = 1.0f;
     float m_minimumScale = 1.0f;
     int m_attempts = 0;

@@ -13,6 +13,13 @@ struct MenuDefaults
     // On phone-class screens: half the gap between dynamic menu buttons, and their extra hit height.
     int32_t smallScreenDynamicButtonMargin = 18;
     int32_t smallScreenDynamicButtonHitPadding = 0;
+    // Indicator bars: always the fill mode with strips; back and pause buttons at all; the width added to
+    // each hint button; the width of a back or pause button, and on phone-class screens.
+    bool indicatorBarsForceBorders = false;
+    bool showSmallIndicatorButtons = true;
+    float indicatorBarDynamicButtonsPadding = 0.0f;
+    int32_t indicatorBarButtonSize = 70;
+    int32_t indicatorBarButtonSizeSmallScreen = 105;
 
     // The process-wide record.
     static MenuDefaults& Get();

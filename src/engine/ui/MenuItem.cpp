@@ -181,6 +181,11 @@ void MenuItem::LogWrongPartType(const std::string& name)
                     "Layout part '" + name + "' is not of the type its screen expects");
 }
 
+bool RectsDiffer(const fpRect& a, const fpRect& b)
+{
+    return !Near(a, b);
+}
+
 void MenuItem::SetRect(const fpRect& rect)
 {
     if (Near(rect, m_rect))

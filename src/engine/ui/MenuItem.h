@@ -108,6 +108,8 @@ public:
     MenuComponents* GetContext() const { return m_context; }
     int32_t GetCreationFlags() const { return m_creationFlags; }
     int GetAlignment() const { return m_alignment; }
+    // The code by which the widget follows its parent's growth.
+    void SetAnchorAlignment(int alignment) { m_alignment = alignment; }
     int GetResizeFlags() const { return m_resizeFlags; }
 
     bool hidden = false;
@@ -157,6 +159,9 @@ private:
     bool m_segmentLoops = false;
     bool m_segmentActive = false;
 };
+
+// Whether two rectangles differ by more than 1e-5 in any component.
+bool RectsDiffer(const fpRect& a, const fpRect& b);
 
 // A widget with no behaviour of its own: parts of no registered type.
 class Panel : public MenuItem

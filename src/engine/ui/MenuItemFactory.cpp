@@ -7,6 +7,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/Primitive.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
 
 #include <unordered_map>
 
@@ -49,6 +51,8 @@ void MenuItemFactory::RegisterBuiltins()
     Register("bar", &MakeUnfocusable<Bar>);
     Register("frame", &MakeUnfocusable<FrameMenuItem>);
     Register("primitive", &MakeUnfocusable<Primitive>);
+    Register("scrollarea", &Make<ScrollArea>);
+    Register("slider", &Make<Slider>);
 }
 
 MenuItemFactory::Creator MenuItemFactory::Find(const std::string& partName)

@@ -1,6 +1,8 @@
 #include "game/menus/GameWidgetTypes.h"
 
 #include "engine/ui/CompoundButton.h"
+#include "engine/ui/IndicatorBar.h"
+#include "engine/ui/IndicatorMenuItem.h"
 #include "engine/ui/MenuItemFactory.h"
 
 #include <memory>
@@ -20,6 +22,8 @@ void RegisterGameWidgetTypes()
 {
     // The game's other widget types take their places around this one as they come to exist.
     MenuItemFactory::Register("compoundbutton", &Make<CompoundButton>);
+    MenuItemFactory::Register("indicatorbar", &Make<IndicatorBar>);
+    MenuItemFactory::Register("indicator", &Make<IndicatorMenuItem>);
 }
 
 } // namespace vek

@@ -42,7 +42,7 @@ public:
     void ActivateContext(const std::string&) override {}
     void DeactivateContext(const std::string&) override {}
     std::shared_ptr<InputContext> GetContext(const std::string&) const override { return nullptr; }
-    bool LookupText(const std::string&, std::string&) const override { return false; }
+    bool GetInputDisplayName(const std::string&, std::string&) const override { return false; }
     Event<UserInput&>& GetInputEvent() override { return m_inputEvent; }
     Event<ButtonEnum>& GetButtonEvent() override { return m_buttonEvent; }
 

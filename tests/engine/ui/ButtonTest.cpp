@@ -183,8 +183,9 @@ TEST(ButtonStateTest, EachStateCombinationShowsItsSegment)
                 button.Activate();
             button.Update(test::Tick(0.01f));
             EXPECT_EQ(button.GetState(), expected);
-            if (expected != 0)
+            if (expected != 0) {
                 EXPECT_EQ(button.GetAnimationName(), Button::kStateSegments[expected]);
+            }
         }
     }
 }

@@ -163,8 +163,9 @@ TEST_F(LabelTest, ShrinkAttemptsTryEachScaleInTurnThenOverflow)
         const auto label = MakeLabel(fpRect(0.0f, 0.0f, 100.0f, 20.0f), "label_shrinking__settings$label_test_shrink");
         label->SetText(c.text);
         EXPECT_EQ(label->FitsText(), c.fits);
-        if (c.fits)
+        if (c.fits) {
             EXPECT_NEAR(label->GetTextBounds().width, c.width, 1e-3f);
+        }
     }
 }
 

@@ -1,0 +1,152 @@
+#include "../../graphics/gl/GLTestContext.h"
+
+#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/PackedColor.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/FontDirectory.h"
+#include "engine/graphics/Framebuffer.h"
+#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/Scissor.h"
+#include "engine/graphics/Screen.h"
+#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/EngineAssetTypes.h"
+#include "engine/runtime/MainThread.h"
+#include "engine/runtime/UpdateInfo.h"
+#include "engine/ui/ComplexLabel.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuComponents.h"
+#include "engine/ui/MenuItemFactory.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
+
+#include "../../../support/LogCapture.h"
+#include "../../../support/TempFolder.h"
+#include "../../../support/TestImages.h"
+#include "../LayoutFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vek {
+namespace {
+
+using test::GLTestContext;
+using test::PixelNear;
+
+// An outer area (0, 0, 40, 40) holding an inner one (0, 8, 40, 40) that overhangs it, over twenty rows 4 high
+// in red and green; a slider across (44, 5) to (64, 5); a typewriter line along the bottom.
+std::string Layout()
+{
+    std::string text = R"(<SpriteSet FrameRate="10"><Sprite Name="screen">
+    <Node Name="scrollarea_outer"><Shape Name="bounds" Rect="0,0,40,40"/>
+      <Node Name="scrollarea_inner"><Shape Name="bounds" Rect="0,8,40,40"/>)";
+    for (int i = 0; i < 20; ++i)
+        text += "<Node Name=\"button_r" + std::to_string(i) + "\" Image=\"art/" + (i % 2 ? "green" : "red") +
+                "\"><Key Frame=\"0\" Y=\"" + std::to_string(8 + 4 * i) + "\"/><Shape Name=\"bounds\" Rect=\"0,0,40,4\"/></Node>";
+    return text + R"(</Node></Node>
+    <Node Name="slider_s"><Shape Name="bounds" Rect="44,0,20,10"/><Shape Name="range" Type="line" Points="44,5 64,5"/>
+      <Node Name="knob" Image="art/blue"><Shape Name="bounds" Rect="0,0,4,4"/></Node></Node>
+  </Sprite></SpriteSet>)";
+}
+
+bool IsGrey(const uint8_t* pixel)
+{
+    return pixel[0] > 0 && pixel[0] == pixel[1] && pixel[1] == pixel[2];
+}
+
+TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay)
+{
+    test::TempFolder bundle;
+    test::LogCapture log;
+    test::WriteImage(bundle.Path() / "Bundle/art/red.png", test::SolidImage(40, 4, {255, 0, 0, 255}));
+    test::WriteImage(bundle.Path() / "Bundle/art/green.png", test::SolidImage(40, 4, {0, 255, 0, 255}));
+    test::WriteImage(bundle.Path() / "Bundle/art/blue.png", test::SolidImage(4, 4, {0, 0, 255, 255}));
+    bundle.Write("Bundle/Menus/scrolling/spriteset.dat", Layout());
+    std::filesystem::create_directories(bundle.Path() / "Bundle/Fonts");
+    for (const char* file : {"mono_16.fnt", "mono_16_0.png"})
+        std::filesystem::copy_file(std::filesystem::path(VEK_BUNDLE_DIR) / "Fonts" / file,
+                                   bundle.Path() / "Bundle/Fonts" / file);
+    FileHandler::Init(bundle / "Bundle", bundle / "user");
+    FileHandler::ScanBundle();
+    RecordMainThreadAndCpuCount();
+    RegisterEngineAssetTypes();
+    RegisterFontFile("debug_small", "Fonts/mono_16.fnt");
+    MenuItemFactory::RegisterBuiltins();
+    const int size = GLTestContext::kWindowSize;
+    Screen::SetScreens({Screen(iVector2(size, size))});
+    Screen::SetVirtualResolution(0, fpVector2(size, size), 1, 1.0f);
+
+    AssetHandler assets;
+    MenuComponents components(&assets, nullptr, nullptr, nullptr, "", "");
+    const auto screen = std::make_shared<Menu>(&components, "Menus/scrolling", "screen");
+    const auto font = assets.Get<Font>(const_string_ref("debug_small"));
+    ASSERT_NE(font, nullptr);
+    auto* outer = screen->FindChild<ScrollArea>("scrollarea_outer");
+    ASSERT_NE(outer, nullptr);
+    auto* inner = outer->FindChild<ScrollArea>("scrollarea_inner");
+    ASSERT_NE(inner, nullptr);
+    inner->navigation->flags = 0;
+    inner->navigation->ClearFocus();
+    inner->target = fpVector2(0.0f, 20.0f);
+    inner->ResetScroll();
+    screen->FindChild<Slider>("slider_s")->SetValue(0.3f);
+    auto typewriter = std::make_shared<ComplexLabel>(&components, screen.get(), MenuItemDesc::Empty(), nullptr, 1);
+    typewriter->SetScreenRect(fpRect(0.0f, 44.0f, 64.0f, 20.0f));
+    typewriter->SetFont(font.get());
+    screen->AddChild(typewriter);
+    typewriter->SetText("HHHHHH", "", "");
+    assets.UploadPending();
+    typewriter->Layout();
+    screen->Update(test::Tick(0.0f));
+    typewriter->Update(test::Tick(3.5f * ComplexLabel::kSecondsPerCharacter));
+    ASSERT_EQ(typewriter->GetVisibleCharacters(), 3);
+
+    BindDefaultFramebuffer(Screen::Get(0));
+    ClearFramebuffer(nullptr, true, ColorBlack(), false);
+    QuadBatch batch(64);
+    batch.GetCamera() = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1.0f, 1.0f);
+    DrawContext context;
+    context.quadBatch = &batch;
+    batch.Begin(kBlendAlpha, fpMatrix4::Identity());
+    screen->Draw(context);
+    batch.End();
+    EXPECT_FALSE(GetScissorPixels().has_value()) << "every clip was lifted";
+    const RgbaImage frame = CaptureFrame(iVector2(size, size));
+    Screen::SetScreens({});
+
+    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255};
+    const uint8_t black[4] = {0, 0, 0, 255};
+    const struct
+    {
+        int x, y;
+        const uint8_t (&colour)[4];
+        const char* what;
+    } probes[] = {
+        {20, 7, black, "above the inner area: rows scrolled out are cut"},
+        {20, 8, green, "the inner area's top row of pixels: row 5 at the half-way scroll"},
+        {20, 39, red, "the outer area's last row of pixels: row 12"},
+        {20, 40, black, "the outer clip holds where the inner area overhangs"},
+        {41, 20, black, "right of both areas"},
+        {50, 5, blue, "the knob at 0.3"},
+        {46, 5, black, "left of the knob"},
+        {54, 5, black, "right of the knob"},
+    };
+    for (const auto& probe : probes)
+        EXPECT_TRUE(PixelNear(frame, probe.x, probe.y, probe.colour)) << probe.what;
+
+    const FontLayout& layout = *typewriter->GetFontLayout();
+    const int cut = static_cast<int>(layout.GetOrigin().x + layout.GetGlyphs()[3].rect.x);
+    int shown = 0, beyond = 0;
+    for (int y = 44; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (IsGrey(frame.At(x, y)))
+                ++(x < cut ? shown : beyond);
+    EXPECT_GT(shown, 10) << "the first three letters show";
+    EXPECT_EQ(beyond, 0) << "the rest is not revealed yet";
+}
+
+} // namespace
+} // namespace vek
