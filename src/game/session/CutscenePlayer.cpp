@@ -16,7 +16,6 @@
 #include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/SystemComponents.h"
-#include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/Indicator.h"
@@ -204,6 +203,7 @@ bool CutscenePlayer::HandleInput(UserInput& input)
 {
     if (m_overlay || m_finishing)
         return false;
+    m_loaded->prompt->OnInputDeviceChanged(input);
     if (m_promptTimer <= 0.0f) {
         const bool released = input.pointer.released;
         if (released || (!input.NothingPressed() && !input.pointer.pressed))
@@ -265,9 +265,7 @@ void CutscenePlayer::UpdatePlayback(float dt)
     prompt.SetPosition(fpVector2(secondary.visibleRect.x + secondary.visibleRect.width * 0.5f,
                                  secondary.visibleRect.y + secondary.height * 0.15f));
     prompt.SetColor(Color4::ToPackedPremultiplied(Color4(1.0f, 1.0f, 1.0f, PromptAlpha(m_promptTimer))));
-    UpdateInfo info;
-    info.dt = dt;
-    prompt.Update(info);
+    prompt.Update(dt);
 
     Sprite* sprite = m_loaded->sprite.get();
     if (!sprite)
