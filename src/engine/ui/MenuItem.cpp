@@ -203,6 +203,23 @@ void MenuItem::SetScreenRect(const fpRect& rect)
     UpdateRect();
 }
 
+void MenuItem::SetLayoutAlignment(int alignment)
+{
+    m_alignment = alignment;
+    UpdateRect();
+}
+
+void MenuItem::SetResizeFlags(int flags)
+{
+    m_resizeFlags = flags;
+    UpdateRect();
+}
+
+void MenuItem::SetNeverFocusable()
+{
+    m_creationFlags |= kNeverFocusable;
+}
+
 void MenuItem::SetScrollOffset(const fpVector2& offset)
 {
     m_scrollOffset = offset;

@@ -65,6 +65,10 @@ public:
     // Places the screen rectangle through the local one; the reference stays.
     void SetScreenRect(const fpRect& rect);
     void UpdateRect();
+    // For widgets placed by code: each change lays the item out again.
+    void SetLayoutAlignment(int alignment);
+    void SetResizeFlags(int flags);
+    void SetNeverFocusable();
     // (x, y, width, height) the parent's screen place, scroll and growth add to the local rectangle.
     fpRect GetAlignmentOffset() const;
 

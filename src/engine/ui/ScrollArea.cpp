@@ -2,6 +2,7 @@
 
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Scissor.h"
 #include "engine/graphics/Screen.h"
@@ -172,9 +173,18 @@ void ScrollArea::Draw(DrawContext& context)
 {
     if (hidden || clipped)
         return;
-    QuadBatch* batch = context.quadBatch;
-    if (batch != nullptr)
-        batch->End();
+    // Whatever either batch holds is drawn under the clip it was added in.
+    const auto flush = [&context] {
+        if (context.quadBatch != nullptr) {
+            context.quadBatch->End();
+            context.quadBatch->Begin(kBlendAlpha, nullptr, fpMatrix4::Identity());
+        }
+        if (context.primitiveBatch != nullptr) {
+            context.primitiveBatch->End();
+            context.primitiveBatch->Begin(kBlendAlpha, 0, fpMatrix4::Identity());
+        }
+    };
+    flush();
     std::shared_ptr<MenuItem> onTop;
     if (focusedOnTop) {
         onTop = navigation->GetFocused();
@@ -184,18 +194,13 @@ void ScrollArea::Draw(DrawContext& context)
             onTop.reset();
     }
     SetScissorRect(GetScreenRect(), context.GetScreen());
-    if (batch != nullptr)
-        batch->Begin(kBlendAlpha, nullptr, fpMatrix4::Identity());
     MenuItem::Draw(context);
     if (onTop) {
         onTop->hidden = false;
         onTop->Draw(context);
     }
-    if (batch != nullptr)
-        batch->End();
+    flush();
     DisableScissor();
-    if (batch != nullptr)
-        batch->Begin(kBlendAlpha, nullptr, fpMatrix4::Identity());
 }
 
 } // namespace vek

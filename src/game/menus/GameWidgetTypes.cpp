@@ -1,5 +1,6 @@
 #include "game/menus/GameWidgetTypes.h"
 
+#include "engine/ui/ComplexLabel.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/IndicatorBar.h"
 #include "engine/ui/IndicatorMenuItem.h"
@@ -20,10 +21,11 @@ std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const 
 
 void RegisterGameWidgetTypes()
 {
-    // The game's other widget types take their places around this one as they come to exist.
-    MenuItemFactory::Register("compoundbutton", &Make<CompoundButton>);
+    // In the game's table order; the types still to come take their places among these.
     MenuItemFactory::Register("indicatorbar", &Make<IndicatorBar>);
     MenuItemFactory::Register("indicator", &Make<IndicatorMenuItem>);
+    MenuItemFactory::Register("complexlabel", &Make<ComplexLabel>);
+    MenuItemFactory::Register("compoundbutton", &Make<CompoundButton>);
 }
 
 } // namespace vek

@@ -7,10 +7,12 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/FontDirectory.h"
 #include "engine/graphics/Framebuffer.h"
+#include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Scissor.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/DebugListMenu.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/UpdateInfo.h"
@@ -24,6 +26,7 @@
 #include "../../../support/LogCapture.h"
 #include "../../../support/TempFolder.h"
 #include "../../../support/TestImages.h"
+#include "ScreenPass.h"
 #include "../LayoutFixtures.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +68,7 @@ TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay
     test::WriteImage(bundle.Path() / "Bundle/art/green.png", test::SolidImage(40, 4, {0, 255, 0, 255}));
     test::WriteImage(bundle.Path() / "Bundle/art/blue.png", test::SolidImage(4, 4, {0, 0, 255, 255}));
     bundle.Write("Bundle/Menus/scrolling/spriteset.dat", Layout());
-    std::filesystem::create_directories(bundle.Path() / "Bundle/Fonts");
-    for (const char* file : {"mono_16.fnt", "mono_16_0.png"})
-        std::filesystem::copy_file(std::filesystem::path(VEK_BUNDLE_DIR) / "Fonts" / file,
-                                   bundle.Path() / "Bundle/Fonts" / file);
+    test::CopyDebugFont(bundle);
     FileHandler::Init(bundle / "Bundle", bundle / "user");
     FileHandler::ScanBundle();
     RecordMainThreadAndCpuCount();
@@ -104,12 +104,9 @@ TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay
     typewriter->Update(test::Tick(3.5f * ComplexLabel::kSecondsPerCharacter));
     ASSERT_EQ(typewriter->GetVisibleCharacters(), 3);
 
-    BindDefaultFramebuffer(Screen::Get(0));
-    ClearFramebuffer(nullptr, true, ColorBlack(), false);
-    QuadBatch batch(64);
-    batch.GetCamera() = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1.0f, 1.0f);
-    DrawContext context;
-    context.quadBatch = &batch;
+    test::ScreenPass pass(ColorBlack());
+    QuadBatch& batch = pass.quads;
+    DrawContext& context = pass.context;
     batch.Begin(kBlendAlpha, fpMatrix4::Identity());
     screen->Draw(context);
     batch.End();
@@ -146,6 +143,33 @@ TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay
                 ++(x < cut ? shown : beyond);
     EXPECT_GT(shown, 10) << "the first three letters show";
     EXPECT_EQ(beyond, 0) << "the rest is not revealed yet";
+}
+
+TEST(ScrollingGL, ADebugListMenuDimsTheScreenAndFillsItsFocusedEntry)
+{
+    // Ten virtual units a pixel: the list runs from (64, 114) with rows 50 high.
+    const int size = GLTestContext::kWindowSize;
+    Screen::SetScreens({Screen(iVector2(size, size))});
+    Screen::SetVirtualResolution(0, fpVector2(640, 640), 1, 1.0f);
+    MenuComponents components(nullptr, nullptr, nullptr, nullptr, "", "");
+    DebugListMenu menu(&components, "Pick", {"first", "second"}, false);
+    menu.Update(test::Tick(0.0f));
+    menu.Update(test::Tick(0.0f));
+    ASSERT_TRUE(menu.entryButtons[0]->IsSelected()) << "the list keeps its first entry focused";
+
+    test::ScreenPass pass(ColorWhite());
+    menu.Draw(pass.context);
+    EXPECT_FALSE(GetScissorPixels().has_value());
+    const RgbaImage frame = CaptureFrame(iVector2(size, size));
+    Screen::SetScreens({});
+
+    const uint8_t dimmed[4] = {127, 127, 127, 255};
+    EXPECT_TRUE(PixelNear(frame, 3, 60, dimmed)) << "outside the list the screen is dimmed";
+    EXPECT_TRUE(PixelNear(frame, 30, 22, dimmed)) << "the second entry is only outlined, and clear";
+    const uint8_t* focused = frame.At(30, 14);
+    EXPECT_GT(focused[0], 140) << "the first entry is filled in orange";
+    EXPECT_LT(focused[2], 60);
+    EXPECT_GT(focused[0], focused[1]);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "../../../support/LogCapture.h"
 #include "../../../support/TempFolder.h"
 #include "../../../support/TestImages.h"
+#include "ScreenPass.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,7 @@ void WriteBundle(const test::TempFolder& bundle)
         test::WriteImage(bundle.Path() / ("Bundle/Frames/T/t" + std::to_string(slice) + ".png"),
                          test::SolidImage(2, 2, {255, 255, 0, 255}));
     bundle.Write("Bundle/Menus/widgets/spriteset.dat", kLayout);
-    std::filesystem::create_directories(bundle.Path() / "Bundle/Fonts");
-    for (const char* file : {"mono_16.fnt", "mono_16_0.png"})
-        std::filesystem::copy_file(std::filesystem::path(VEK_BUNDLE_DIR) / "Fonts" / file,
-                                   bundle.Path() / "Bundle/Fonts" / file);
+    test::CopyDebugFont(bundle);
 }
 
 bool IsGrey(const uint8_t* pixel)
@@ -111,16 +109,9 @@ TEST(WidgetsGL, EachWidgetDrawsItsArtWhereItsRectangleSays)
     screen->Update(info);
     commands->Update(info);
 
-    BindDefaultFramebuffer(Screen::Get(0));
-    ClearFramebuffer(nullptr, true, ColorBlack(), false);
-    const Camera camera = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1.0f, 1.0f);
-    QuadBatch batch(64);
-    batch.GetCamera() = camera;
-    PrimitiveBatch primitives;
-    primitives.SetCamera(camera);
-    DrawContext context;
-    context.quadBatch = &batch;
-    context.primitiveBatch = &primitives;
+    test::ScreenPass pass(ColorBlack());
+    QuadBatch& batch = pass.quads;
+    DrawContext& context = pass.context;
     batch.Begin(kBlendAlpha, fpMatrix4::Identity());
     screen->Draw(context);
     commands->Draw(context);
