@@ -30,11 +30,6 @@ template <class Map> size_t CountAt(const Map& map, const typename Map::key_type
     return found == map.end() ? 0 : found->second.size();
 }
 
-void WriteLine(DebugDraw& draw, const std::string& text, fpVector2 at)
-{
-    draw.AddMessage(text, fpRect(at.x, at.y, 400.0f, kLineHeight), kAlignLeft, kDebugTextColour, 0.0f);
-}
-
 } // namespace
 
 void SpawnCounter::AddActor(const Actor& actor, uint32_t parentId)
@@ -94,33 +89,46 @@ void SpawnCounter::Clear()
     SpawnedByParent.clear();
 }
 
-void SpawnCounter::DrawDebug(const World& world, DebugDraw& screen, DebugDraw& worldView) const
+std::vector<SpawnCounter::DebugLine> SpawnCounter::GetDebugLines(const World& world) const
 {
-    fpVector2 line(500.0f, 500.0f);
-    const auto nextScreenLine = [&](const std::string& text) {
-        WriteLine(screen, text, line);
-        line.y += kLineHeight;
+    std::vector<DebugLine> lines;
+    fpVector2 screenLine(500.0f, 500.0f);
+    const auto onScreen = [&](std::string text) {
+        lines.push_back({std::move(text), screenLine, false});
+        screenLine.y += kLineHeight;
+    };
+    const auto countLine = [](const_string_ref name, size_t count) {
+        return std::string(name.view()) + ": " + std::to_string(count);
     };
     for (const auto& [name, table] : SpawnedByDefinition)
-        nextScreenLine(std::string(name.view()) + ": " + std::to_string(table.size()));
+        onScreen(countLine(name, table.size()));
     for (const auto& [parentId, definitions] : SpawnedByParent) {
         const Actor* parent = world.Registry.FindActor(parentId);
-        const std::string heading =
+        std::string heading =
             (parent ? std::string(DefinitionNameOf(*parent).view()) : std::string("unknown")) + "#" +
             std::to_string(parentId);
         if (!parent) {
-            nextScreenLine(heading);
+            onScreen(std::move(heading));
             for (const auto& [name, ids] : definitions)
-                nextScreenLine(std::string(name.view()) + ": " + std::to_string(ids.size()));
+                onScreen(countLine(name, ids.size()));
             continue;
         }
         fpVector2 at = parent->Body.GetPosition();
-        WriteLine(worldView, heading, at);
+        lines.push_back({std::move(heading), at, true});
         for (const auto& [name, ids] : definitions) {
             at.y += kLineHeight;
-            WriteLine(worldView, std::string(name.view()) + ": " + std::to_string(ids.size()), at);
+            lines.push_back({countLine(name, ids.size()), at, true});
         }
     }
+    return lines;
+}
+
+void SpawnCounter::DrawDebug(const World& world, DebugDraw& screen, DebugDraw& worldView) const
+{
+    for (const DebugLine& line : GetDebugLines(world))
+        (line.inWorldView ? worldView : screen)
+            .AddMessage(line.text, fpRect(line.at.x, line.at.y, 400.0f, kLineHeight), kAlignLeft,
+                        kDebugTextColour, 0.0f);
 }
 
 void SpawnCounter::Save(OutputArchive& out) const

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/fpVector2.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vek {
 
@@ -36,8 +39,15 @@ public:
     int32_t GetRemaining(std::string_view definitionName, uint32_t parentId) const;
     void Clear();
 
-    // One line per definition on the screen view; per parent a block at the parent actor in the world view,
-    // or on with the screen lines for a parent that is not an actor of the world.
+    struct DebugLine
+    {
+        std::string text;
+        fpVector2 at;
+        bool inWorldView = false;
+    };
+    // One line per definition on the screen view from (500, 500) down; per parent a block at the parent
+    // actor in the world view, or on with the screen lines for a parent that is not an actor of the world.
+    std::vector<DebugLine> GetDebugLines(const World& world) const;
     void DrawDebug(const World& world, DebugDraw& screen, DebugDraw& worldView) const;
 
     // Version 0. Load throws InputArchive::CorruptData and may leave the counter partly read.

@@ -58,7 +58,7 @@ void World::SaveState(OutputArchive& out) const
         });
     Spawns.Save(out);
     out.WriteRaw(EncounterStartTime);
-    out.WriteString(CurrentEncounter ? CurrentEncounter->GetName().view() : std::string_view());
+    out.WriteCString(CurrentEncounter ? CurrentEncounter->GetName() : const_string_ref());
 }
 
 void World::LoadState(InputArchive& in)
