@@ -89,9 +89,12 @@ TEST_F(WorldTileMapTest, ShipLookupSkipsOutsideCellsAndShipsBeingRemoved)
     Ladder ladder;
     ladder.Body.SetPosition(ladder.TileToWorld({10, 1}));
     EXPECT_EQ(world->GetTileMapIdAtEntity(ladder), ship.Id);
+    ship.patchOrigin = {1500.0f, 20.0f};
+    EXPECT_EQ(world->GetTileMapDrawOffset(ladder), fpVector2(300.0f, 20.0f));
     world->RemoveEntity(ship, false);
     EXPECT_EQ(world->FindTileMapAtTile({10, 0}), nullptr);
     EXPECT_EQ(world->GetTileMapIdAtEntity(ladder), 0u);
+    EXPECT_EQ(world->GetTileMapDrawOffset(ladder), fpVector2());
 }
 
 TEST_F(WorldTileMapTest, MovingActorIsTestedAtItsNode)
