@@ -139,7 +139,6 @@ public:
     void SaveState(OutputArchive& out) const;
     void LoadState(InputArchive& in);
 
-    // 1-6
     Event<Entity&> EntityAdded;
     Event<Entity&> EntityRemoved;
     Event<> EncounterStarted;
@@ -148,7 +147,6 @@ public:
     Event<> MissionExitConfirmed;
 
 private:
-    // 7
     GameSession* m_session;
 
 public:
@@ -162,7 +160,7 @@ public:
     BulletTime BulletTimeState;
     // Game objects made from settled physical objects, sorted.
     std::vector<uint32_t> SettledObjectIds;
-    // 15: 0 means none.
+    // 0 means none.
     uint32_t LeaderActorId = 0;
     uint32_t PlayerShipId = 0;
     uint32_t EvacShipId = 0;
@@ -171,18 +169,18 @@ public:
     int32_t RoundNumber = 0;
     // Front entries finish first.
     std::vector<SequencePtr> Sequences;
-    // 20: the turn order.
+    // The turn order.
     std::string NoFaction;
     std::vector<std::string> TurnFactions;
     int32_t CurrentFactionIndex = 0;
     std::vector<uint32_t> TurnActorIds;
     int32_t SelectedTurnActor = 0;
-    // 21: the walk search of the tile-map and movement simulators.
+    // The walk search of the tile-map and movement simulators.
     std::shared_ptr<PathFinder> Paths;
     std::shared_ptr<PathTree> WalkTree;
     std::unordered_set<const_string_ref> Features;
     std::shared_ptr<const EncounterDefinition> CurrentEncounter;
-    // 24: the encounter block.
+    // The encounter block.
     std::string EncounterLocation;
     std::vector<ObjectiveState> MissionObjectives;
     double EncounterStartTime = 0.0;
@@ -190,7 +188,7 @@ public:
     ::vek::LootDraw LootDraw;
     int32_t EncounterState = 0;
     float EncounterEndValue = 0.0f;
-    // 25: the alarm state.
+    // The alarm state.
     bool AlarmRaised = false;
     bool AlarmActivated = false;
     int32_t AlarmStep = -1;
@@ -203,7 +201,6 @@ public:
     bool ActorsAlerted = false;
     bool MissionCompleteFlag = false;
     bool LastAlarmFlag = false;
-    // 26
     uint32_t LastActionId = 0;
     std::unordered_map<uint32_t, Attachment> Attachments;
     SpawnCounter Spawns;
