@@ -1,0 +1,224 @@
+#pragma once
+
+#include "engine/foundation/Event.h"
+#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/iVector2.h"
+#include "game/battle/RigidCharacterSimulator.h"
+#include "game/script/Sequence.h"
+#include "game/session/Camera2D.h"
+#include "game/session/ObjectiveState.h"
+#include "game/session/TacticsCursor.h"
+#include "game/world/EntityRegistry.h"
+#include "game/world/LootDraw.h"
+#include "game/world/PhysicsWorld.h"
+#include "game/world/Projectile.h"
+#include "game/world/SpawnCounter.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vek {
+
+class EncounterDefinition;
+class GameSession;
+class PathFinder;
+class PathTree;
+class Tileset;
+class WorldEntityHooks;
+struct PersonaState;
+
+// The shared state of one battle: its entities and ships, their lookups, the physics world, the camera,
+// the sequence queue, the encounter and alarm state and the event channels. The simulators change the
+// members directly. Main thread only once the game runs.
+class World
+{
+public:
+    // The state of the battle camera's control, shared by the camera simulator, actions and the HUD.
+    struct ViewControl
+    {
+        bool ActionFlag = false;
+        fpVector2 FocusPoint;
+        float FocusValues[2] = {0.0f, 0.0f};
+        fpVector2 PanOffset;
+        bool PanLocked = false;
+        bool Panned = false;
+        float PanHoldTimer = 0.0f;
+        float ZoomRestore = 1.0f;
+        float ControlTimer = 0.0f;
+    };
+
+    struct BulletTime
+    {
+        float Cooldown = 0.0f;
+        // Seconds on the tactics camera's clock.
+        double EndTime = 0.0;
+        float Blend = 0.0f;
+        // 0 until bullet time first starts, then 1 to 3.
+        int32_t Kind = 0;
+    };
+
+    struct Attachment
+    {
+        uint32_t CarrierId = 0;
+        // On the carrier's rigid character.
+        const_string_ref Locator;
+    };
+
+    enum TurretStateValue : int32_t
+    {
+        kTurretsOff = 0,
+        kTurretsWaking = 1,
+        kTurretsAwake = 2,
+    };
+    static constexpr int32_t kEncounterStateCount = 4;
+    static constexpr int32_t kTurretStateCount = 3;
+
+    // The session must outlive the world.
+    explicit World(GameSession* session);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    // Deletes the entities without events.
+    ~World();
+
+    GameSession& GetSession() const { return *m_session; }
+
+    // Lookups; null when absent.
+    TileMap* FindTileMapById(uint32_t tileMapId) const { return Registry.FindTileMap(tileMapId); }
+    Entity* FindPendingEntity(uint32_t id) const;
+
+    // Tile queries in world tiles of 120 x 60 pixels.
+    TileMap* FindTileMapAtTile(iVector2 tile) const;
+    TileMap* FindTileMapAtPosition(fpVector2 position) const;
+    uint32_t GetTileMapIdAtEntity(const Entity& entity) const;
+    uint32_t GetTileFlagsAt(iVector2 tile, uint32_t fallback) const;
+    fpVector2 GetTileMapDrawOffset(const Entity& entity) const;
+    bool IsTileClear(iVector2 tile, bool checkNeighbours) const;
+    bool IsEntityTileClear(const Entity& entity, bool checkNeighbours) const;
+
+    // Queued for the ambient player only with a volume above 0 and a cue name.
+    void PlaySound(const_string_ref cue, float volume, float pitch);
+    void PlaySoundAt(const_string_ref cue, fpVector2 position, float volume, float pitch);
+    void PlaySoundAtEntity(const_string_ref cue, const Entity& entity, float volume, float pitch);
+
+    PersonaState* FindPersonaState(const Actor& actor);
+    const PersonaState* FindPersonaState(const Actor& actor) const;
+    bool MatchesCurrentEncounter(std::string_view name, bool emptyMatches) const;
+    // The mission objectives, then those of the available quests of this encounter. Valid until the next call.
+    const std::vector<ObjectiveState*>& CollectCurrentObjectives();
+    const std::vector<ObjectiveState*>& GetCurrentObjectives() { return CollectCurrentObjectives(); }
+    bool IsConversationPlaying() const;
+    int32_t CountUnitsOnTiles(std::span<const iVector2> tiles) const;
+    void ResetControlTimer() { View.ControlTimer = 1.0f; }
+
+    // Entities joining and leaving, for the entity simulator. Without hooks no bodies or characters are made.
+    void SetEntityHooks(WorldEntityHooks* hooks) { m_hooks = hooks; }
+    // Gives the entity the next free id and, unless it is a ship, the id of the ship under it.
+    uint32_t AssignEntityId(Entity& entity);
+    uint32_t AssignActionId();
+    // Character, bodies, registration, then EntityAdded. The entity must have its id.
+    Entity& AddEntity(std::unique_ptr<Entity> entity);
+    // Joins at the next AddPendingEntities.
+    Entity& QueueEntity(std::unique_ptr<Entity> entity);
+    void AddPendingEntities();
+    // Marks it (removal state 1, or 2 when silent) and queues it once; it leaves at the next flush.
+    void RemoveEntity(Entity& entity, bool silent);
+    // Removes every queued entity, also those queued meanwhile by handlers and by ships' removals.
+    void FlushRemovals();
+
+    // The world's own part of a save; the entities are saved apart. A failed load leaves the world partly
+    // filled, not to be used; it throws InputArchive::CorruptData.
+    void SaveState(OutputArchive& out) const;
+    void LoadState(InputArchive& in);
+
+    Event<Entity&> EntityAdded;
+    Event<Entity&> EntityRemoved;
+    Event<> EncounterStarted;
+    Event<TileMap&> TileMapBuilt;
+    Event<> MovementOptionsChanged;
+    Event<> MissionExitConfirmed;
+
+private:
+    GameSession* m_session;
+
+public:
+    PhysicsWorld Physics;
+    // By file name.
+    std::map<std::string, std::shared_ptr<Tileset>> Tilesets;
+    Camera2D Camera;
+    ViewControl View;
+    TacticsCursor Cursor;
+    std::optional<iVector2> ForcedMoveTile;
+    BulletTime BulletTimeState;
+    // Game objects made from settled physical objects, sorted.
+    std::vector<uint32_t> SettledObjectIds;
+    // 0 means none.
+    uint32_t LeaderActorId = 0;
+    uint32_t PlayerShipId = 0;
+    uint32_t EvacShipId = 0;
+    std::vector<uint32_t> CrewIds;
+    std::set<std::string> LostCrew;
+    int32_t RoundNumber = 0;
+    // Front entries finish first.
+    std::vector<SequencePtr> Sequences;
+    // The turn order.
+    std::string NoFaction;
+    std::vector<std::string> TurnFactions;
+    int32_t CurrentFactionIndex = 0;
+    std::vector<uint32_t> TurnActorIds;
+    int32_t SelectedTurnActor = 0;
+    // The walk search of the tile-map and movement simulators.
+    std::shared_ptr<PathFinder> Paths;
+    std::shared_ptr<PathTree> WalkTree;
+    std::unordered_set<const_string_ref> Features;
+    std::shared_ptr<const EncounterDefinition> CurrentEncounter;
+    // The encounter block.
+    std::string EncounterLocation;
+    std::vector<ObjectiveState> MissionObjectives;
+    double EncounterStartTime = 0.0;
+    uint32_t EvacTileMapId = 0;
+    ::vek::LootDraw LootDraw;
+    int32_t EncounterState = 0;
+    float EncounterEndValue = 0.0f;
+    // The alarm state.
+    bool AlarmRaised = false;
+    bool AlarmActivated = false;
+    int32_t AlarmStep = -1;
+    int32_t AlarmTimer = -1;
+    int32_t TurretState = kTurretsOff;
+    int32_t ReinforcementTier = 0;
+    int32_t ReinforcementRounds = 0;
+    float ReinforcementBudget = 0.0f;
+    int32_t ReinforcementTierValue = 0;
+    bool ActorsAlerted = false;
+    bool MissionCompleteFlag = false;
+    bool LastAlarmFlag = false;
+    uint32_t LastActionId = 0;
+    std::unordered_map<uint32_t, Attachment> Attachments;
+    SpawnCounter Spawns;
+    // Set by the game object after construction.
+    std::unique_ptr<RigidCharacterSimulator> Characters;
+    EntityRegistry Registry;
+    uint32_t LastEntityId = 0;
+    std::unique_ptr<Projectile> PreviewProjectile;
+    std::vector<Entity*> PendingRemovals;
+    std::vector<std::unique_ptr<Entity>> PendingAdditions;
+    std::string Label;
+    std::string PlayerFaction = "drifters";
+
+private:
+    void RemoveNow(Entity& entity);
+
+    WorldEntityHooks* m_hooks = nullptr;
+    std::vector<ObjectiveState*> m_currentObjectives;
+};
+
+} // namespace vek

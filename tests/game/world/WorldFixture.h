@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/definitions/ActorDefinition.h"
+#include "game/session/GameSession.h"
+#include "game/session/Persistent.h"
+#include "game/world/Actor.h"
+#include "game/world/World.h"
+
+#include "../../support/SampleEntityTest.h"
+
+#include <memory>
+
+namespace vek::test {
+
+// An actor of a sample definition.
+inline std::unique_ptr<Actor> MakeActor(const char* definition = "crew_gunner")
+{
+    return std::make_unique<Actor>(ActorDefinition::GetTable().Find(definition));
+}
+
+// A world over a fresh session and campaign record, with the sample definitions loaded.
+class WorldFixture : public SampleEntityTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleEntityTest::SetUp();
+        persistent = std::make_shared<Persistent>();
+        session = std::make_unique<GameSession>(persistent);
+        world = std::make_unique<World>(session.get());
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        session.reset();
+        persistent.reset();
+        SampleEntityTest::TearDown();
+    }
+
+    std::shared_ptr<Persistent> persistent;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<World> world;
+};
+
+} // namespace vek::test
