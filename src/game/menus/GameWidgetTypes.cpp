@@ -17,6 +17,13 @@ std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const 
     return std::make_shared<T>(context, parent, desc, node);
 }
 
+template <class T>
+std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                                          Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node, MenuItem::kNeverFocusable);
+}
+
 } // namespace
 
 void RegisterGameWidgetTypes()
@@ -24,7 +31,7 @@ void RegisterGameWidgetTypes()
     // In the game's table order; the types still to come take their places among these.
     MenuItemFactory::Register("indicatorbar", &Make<IndicatorBar>);
     MenuItemFactory::Register("indicator", &Make<IndicatorMenuItem>);
-    MenuItemFactory::Register("complexlabel", &Make<ComplexLabel>);
+    MenuItemFactory::Register("complexlabel", &MakeUnfocusable<ComplexLabel>);
     MenuItemFactory::Register("compoundbutton", &Make<CompoundButton>);
 }
 
