@@ -6,7 +6,6 @@
 
 #include <boost/lexical_cast/try_lexical_convert.hpp>
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <locale>
@@ -132,20 +131,37 @@ bool ReadLeadingInt(std::string_view text, int32_t& result)
     return true;
 }
 
-// Converts as `strtod` does in the C locale; plain decimal text skips its locale and white space handling.
+// Converts as `strtod` does in the C locale. A plain decimal of at most 15 digits is its digits over a power
+// of ten, both exact in doubles, so the one division rounds as strtod does; other forms go to strtod.
 double ReadLeadingDouble(const std::string& text)
 {
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    const char* digits = begin + (begin != end && *begin == '-');
-    if (digits != end && (std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) {
-        double result = 0.0;
-        const auto [stop, error] = std::from_chars(begin, end, result);
-        // Hexadecimal "0x" and results out of range are left to strtod.
-        if (error == std::errc() && (stop == end || (*stop != 'x' && *stop != 'X')))
-            return result;
+    constexpr int kExactDigits = 15;
+    constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* next = text.c_str();
+    const bool negative = *next == '-';
+    next += negative;
+    uint64_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    for (;; ++next) {
+        if (*next >= '0' && *next <= '9') {
+            digits = digits * 10 + uint64_t(*next - '0');
+            fractionDigits += point;
+            if (++digitCount > kExactDigits)
+                return std::strtod(text.c_str(), nullptr);
+        } else if (*next == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
     }
-    return std::strtod(begin, nullptr);
+    // An exponent or a hexadecimal "0x" goes on where the digits stop.
+    if (digitCount == 0 || *next == 'e' || *next == 'E' || *next == 'x' || *next == 'X')
+        return std::strtod(text.c_str(), nullptr);
+    const double value = double(digits) / kPowersOfTen[fractionDigits];
+    return negative ? -value : value;
 }
 
 bool IsBoolCharacter(char c)
