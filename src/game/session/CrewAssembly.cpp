@@ -144,7 +144,8 @@ void FoldProperties(ActorDefinition& actor, const ActorChangeSources& sources)
     std::array<FloatSumFold, std::size(kFloatSums)> sums{};
     StringSetFold immuneTo{actor.immuneTo};
     for (const ActorChangeSource& source : sources) {
-        const std::array<const Variant*, kFoldedCount> found = FindFoldedProperties(source.Changes->properties);
+        const std::array<const Variant*, kFoldedCount> found =
+            FindFoldedProperties(source.Changes->properties);
         for (size_t i = 0; i < intSums.size(); ++i)
             intSums[i].Add(found[i]);
         for (size_t i = 0; i < products.size(); ++i)
