@@ -6,9 +6,20 @@
 
 namespace vek {
 
-size_t PropertyMap::KeyHash::operator()(std::string_view key) const
+namespace {
+
+size_t HashKey(std::string_view key)
 {
     return static_cast<size_t>(detail::HashText(key.data(), key.size()));
+}
+
+} // namespace
+
+PropertyName::PropertyName(std::string_view name) : m_name(name), m_hash(HashKey(name)) {}
+
+size_t PropertyMap::KeyHash::operator()(std::string_view key) const
+{
+    return HashKey(key);
 }
 
 void PropertyMap::ReadXml(const pugi::xml_node& element, const char* childName)
@@ -28,6 +39,11 @@ Variant& PropertyMap::GetOrAdd(std::string_view name)
 }
 
 const Variant* PropertyMap::Find(std::string_view name) const
+{
+    return Find(PropertyName(name));
+}
+
+const Variant* PropertyMap::Find(const PropertyName& name) const
 {
     const auto found = m_values.find(name);
     return found == m_values.end() ? nullptr : &found->second;

@@ -6,8 +6,10 @@
 
 #include <boost/lexical_cast/try_lexical_convert.hpp>
 
+#include <charconv>
 #include <cstdlib>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 namespace vek {
@@ -99,6 +101,69 @@ template <typename T> bool LexicalConvert(std::string_view text, T& result)
     return !Extract(stream, result).fail() && stream.peek() == std::char_traits<char>::eof();
 }
 
+// The text form of the two kinds that hold text, without a stream.
+std::optional<std::string_view> HeldText(const Variant::ValueType& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* characters = std::get_if<const char*>(&value))
+        return std::string_view(*characters ? *characters : "");
+    return std::nullopt;
+}
+
+// Reads as `stream >> int32_t` does in the classic locale: white space, one optional sign, decimal digits,
+// leftover text ignored; fails without digits and on overflow.
+bool ReadLeadingInt(std::string_view text, int32_t& result)
+{
+    size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string_view::npos)
+        return false;
+    const bool negative = text[start] == '-';
+    if (negative || text[start] == '+')
+        ++start;
+    // Unsigned, so a second sign is refused as the stream refuses it.
+    uint64_t magnitude = 0;
+    if (std::from_chars(text.data() + start, text.data() + text.size(), magnitude).ec != std::errc())
+        return false;
+    if (magnitude > (negative ? uint64_t(1) << 31 : uint64_t(INT32_MAX)))
+        return false;
+    result = negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
+    return true;
+}
+
+// Converts as `strtod` does in the C locale. A plain decimal of at most 15 digits is its digits over a power
+// of ten, both exact in doubles, so the one division rounds as strtod does; other forms go to strtod.
+double ReadLeadingDouble(const std::string& text)
+{
+    constexpr int kExactDigits = 15;
+    static constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* next = text.c_str();
+    const bool negative = *next == '-';
+    next += negative;
+    uint64_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    for (;; ++next) {
+        if (*next >= '0' && *next <= '9') {
+            digits = digits * 10 + uint64_t(*next - '0');
+            fractionDigits += point;
+            if (++digitCount > kExactDigits)
+                return std::strtod(text.c_str(), nullptr);
+        } else if (*next == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    // An exponent or a hexadecimal "0x" goes on where the digits stop.
+    if (digitCount == 0 || *next == 'e' || *next == 'E' || *next == 'x' || *next == 'X')
+        return std::strtod(text.c_str(), nullptr);
+    const double value = double(digits) / kPowersOfTen[fractionDigits];
+    return negative ? -value : value;
+}
+
 bool IsBoolCharacter(char c)
 {
     return c == '0' || c == '1' || c == 'F' || c == 'T' || c == 'f' || c == 't';
@@ -117,7 +182,11 @@ int32_t Variant::AsInt() const
     if (const auto* value = std::get_if<int32_t>(&m_value))
         return *value;
     bool ok = false;
-    const int32_t result = ConvertThroughText<int32_t>(m_value, ok);
+    int32_t result = 0;
+    if (const std::optional<std::string_view> text = HeldText(m_value))
+        ok = ReadLeadingInt(*text, result);
+    else
+        result = ConvertThroughText<int32_t>(m_value, ok);
     return ok ? result : 0;
 }
 
@@ -127,6 +196,10 @@ bool Variant::IsInt() const
         return false;
     if (Kind() == kInt)
         return true;
+    if (const std::optional<std::string_view> text = HeldText(m_value)) {
+        int32_t result = 0;
+        return ReadLeadingInt(*text, result);
+    }
     bool ok = false;
     ConvertThroughText<int32_t>(m_value, ok);
     return ok;
@@ -159,7 +232,7 @@ float Variant::AsFloat() const
     case kFloat:
         return std::get<float>(m_value);
     case kString:
-        return static_cast<float>(std::strtod(std::get<std::string>(m_value).c_str(), nullptr));
+        return static_cast<float>(ReadLeadingDouble(std::get<std::string>(m_value)));
     default:
         return 0.0f;
     }

@@ -4,6 +4,7 @@
 #include "game/session/PersonaState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -65,27 +66,101 @@ void AppendUtilitySources(std::string_view name, const ItemCollection& items,
     }
 }
 
-void FoldProperties(ActorDefinition& actor, const ActorChangeSources& sources)
+// The folded properties with the fields they change and, for the ints, the lowest value they may take.
+struct IntFold
 {
-    actor.hitPoints = std::max(SumModifierInt("HitPoints", actor.hitPoints, sources), 1);
-    actor.expMultiplier =
-        AtLeastZero(actor.expMultiplier * MultiplyModifierFloat("ExpMultiplier", sources, 1.0f));
-    actor.damageShrug = std::max(SumModifierInt("DamageShrug", actor.damageShrug, sources), 0);
-    actor.hurtMultiplier =
-        AtLeastZero(actor.hurtMultiplier * MultiplyModifierFloat("HurtMultiplier", sources, 1.0f));
-    actor.jumpHeight = std::max(SumModifierInt("JumpHeight", actor.jumpHeight, sources), 0);
-    actor.runDistance = AtLeastZero(actor.runDistance + SumModifierFloat("RunDistance", sources, 0.0f));
-    actor.walkDistance = AtLeastZero(actor.walkDistance + SumModifierFloat("WalkDistance", sources, 0.0f));
-    actor.dodgeMelee = AtLeastZero(actor.dodgeMelee + SumModifierFloat("DodgeMelee", sources, 0.0f));
-    actor.meleeReturnDamage =
-        std::max(SumModifierInt("MeleeReturnDamage", actor.meleeReturnDamage, sources), 0);
-    actor.aimShakeAmplitude =
-        AtLeastZero(actor.aimShakeAmplitude * MultiplyModifierFloat("AimShakeAmplitude", sources, 1.0f));
-    actor.walkSpeed = AtLeastZero(actor.walkSpeed + SumModifierFloat("WalkSpeed", sources, 0.0f));
-    AddModifierStringValues("ImmuneTo", actor.immuneTo, sources);
+    std::string_view name;
+    int32_t ActorDefinition::*field;
+    int32_t floor;
+};
+
+struct FloatFold
+{
+    std::string_view name;
+    float ActorDefinition::*field;
+};
+
+constexpr IntFold kIntSums[] = {{"HitPoints", &ActorDefinition::hitPoints, 1},
+                                {"DamageShrug", &ActorDefinition::damageShrug, 0},
+                                {"JumpHeight", &ActorDefinition::jumpHeight, 0},
+                                {"MeleeReturnDamage", &ActorDefinition::meleeReturnDamage, 0}};
+constexpr FloatFold kFloatProducts[] = {{"ExpMultiplier", &ActorDefinition::expMultiplier},
+                                        {"HurtMultiplier", &ActorDefinition::hurtMultiplier},
+                                        {"AimShakeAmplitude", &ActorDefinition::aimShakeAmplitude}};
+constexpr FloatFold kFloatSums[] = {{"RunDistance", &ActorDefinition::runDistance},
+                                    {"WalkDistance", &ActorDefinition::walkDistance},
+                                    {"DodgeMelee", &ActorDefinition::dodgeMelee},
+                                    {"WalkSpeed", &ActorDefinition::walkSpeed}};
+
+// Where each table's names start among all folded names.
+constexpr size_t kProductsAt = std::size(kIntSums);
+constexpr size_t kSumsAt = kProductsAt + std::size(kFloatProducts);
+constexpr size_t kImmuneToAt = kSumsAt + std::size(kFloatSums);
+constexpr size_t kFoldedCount = kImmuneToAt + 1;
+
+constexpr std::array<std::string_view, kFoldedCount> kFoldedNames = [] {
+    std::array<std::string_view, kFoldedCount> names{};
+    size_t next = 0;
+    for (const IntFold& fold : kIntSums)
+        names[next++] = fold.name;
+    for (const FloatFold& fold : kFloatProducts)
+        names[next++] = fold.name;
+    for (const FloatFold& fold : kFloatSums)
+        names[next++] = fold.name;
+    names[next] = "ImmuneTo";
+    return names;
+}();
+
+// One pass over a source's few properties instead of a lookup per folded name.
+std::array<const Variant*, kFoldedCount> FindFoldedProperties(const PropertyMap& properties)
+{
+    std::array<const Variant*, kFoldedCount> found{};
+    properties.ForEach([&found](std::string_view name, const Variant& value) {
+        const auto match = std::find(kFoldedNames.begin(), kFoldedNames.end(), name);
+        if (match != kFoldedNames.end())
+            found[size_t(match - kFoldedNames.begin())] = &value;
+    });
+    return found;
+}
+
+void AppendWeaponClasses(ActorDefinition& actor, const ActorChangeSources& sources)
+{
+    size_t count = actor.weaponClasses.size();
+    for (const ActorChangeSource& source : sources)
+        count += source.Changes->weaponClasses.size();
+    actor.weaponClasses.reserve(count);
     for (const ActorChangeSource& source : sources)
         actor.weaponClasses.insert(actor.weaponClasses.end(), source.Changes->weaponClasses.begin(),
                                    source.Changes->weaponClasses.end());
+}
+
+void FoldProperties(ActorDefinition& actor, const ActorChangeSources& sources)
+{
+    std::array<IntSumFold, std::size(kIntSums)> intSums{};
+    for (size_t i = 0; i < intSums.size(); ++i)
+        intSums[i].sum = actor.*kIntSums[i].field;
+    std::array<FloatProductFold, std::size(kFloatProducts)> products{};
+    products.fill({1.0f});
+    std::array<FloatSumFold, std::size(kFloatSums)> sums{};
+    StringSetFold immuneTo{actor.immuneTo};
+    for (const ActorChangeSource& source : sources) {
+        const std::array<const Variant*, kFoldedCount> found =
+            FindFoldedProperties(source.Changes->properties);
+        for (size_t i = 0; i < intSums.size(); ++i)
+            intSums[i].Add(found[i]);
+        for (size_t i = 0; i < products.size(); ++i)
+            products[i].Add(found[kProductsAt + i]);
+        for (size_t i = 0; i < sums.size(); ++i)
+            sums[i].Add(found[kSumsAt + i]);
+        immuneTo.Add(found[kImmuneToAt]);
+    }
+    for (size_t i = 0; i < intSums.size(); ++i)
+        actor.*kIntSums[i].field = std::max(intSums[i].Result(), kIntSums[i].floor);
+    for (size_t i = 0; i < products.size(); ++i)
+        actor.*kFloatProducts[i].field = AtLeastZero(actor.*kFloatProducts[i].field * products[i].value);
+    for (size_t i = 0; i < sums.size(); ++i)
+        actor.*kFloatSums[i].field = AtLeastZero(actor.*kFloatSums[i].field + sums[i].value);
+    AppendWeaponClasses(actor, sources);
 }
 
 std::optional<size_t> DifficultyIndex(const DefinitionTable<DifficultyDefinition>& table,

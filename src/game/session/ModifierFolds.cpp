@@ -5,45 +5,63 @@
 
 namespace vek {
 
-int32_t SumModifierInt(std::string_view name, int32_t start, const ActorChangeSources& sources)
+namespace {
+
+template <typename Fold> Fold FoldOver(std::string_view name, Fold fold, const ActorChangeSources& sources)
 {
-    // Saturates rather than overflowing on extreme content.
-    int64_t sum = start;
+    const PropertyName key(name);
     for (const ActorChangeSource& source : sources)
-        sum += source.Changes->properties.GetInt(name, 0);
+        fold.Add(source.Changes->properties.Find(key));
+    return fold;
+}
+
+} // namespace
+
+int32_t IntSumFold::Result() const
+{
     return int32_t(
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+void StringSetFold::Add(const Variant* found)
+{
+    if (!found)
+        return;
+    std::string value = found->AsString();
+    if (!value.empty())
+        values.insert(std::move(value));
+}
+
+int32_t SumModifierInt(std::string_view name, int32_t start, const ActorChangeSources& sources)
+{
+    return FoldOver(name, IntSumFold{start}, sources).Result();
+}
+
 float SumModifierFloat(std::string_view name, const ActorChangeSources& sources, float start)
 {
-    for (const ActorChangeSource& source : sources)
-        start += source.Changes->properties.GetFloat(name, 0.0f);
-    return start;
+    return FoldOver(name, FloatSumFold{start}, sources).value;
 }
 
 float MultiplyModifierFloat(std::string_view name, const ActorChangeSources& sources, float start)
 {
-    for (const ActorChangeSource& source : sources)
-        start *= source.Changes->properties.GetFloat(name, 1.0f);
-    return start;
+    return FoldOver(name, FloatProductFold{start}, sources).value;
 }
 
 void AddModifierStringValues(std::string_view name, std::unordered_set<std::string>& values,
                              const ActorChangeSources& sources)
 {
-    for (const ActorChangeSource& source : sources) {
-        std::string value = source.Changes->properties.GetString(name, "");
-        if (!value.empty())
-            values.insert(std::move(value));
-    }
+    FoldOver(name, StringSetFold{values}, sources);
 }
 
 bool AnyModifierHasFlag(std::string_view name, bool forced, const ActorChangeSources& sources)
 {
-    return forced || std::any_of(sources.begin(), sources.end(), [&](const ActorChangeSource& source) {
-               return source.Changes->properties.GetBool(name, false);
-           });
+    if (forced)
+        return true;
+    const PropertyName key(name);
+    return std::any_of(sources.begin(), sources.end(), [&](const ActorChangeSource& source) {
+        const Variant* value = source.Changes->properties.Find(key);
+        return value && value->AsBool();
+    });
 }
 
 } // namespace vek

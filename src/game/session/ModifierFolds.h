@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/Variant.h"
 #include "engine/foundation/const_string_ref.h"
 #include "game/definitions/ActorChanges.h"
 
@@ -21,12 +22,40 @@ struct ActorChangeSource
 
 using ActorChangeSources = std::vector<ActorChangeSource>;
 
+// The running value of one fold. Add takes one source's value of the property, null when the source
+// lacks it, so that a caller folding several properties can find them all in one pass over a source.
+struct IntSumFold
+{
+    int64_t sum;
+    void Add(const Variant* value) { sum += value ? value->AsInt() : 0; }
+    // Saturates rather than overflowing on extreme content.
+    int32_t Result() const;
+};
+
+struct FloatSumFold
+{
+    float value;
+    void Add(const Variant* found) { value += found ? found->AsFloat() : 0.0f; }
+};
+
+struct FloatProductFold
+{
+    float value;
+    void Add(const Variant* found) { value *= found ? found->AsFloat() : 1.0f; }
+};
+
+// Inserts every non-empty string value.
+struct StringSetFold
+{
+    std::unordered_set<std::string>& values;
+    void Add(const Variant* found);
+};
+
 // Folds of one named property over the sources, in list order. A source without the property adds 0 to a
 // sum and multiplies a product by 1.
 int32_t SumModifierInt(std::string_view name, int32_t start, const ActorChangeSources& sources);
 float SumModifierFloat(std::string_view name, const ActorChangeSources& sources, float start);
 float MultiplyModifierFloat(std::string_view name, const ActorChangeSources& sources, float start);
-// Inserts every non-empty string value.
 void AddModifierStringValues(std::string_view name, std::unordered_set<std::string>& values,
                              const ActorChangeSources& sources);
 bool AnyModifierHasFlag(std::string_view name, bool forced, const ActorChangeSources& sources);

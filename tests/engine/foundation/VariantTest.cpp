@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,70 @@ TEST(VariantTest, ConvertsThroughTheTextForm)
         EXPECT_FLOAT_EQ(c.value.AsVector2().y, c.asVector2.y);
         EXPECT_EQ(c.value.IsVector2(), c.isVector2);
     }
+}
+
+// Text reads as an int the way a stream extracts one, and as a float the way strtod converts it.
+TEST(VariantTest, ReadsNumbersFromTextAtItsStart)
+{
+    using V = Variant::ValueType;
+    const char kCharacters[] = " 42x";
+    struct Case
+    {
+        Variant value;
+        int32_t asInt;
+        bool isInt;
+        float asFloat;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {Variant("  42"), 42, true, 42},
+        {Variant("\t\n\v\f\r7"), 7, true, 7},
+        {Variant("+5"), 5, true, 5},
+        {Variant("-5"), -5, true, -5},
+        {Variant("+-5"), 0, false, 0},
+        {Variant("--5"), 0, false, 0},
+        {Variant("- 5"), 0, false, 0},
+        {Variant("+"), 0, false, 0},
+        {Variant("-"), 0, false, 0},
+        {Variant("007"), 7, true, 7},
+        {Variant("0x1A"), 0, true, 26},
+        {Variant("0X8p-4"), 0, true, 0.5f},
+        {Variant("0x"), 0, true, 0},
+        {Variant("00x1"), 0, true, 0},
+        {Variant("1.9"), 1, true, 1.9f},
+        {Variant(".5"), 0, false, 0.5f},
+        {Variant("-.5"), 0, false, -0.5f},
+        {Variant("5."), 5, true, 5},
+        {Variant("1.5.3"), 1, true, 1.5f},
+        {Variant("0.1"), 0, true, float(0.1)},
+        {Variant("-123456.789012345"), -123456, true, float(-123456.789012345)},
+        {Variant("0.30000000000000004"), 0, true, float(0.30000000000000004)},
+        {Variant("1234567890123456"), 0, false, float(1234567890123456.0)},
+        {Variant("1e3"), 1, true, 1000},
+        {Variant("1e"), 1, true, 1},
+        {Variant("2.5e+2abc"), 2, true, 250},
+        {Variant("2147483647"), 2147483647, true, 2147483647.0f},
+        {Variant("2147483648"), 0, false, 2147483648.0f},
+        {Variant("-2147483648"), INT32_MIN, true, -2147483648.0f},
+        {Variant("-2147483649"), 0, false, -2147483649.0f},
+        {Variant("99999999999999999999"), 0, false, 1e20f},
+        {Variant("1e400"), 1, true, inf},
+        {Variant("-1e400"), -1, true, -inf},
+        {Variant("1e-400"), 1, true, 0},
+        {Variant("inf"), 0, false, inf},
+        {Variant("-Infinity"), 0, false, -inf},
+        {Variant("abc"), 0, false, 0},
+        {Variant(V(kCharacters)), 42, true, 0},
+        {Variant(V(static_cast<const char*>(nullptr))), 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.AsString());
+        EXPECT_EQ(c.value.AsInt(), c.asInt);
+        EXPECT_EQ(c.value.IsInt(), c.isInt);
+        EXPECT_EQ(c.value.AsFloat(), c.asFloat);
+    }
+    EXPECT_TRUE(std::isnan(Variant("nan").AsFloat()));
+    EXPECT_TRUE(std::signbit(Variant("-0").AsFloat()));
 }
 
 TEST(VariantTest, ReadsColoursFromText)
