@@ -77,7 +77,6 @@ DefinitionTableBase::DefinitionTableBase(const char* rootElement, const char* ro
         m_keyType = attribute ? KeyType::kAttribute : KeyType::kChild;
     else
         m_keyName.clear();
-    m_nameIndex.max_load_factor(1.0f);
     if (file[0] != '\0')
         GetRegistry().push_back({this, file, stage});
 }
@@ -159,25 +158,16 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
     document.Parse(std::move(bytes), length);
 }
 
-// The key and the "Template" child come from one walk over the row's children: this is the loader's hot path.
+// The loader's hot path: each search runs inside the XML library, one call per child looked for.
 const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
                                               const char*& templateName)
 {
+    templateName = mayHoldTemplate ? row.child("Template").child_value() : "";
     const char* text = nullptr;
-    templateName = mayHoldTemplate ? nullptr : "";
-    const char* keyChild = m_keyType == KeyType::kChild ? m_keyName.c_str() : nullptr;
-    for (pugi::xml_node child = row.first_child(); child && (!templateName || (keyChild && !text));
-         child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (keyChild && !text && std::strcmp(child.name(), keyChild) == 0)
-            text = child.text().get();
-        else if (!templateName && std::strcmp(child.name(), "Template") == 0)
-            templateName = child.text().get();
-    }
-    if (!templateName)
-        templateName = "";
-    if (m_keyType == KeyType::kAttribute) {
+    if (m_keyType == KeyType::kChild) {
+        const pugi::xml_node key = row.child(m_keyName.c_str());
+        text = key ? key.child_value() : nullptr;
+    } else if (m_keyType == KeyType::kAttribute) {
         const pugi::xml_attribute key = row.attribute(m_keyName.c_str());
         text = key ? key.value() : nullptr;
     }
@@ -234,14 +224,9 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     }
 }
 
-size_t DefinitionTableBase::NameHash::operator()(std::string_view name) const
-{
-    return static_cast<size_t>(detail::HashText(name.data(), name.size()));
-}
-
 void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
 {
-    if (!m_nameIndex.try_emplace(record->m_name.view(), record).second)
+    if (!m_nameIndex.Insert(record))
         WarnDropped(record->m_name, path);
     else if (!record->m_abstract)
         m_definitions.push_back(record);
@@ -256,14 +241,13 @@ void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& 
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
 {
-    const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() ? nullptr : found->second;
+    return m_nameIndex.Find(name);
 }
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
 {
-    const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() || found->second->m_abstract ? nullptr : found->second;
+    std::shared_ptr<DefinitionBase> record = m_nameIndex.Find(name);
+    return record && !record->m_abstract ? record : nullptr;
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const
