@@ -18,7 +18,7 @@ uint32_t HashOf(std::string_view name)
 
 } // namespace
 
-bool DefinitionNameIndex::Insert(const std::shared_ptr<DefinitionBase>& record)
+const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_ptr<DefinitionBase> record)
 {
     const std::string_view name = record->GetName().view();
     const uint32_t hash = HashOf(name);
@@ -27,18 +27,17 @@ bool DefinitionNameIndex::Insert(const std::shared_ptr<DefinitionBase>& record)
         Grow();
     const size_t position = Locate(name, hash);
     if (m_slots[position].record != kEmpty)
-        return false;
+        return nullptr;
     m_slots[position] = {hash, static_cast<uint32_t>(m_records.size())};
-    m_records.push_back(record);
-    return true;
+    return &m_records.emplace_back(std::move(record));
 }
 
-std::shared_ptr<DefinitionBase> DefinitionNameIndex::Find(std::string_view name) const
+const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(std::string_view name) const
 {
     if (m_slots.empty())
         return nullptr;
     const Slot& slot = m_slots[Locate(name, HashOf(name))];
-    return slot.record == kEmpty ? nullptr : m_records[slot.record];
+    return slot.record == kEmpty ? nullptr : &m_records[slot.record];
 }
 
 size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const

@@ -16,10 +16,11 @@ namespace vek {
 class DefinitionNameIndex
 {
 public:
-    // False, changing nothing, when a record of the same name is there already.
-    bool Insert(const std::shared_ptr<DefinitionBase>& record);
-    // The record of that name, or null.
-    std::shared_ptr<DefinitionBase> Find(std::string_view name) const;
+    // The stored record, or null, dropping the record, when one of the same name is there already. Taking
+    // the pointer over spares the loader's rows a reference count change each.
+    const std::shared_ptr<DefinitionBase>* Insert(std::shared_ptr<DefinitionBase> record);
+    // The record of that name, or null; valid until the next Insert.
+    const std::shared_ptr<DefinitionBase>* Find(std::string_view name) const;
     size_t Size() const { return m_records.size(); }
 
 private:

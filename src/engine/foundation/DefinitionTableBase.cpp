@@ -191,11 +191,12 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     const bool isOverride = hasAttributes && ParseBool(row.attribute("Override").value());
 
     VEK_CHECK(!(isOverride && isAbstract), "Override definitions cannot be abstract. " + RowText(name, path));
-    std::shared_ptr<DefinitionBase> templateRecord;
+    const DefinitionBase* templateRecord = nullptr;
     if (templateName[0] != '\0') {
         VEK_CHECK(!isOverride, "Override definitions should not specify templates. " + RowText(name, path));
-        templateRecord = FindTemplate(templateName);
-        if (!templateRecord)
+        if (const std::shared_ptr<DefinitionBase>* found = m_nameIndex.Find(templateName))
+            templateRecord = found->get();
+        else
             Warn(boost::format("%1% definition '%2%' in file '%3%': template '%4%' is not defined before it; "
                                "the row starts from defaults") %
                  m_rowElement % name % path % templateName);
@@ -212,11 +213,11 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
             record->Parse(row);
             return;
         }
-        record = Create(templateRecord.get());
+        record = Create(templateRecord);
         record->m_abstract = isAbstract;
         record->m_name = name;
         record->Parse(row);
-        AddRecord(record, path);
+        AddRecord(std::move(record), path);
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "Parse",
                                "Could not read " + m_rowElement + " definition '" + name.str() +
@@ -224,12 +225,15 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     }
 }
 
-void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
+void DefinitionTableBase::AddRecord(std::shared_ptr<DefinitionBase> record, const std::string& path)
 {
-    if (!m_nameIndex.Insert(record))
-        WarnDropped(record->m_name, path);
-    else if (!record->m_abstract)
-        m_definitions.push_back(record);
+    const const_string_ref name = record->m_name;
+    const bool isAbstract = record->m_abstract;
+    const std::shared_ptr<DefinitionBase>* added = m_nameIndex.Insert(std::move(record));
+    if (!added)
+        WarnDropped(name, path);
+    else if (!isAbstract)
+        m_definitions.push_back(*added);
 }
 
 void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& path) const
@@ -241,13 +245,14 @@ void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& 
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
 {
-    return m_nameIndex.Find(name);
+    const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
+    return record ? *record : nullptr;
 }
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
 {
-    std::shared_ptr<DefinitionBase> record = m_nameIndex.Find(name);
-    return record && !record->m_abstract ? record : nullptr;
+    const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
+    return record && !(*record)->m_abstract ? *record : nullptr;
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const

@@ -69,7 +69,7 @@ private:
     // Without mayHoldTemplate the row's children are not searched for a "Template".
     const_string_ref ReadKey(const pugi::xml_node& row, bool mayHoldTemplate, const char*& templateName);
     void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path);
-    void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
+    void AddRecord(std::shared_ptr<DefinitionBase> record, const std::string& path);
     void WarnDropped(const_string_ref name, const std::string& path) const;
     std::string RowText(const_string_ref name, const std::string& path) const;
 
