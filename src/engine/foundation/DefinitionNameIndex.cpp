@@ -20,6 +20,7 @@ uint32_t HashOf(std::string_view name)
 
 const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_ptr<DefinitionBase> record)
 {
+    VEK_CHECK(m_records.size() < kEmpty, "Definition table: too many records");
     const std::string_view name = record->GetName().view();
     const uint32_t hash = HashOf(name);
     // At most half full, so runs stay short and an insert seldom passes a taken slot.
@@ -52,7 +53,6 @@ size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const
 
 void DefinitionNameIndex::Grow()
 {
-    VEK_CHECK(m_records.size() < kEmpty - 1, "Definition table: too many records");
     const std::vector<Slot> old =
         std::exchange(m_slots, std::vector<Slot>(std::max(kMinSlots, 2 * m_slots.size())));
     const size_t mask = m_slots.size() - 1;

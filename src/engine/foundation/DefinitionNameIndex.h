@@ -16,12 +16,11 @@ namespace vek {
 class DefinitionNameIndex
 {
 public:
-    // The stored record, or null, dropping the record, when one of the same name is there already. Taking
-    // the pointer over spares the loader's rows a reference count change each.
+    // The stored record; null, dropping the record, when one of the same name is there already. Taking the
+    // pointer over spares each row of the loader a reference count change.
     const std::shared_ptr<DefinitionBase>* Insert(std::shared_ptr<DefinitionBase> record);
     // The record of that name, or null; valid until the next Insert.
     const std::shared_ptr<DefinitionBase>* Find(std::string_view name) const;
-    size_t Size() const { return m_records.size(); }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;

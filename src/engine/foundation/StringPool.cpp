@@ -23,8 +23,7 @@ size_t GrowThresholdFor(size_t bucketCount, float maxLoad)
     return std::min(bucketCount, static_cast<size_t>(scaled));
 }
 
-// Names that differ only in their last characters get hashes that differ only in their low bits; the
-// multiplication spreads those into the tag's bits.
+// A mix of the hash apart from the home slot's, so texts of one run seldom share a tag.
 uint16_t TagOf(uint64_t hash)
 {
     return static_cast<uint16_t>((hash * 0x9E3779B97F4A7C15ull) >> 48);
@@ -58,10 +57,9 @@ uint64_t HashText(const char* text, size_t length)
     return mix(h, tail);
 }
 
-// The text hash changes little between texts that differ in their last characters, so those would share a
-// neighbourhood of home slots under every table size, making runs no growth can shorten; the finaliser's
-// mixing spreads them over the whole table. Seeding it with the table size scatters texts that share a slot
-// at one size over the next, and its high half scaled to the size picks the slot without a division.
+// The finaliser spreads every bit of the hash over the slot. Seeded with the table size, it scatters texts
+// that share a slot at one size (picked or fuzzed to do so) over the next, so growth shortens their run; its
+// high half scaled to the size picks the slot without a division.
 size_t HomeSlot(uint64_t hash, size_t bucketCount)
 {
     hash ^= bucketCount;
@@ -133,7 +131,7 @@ StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash
     const size_t bucketCount = m_entries.size();
     const uint16_t tag = TagOf(hash);
     size_t position = detail::HomeSlot(hash, bucketCount);
-    // Distances never exceed kMaxDistance, so a run always ends before the distance could wrap.
+    // Stored distances never exceed kMaxDistance, so a run ends by distance 255 at the latest.
     for (unsigned distance = 0;; ++distance) {
         const Entry& entry = m_entries[position];
         if (entry.distance == kEmptySlot || entry.distance < distance)
