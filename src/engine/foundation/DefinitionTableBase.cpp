@@ -77,7 +77,6 @@ DefinitionTableBase::DefinitionTableBase(const char* rootElement, const char* ro
         m_keyType = attribute ? KeyType::kAttribute : KeyType::kChild;
     else
         m_keyName.clear();
-    m_nameIndex.max_load_factor(1.0f);
     if (file[0] != '\0')
         GetRegistry().push_back({this, file, stage});
 }
@@ -159,25 +158,16 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
     document.Parse(std::move(bytes), length);
 }
 
-// The key and the "Template" child come from one walk over the row's children: this is the loader's hot path.
+// The loader's hot path: each search runs inside the XML library, one call per child looked for.
 const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
                                               const char*& templateName)
 {
+    templateName = mayHoldTemplate ? row.child("Template").child_value() : "";
     const char* text = nullptr;
-    templateName = mayHoldTemplate ? nullptr : "";
-    const char* keyChild = m_keyType == KeyType::kChild ? m_keyName.c_str() : nullptr;
-    for (pugi::xml_node child = row.first_child(); child && (!templateName || (keyChild && !text));
-         child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (keyChild && !text && std::strcmp(child.name(), keyChild) == 0)
-            text = child.text().get();
-        else if (!templateName && std::strcmp(child.name(), "Template") == 0)
-            templateName = child.text().get();
-    }
-    if (!templateName)
-        templateName = "";
-    if (m_keyType == KeyType::kAttribute) {
+    if (m_keyType == KeyType::kChild) {
+        const pugi::xml_node key = row.child(m_keyName.c_str());
+        text = key ? key.child_value() : nullptr;
+    } else if (m_keyType == KeyType::kAttribute) {
         const pugi::xml_attribute key = row.attribute(m_keyName.c_str());
         text = key ? key.value() : nullptr;
     }
@@ -201,11 +191,12 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     const bool isOverride = hasAttributes && ParseBool(row.attribute("Override").value());
 
     VEK_CHECK(!(isOverride && isAbstract), "Override definitions cannot be abstract. " + RowText(name, path));
-    std::shared_ptr<DefinitionBase> templateRecord;
+    const DefinitionBase* templateRecord = nullptr;
     if (templateName[0] != '\0') {
         VEK_CHECK(!isOverride, "Override definitions should not specify templates. " + RowText(name, path));
-        templateRecord = FindTemplate(templateName);
-        if (!templateRecord)
+        if (const std::shared_ptr<DefinitionBase>* found = m_nameIndex.Find(templateName))
+            templateRecord = found->get();
+        else
             Warn(boost::format("%1% definition '%2%' in file '%3%': template '%4%' is not defined before it; "
                                "the row starts from defaults") %
                  m_rowElement % name % path % templateName);
@@ -222,11 +213,11 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
             record->Parse(row);
             return;
         }
-        record = Create(templateRecord.get());
+        record = Create(templateRecord);
         record->m_abstract = isAbstract;
         record->m_name = name;
         record->Parse(row);
-        AddRecord(record, path);
+        AddRecord(std::move(record), path);
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "Parse",
                                "Could not read " + m_rowElement + " definition '" + name.str() +
@@ -234,17 +225,15 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     }
 }
 
-size_t DefinitionTableBase::NameHash::operator()(std::string_view name) const
+void DefinitionTableBase::AddRecord(std::shared_ptr<DefinitionBase> record, const std::string& path)
 {
-    return static_cast<size_t>(detail::HashText(name.data(), name.size()));
-}
-
-void DefinitionTableBase::AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path)
-{
-    if (!m_nameIndex.try_emplace(record->m_name.view(), record).second)
-        WarnDropped(record->m_name, path);
-    else if (!record->m_abstract)
-        m_definitions.push_back(record);
+    const const_string_ref name = record->m_name;
+    const bool isAbstract = record->m_abstract;
+    const std::shared_ptr<DefinitionBase>* added = m_nameIndex.Insert(std::move(record));
+    if (!added)
+        WarnDropped(name, path);
+    else if (!isAbstract)
+        m_definitions.push_back(*added);
 }
 
 void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& path) const
@@ -256,14 +245,14 @@ void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& 
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_view name) const
 {
-    const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() ? nullptr : found->second;
+    const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
+    return record ? *record : nullptr;
 }
 
 std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
 {
-    const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() || found->second->m_abstract ? nullptr : found->second;
+    const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
+    return record && !(*record)->m_abstract ? *record : nullptr;
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const

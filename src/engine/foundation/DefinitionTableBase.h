@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/DefinitionBase.h"
+#include "engine/foundation/DefinitionNameIndex.h"
 #include "engine/foundation/FileInputDocument.h"
 
 #include <pugixml.hpp>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vek {
@@ -65,21 +65,11 @@ private:
         kAttribute,
         kXPath,
     };
-    struct NameHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const;
-    };
-    // Concrete and abstract records in one map, so adding a row costs one lookup: a name is either kind,
-    // never both. Keyed by the characters of the records' interned names, which live until exit.
-    using NameMap =
-        std::unordered_map<std::string_view, std::shared_ptr<DefinitionBase>, NameHash, std::equal_to<>>;
-
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
     // Without mayHoldTemplate the row's children are not searched for a "Template".
     const_string_ref ReadKey(const pugi::xml_node& row, bool mayHoldTemplate, const char*& templateName);
     void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path);
-    void AddRecord(const std::shared_ptr<DefinitionBase>& record, const std::string& path);
+    void AddRecord(std::shared_ptr<DefinitionBase> record, const std::string& path);
     void WarnDropped(const_string_ref name, const std::string& path) const;
     std::string RowText(const_string_ref name, const std::string& path) const;
 
@@ -90,7 +80,9 @@ private:
     std::string m_keyName;                         // without the '@' of an attribute
     std::unique_ptr<pugi::xpath_query> m_keyQuery; // compiled on first load
     std::vector<std::shared_ptr<DefinitionBase>> m_definitions;
-    NameMap m_nameIndex;
+    // Concrete and abstract records in one index, so adding a row costs one lookup: a name is either kind,
+    // never both.
+    DefinitionNameIndex m_nameIndex;
 };
 
 // The load jobs the front end queues on the worker thread when it is first built and the in-game state when

@@ -23,17 +23,10 @@ size_t GrowThresholdFor(size_t bucketCount, float maxLoad)
     return std::min(bucketCount, static_cast<size_t>(scaled));
 }
 
-// Names that differ only in their last characters get hashes that differ only in their low bits; the
-// multiplication spreads those into the tag's bits.
-uint32_t TagOf(uint64_t hash)
+// A mix of the hash apart from the home slot's, so texts of one run seldom share a tag.
+uint16_t TagOf(uint64_t hash)
 {
-    return static_cast<uint32_t>((hash * 0x9E3779B97F4A7C15ull) >> 32);
-}
-
-// Lengths first: the stored text may be shorter than the key, and nothing past its NUL may be read.
-bool SameText(const char* stored, const char* text, size_t length)
-{
-    return ::strnlen(stored, length + 1) == length && std::memcmp(stored, text, length) == 0;
+    return static_cast<uint16_t>((hash * 0x9E3779B97F4A7C15ull) >> 48);
 }
 
 // Exists from static initialisation on, so the pool is made before any second thread starts.
@@ -43,35 +36,46 @@ const mapped_const_string_ref g_poolPrimer("dummy");
 
 namespace detail {
 
+// Eight bytes per step: the hash's chain of dependent operations is what a lookup of a pooled text waits on.
 uint64_t HashText(const char* text, size_t length)
 {
-    uint64_t h = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const uint64_t c = static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(text[i])));
-        h ^= (h << 6) + c + (h >> 2) + 0x9E3779B9ull;
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto mix = [](uint64_t h, uint64_t word) {
+        h = (h ^ word) * kMultiplier;
+        return h ^ (h >> 29);
+    };
+    uint64_t h = length;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        h = mix(h, word);
     }
-    return h;
+    uint64_t tail = 0;
+    for (; i < length; ++i)
+        tail = (tail << 8) | static_cast<unsigned char>(text[i]);
+    return mix(h, tail);
 }
 
-// The text hash changes little between texts that differ in their last characters, so those would share a
-// neighbourhood of home slots under every table size, making runs no growth can shorten; the finaliser's
-// mixing spreads them over the whole table.
+// The finaliser spreads every bit of the hash over the slot. Seeded with the table size, it scatters texts
+// that share a slot at one size (picked or fuzzed to do so) over the next, so growth shortens their run; its
+// high half scaled to the size picks the slot without a division.
 size_t HomeSlot(uint64_t hash, size_t bucketCount)
 {
+    hash ^= bucketCount;
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
     hash *= 0xC4CEB9FE1A85EC53ull;
     hash ^= hash >> 33;
-    return static_cast<size_t>(hash % bucketCount);
+    // Stays below bucketCount for any size; the spread is even below 2^32 slots.
+    return static_cast<size_t>(((hash >> 32) * bucketCount) >> 32);
 }
 
 } // namespace detail
 
 StringPool::StringPool()
-    : m_growThreshold(GrowThresholdFor(kInitialBucketCount, m_maxLoad)),
-      m_probe(kInitialBucketCount, kEmptySlot), m_tags(kInitialBucketCount, 0),
-      m_slots(kInitialBucketCount, nullptr)
+    : m_growThreshold(GrowThresholdFor(kInitialBucketCount, m_maxLoad)), m_entries(kInitialBucketCount)
 {
 }
 
@@ -90,11 +94,12 @@ const char* StringPool::InternRange(const char* text, size_t length)
 {
     if (length == 0)
         return EmptyText();
+    VEK_CHECK(length <= UINT32_MAX, "String pool: text too long");
     const uint64_t hash = detail::HashText(text, length);
     std::lock_guard lock(m_mutex);
-    const Slot slot = Find(text, length, hash, TagOf(hash));
+    const Slot slot = Find(text, length, hash);
     if (slot.found)
-        return m_slots[slot.position];
+        return m_entries[slot.position].text;
     const char* canonical = StoreCopy(text, length);
     Insert(canonical, length, hash);
     return canonical;
@@ -105,11 +110,12 @@ const char* StringPool::InternLiteral(const char* literal)
     const size_t length = std::strlen(literal);
     if (length == 0)
         return EmptyText();
+    VEK_CHECK(length <= UINT32_MAX, "String pool: text too long");
     const uint64_t hash = detail::HashText(literal, length);
     std::lock_guard lock(m_mutex);
-    const Slot slot = Find(literal, length, hash, TagOf(hash));
+    const Slot slot = Find(literal, length, hash);
     if (slot.found)
-        return m_slots[slot.position];
+        return m_entries[slot.position].text;
     Insert(literal, length, hash);
     return literal;
 }
@@ -117,24 +123,23 @@ const char* StringPool::InternLiteral(const char* literal)
 StringPool::Stats StringPool::GetStats() const
 {
     std::lock_guard lock(m_mutex);
-    return {m_size, m_slots.size(), m_growThreshold, m_arenas.size(), m_longTexts.size()};
+    return {m_size, m_entries.size(), m_growThreshold, m_arenas.size(), m_longTexts.size()};
 }
 
-StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash, uint32_t tag) const
+StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash) const
 {
-    const size_t bucketCount = m_slots.size();
+    const size_t bucketCount = m_entries.size();
+    const uint16_t tag = TagOf(hash);
     size_t position = detail::HomeSlot(hash, bucketCount);
-    if (m_probe[position] == kEmptySlot)
-        return {position, 0, false};
-    for (unsigned distance = 0;;) {
-        const char* stored = m_slots[position];
-        if (m_tags[position] == tag && SameText(stored, text, length))
+    // Stored distances never exceed kMaxDistance, so a run ends by distance 255 at the latest.
+    for (unsigned distance = 0;; ++distance) {
+        const Entry& entry = m_entries[position];
+        if (entry.distance == kEmptySlot || entry.distance < distance)
+            return {position, static_cast<uint8_t>(std::min<unsigned>(distance, kEmptySlot)), false};
+        // A stored text has exactly its entry's length, so the comparison never reads past it.
+        if (entry.tag == tag && entry.length == length && std::memcmp(entry.text, text, length) == 0)
             return {position, static_cast<uint8_t>(distance), true};
         position = position + 1 == bucketCount ? 0 : position + 1;
-        ++distance;
-        // Distances never exceed kMaxDistance, so a run always ends before this could wrap.
-        if (m_probe[position] == kEmptySlot || m_probe[position] < distance)
-            return {position, static_cast<uint8_t>(std::min<unsigned>(distance, kEmptySlot)), false};
     }
 }
 
@@ -159,38 +164,34 @@ const char* StringPool::StoreCopy(const char* text, size_t length)
 void StringPool::Insert(const char* canonical, size_t length, uint64_t hash)
 {
     if (m_size + 1 > m_growThreshold)
-        Rebuild(detail::SmallestHashPrimeAtLeast(m_size + 1 + (m_slots.size() - m_growThreshold)));
+        Rebuild(detail::SmallestHashPrimeAtLeast(m_size + 1 + (m_entries.size() - m_growThreshold)));
     // A probe byte holds distances up to 254: grow rather than let a long run overflow it. This triggers in
     // practice for texts that share a home slot, such as a few hundred names picked (or fuzzed) to do so.
     while (!TryPlace(canonical, length, hash))
-        Rebuild(detail::SmallestHashPrimeAtLeast(m_slots.size() + 1));
+        Rebuild(detail::SmallestHashPrimeAtLeast(m_entries.size() + 1));
     ++m_size;
 }
 
 bool StringPool::TryPlace(const char* canonical, size_t length, uint64_t hash)
 {
-    const uint32_t tag = TagOf(hash);
-    const Slot slot = Find(canonical, length, hash, tag);
+    const Slot slot = Find(canonical, length, hash);
     if (slot.distance > kMaxDistance)
         return false;
-    const size_t bucketCount = m_slots.size();
+    const size_t bucketCount = m_entries.size();
     const auto next = [bucketCount](size_t i) { return i + 1 == bucketCount ? 0 : i + 1; };
     const auto previous = [bucketCount](size_t i) { return i == 0 ? bucketCount - 1 : i - 1; };
 
     size_t empty = slot.position;
-    while (m_probe[empty] != kEmptySlot) {
-        if (m_probe[empty] >= kMaxDistance)
+    while (m_entries[empty].distance != kEmptySlot) {
+        if (m_entries[empty].distance >= kMaxDistance)
             return false;
         empty = next(empty);
     }
     for (size_t i = empty; i != slot.position; i = previous(i)) {
-        m_slots[i] = m_slots[previous(i)];
-        m_tags[i] = m_tags[previous(i)];
-        m_probe[i] = static_cast<uint8_t>(m_probe[previous(i)] + 1);
+        m_entries[i] = m_entries[previous(i)];
+        ++m_entries[i].distance;
     }
-    m_slots[slot.position] = canonical;
-    m_tags[slot.position] = tag;
-    m_probe[slot.position] = slot.distance;
+    m_entries[slot.position] = {canonical, static_cast<uint32_t>(length), TagOf(hash), slot.distance};
     return true;
 }
 
@@ -198,21 +199,14 @@ void StringPool::Rebuild(size_t bucketCount)
 {
     VEK_CHECK(bucketCount <= std::max(4 * kInitialBucketCount, kMaxSlotsPerText * (m_size + 1)),
               "String pool: too many texts share one hash");
-    std::vector<const char*> old = std::move(m_slots);
-    std::vector<uint8_t> oldProbe = std::move(m_probe);
-    std::vector<uint32_t> oldTags = std::move(m_tags);
-    m_slots.assign(bucketCount, nullptr);
-    m_probe.assign(bucketCount, kEmptySlot);
-    m_tags.assign(bucketCount, 0);
+    std::vector<Entry> old = std::move(m_entries);
+    m_entries.assign(bucketCount, Entry());
     m_growThreshold = GrowThresholdFor(bucketCount, m_maxLoad);
-    for (size_t i = 0; i < old.size(); ++i) {
-        if (oldProbe[i] == kEmptySlot)
+    for (const Entry& entry : old) {
+        if (entry.distance == kEmptySlot)
             continue;
-        const size_t length = std::strlen(old[i]);
-        if (!TryPlace(old[i], length, detail::HashText(old[i], length))) {
-            m_slots = std::move(old);
-            m_probe = std::move(oldProbe);
-            m_tags = std::move(oldTags);
+        if (!TryPlace(entry.text, entry.length, detail::HashText(entry.text, entry.length))) {
+            m_entries = std::move(old);
             Rebuild(detail::SmallestHashPrimeAtLeast(bucketCount + 1));
             return;
         }

@@ -55,6 +55,16 @@ private:
         std::shared_ptr<char[]> block;
     };
 
+    // Everything a probe reads of one slot, in 16 bytes: a lookup touches one cache line per slot, and a
+    // run skips other texts by tag and length without reading their characters.
+    struct Entry
+    {
+        const char* text = nullptr;
+        uint32_t length = 0;
+        uint16_t tag = 0;
+        uint8_t distance = kEmptySlot;
+    };
+
     struct Slot
     {
         size_t position = 0;
@@ -62,7 +72,7 @@ private:
         bool found = false;
     };
 
-    Slot Find(const char* text, size_t length, uint64_t hash, uint32_t tag) const;
+    Slot Find(const char* text, size_t length, uint64_t hash) const;
     const char* StoreCopy(const char* text, size_t length);
     void Insert(const char* canonical, size_t length, uint64_t hash);
     bool TryPlace(const char* canonical, size_t length, uint64_t hash);
@@ -72,10 +82,7 @@ private:
     float m_maxLoad = 0.8f;
     size_t m_size = 0;
     size_t m_growThreshold = 0;
-    std::vector<uint8_t> m_probe;
-    // Mixed hash bits per slot, so a probe run skips other texts without reading them.
-    std::vector<uint32_t> m_tags;
-    std::vector<const char*> m_slots;
+    std::vector<Entry> m_entries;
     std::vector<Arena> m_arenas;
     std::vector<std::unique_ptr<char[]>> m_longTexts;
 };

@@ -259,6 +259,30 @@ TEST_F(DefinitionTableTest, AbstractAndConcreteRowsOfOneNameKeepTheFirst)
     }
 }
 
+TEST_F(DefinitionTableTest, EveryNameStaysFoundWhileTheIndexGrows)
+{
+    std::string rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += "<Crew" + std::string(i % 3 == 0 ? " Abstract='1'" : "") + "><Name>crew_" + std::to_string(i) +
+                "</Name><Level>" + std::to_string(i) + "</Level></Crew>";
+    rows += "<Crew><Name>crew_0</Name></Crew><Crew><Name>crew_2999</Name></Crew>";
+    Write("Definitions/crew.xml", Rows(rows));
+    Mount();
+    m_table.LoadFiles("Definitions/crew.xml");
+
+    EXPECT_EQ(m_table.GetCount(), 2000u);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "crew_" + std::to_string(i);
+        const auto record = std::static_pointer_cast<CrewDefinition>(m_table.FindTemplate(name));
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->level, i) << name;
+        EXPECT_EQ(m_table.Find(name) == nullptr, i % 3 == 0) << name;
+    }
+    for (const char* absent : {"crew_", "crew_3000", "crew_00", "crew_1 ", "crew_29999"})
+        EXPECT_EQ(m_table.FindTemplate(absent), nullptr) << absent;
+    EXPECT_EQ(m_warnings.size(), 2u);
+}
+
 TEST_F(DefinitionTableTest, LookupsOfAbsentNamesAddNothingToTheStringPool)
 {
     Write("Definitions/crew.xml",
