@@ -7,9 +7,11 @@
 
 namespace vek {
 
-MainMenu::MainMenu(MenuComponents* context) : DynamicMenu(context, kLayoutFile, kLayoutName)
+MainMenu::MainMenu(MenuComponents* context) : MainMenu(context, MenuDefinition::GetDefault()) {}
+
+MainMenu::MainMenu(MenuComponents* context, const MenuDefinition* options)
+    : DynamicMenu(context, kLayoutFile, kLayoutName), m_dynamicWidth(options && options->MenuDynamicWidth)
 {
-    const MenuDefinition* options = MenuDefinition::GetDefault();
     AddCallbackButton("menu_start", &MainMenu::OnStart);
     AddCallbackButton("menu_options", &MainMenu::OnOptions);
     AddCallbackButton("menu_extras", &MainMenu::OnExtras);
@@ -43,7 +45,7 @@ bool MainMenu::HandleInput(UserInput& input)
 void MainMenu::LayoutButtons()
 {
     const fpRect& menu = GetRect();
-    const float centreX = LogoFade::GetMenuCentreX(menu);
+    const float centreX = LogoFade::GetMenuCentreX(menu, m_dynamicWidth);
     const float middle = (static_cast<float>(buttons.size()) - 1.0f) / 2.0f;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const fpRect& own = buttons[i]->GetScreenRect();

@@ -6,6 +6,7 @@
 
 namespace vek {
 
+class MenuDefinition;
 class SocialMediaBar;
 
 // The first menu of the front end: a column of big buttons (start, options, extras and, where the "default"
@@ -18,7 +19,10 @@ public:
     static constexpr const char* kLayoutName = "menu_main";
     static constexpr const char* kSocialBarName = "socialmediabar_bot";
 
+    // Under the "default" menu definition.
     explicit MainMenu(MenuComponents* context);
+    // options: null for every option's default.
+    MainMenu(MenuComponents* context, const MenuDefinition* options);
 
     bool HandleInput(UserInput& input) override;
     // Centred vertically on the menu, on the column's centre beside the logo.
@@ -36,6 +40,7 @@ private:
     void AddCallbackButton(const std::string& textId, std::function<void()> MainMenu::*callback);
 
     SocialMediaBar* m_socialBar = nullptr;
+    bool m_dynamicWidth = false;
 };
 
 } // namespace vek
