@@ -108,14 +108,14 @@ void Menus::Enter()
         m_backdropScreen = options->BackdropScreenIndex;
     SettingsHandler* settings = SettingsHandler::Instance();
     if (settings && settings->GetBool("Menus.EndGame")) {
-        // The credits menu does not exist yet; the main menu stands in.
-        m_logo.amount = 1.0f;
+        // The end-of-campaign credits do not exist yet: the main menu stands in, with its own music, and
+        // the trigger is left for the credits to come.
         Log("Menus: the end-of-campaign credits are not built; opening the main menu");
         OpenMainMenu();
     } else {
         OpenFromTrigger();
-        StartMusic();
     }
+    StartMusic();
     m_overlay->Hide();
     m_ready = true;
     SetMainThreadSleepsForWorker(false);

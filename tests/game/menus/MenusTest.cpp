@@ -1,6 +1,7 @@
 #include "game/menus/Menus.h"
 
 #include "engine/audio/IMusicPlayer.h"
+#include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/CompoundButton.h"
@@ -141,6 +142,27 @@ TEST_F(MenusTest, TheMusicRestartTimerRunsOnlyWhileNoMusicPlays)
     EXPECT_TRUE(m_music.calls.empty());
     Run(*menus, 1.0f);
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
+}
+
+TEST_F(MenusTest, EveryTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    // The engine's own settings, as its start-up registers them.
+    settings.Register("Menus.EndGame", "", 0, SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    for (const char* trigger : {"profiles_menu_profile_broken", "cutscene_menu", "no_such_menu"}) {
+        settings.Set("Menus.TriggerMenu", Variant(trigger));
+        const auto menus = Make();
+        Enter(*menus);
+        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr) << trigger;
+        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken: " << trigger;
+    }
+    settings.Set("Menus.EndGame", Variant(1));
+    settings.Set("Menus.TriggerMenu", Variant("cutscene_menu"));
+    const auto menus = Make();
+    Enter(*menus);
+    EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
+    EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "cutscene_menu") << "left for the credits";
 }
 
 TEST_F(MenusTest, ARunWithoutMusicSkipsTheMusicSteps)
