@@ -31,8 +31,17 @@ bool White(const std::vector<int>& p)
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
 }
 
-// Skipping the intro goes from the logos straight to the front end; the frames are many because the
-// menus load on the worker while the frames run as fast as they draw.
+bool ShowsButtons(const test::PngImage& image)
+{
+    for (uint32_t y = 0; y < image.height; ++y)
+        if (!Dark(image.At(320, y)))
+            return true;
+    return false;
+}
+
+// Skipping the intro goes from the logos straight to the front end. The menus load on the worker while a
+// --frames run draws as fast as it can, so on a busy machine the frames may end before the menu shows: a
+// run that shows no buttons is repeated a few times.
 test::PngImage MainMenuShot(const test::TempFolder& folder)
 {
     const auto settings = folder.Path() / "config" / "hullbreaker" / "settings.cfg";
@@ -40,11 +49,17 @@ test::PngImage MainMenuShot(const test::TempFolder& folder)
     std::ofstream(settings) << "Game.SkipIntroCutscene=true\n";
     const std::string file = (folder.Path() / "frame.png").string();
     std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
-    EXPECT_EQ(
-        test::RunProgram({"--frames", "6000", "--dt", "0.1", "--window", "480x270", "--screenshot", file},
-                         &environment),
-        0);
-    return test::PngImage::Read(file);
+    test::PngImage image;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_EQ(test::RunProgram(
+                      {"--frames", "12000", "--dt", "0.1", "--window", "480x270", "--screenshot", file},
+                      &environment),
+                  0);
+        image = test::PngImage::Read(file);
+        if (ShowsButtons(image))
+            break;
+    }
+    return image;
 }
 
 TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)

@@ -1,6 +1,7 @@
 #include "game/menus/Menus.h"
 
 #include "engine/audio/IMusicPlayer.h"
+#include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PackedColor.h"
 #include "engine/foundation/SettingsHandler.h"
@@ -22,7 +23,6 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/PopupMenu.h"
 #include "game/menus/ScreenFill.h"
-#include "game/session/DefinitionStages.h"
 #include "game/session/ProfileList.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ Menus::Menus(System::MessageHandler sendMessage, SystemComponents& components)
     AssetHandler& assets = *components.assetHandler;
     assets.LoadAssetSetAsync(const_string_ref("common"), {}, *GetPumpedWorkQueue());
     assets.LoadAssetSetAsync(const_string_ref("menus"), {}, *GetPumpedWorkQueue());
-    GetThreadedWorkQueue()->Post(&LoadDefinitionStage2);
+    GetThreadedWorkQueue()->Post(&LoadFrontEndDefinitions);
     GetThreadedWorkQueue()->Post([built = m_built, &components, alive = std::weak_ptr<Menus*>(m_alive)] {
         AssetHandler& handler = *components.assetHandler;
         if (const MenuDefinition* options = MenuDefinition::GetDefault()) {

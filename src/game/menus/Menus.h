@@ -41,8 +41,6 @@ public:
 
     bool IsReady() const { return m_ready; }
     const MenuSwitcher& GetSwitcher() const { return m_switcher; }
-    MenuSwitcher& GetSwitcher() { return m_switcher; }
-    const LogoFade& GetLogo() const { return m_logo; }
 
     // Set by the flows that leave the state: all input is swallowed from then on.
     bool inputBlocked = false;

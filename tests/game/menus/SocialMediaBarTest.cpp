@@ -1,5 +1,6 @@
 #include "game/menus/SocialMediaBar.h"
 
+#include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/PlatformServices.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/BasicPopup.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/CompoundButton.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/menus/MainMenu.h"
-#include "game/session/DefinitionStages.h"
 
 #include "MainMenuFixture.h"
 
@@ -49,7 +49,7 @@ protected:
         SystemEvents::Create();
         m_options.ShowSocialMediaBar = true;
         // The bar reads its links from the "default" menu definition of the sample content.
-        LoadDefinitionStage2();
+        LoadFrontEndDefinitions();
     }
     void TearDown() override
     {
