@@ -29,7 +29,11 @@ inline std::vector<std::string> EnvironmentWithoutDisplay()
 // of its own below the folder.
 inline std::vector<std::string> OffscreenEnvironment(const std::string& folder)
 {
-    std::vector<std::string> environment = EnvironmentWithoutDisplay();
+    std::vector<std::string> environment;
+    // The first of two equal names wins: drop the caller's own folders.
+    for (std::string& variable : EnvironmentWithoutDisplay())
+        if (!variable.starts_with("XDG_CONFIG_HOME=") && !variable.starts_with("XDG_DATA_HOME="))
+            environment.push_back(std::move(variable));
     environment.push_back("XDG_CONFIG_HOME=" + folder + "/config");
     environment.push_back("XDG_DATA_HOME=" + folder + "/data");
     environment.push_back("SDL_VIDEODRIVER=offscreen");
