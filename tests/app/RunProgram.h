@@ -25,6 +25,22 @@ inline std::vector<std::string> EnvironmentWithoutDisplay()
     return variables;
 }
 
+// Without a display, on SDL's offscreen driver and a silent audio device, with the settings and saves
+// of its own below the folder.
+inline std::vector<std::string> OffscreenEnvironment(const std::string& folder)
+{
+    std::vector<std::string> environment;
+    // The first of two equal names wins: drop the caller's own folders.
+    for (std::string& variable : EnvironmentWithoutDisplay())
+        if (!variable.starts_with("XDG_CONFIG_HOME=") && !variable.starts_with("XDG_DATA_HOME="))
+            environment.push_back(std::move(variable));
+    environment.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+    environment.push_back("XDG_DATA_HOME=" + folder + "/data");
+    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    environment.push_back("ALSOFT_DRIVERS=null");
+    return environment;
+}
+
 // Runs the program with these arguments, without a shell, in this process's environment or the one
 // given, its errors written to errorsFile when one is named; its exit code, or -1 when it did not exit.
 inline int RunProgram(std::vector<std::string> arguments, std::vector<std::string>* environment = nullptr,

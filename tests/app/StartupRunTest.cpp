@@ -20,11 +20,7 @@ constexpr uint32_t kHeight = 270;
 test::PngImage Screenshot(const test::TempFolder& folder, int frames, const char* dt)
 {
     const std::string file = (folder.Path() / "frame.png").string();
-    std::vector<std::string> environment = test::EnvironmentWithoutDisplay();
-    environment.push_back("XDG_CONFIG_HOME=" + (folder.Path() / "config").string());
-    environment.push_back("XDG_DATA_HOME=" + (folder.Path() / "data").string());
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
-    environment.push_back("ALSOFT_DRIVERS=null");
+    std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
     const int code = test::RunProgram(
         {"--frames", std::to_string(frames), "--dt", dt, "--window", "480x270", "--screenshot", file},
         &environment);

@@ -5,6 +5,7 @@
 #include "engine/ui/IndicatorBar.h"
 #include "engine/ui/IndicatorMenuItem.h"
 #include "engine/ui/MenuItemFactory.h"
+#include "game/menus/SocialMediaBar.h"
 
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace vek {
 namespace {
 
 template <class T>
-std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node)
+std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                               Sprite* node)
 {
     return std::make_shared<T>(context, parent, desc, node);
 }
@@ -33,6 +35,7 @@ void RegisterGameWidgetTypes()
     MenuItemFactory::Register("indicator", &Make<IndicatorMenuItem>);
     MenuItemFactory::Register("complexlabel", &MakeUnfocusable<ComplexLabel>);
     MenuItemFactory::Register("compoundbutton", &Make<CompoundButton>);
+    MenuItemFactory::Register("socialmediabar", &Make<SocialMediaBar>);
 }
 
 } // namespace vek

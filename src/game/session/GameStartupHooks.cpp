@@ -5,6 +5,7 @@
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
 #include "game/menus/GameWidgetTypes.h"
+#include "game/menus/Menus.h"
 #include "game/menus/StartupStates.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/ProfileList.h"
@@ -21,6 +22,7 @@ constexpr int kGameStartupDefinitionStage = 1;
 void RegisterGameTypes()
 {
     RegisterStartupStates();
+    RegisterMenusState();
     RegisterGameWidgetTypes();
     // The other game states (ids 3 to 5) and the widget, script, sequence, action and perk types join here
     // as they come to exist; until then the engine shows no state after the start-up notices.

@@ -136,7 +136,7 @@ TEST(Constants, SampleDefaultRowWithItsOverlay)
     const auto row = table->Find("default");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->playerFaction, const_string_ref("crew"));
-    EXPECT_EQ(row->mainMenuMusic, const_string_ref("music_main_menu"));
+    EXPECT_EQ(row->mainMenuMusic, const_string_ref("menu_loop"));
     EXPECT_FLOAT_EQ(row->musicFadeOut, 2.0f);
     EXPECT_FLOAT_EQ(row->cameraDamping, 0.002f);
     EXPECT_FLOAT_EQ(row->cameraDampingRoaming, 0.001f);

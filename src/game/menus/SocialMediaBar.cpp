@@ -1,0 +1,108 @@
+#include "game/menus/SocialMediaBar.h"
+
+#include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/PlatformServices.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/runtime/BasicPopup.h"
+#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/SystemEvents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/definitions/MenuDefinition.h"
+
+namespace vek {
+namespace {
+
+struct Service
+{
+    const char* name;
+    const char* button;
+    const char* tick;
+    const_string_ref MenuDefinition::*link;
+};
+
+const Service kServices[] = {
+    {"Twitter", "button_twitter", "panel_twittercheck", &MenuDefinition::URLTwitter},
+    {"Youtube", "button_youtube", "panel_youtubecheck", &MenuDefinition::URLYoutube},
+    {"Facebook", "button_facebook", "panel_facebookcheck", &MenuDefinition::URLFacebook},
+};
+
+std::string ClaimKey(const std::string& service)
+{
+    return "FollowClaim." + service;
+}
+
+std::string Localized(const char* id)
+{
+    const LocalizationHandler* localization = LocalizationHandler::Instance();
+    return localization ? localization->GetLine(id).str() : id;
+}
+
+} // namespace
+
+SocialMediaBar::SocialMediaBar(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                               Sprite* node)
+    : MenuItem(context, parent, desc, node, 0)
+{
+    if (Label* title = FindChild<Label>("label_social_hats_title"))
+        title->SetTextId("menu_social_hats_title");
+    const MenuDefinition* options = MenuDefinition::GetDefault();
+    for (const Service& service : kServices) {
+        Button* button = FindChild<Button>(service.button);
+        if (!button)
+            continue;
+        MenuItem* tick = FindChildByName(service.tick).get();
+        if (tick)
+            tick->hidden = !IsClaimed(service.name);
+        const std::string link = options ? (options->*service.link).str() : std::string();
+        button->callback = [this, name = std::string(service.name), link, tick] {
+            OnServicePressed(name, link, tick);
+        };
+    }
+    if (SystemEvents* events = SystemEvents::Instance())
+        m_connections.push_back(events->GetChannel(SystemEvents::kDidBecomeActive)
+                                    .Connect(this, &SocialMediaBar::OnBecameActive));
+}
+
+bool SocialMediaBar::IsClaimed(const std::string& service)
+{
+    const SettingsHandler* settings = SettingsHandler::Instance();
+    const std::string key = ClaimKey(service);
+    return settings && settings->Has(key) && settings->GetBool(key);
+}
+
+void SocialMediaBar::OnServicePressed(const std::string& service, const std::string& link, MenuItem* tick)
+{
+    if (IsBusy())
+        return;
+    Claim(service, tick);
+    OpenUrl(link);
+}
+
+void SocialMediaBar::Claim(const std::string& service, MenuItem* tick)
+{
+    m_claimedTick = nullptr;
+    SettingsHandler* settings = SettingsHandler::Instance();
+    const std::string key = ClaimKey(service);
+    if (!settings || !settings->Has(key) || settings->GetBool(key))
+        return;
+    settings->Set(key, Variant(1));
+    m_claimedTick = tick;
+    m_state = kClaimed;
+    settings->SaveToUserDefaults();
+}
+
+void SocialMediaBar::OnBecameActive()
+{
+    if (m_state != kClaimed)
+        return;
+    if (m_claimedTick)
+        m_claimedTick->hidden = false;
+    m_claimedTick = nullptr;
+    const std::shared_ptr<BasicPopup> popup =
+        ShowPopupOk(Localized("popup_social_button_title"), Localized("popup_social_button_text"), 0.0f);
+    m_connections.push_back(popup->ClosedEvent().Connect([this](int) { m_state = kIdle; }));
+    m_state = kPopupOpen;
+}
+
+} // namespace vek

@@ -1,0 +1,113 @@
+#include "../platform/gl/PngImage.h"
+#include "../support/TempFolder.h"
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+// A 480 x 270 window shows the 1920 x 1080 virtual screen at a quarter.
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+
+bool Near(const std::vector<int>& pixel, int r, int g, int b)
+{
+    return std::abs(pixel[0] - r) <= 12 && std::abs(pixel[1] - g) <= 12 && std::abs(pixel[2] - b) <= 12;
+}
+
+bool Dark(const std::vector<int>& p)
+{
+    return p[0] < 80 && p[1] < 80 && p[2] < 80;
+}
+
+bool White(const std::vector<int>& p)
+{
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+
+bool ShowsButtons(const test::PngImage& image)
+{
+    for (uint32_t y = 0; y < image.height; ++y)
+        if (!Dark(image.At(320, y)))
+            return true;
+    return false;
+}
+
+// Skipping the intro goes from the logos straight to the front end. The menus load on the worker while a
+// --frames run draws as fast as it can, so on a busy machine the frames may end before the menu shows: a
+// run that shows no buttons is repeated a few times.
+test::PngImage MainMenuShot(const test::TempFolder& folder)
+{
+    const auto settings = folder.Path() / "config" / "hullbreaker" / "settings.cfg";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << "Game.SkipIntroCutscene=true\n";
+    const std::string file = (folder.Path() / "frame.png").string();
+    std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
+    test::PngImage image;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_EQ(test::RunProgram(
+                      {"--frames", "12000", "--dt", "0.1", "--window", "480x270", "--screenshot", file},
+                      &environment),
+                  0);
+        image = test::PngImage::Read(file);
+        if (ShowsButtons(image))
+            break;
+    }
+    return image;
+}
+
+TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
+{
+    test::TempFolder folder;
+    const test::PngImage image = MainMenuShot(folder);
+    ASSERT_EQ(image.width, static_cast<uint32_t>(kWidth));
+    ASSERT_EQ(image.height, static_cast<uint32_t>(kHeight));
+
+    // The logo, 640 x 200 units, centred on the logo column (x 643 of 1920) and the screen's middle.
+    int logoWhite = 0;
+    for (int y = 112; y < 158; ++y)
+        for (int x = 84; x < 236; ++x)
+            logoWhite += White(image.At(x, y)) ? 1 : 0;
+    EXPECT_GT(logoWhite, 100) << "the logo's word";
+    EXPECT_TRUE(Dark(image.At(160, 60))) << "nothing above the logo";
+
+    // Four big buttons of 420 x 80 units on the menu column (x 1440): runs of button colour down its
+    // centre, each with dark text across its middle row, the whole column centred on the screen.
+    const int column = 360;
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < kHeight; ++y) {
+        const bool lit = !Dark(image.At(column - 40, y));
+        if (lit && (runs.empty() || runs.back().second != y - 1))
+            runs.push_back({y, y});
+        else if (lit)
+            runs.back().second = y;
+    }
+    ASSERT_EQ(runs.size(), 4u);
+    for (const auto& [top, bottom] : runs) {
+        EXPECT_NEAR(bottom - top + 1, 20, 2) << top;
+        int text = 0;
+        for (int x = column - 50; x < column + 50; ++x)
+            text += Dark(image.At(x, (top + bottom) / 2)) ? 1 : 0;
+        EXPECT_GT(text, 3) << "a caption inside the button at " << top;
+        EXPECT_TRUE(Dark(image.At(column - 60, (top + bottom) / 2))) << "the button is 105 pixels wide";
+    }
+    EXPECT_NEAR((runs.front().first + runs.back().second) / 2.0, kHeight / 2.0, 2.0);
+
+    // The social-media bar at (600, 940): its title and three service buttons.
+    int title = 0;
+    for (int y = 240; y < 260; ++y)
+        for (int x = 150; x < 235; ++x)
+            title += White(image.At(x, y)) ? 1 : 0;
+    EXPECT_GT(title, 20) << "the bar's title";
+    for (const int x : {250, 280, 310})
+        EXPECT_TRUE(Near(image.At(x, 250), 0x40, 0x50, 0x60)) << "service button at " << x;
+}
+
+} // namespace
+} // namespace vek
