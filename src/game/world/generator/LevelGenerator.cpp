@@ -6,7 +6,6 @@
 #include "game/definitions/HullDefinition.h"
 #include "game/definitions/RoomTemplate.h"
 #include "game/world/PatchsetCache.h"
-#include "game/world/World.h"
 #include "game/world/generator/PatchCellWord.h"
 #include "game/world/generator/RoomGenerator.h"
 #include "game/world/generator/ShuffleDeck.h"
@@ -106,8 +105,8 @@ bool LevelGenerator::CopyLayerTiles(const Patchset::Layer& patchLayer, TileMapLa
 
 std::shared_ptr<Tileset> LevelGenerator::FindTileset(std::string_view name) const
 {
-    const auto found = m_world.Tilesets.find(std::string(name));
-    return found == m_world.Tilesets.end() ? nullptr : found->second;
+    const auto found = m_tilesets.find(std::string(name));
+    return found == m_tilesets.end() ? nullptr : found->second;
 }
 
 TileMapLayer* LevelGenerator::MapLayerFor(TileMap& map, const Patchset::Layer& patchLayer, iVector2 mapSize) const

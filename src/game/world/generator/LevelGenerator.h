@@ -6,19 +6,22 @@
 #include "game/world/TileMap.h"
 #include "game/world/TileMapLayer.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vek {
-
-class World;
 
 // Fills an empty tile map with the layers of a generated ship: one patch per laid-out room, or one named
 // patch. Draws from the global Random in a fixed order, so one seed gives one ship. No state between calls.
 class LevelGenerator
 {
 public:
-    explicit LevelGenerator(World& world) : m_world(world) {}
+    // Tile sets by file name: the world's cache.
+    using TilesetMap = std::map<std::string, std::shared_ptr<Tileset>>;
+
+    explicit LevelGenerator(const TilesetMap& tilesets) : m_tilesets(tilesets) {}
 
     // Throws CheckReleaseError when the hull is unknown or the map ends without a foreground layer, since
     // such a map could be saved but never loaded again; errors of the room layout pass through.
@@ -37,7 +40,7 @@ private:
     // The reused or new map layer for a patch layer; null when its tile set is missing.
     TileMapLayer* MapLayerFor(TileMap& map, const Patchset::Layer& patchLayer, iVector2 mapSize) const;
 
-    World& m_world;
+    const TilesetMap& m_tilesets;
 };
 
 } // namespace vek

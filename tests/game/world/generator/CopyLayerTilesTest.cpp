@@ -1,6 +1,6 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "game/definitions/MaterialDefinition.h"
+#include "engine/foundation/DefinitionTableBase.h"
 #include "game/world/TileCell.h"
 
 #include "../../../support/LogCapture.h"
@@ -29,7 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         test::SampleBundle bundle;
-        MaterialDefinition::GetTable().LoadFiles("Definitions/materials.xml");
+        DefinitionTableBase::LoadTablesOnce(3);
     }
 
     CopyLayerTiles()
