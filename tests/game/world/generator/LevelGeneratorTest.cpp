@@ -9,6 +9,7 @@
 #include "../../definitions/SampleBundle.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -85,6 +86,57 @@ TEST_F(LevelGeneratorSample, MissingTilesetLeavesTheLayerOut)
     EXPECT_TRUE(test::ErrorOf([&] { Generate("ships/sample_ship", "whole_ship", "hull_standard"); })
                     .starts_with("Encounter boarding has no foreground layer"));
     EXPECT_TRUE(map.layers.empty());
+}
+
+const char* const kRoomShip = R"(<GeneratorDefinition>
+    <HullType>hull_standard</HullType><PatchsetGroup>sample</PatchsetGroup>
+    <InnerSize>10 8</InnerSize><OuterSize>14 10</OuterSize>
+    <StartRooms><Room>corridor</Room></StartRooms>
+    <MainRoute Count="3"><Room>hall</Room><Room>cabin</Room></MainRoute>
+    <Annexes Count="2"><Room>bay</Room></Annexes>
+</GeneratorDefinition>)";
+
+GeneratorDefinition RoomShip()
+{
+    pugi::xml_document document;
+    document.load_string(kRoomShip);
+    GeneratorDefinition definition;
+    definition.name = "rooms";
+    definition.Parse(document.first_child());
+    return definition;
+}
+
+TEST_F(LevelGeneratorSample, RoomsGetPatchesOnOneMapOfTheGrid)
+{
+    const GeneratorDefinition definition = RoomShip();
+    LevelGenerator(tilesets).Generate(map, definition);
+    ASSERT_GE(map.foregroundLayerIndex, 0);
+    size_t sources = 0;
+    for (const auto& layer : map.layers) {
+        if (layer->tileset) {
+            EXPECT_EQ(layer->width, 14 * 3 + 1);
+            EXPECT_EQ(layer->height, 10 * 3 + 1);
+        }
+        for (const SourceLayer& source : layer->sourceLayers) {
+            EXPECT_GE(source.roomNumber, 1);
+            EXPECT_NE(source.roomType, RoomType::Filler);
+        }
+        sources += layer->sourceLayers.size();
+    }
+    EXPECT_GE(sources, 1u);
+}
+
+TEST_F(LevelGeneratorSample, OneSeedGivesOneShip)
+{
+    const GeneratorDefinition definition = RoomShip();
+    LevelGenerator(tilesets).Generate(map, definition);
+    Random::ShutdownGlobal();
+    Random::InitGlobal(7);
+    TileMap again;
+    LevelGenerator(tilesets).Generate(again, definition);
+    ASSERT_EQ(again.layers.size(), map.layers.size());
+    for (size_t i = 0; i < map.layers.size(); ++i)
+        EXPECT_EQ(again.layers[i]->cells, map.layers[i]->cells) << i;
 }
 
 } // namespace
