@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/foundation/iVector2.h"
+#include "game/definitions/GeneratorDefinition.h"
+#include "game/world/Patchset.h"
+#include "game/world/TileMap.h"
+#include "game/world/TileMapLayer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vek {
+
+// Fills an empty tile map with the layers of a generated ship: one patch per laid-out room, or one named
+// patch. Draws from the global Random in a fixed order, so one seed gives one ship. No state between calls.
+class LevelGenerator
+{
+public:
+    // Tile sets by file name: the world's cache.
+    using TilesetMap = std::map<std::string, std::shared_ptr<Tileset>>;
+
+    explicit LevelGenerator(const TilesetMap& tilesets) : m_tilesets(tilesets) {}
+
+    // Throws CheckReleaseError when the hull is unknown or the map ends without a foreground layer, since
+    // such a map could be saved but never loaded again; errors of the room layout pass through.
+    void Generate(TileMap& map, const GeneratorDefinition& definition);
+
+    // False at the first patch cell outside the map layer; the cells written before it stay. A mapping
+    // index past the layer's mappings leaves its cell, logged once per layer.
+    static bool CopyLayerTiles(const Patchset::Layer& patchLayer, TileMapLayer& mapLayer, iVector2 offset);
+    static bool IsLightLayer(const Patchset::Layer& layer);
+
+private:
+    void GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition);
+    void GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition);
+    // Null when the world has no tile set of that name.
+    std::shared_ptr<Tileset> FindTileset(std::string_view name) const;
+    // The reused or new map layer for a patch layer; null when its tile set is missing.
+    TileMapLayer* MapLayerFor(TileMap& map, const Patchset::Layer& patchLayer, iVector2 mapSize) const;
+
+    const TilesetMap& m_tilesets;
+};
+
+} // namespace vek
