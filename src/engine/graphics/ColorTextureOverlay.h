@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/foundation/fpMatrix4.h"
-#include "engine/graphics/Effect.h"
+#include "engine/graphics/BatchEffect.h"
 #include "engine/graphics/Texture.h"
 
 namespace vek {
 
 // Multiplies the quads by a second texture (unit 1) mapped from model-view positions by a
 // texture-coordinate matrix: smoke, path lines, space-map edges.
-class ColorTextureOverlay : public Effect
+class ColorTextureOverlay : public BatchEffect
 {
 public:
     ShaderProgramType GetProgram() const override { return ShaderProgramType::ColorOverlay; }

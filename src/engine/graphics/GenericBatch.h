@@ -5,7 +5,7 @@
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommonBatchVertexFormat.h"
-#include "engine/graphics/Effect.h"
+#include "engine/graphics/BatchEffect.h"
 #include "engine/graphics/IGraphicsDevice.h"
 #include "engine/graphics/MatrixMath.h"
 #include "engine/graphics/Texture.h"
@@ -83,7 +83,7 @@ public:
     }
 
     // effect null: the batch's default program. Quads still pending are drawn first.
-    void Begin(int32_t blendMode, const Effect* effect, const fpMatrix4& modelView)
+    void Begin(int32_t blendMode, const BatchEffect* effect, const fpMatrix4& modelView)
     {
         if (m_quadCount > 0)
             End();
@@ -163,7 +163,7 @@ private:
     uint32_t m_currentTextureId = kNoTexture;
     ShaderProgramType m_defaultProgram;
     BlendModeType m_blendMode = kBlendAlpha;
-    const Effect* m_effect = nullptr;
+    const BatchEffect* m_effect = nullptr;
     fpMatrix4 m_matrix = fpMatrix4::Identity();
     Camera m_camera;
 };

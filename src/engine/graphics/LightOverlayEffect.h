@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/fpMatrix4.h"
-#include "engine/graphics/Effect.h"
+#include "engine/graphics/BatchEffect.h"
 #include "engine/graphics/Texture.h"
 
 #include <array>
@@ -10,7 +10,7 @@ namespace vek {
 
 // Lights quads by a light target (unit 1) and an environment table (unit 2, 256 x 64): row = environment,
 // column = depth; see the "light_overlay" program.
-class LightOverlayEffect : public Effect
+class LightOverlayEffect : public BatchEffect
 {
 public:
     ShaderProgramType GetProgram() const override { return ShaderProgramType::LightOverlay; }

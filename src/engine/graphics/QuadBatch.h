@@ -21,7 +21,7 @@ public:
     explicit QuadBatch(int32_t capacity) : GenericBatch(capacity, ShaderProgramType::Quad) {}
 
     // effect null: the default program.
-    void Begin(int32_t blendMode, const Effect* effect, const fpMatrix4& modelView)
+    void Begin(int32_t blendMode, const BatchEffect* effect, const fpMatrix4& modelView)
     {
         GenericBatch::Begin(blendMode, effect, modelView);
     }

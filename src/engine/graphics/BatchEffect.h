@@ -5,10 +5,10 @@
 namespace vek {
 
 // A program other than the batch's default, with the textures and uniforms it adds to each draw.
-class Effect
+class BatchEffect
 {
 public:
-    virtual ~Effect() = default;
+    virtual ~BatchEffect() = default;
     virtual ShaderProgramType GetProgram() const = 0;
     // Fills in what the effect owns; the batch has set the unit-0 texture, blend mode and matrices.
     virtual void Apply(DrawCommand& command) const = 0;
