@@ -2,6 +2,7 @@
 // Each load must either succeed, and then save a record that loads back and saves the same, or fail with
 // the archive's error; never crash or read outside the bytes.
 #include "RecordRoundTrip.h"
+#include "SampleStages.h"
 #include "game/session/CameraTween.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
@@ -12,6 +13,8 @@ namespace {
 
 void CheckSession(const uint8_t* data, size_t size)
 {
+    // A campaign record holds the quest state, which needs the quest definitions.
+    static const SampleStages samples;
     const auto persistent = std::make_shared<vek::Persistent>();
     vek::GameSession session(persistent);
     if (!LoadFromBytes(session, data, size))
