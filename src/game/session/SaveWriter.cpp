@@ -4,6 +4,9 @@
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "engine/graphics/TextureHandler.h"
+#include "engine/runtime/NotificationQueue.h"
+#include "engine/runtime/TextureNotification.h"
 #include "game/session/PersistentHeader.h"
 #include "game/session/ProfileList.h"
 
@@ -12,6 +15,8 @@ namespace vek {
 namespace {
 
 constexpr int kUserRoot = 1;
+constexpr float kSavedIconSpin = 3.0f; // radians per second
+constexpr float kSavedIconScale = 0.7f;
 
 void LogSaveProblem(const std::string& message)
 {
@@ -27,6 +32,12 @@ std::string SaveWriter::SaveFileName()
         return name;
     LogSaveProblem("Game.SaveGame '" + name + "' names no profile file; saving is off");
     return {};
+}
+
+void SaveWriter::ShowSavedNotification(TextureHandler& textures)
+{
+    AddNotification(std::make_shared<TextureNotification>(textures.GetTexture("Icons/Symbols/game_saved"),
+                                                          kSavedIconSpin, kSavedIconScale, 0));
 }
 
 void SaveWriter::SetPending(std::unique_ptr<OutputArchive> save)

@@ -8,6 +8,7 @@ namespace vek {
 
 class OutputArchive;
 class ProfileList;
+class TextureHandler;
 struct PersistentHeader;
 
 // The built save waiting to be written, and what a write tells the player.
@@ -26,6 +27,9 @@ public:
 
     // The value of "Game.SaveGame" when it names a profile file; else "" (logged).
     static std::string SaveFileName();
+
+    // The spinning "saved" icon in the engine's notifications: the usual `saved` notice.
+    static void ShowSavedNotification(TextureHandler& textures);
 
     // Replaces a pending save that was never written.
     void SetPending(std::unique_ptr<OutputArchive> save);

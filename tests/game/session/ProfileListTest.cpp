@@ -1,6 +1,9 @@
 #include "SaveFileSupport.h"
 
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/graphics/TextureHandler.h"
+#include "engine/runtime/NotificationQueue.h"
+#include "engine/runtime/TextureNotification.h"
 #include "game/session/ProfileList.h"
 #include "game/session/SaveWriter.h"
 
@@ -163,6 +166,20 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePendingSaveAndShowsOnePopup)
     notices.writer.SetPending(SaveFile::Build(campaign.Owners()));
     EXPECT_FALSE(notices.writer.WritePending("savegame_000.dat", profiles, *campaign.persistent));
     EXPECT_EQ(notices.failed, 2);
+}
+
+TEST_F(SaveFileTest, TheSavedNoticeIsASpinningIcon)
+{
+    TextureHandler textures;
+    SaveWriter::ShowSavedNotification(textures);
+    NotificationQueue& queue = GetNotificationQueue();
+    queue.Update(0.0f);
+    ASSERT_EQ(queue.GetActive().size(), 1u);
+    const auto icon = std::dynamic_pointer_cast<TextureNotification>(queue.GetActive().front());
+    ASSERT_NE(icon, nullptr);
+    icon->Update(1.0f);
+    EXPECT_NEAR(icon->GetAngle(), 3.0f, 1e-4f);
+    queue.Clear();
 }
 
 // Every damage to a fresh campaign's save is refused with a message, and a broken slot is never written
