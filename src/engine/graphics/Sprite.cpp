@@ -76,6 +76,16 @@ fpRect BoundsOf(const std::vector<fpVector2>& points)
     return {left, top, right - left, bottom - top};
 }
 
+// The frame `time` falls in, kept within [0, lastFrame + 1]: a content file's frame rate can be high
+// enough that the unclamped index does not fit an int.
+int32_t FrameAt(float time, float frameDuration, int32_t lastFrame)
+{
+    const float position = std::floor(time / frameDuration);
+    if (!(position >= 0.0f))
+        return 0;
+    return position > static_cast<float>(lastFrame) ? lastFrame + 1 : static_cast<int32_t>(position);
+}
+
 } // namespace
 
 Sprite::Sprite(std::shared_ptr<const SpriteNodeDefinition> definition, const SpriteManager* owner,
@@ -140,7 +150,7 @@ void Sprite::AdvanceTime(float dt)
         return;
     time += dt;
     const float length = static_cast<float>(lastFrame + 1) * frameDuration;
-    int32_t frame = static_cast<int32_t>(std::floor(time / frameDuration));
+    int32_t frame = FrameAt(time, frameDuration, lastFrame);
     if (frame > lastFrame) {
         if (stopAtEnd) {
             frame = lastFrame;
@@ -149,7 +159,7 @@ void Sprite::AdvanceTime(float dt)
             finished = true;
         } else {
             time = std::fmod(time, length);
-            frame = std::min(static_cast<int32_t>(std::floor(time / frameDuration)), lastFrame);
+            frame = std::min(FrameAt(time, frameDuration, lastFrame), lastFrame);
         }
     }
     currentFrame = std::max(frame, 0);

@@ -104,6 +104,16 @@ TEST_F(SpriteTest, TimeStepsFramesAndEitherLoopsOrStopsAtTheEnd)
     EXPECT_TRUE(once->playing);
 }
 
+TEST_F(SpriteTest, AFrameRateFarAboveTheStepStillEndsOnTheLastFrame)
+{
+    // Ten seconds at a billion frames a second is past what an int counts.
+    const SpritePtr once =
+        Create(R"(<SpriteSet FrameRate="1e9"><Sprite Name="s" Frames="4" Loop="false"/></SpriteSet>)", "s");
+    once->Update(10.0f);
+    EXPECT_EQ(once->currentFrame, 3);
+    EXPECT_TRUE(once->finished);
+}
+
 TEST_F(SpriteTest, InterpolationBlendsAFrameWithTheNextByTheTimeInsideIt)
 {
     const SpritePtr sprite = Create(R"(<SpriteSet FrameRate="10"><Sprite Name="s" Frames="3">
