@@ -5,21 +5,21 @@
 namespace vek {
 namespace {
 
-DebugItemSpec Spec(const fpRect& rect, MenuItem* parent, int align, int resize)
+DebugItemPlacement Placement(const fpRect& rect, MenuItem* parent, int align, int resize)
 {
-    DebugItemSpec spec;
-    spec.rect = rect;
-    spec.parent = parent;
-    spec.align = align;
-    spec.resize = resize;
-    return spec;
+    DebugItemPlacement placement;
+    placement.rect = rect;
+    placement.parent = parent;
+    placement.align = align;
+    placement.resize = resize;
+    return placement;
 }
 
-DebugItemSpec Clear(DebugItemSpec spec)
+DebugItemPlacement Clear(DebugItemPlacement placement)
 {
-    spec.hasColour = true;
-    spec.colour = Color4(0.0f, 0.0f, 0.0f, 0.0f);
-    return spec;
+    placement.hasColour = true;
+    placement.colour = Color4(0.0f, 0.0f, 0.0f, 0.0f);
+    return placement;
 }
 
 } // namespace
@@ -30,11 +30,11 @@ DebugListMenu::DebugListMenu(MenuComponents* context, const std::string& title,
 {
     const Screen& last = Screen::GetLast();
     const float w = last.width, h = last.height, m = 0.1f * w, c = w - 2.0f * m, row = kRowHeight;
-    list = AddList(Spec(fpRect(m, m + row, c, h - 2.0f * m - row), nullptr, 15, 0)).get();
+    list = AddList(Placement(fpRect(m, m + row, c, h - 2.0f * m - row), nullptr, 15, 0)).get();
     for (size_t i = 0; i < entries.size(); ++i) {
         const float y = row * static_cast<float>(i);
         const std::string text = entries[i];
-        entryButtons.push_back(AddButton(Clear(Spec(fpRect(0, y, removable ? c - row : c, row), list, 5, 0)),
+        entryButtons.push_back(AddButton(Clear(Placement(fpRect(0, y, removable ? c - row : c, row), list, 5, 0)),
                                          text, kAlignWest, [this, text, i] {
                                              if (onChooseText)
                                                  onChooseText(text);
@@ -42,13 +42,13 @@ DebugListMenu::DebugListMenu(MenuComponents* context, const std::string& title,
                                                  onChooseIndex(i);
                                          }));
         if (removable)
-            AddButton(Clear(Spec(fpRect(c - row, y, row, row), list, 0, 3)), "X", kAlignCentre, [this, i] {
+            AddButton(Clear(Placement(fpRect(c - row, y, row, row), list, 0, 3)), "X", kAlignCentre, [this, i] {
                 if (onRemove)
                     onRemove(i);
             });
     }
-    AddLabel(Spec(fpRect(m, m, c - row, row), nullptr, 5, 1), title, kAlignCentre);
-    DebugItemSpec close = Spec(fpRect(m + c - row, m, row, row), nullptr, 0, 2);
+    AddLabel(Placement(fpRect(m, m, c - row, row), nullptr, 5, 1), title, kAlignCentre);
+    DebugItemPlacement close = Placement(fpRect(m + c - row, m, row, row), nullptr, 0, 2);
     close.unfocusable = true;
     AddButton(close, "X", kAlignCentre, [this] { Close(); });
     UpdateRect();

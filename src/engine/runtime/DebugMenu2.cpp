@@ -82,52 +82,52 @@ DebugMenu2::DebugMenu2(MenuComponents* context) : Menu(context, Screen::GetLastI
         font = context->fontRegistry->FindFont(kFontName).get();
 }
 
-void DebugMenu2::Place(MenuItem& item, const DebugItemSpec& spec)
+void DebugMenu2::Place(MenuItem& item, const DebugItemPlacement& placement)
 {
-    item.SetRect(spec.rect);
-    item.SetLayoutAlignment(spec.align);
-    item.SetResizeFlags(spec.resize);
-    if (spec.unfocusable)
+    item.SetRect(placement.rect);
+    item.SetLayoutAlignment(placement.align);
+    item.SetResizeFlags(placement.resize);
+    if (placement.unfocusable)
         item.SetNeverFocusable();
 }
 
-std::shared_ptr<DebugMenu2::DebugLabel> DebugMenu2::AddLabel(const DebugItemSpec& spec,
+std::shared_ptr<DebugMenu2::DebugLabel> DebugMenu2::AddLabel(const DebugItemPlacement& placement,
                                                              const std::string& text, int textAlignment)
 {
-    MenuItem& parent = spec.parent != nullptr ? *spec.parent : *this;
+    MenuItem& parent = placement.parent != nullptr ? *placement.parent : *this;
     auto label =
         std::make_shared<DebugLabel>(GetContext(), &parent, MenuItemDesc::Empty(), nullptr, kNeverFocusable);
     label->SetFont(font);
     label->SetText(text);
     label->SetAlignment(textAlignment);
-    label->colour = spec.hasColour ? spec.colour : DefaultColour();
-    Place(*label, spec);
+    label->colour = placement.hasColour ? placement.colour : DefaultColour();
+    Place(*label, placement);
     parent.AddChild(label);
     return label;
 }
 
-std::shared_ptr<DebugMenu2::DebugButton> DebugMenu2::AddButton(const DebugItemSpec& spec,
+std::shared_ptr<DebugMenu2::DebugButton> DebugMenu2::AddButton(const DebugItemPlacement& placement,
                                                                const std::string& text, int textAlignment,
                                                                std::function<void()> callback)
 {
-    MenuItem& parent = spec.parent != nullptr ? *spec.parent : *this;
+    MenuItem& parent = placement.parent != nullptr ? *placement.parent : *this;
     auto button = std::make_shared<DebugButton>(GetContext(), &parent, MenuItemDesc::Empty(), nullptr);
     button->SetFont(font);
     button->SetText(text);
     button->SetAlignment(textAlignment);
     button->callback = std::move(callback);
-    button->colour = spec.hasColour ? spec.colour : DefaultColour();
-    Place(*button, spec);
+    button->colour = placement.hasColour ? placement.colour : DefaultColour();
+    Place(*button, placement);
     parent.AddChild(button);
     return button;
 }
 
-std::shared_ptr<DebugMenu2::DebugList> DebugMenu2::AddList(const DebugItemSpec& spec)
+std::shared_ptr<DebugMenu2::DebugList> DebugMenu2::AddList(const DebugItemPlacement& placement)
 {
-    MenuItem& parent = spec.parent != nullptr ? *spec.parent : *this;
+    MenuItem& parent = placement.parent != nullptr ? *placement.parent : *this;
     auto list = std::make_shared<DebugList>(GetContext(), &parent, MenuItemDesc::Empty(), nullptr);
-    list->colour = spec.hasColour ? spec.colour : DefaultColour();
-    Place(*list, spec);
+    list->colour = placement.hasColour ? placement.colour : DefaultColour();
+    Place(*list, placement);
     parent.AddChild(list);
     return list;
 }

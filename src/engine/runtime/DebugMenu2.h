@@ -18,7 +18,7 @@ class Font;
 class PrimitiveBatch;
 
 // Where a debug item goes and how it looks. Without a colour the item is outlined in dark red.
-struct DebugItemSpec
+struct DebugItemPlacement
 {
     fpRect rect;
     // Null: the menu itself.
@@ -74,11 +74,11 @@ public:
 
     explicit DebugMenu2(MenuComponents* context);
 
-    std::shared_ptr<DebugLabel> AddLabel(const DebugItemSpec& spec, const std::string& text,
+    std::shared_ptr<DebugLabel> AddLabel(const DebugItemPlacement& placement, const std::string& text,
                                          int textAlignment);
-    std::shared_ptr<DebugButton> AddButton(const DebugItemSpec& spec, const std::string& text,
+    std::shared_ptr<DebugButton> AddButton(const DebugItemPlacement& placement, const std::string& text,
                                            int textAlignment, std::function<void()> callback);
-    std::shared_ptr<DebugList> AddList(const DebugItemSpec& spec);
+    std::shared_ptr<DebugList> AddList(const DebugItemPlacement& placement);
 
     bool HandleInput(UserInput& input) override;
     void Draw(DrawContext& context) override;
@@ -88,7 +88,7 @@ public:
     bool dimBackground = true;
 
 private:
-    void Place(MenuItem& item, const DebugItemSpec& spec);
+    void Place(MenuItem& item, const DebugItemPlacement& placement);
 };
 
 } // namespace vek
