@@ -50,21 +50,25 @@ public:
     }
 
 private:
-    bool IsMarked(iVector2 tile) const { return std::find(m_marked.begin(), m_marked.end(), tile) != m_marked.end(); }
+    bool IsMarked(iVector2 tile) const
+    {
+        return std::find(m_marked.begin(), m_marked.end(), tile) != m_marked.end();
+    }
 
     // Whether the link only comes back over ground already walked; markable is cleared when its target
     // must stay unmarked.
-    bool IsRevisit(const GraphEdge& link, bool targetInTree, const PathTreeEntry& targetEntry, bool& markable) const
+    bool IsRevisit(const GraphEdge& link, bool targetInTree, const PathTreeEntry& targetEntry,
+                   bool& markable) const
     {
         markable = true;
         const fpVector2 d = m_search.direction;
         if (d.y != 0.0f && Sign(link.to->worldTile.y - m_start.worldTile.y) != d.y)
             return true;
         const bool dropOrJump = link.kind == GraphEdgeKind::Drop || link.kind == GraphEdgeKind::JumpUp;
-        if (dropOrJump && !IsMarked(link.from->worldTile) && targetInTree)
-        {
+        if (dropOrJump && !IsMarked(link.from->worldTile) && targetInTree) {
             PathTreeEntry sourceEntry;
-            if (m_search.tree.GetPathToNode(link.from, sourceEntry) && targetEntry.predecessor.node != link.from)
+            if (m_search.tree.GetPathToNode(link.from, sourceEntry) &&
+                targetEntry.predecessor.node != link.from)
                 return sourceEntry.predecessor.node != link.to;
             markable = false;
             return false;
@@ -85,8 +89,7 @@ private:
         const bool targetInTree = m_search.tree.GetPathToNode(link.to, targetEntry);
         bool markable = true;
         const bool revisit = IsRevisit(link, targetInTree, targetEntry, markable);
-        if (markable && revisit)
-        {
+        if (markable && revisit) {
             if (m_freshTaken)
                 return false;
             if (!IsMarked(link.to->worldTile))
@@ -94,12 +97,10 @@ private:
         }
         const iVector2 tile = link.to->worldTile;
         const float score = ScoreCursorCandidate(tile - m_search.cursor, d);
-        if ((revisit != m_freshTaken || score < bestScore) && m_search.tree.IsReachable(tile))
-        {
+        if ((revisit == m_freshTaken || score < bestScore) && m_search.tree.IsReachable(tile)) {
             const bool passOver = targetInTree && m_search.skipBlocked && tile != m_search.actorTile &&
                                   IsBlockedForCursor(targetEntry);
-            if (passOver)
-            {
+            if (passOver) {
                 QueueLinksPast(link);
                 return false;
             }
@@ -113,8 +114,7 @@ private:
 
     void QueueLinksPast(const GraphEdge& link)
     {
-        for (const GraphEdge& next : link.to->edges)
-        {
+        for (const GraphEdge& next : link.to->edges) {
             if (next.to->worldTile == link.from->worldTile)
                 continue;
             if (next.kind == GraphEdgeKind::Flying && !m_search.mayFly)
@@ -140,7 +140,8 @@ bool IsBlockedForCursor(const PathTreeEntry& entry)
     return entry.node && (entry.node->blockingFlags & kPathBlockDoorLocked) != 0;
 }
 
-bool SearchCursorGraph(const CursorGraphStep& step, const GraphNode& start, float& bestScore, iVector2& result)
+bool SearchCursorGraph(const CursorGraphStep& step, const GraphNode& start, float& bestScore,
+                       iVector2& result)
 {
     return GraphWalk(step, start).Run(bestScore, result);
 }

@@ -29,6 +29,7 @@ bool IsBlockedForCursor(const PathTreeEntry& entry);
 // Follows the links out of the cursor's node in the step direction, taking the best scoring tile and
 // going on past blocked ones; gives up at once when the node has none or more than 50 links, and stops
 // once 51 links are queued. bestScore and result carry in and out; true when it took a tile.
-bool SearchCursorGraph(const CursorGraphStep& step, const GraphNode& start, float& bestScore, iVector2& result);
+bool SearchCursorGraph(const CursorGraphStep& step, const GraphNode& start, float& bestScore,
+                       iVector2& result);
 
 } // namespace vek

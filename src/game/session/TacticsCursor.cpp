@@ -84,18 +84,13 @@ void TacticsCursor::Activate(uint32_t modeFlags)
     m_freeSteps = (modeFlags & kFreeSteps) != 0;
     m_ownerTilesOnly = (modeFlags & kReachableTiles) == 0;
     m_ownerFlag = (modeFlags & kOwnerFlag) != 0;
-    if (!m_active)
-    {
+    if (!m_active) {
         const Actor* actor = FindSelectedCrewMember(m_world);
-        if (actor && actor->Id != m_actorId)
-        {
+        if (actor && actor->Id != m_actorId) {
             m_actorId = actor->Id;
-            if (actor->Node)
-            {
+            if (actor->Node) {
                 PlaceOn(actor->Node->worldTile);
-            }
-            else
-            {
+            } else {
                 m_position = actor->Body.GetPosition();
                 m_tile = m_lastTile = TileAt(m_position);
             }
@@ -120,8 +115,7 @@ void TacticsCursor::Deactivate()
 bool TacticsCursor::HandleInput(UserInput& input)
 {
     m_clicked = false;
-    if (!m_inputArmed)
-    {
+    if (!m_inputArmed) {
         m_active = false;
         return false;
     }
@@ -130,8 +124,7 @@ bool TacticsCursor::HandleInput(UserInput& input)
         return false;
     const iVector2 pressed = OneAxis(ReadPressedMoveAxes(input));
     const iVector2 repeat = OneAxis(ReadMoveAxes(input));
-    if (repeat == iVector2())
-    {
+    if (repeat == iVector2()) {
         FollowPointer(input);
         return false;
     }
@@ -184,16 +177,12 @@ iVector2 TacticsCursor::SearchInDirection(fpVector2 direction, bool repeat)
     const bool skipBlocked = (m_modeFlags & kSkipBlockedTiles) != 0;
     float bestScore = std::numeric_limits<float>::max();
     iVector2 result = m_tile;
-    if (!m_ownerTilesOnly)
-    {
+    if (!m_ownerTilesOnly) {
         PathTreeEntry entry;
-        if (tree && tree->GetPathToPosition(m_tile, entry))
-        {
+        if (tree && tree->GetPathToPosition(m_tile, entry)) {
             const CursorGraphStep step{*tree, m_tile, direction, actorTile, MayFly(*actor), skipBlocked};
             SearchCursorGraph(step, *entry.node, bestScore, result);
-        }
-        else if (!IsWalking(*actor))
-        {
+        } else if (!IsWalking(*actor)) {
             m_tile = result = actorTile;
         }
         if (repeat)
@@ -232,10 +221,8 @@ GraphNode* TacticsCursor::FindStandNode(iVector2 tile, int32_t mask) const
     GraphNode* node = map->GetCellAt(tile);
     if (node && IsStanding(*node))
         return node;
-    if (node && (node->blockingFlags & mask) == 0)
-    {
-        for (int32_t up = 1; up <= kStepLimit; ++up)
-        {
+    if (node && (node->blockingFlags & mask) == 0) {
+        for (int32_t up = 1; up <= kStepLimit; ++up) {
             GraphNode* above = map->GetCellAt(tile - iVector2(0, up));
             if (above && (IsStanding(*above) || (above->blockingFlags & mask) != 0))
                 return above;
