@@ -55,23 +55,18 @@ private:
         return std::find(m_marked.begin(), m_marked.end(), tile) != m_marked.end();
     }
 
-    // Whether the link only comes back over ground already walked; markable is cleared when its target
-    // must stay unmarked.
-    bool IsRevisit(const GraphEdge& link, bool targetInTree, const PathTreeEntry& targetEntry,
-                   bool& markable) const
+    // Whether the link only comes back over ground already walked.
+    bool IsRevisit(const GraphEdge& link, bool targetInTree, const PathTreeEntry& targetEntry) const
     {
-        markable = true;
         const fpVector2 d = m_search.direction;
         if (d.y != 0.0f && Sign(link.to->worldTile.y - m_start.worldTile.y) != d.y)
             return true;
         const bool dropOrJump = link.kind == GraphEdgeKind::Drop || link.kind == GraphEdgeKind::JumpUp;
         if (dropOrJump && !IsMarked(link.from->worldTile) && targetInTree) {
+            // A drop or jump counts as fresh unless the tree reached its two ends by other ways.
             PathTreeEntry sourceEntry;
-            if (m_search.tree.GetPathToNode(link.from, sourceEntry) &&
-                targetEntry.predecessor.node != link.from)
-                return sourceEntry.predecessor.node != link.to;
-            markable = false;
-            return false;
+            return m_search.tree.GetPathToNode(link.from, sourceEntry) &&
+                   targetEntry.predecessor.node != link.from && sourceEntry.predecessor.node != link.to;
         }
         return IsMarked(link.from->worldTile);
     }
@@ -87,9 +82,8 @@ private:
             return false;
         PathTreeEntry targetEntry;
         const bool targetInTree = m_search.tree.GetPathToNode(link.to, targetEntry);
-        bool markable = true;
-        const bool revisit = IsRevisit(link, targetInTree, targetEntry, markable);
-        if (markable && revisit) {
+        const bool revisit = IsRevisit(link, targetInTree, targetEntry);
+        if (revisit) {
             if (m_freshTaken)
                 return false;
             if (!IsMarked(link.to->worldTile))
