@@ -289,8 +289,9 @@ TEST_F(MenusTest, TheDarkeningGoesBehindAModalMenuAndOverTheMenuBehindAPopup)
             EXPECT_LT(bottom + 1, darkening) << "the menu's own quads are darkened too";
             EXPECT_LT(darkening + 1, end) << "the popup's card is drawn over the darkening";
         }
-        if (!c.modal)
+        if (!c.modal) {
             EXPECT_LT(bottom + 1, std::min(darkening, end)) << "the main menu is drawn over its background";
+        }
         ClearPopupStack();
     }
     BlurScreen::Destroy();
