@@ -178,6 +178,8 @@ bool AppDelegate::HandleEvent(const SDL_Event& event)
 
 void AppDelegate::RunFrame()
 {
+    if (m_options.frames)
+        WaitForWorker();
     const bool last = m_options.frames && m_framesRun + 1 >= *m_options.frames;
     if (last && !m_options.screenshot.empty()) {
         m_renderer->SetFrameCapture(

@@ -56,7 +56,8 @@ public:
     void Launch();
     // Handles one event as the frame loop does; false once the program is to quit.
     bool HandleEvent(const SDL_Event& event);
-    // One frame, with the screenshot on the last one of a frames run.
+    // One frame, with the screenshot on the last one of a frames run; a frames run first waits for the
+    // worker's jobs.
     void RunFrame();
     // The quit sequence: work queues stopped, will-terminate fired, settings saved, engine shut down.
     void Terminate();

@@ -26,22 +26,25 @@ bool Dark(const std::vector<int>& p)
     return p[0] < 80 && p[1] < 80 && p[2] < 80;
 }
 
+// The idle button's checker: both of its cells are bluer than the menu's near-black background.
+bool ButtonArt(const std::vector<int>& p)
+{
+    return p[2] >= 40;
+}
+
+// The captions are black; the checker's dark cell is not.
+bool Caption(const std::vector<int>& p)
+{
+    return p[0] < 24 && p[1] < 24 && p[2] < 24;
+}
+
 bool White(const std::vector<int>& p)
 {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
 }
 
-bool ShowsButtons(const test::PngImage& image)
-{
-    for (uint32_t y = 0; y < image.height; ++y)
-        if (!Dark(image.At(320, y)))
-            return true;
-    return false;
-}
-
-// Skipping the intro goes from the logos straight to the front end. The menus load on the worker while a
-// --frames run draws as fast as it can, so on a busy machine the frames may end before the menu shows: a
-// run that shows no buttons is repeated a few times.
+// Skipping the intro goes from the logos straight to the front end. Each frame of a --frames run waits for
+// the background loading, so the same frames show on any machine.
 test::PngImage MainMenuShot(const test::TempFolder& folder)
 {
     const auto settings = folder.Path() / "config" / "hullbreaker" / "settings.cfg";
@@ -49,17 +52,10 @@ test::PngImage MainMenuShot(const test::TempFolder& folder)
     std::ofstream(settings) << "Game.SkipIntroCutscene=true\n";
     const std::string file = (folder.Path() / "frame.png").string();
     std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
-    test::PngImage image;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        EXPECT_EQ(test::RunProgram(
-                      {"--frames", "12000", "--dt", "0.1", "--window", "480x270", "--screenshot", file},
-                      &environment),
-                  0);
-        image = test::PngImage::Read(file);
-        if (ShowsButtons(image))
-            break;
-    }
-    return image;
+    EXPECT_EQ(test::RunProgram({"--frames", "60", "--dt", "0.1", "--window", "480x270", "--screenshot", file},
+                               &environment),
+              0);
+    return test::PngImage::Read(file);
 }
 
 TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
@@ -77,12 +73,12 @@ TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
     EXPECT_GT(logoWhite, 100) << "the logo's word";
     EXPECT_TRUE(Dark(image.At(160, 60))) << "nothing above the logo";
 
-    // Four big buttons of 420 x 80 units on the menu column (x 1440): runs of button colour down its
-    // centre, each with dark text across its middle row, the whole column centred on the screen.
+    // Four big idle buttons of 420 x 80 units on the menu column (x 1440): runs of button art down its
+    // centre, each with black text across its middle row, the whole column centred on the screen.
     const int column = 360;
     std::vector<std::pair<int, int>> runs;
     for (int y = 0; y < kHeight; ++y) {
-        const bool lit = !Dark(image.At(column - 40, y));
+        const bool lit = ButtonArt(image.At(column - 40, y));
         if (lit && (runs.empty() || runs.back().second != y - 1))
             runs.push_back({y, y});
         else if (lit)
@@ -93,7 +89,7 @@ TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
         EXPECT_NEAR(bottom - top + 1, 20, 2) << top;
         int text = 0;
         for (int x = column - 50; x < column + 50; ++x)
-            text += Dark(image.At(x, (top + bottom) / 2)) ? 1 : 0;
+            text += Caption(image.At(x, (top + bottom) / 2)) ? 1 : 0;
         EXPECT_GT(text, 3) << "a caption inside the button at " << top;
         EXPECT_TRUE(Dark(image.At(column - 60, (top + bottom) / 2))) << "the button is 105 pixels wide";
     }

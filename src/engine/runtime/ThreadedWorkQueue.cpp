@@ -44,7 +44,23 @@ bool ThreadedWorkQueue::IsBusy() const
     return m_outstanding > 0;
 }
 
+void ThreadedWorkQueue::WaitUntilIdle() const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_outstanding == 0 || m_ended; });
+}
+
 void ThreadedWorkQueue::Run()
+{
+    RunUntilEnd();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended = true;
+    }
+    m_idle.notify_all();
+}
+
+void ThreadedWorkQueue::RunUntilEnd()
 {
     while (!m_stop) {
         {
@@ -56,12 +72,14 @@ void ThreadedWorkQueue::Run()
         }
         if (!RunBatch())
             return;
+        // Outside the lock: a job's captures may post to this queue when they are destroyed.
+        const auto finished = static_cast<int32_t>(m_running.size());
+        m_running.clear();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_outstanding -= static_cast<int32_t>(m_running.size());
+            m_outstanding -= finished;
         }
-        // Outside the lock: a job's captures may post to this queue when they are destroyed.
-        m_running.clear();
+        m_idle.notify_all();
     }
 }
 

@@ -33,19 +33,26 @@ public:
     void Post(const WorkJob& job) override;
     // A job is outstanding from its posting until the end of the batch it ran in.
     bool IsBusy() const override;
+    // Blocks until no job is outstanding, or the worker has ended (stopped, or a job threw). Not on the
+    // worker.
+    void WaitUntilIdle() const;
 
 private:
     void Run();
+    void RunUntilEnd();
     bool RunBatch();
 
     std::deque<WorkJob> m_pending;
     // Worker thread only.
     std::deque<WorkJob> m_running;
     int32_t m_outstanding = 0;
+    // Set under m_mutex when Run returns.
+    bool m_ended = false;
     // Written under m_mutex (so the worker cannot miss it between its test and its wait), read anywhere.
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::condition_variable m_wakeUp;
+    mutable std::condition_variable m_idle;
     FailureHandler m_onFailure;
     // Last: it starts once everything above exists.
     Thread m_thread;

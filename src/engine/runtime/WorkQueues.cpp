@@ -64,6 +64,12 @@ bool TakeWorkerError(std::string& message)
     return true;
 }
 
+void WaitForWorker()
+{
+    if (g_threadedQueue)
+        g_threadedQueue->WaitUntilIdle();
+}
+
 void SetMainThreadSleepsForWorker(bool on)
 {
     g_sleepForWorker = on;

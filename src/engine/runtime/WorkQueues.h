@@ -22,6 +22,10 @@ void PumpWorkQueues();
 // is none, or it was taken already.
 bool TakeWorkerError(std::string& message);
 
+// Main thread: blocks until the worker has run every job posted so far, or has ended. Runs of a fixed
+// number of frames call it before each frame, so what a frame shows does not depend on the machine's speed.
+void WaitForWorker();
+
 // Set by loading code while it waits for worker jobs.
 void SetMainThreadSleepsForWorker(bool on);
 

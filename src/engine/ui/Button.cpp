@@ -17,6 +17,9 @@ Button::Button(MenuComponents* context, MenuItem* parent, const MenuItemDesc& de
 {
     if (context != nullptr)
         clickCue = context->clickSound;
+    // Applied even though it matches the stored state: until then the node runs its whole timeline,
+    // through every state's frames.
+    m_state = -1;
     UpdateStateAnimation();
 }
 

@@ -92,7 +92,7 @@ void MenuItem::Attach(MenuItem* parent, const MenuItemDesc& desc)
     m_color = Color4White();
     hidden = frozen = disabled = clipped = false;
     m_segmentFirst = m_segmentLast = 0;
-    m_segmentActive = m_segmentLoops = false;
+    m_segmentActive = m_segmentLoops = m_segmentHeld = false;
     if (parent != m_parent) {
         m_parent = parent;
         OnParentChanged();
@@ -302,6 +302,9 @@ void MenuItem::Update(const UpdateInfo& info)
         if (m_segmentActive &&
             (m_node->currentFrame >= m_segmentLast || m_node->currentFrame < m_segmentFirst))
             EndSegment();
+        else if (m_segmentHeld &&
+                 (m_node->currentFrame >= m_segmentLast || m_node->currentFrame < m_segmentFirst))
+            HoldSegmentEnd();
     }
     const auto children = m_children;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -318,6 +321,15 @@ void MenuItem::EndSegment()
     ShowFrame(*m_node, m_segmentLast, false, false);
     m_segmentActive = false;
     OnAnimationFinished(m_node->GetAnimationNameAtFrame(m_segmentFirst));
+}
+
+void MenuItem::HoldSegmentEnd()
+{
+    m_segmentHeld = false;
+    ShowFrame(*m_node, m_segmentLast, false, false);
+    // The keys were read at the frame the timeline had run on to.
+    m_node->ForceUpdateNode(0.0f);
+    m_color = m_node->worldColor;
 }
 
 void MenuItem::Draw(DrawContext& context)
@@ -366,11 +378,12 @@ void MenuItem::PlayAnimation(const std::string& name, bool loop)
 
 void MenuItem::SetAnimation(const std::string& name)
 {
-    m_segmentActive = m_segmentLoops = false;
+    m_segmentActive = m_segmentLoops = m_segmentHeld = false;
     if (!m_node)
         return;
     m_segmentFirst = m_node->GetAnimationFirstFrame(name);
-    m_node->PlayAnimation(name);
+    m_segmentLast = m_node->GetAnimationLastFrame(name);
+    m_segmentHeld = m_node->PlayAnimation(name);
     ResetSyncCaches();
 }
 

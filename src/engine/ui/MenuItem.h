@@ -86,7 +86,8 @@ public:
     // A named segment of the node, once or looping; the whole timeline for an empty name.
     void PlayAnimation(const std::string& name, bool loop);
     void PlayWholeAnimation(bool loop) { PlayAnimation("", loop); }
-    // Switches to the node's animation at once; no finish callback follows.
+    // Switches to the node's animation at once: it plays through and holds its last frame, so a state
+    // segment of one frame stays on that frame. No finish callback follows.
     void SetAnimation(const std::string& name);
     bool HasAnimation(const std::string& name) const;
     std::string GetAnimationName() const;
@@ -134,6 +135,8 @@ private:
     void ReadLayoutRect();
     void ResetSyncCaches();
     void EndSegment();
+    // Stops the node on the last frame of the segment SetAnimation switched to.
+    void HoldSegmentEnd();
     static void LogWrongPartType(const std::string& name);
 
     int m_resizeFlags = 0;
@@ -162,6 +165,8 @@ private:
     int32_t m_segmentLast = 0;
     bool m_segmentLoops = false;
     bool m_segmentActive = false;
+    // Set by SetAnimation until the node has reached the segment's last frame.
+    bool m_segmentHeld = false;
 };
 
 // Whether two rectangles differ by more than 1e-5 in any component.

@@ -7,10 +7,11 @@
 
 namespace vek {
 
-void MenuSwitcher::Open(std::shared_ptr<Menu> menu)
+void MenuSwitcher::Open(std::shared_ptr<Menu> menu, bool blur)
 {
     if (m_pending)
         return;
+    m_pendingBlur = blur;
     if (m_current) {
         m_pending = std::move(menu);
         m_fadeTimer = 0.0f;
@@ -19,7 +20,7 @@ void MenuSwitcher::Open(std::shared_ptr<Menu> menu)
         return;
     }
     m_current = std::move(menu);
-    m_currentBlur = pendingBlur;
+    m_currentBlur = m_pendingBlur;
 }
 
 void MenuSwitcher::Update(float dt)
@@ -29,7 +30,7 @@ void MenuSwitcher::Update(float dt)
         if (m_pending && (!m_current || m_current->closed)) {
             m_current = std::move(m_pending);
             m_pending.reset();
-            m_currentBlur = pendingBlur;
+            m_currentBlur = m_pendingBlur;
         }
         return;
     }

@@ -14,8 +14,8 @@ class MenuSwitcher
 public:
     static constexpr float kEntryFadeTime = 0.2f;
 
-    // Ignored while a menu is pending; the caller sets pendingBlur first.
-    void Open(std::shared_ptr<Menu> menu);
+    // Ignored while a menu is pending, blur included. blur: the menu is modal.
+    void Open(std::shared_ptr<Menu> menu, bool blur);
     // Before the menus update: promotes the pending menu once the current one has finished closing.
     void Update(float dt);
     void StartEntryFade() { m_fadeTimer = kEntryFadeTime; }
@@ -28,9 +28,8 @@ public:
     // 0 to 255: the black drawn over the screen by the entry fade.
     int GetEntryFadeAlpha() const;
 
-    bool pendingBlur = false;
-
 private:
+    bool m_pendingBlur = false;
     std::shared_ptr<Menu> m_current;
     std::shared_ptr<Menu> m_pending;
     bool m_currentBlur = false;

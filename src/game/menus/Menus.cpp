@@ -11,6 +11,7 @@
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/DebugOption.h"
 #include "engine/runtime/SystemComponents.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/UpdateInfo.h"
@@ -21,9 +22,13 @@
 #include "game/definitions/MenuDefinition.h"
 #include "game/menus/LoadingMenu.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/MenuBackdrop.h"
 #include "game/menus/PopupMenu.h"
 #include "game/menus/ScreenFill.h"
 #include "game/session/ProfileList.h"
+#include "game/space/TerritoryDefinition.h"
+#include "game/visual/DynamicBackdrop.h"
+#include "game/visual/RigidCharacterFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +51,13 @@ void Log(const std::string& message)
 
 } // namespace
 
+bool Menus::skipMainMenu = false;
+bool Menus::enteredOnce = false;
+
 void RegisterMenusState()
 {
+    // Built and dropped: no debug menu collects it yet.
+    DebugOption(DebugOption::kToggle, "skipMainMenu", "system");
     System::RegisterState(System::kStateMenus,
                           [](System::MessageHandler sendMessage, SystemComponents& components) {
                               return std::make_unique<Menus>(std::move(sendMessage), components);
@@ -68,14 +78,7 @@ Menus::Menus(System::MessageHandler sendMessage, SystemComponents& components)
     assets.LoadAssetSetAsync(const_string_ref("menus"), {}, *GetPumpedWorkQueue());
     GetThreadedWorkQueue()->Post(&LoadFrontEndDefinitions);
     GetThreadedWorkQueue()->Post([built = m_built, &components, alive = std::weak_ptr<Menus*>(m_alive)] {
-        AssetHandler& handler = *components.assetHandler;
-        if (const MenuDefinition* options = MenuDefinition::GetDefault()) {
-            built->bottom = LoadNamedTexture(handler, options->BackgroundBottom);
-            built->secondary = LoadNamedTexture(handler, options->BackgroundBottomSecondary);
-        }
-        built->logo = handler.GetTexture(kLogoTexture);
-        if (components.profileList)
-            components.profileList->Refresh();
+        Build(*built, components);
         GetPumpedWorkQueue()->Post([alive] {
             if (const std::shared_ptr<Menus*> menus = alive.lock())
                 (*menus)->Enter();
@@ -84,12 +87,36 @@ Menus::Menus(System::MessageHandler sendMessage, SystemComponents& components)
     SetMainThreadSleepsForWorker(true);
 }
 
+// Worker thread.
+void Menus::Build(Built& built, SystemComponents& components)
+{
+    AssetHandler& assets = *components.assetHandler;
+    const MenuDefinition* options = MenuDefinition::GetDefault();
+    if (options) {
+        built.bottom = LoadNamedTexture(assets, options->BackgroundBottom);
+        built.secondary = LoadNamedTexture(assets, options->BackgroundBottomSecondary);
+    }
+    built.logo = assets.GetTexture(kLogoTexture);
+    built.characters = std::make_unique<RigidCharacterFactory>(assets);
+    if (components.profileList)
+        components.profileList->Refresh();
+    built.backdrop = std::make_unique<DynamicBackdrop>(assets, *built.characters, false);
+    built.backdrop->SetBackdrop(ChooseMenuBackdrop(components.profileList,
+                                                   options ? options->DefaultBackdrop.str() : std::string(),
+                                                   TerritoryDefinition::GetTable()));
+}
+
 Menus::~Menus()
 {
     m_alive.reset();
     if (IMusicPlayer* music = GetMusicPlayer())
         music->Stop(kMusicStopFade);
     m_switcher.Release();
+    // Before the entry the build job may still be writing them; it lets go of its own share when done.
+    if (m_ready) {
+        m_built->backdrop.reset();
+        m_built->characters.reset();
+    }
     m_popups.reset();
     if (!m_ready)
         SetMainThreadSleepsForWorker(false);
@@ -112,10 +139,14 @@ void Menus::Enter()
         // the trigger is left for the credits to come.
         Log("Menus: the end-of-campaign credits are not built; opening the main menu");
         OpenMainMenu();
+        StartMusic();
+    } else if (skipMainMenu && !enteredOnce) {
+        OpenSkippingMainMenu();
     } else {
         OpenFromTrigger();
+        StartMusic();
     }
-    StartMusic();
+    enteredOnce = true;
     m_overlay->Hide();
     m_ready = true;
     SetMainThreadSleepsForWorker(false);
@@ -131,6 +162,14 @@ void Menus::OpenFromTrigger()
     OpenMainMenu();
 }
 
+// The skip leads on into the current profile's campaign, so no front-end music starts; until the profile
+// menu exists the main menu stands in.
+void Menus::OpenSkippingMainMenu()
+{
+    Log("Menus: the profile menu is not built; opening the main menu");
+    OpenMainMenu();
+}
+
 void Menus::StartMusic()
 {
     IMusicPlayer* music = GetMusicPlayer();
@@ -140,17 +179,16 @@ void Menus::StartMusic()
     music->Start(kMusicLoop, 0.0f);
 }
 
-void Menus::OpenMenu(std::shared_ptr<Menu> menu)
+void Menus::OpenMenu(std::shared_ptr<Menu> menu, bool blur)
 {
-    m_switcher.Open(std::move(menu));
+    m_switcher.Open(std::move(menu), blur);
 }
 
 void Menus::OpenMainMenu()
 {
     auto menu = std::make_shared<MainMenu>(m_menuComponents.get());
     menu->OnExit = [this] { RequestQuit(); };
-    m_switcher.pendingBlur = false;
-    OpenMenu(std::move(menu));
+    OpenMenu(std::move(menu), false);
 }
 
 void Menus::RequestQuit()
@@ -183,6 +221,7 @@ void Menus::Update(const UpdateInfo& info)
         return;
     }
     m_switcher.Update(info.dt);
+    m_built->backdrop->Update(info.dt);
     if (m_popups)
         m_popups->Update(info);
     if (const std::shared_ptr<Menu> current = m_switcher.GetCurrent())
@@ -196,6 +235,14 @@ void Menus::Update(const UpdateInfo& info)
         }
     }
     m_logo.EndFrame(info.dt);
+}
+
+void Menus::DrawBackdrop(DrawContext& context) const
+{
+    DynamicBackdrop& backdrop = *m_built->backdrop;
+    backdrop.SetViewRect(context.GetScreen().visibleRect);
+    backdrop.Draw(context);
+    backdrop.DrawBodies(context);
 }
 
 void Menus::DrawLogo(DrawContext& context) const
@@ -227,7 +274,7 @@ void Menus::Draw(DrawContext& context)
     if (onBackdrop) {
         if (blur && blurScreen)
             blurScreen->Request(context.screenIndex);
-        // The animated backdrop joins here once battle rendering provides it.
+        DrawBackdrop(context);
         DrawLogo(context);
         if (blur && !popupShown && blurScreen)
             blurScreen->Draw(context, false);

@@ -10,10 +10,12 @@
 
 namespace vek {
 
+class DynamicBackdrop;
 class IMusicPlayer;
 class LoadingMenu;
 class Menu;
 class PopupMenu;
+class RigidCharacterFactory;
 struct MenuComponents;
 struct SystemComponents;
 
@@ -30,16 +32,24 @@ public:
     Menus(System::MessageHandler sendMessage, SystemComponents& components);
     ~Menus() override;
 
+    // The debug switch "skipMainMenu": the first entry since start-up goes to the current profile instead
+    // of the main menu. Declared with the state, never turned on by the program.
+    static bool skipMainMenu;
+    // Whether the front end has been entered since start-up (or since a test cleared it).
+    static bool enteredOnce;
+
     bool HandleInput(UserInput& input) override;
     void Update(const UpdateInfo& info) override;
     void Draw(DrawContext& context) override;
 
-    // The caller sets the switcher's pendingBlur first.
-    void OpenMenu(std::shared_ptr<Menu> menu);
+    // blur: the menu is modal, and the backdrop and logo are darkened behind it.
+    void OpenMenu(std::shared_ptr<Menu> menu, bool blur);
     void OpenMainMenu();
     void RequestQuit();
 
     bool IsReady() const { return m_ready; }
+    // Null before the entry.
+    const DynamicBackdrop* GetBackdrop() const { return m_ready ? m_built->backdrop.get() : nullptr; }
     const MenuSwitcher& GetSwitcher() const { return m_switcher; }
 
     // Set by the flows that leave the state: all input is swallowed from then on.
@@ -53,11 +63,17 @@ private:
         Texture logo;
         Texture bottom;
         Texture secondary;
+        std::unique_ptr<RigidCharacterFactory> characters;
+        std::unique_ptr<DynamicBackdrop> backdrop;
     };
+
+    static void Build(Built& built, SystemComponents& components);
 
     void Enter();
     void OpenFromTrigger();
+    void OpenSkippingMainMenu();
     void StartMusic();
+    void DrawBackdrop(DrawContext& context) const;
     void DrawLogo(DrawContext& context) const;
     IMusicPlayer* GetMusicPlayer() const;
 

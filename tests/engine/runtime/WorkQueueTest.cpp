@@ -38,13 +38,7 @@ struct FailureLog
     }
 };
 
-void WaitUntilIdle(const ThreadedWorkQueue& queue)
-{
-    while (queue.IsBusy())
-        std::this_thread::yield();
-}
-
-TEST(ThreadedWorkQueue, RunsJobsInPostingOrderAndIsBusyUntilTheLastFinishes)
+TEST(ThreadedWorkQueue, RunsJobsInPostingOrderAndIsBusyAndWaitedForUntilTheLastFinishes)
 {
     FailureLog failures;
     ThreadedWorkQueue queue(failures.Handler());
@@ -62,7 +56,8 @@ TEST(ThreadedWorkQueue, RunsJobsInPostingOrderAndIsBusyUntilTheLastFinishes)
     started.wait();
     EXPECT_TRUE(queue.IsBusy());
     release.count_down();
-    WaitUntilIdle(queue);
+    queue.WaitUntilIdle();
+    EXPECT_FALSE(queue.IsBusy());
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_TRUE(failures.messages.empty());
 }
@@ -94,7 +89,8 @@ TEST(ThreadedWorkQueue, ThrowingJobEndsTheWorkerAndLeavesTheQueueBusy)
             hold.count_down();
             failures.reported.get_future().wait();
             queue.Post([&laterJobRan] { laterJobRan = true; });
-            EXPECT_TRUE(queue.IsBusy());
+            queue.WaitUntilIdle();
+            EXPECT_TRUE(queue.IsBusy()) << "the wait ends with the worker, not with its jobs";
         }
         EXPECT_EQ(failures.messages, (std::vector<std::string>{test.message}));
         EXPECT_FALSE(laterJobRan);
@@ -118,7 +114,7 @@ TEST(ThreadedWorkQueue, JobMayPostToItsOwnQueue)
     std::promise<void> second;
     queue.Post([&] { queue.Post([&second] { second.set_value(); }); });
     second.get_future().wait();
-    WaitUntilIdle(queue);
+    queue.WaitUntilIdle();
     std::lock_guard<std::mutex> lock(failures.mutex);
     EXPECT_TRUE(failures.messages.empty());
 }

@@ -190,6 +190,26 @@ TEST(ButtonStateTest, EachStateCombinationShowsItsSegment)
     }
 }
 
+// State segments of one frame each on a timeline running at 30 frames a second: the node stays on the
+// state's frame instead of running on into the frames of the next states.
+TEST(ButtonStateTest, AStateOfOneFrameKeepsShowingItsFrame)
+{
+    const test::LayoutTree tree(ButtonSprite(true), "button");
+    Button button(nullptr, nullptr, MenuItemDesc::Empty(), tree.root.get());
+    const auto runOneSecond = [&button] {
+        for (int i = 0; i < 60; ++i)
+            button.Update(test::Tick(1.0f / 60.0f));
+    };
+    runOneSecond();
+    EXPECT_EQ(tree.root->currentFrame, 0) << "idle";
+    button.Select();
+    runOneSecond();
+    EXPECT_EQ(tree.root->currentFrame, 2) << "selected";
+    button.Deselect();
+    runOneSecond();
+    EXPECT_EQ(tree.root->currentFrame, 0) << "idle again";
+}
+
 TEST(ButtonStateTest, KeyboardActivationShowsActiveForATenthOfASecond)
 {
     const test::LayoutTree tree(ButtonSprite(true), "button");

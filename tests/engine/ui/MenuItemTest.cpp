@@ -294,6 +294,11 @@ TEST_F(LayoutTest, SegmentsEndOnceOrLoopAndUnknownOnesChangeNothing)
     m_root->SetAnimation("intro");
     EXPECT_FALSE(m_root->IsAnimationPlaying());
     EXPECT_EQ(m_root->GetAnimationName(), "intro");
+    for (int i = 0; i < 10; ++i)
+        m_root->Update(test::Tick(0.1f));
+    EXPECT_EQ(node.currentFrame, 4) << "a switched-to segment plays through and holds its last frame";
+    EXPECT_FALSE(node.playing);
+    EXPECT_EQ(finished.size(), 1u) << "without a finish callback";
     EXPECT_TRUE(m_root->HasAnimation("idle"));
     EXPECT_FALSE(m_root->HasAnimation("outro"));
 }

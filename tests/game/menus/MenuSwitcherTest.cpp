@@ -67,14 +67,12 @@ TEST_P(MenuSwitching, ReplacesTheCurrentMenuOnlyAfterItClosed)
     const auto second = Make(false);
     const auto third = Make(false);
 
-    m_switcher.pendingBlur = true;
-    m_switcher.Open(first);
+    m_switcher.Open(first, true);
     EXPECT_EQ(m_switcher.GetCurrent(), first) << "the first menu shows at once";
     EXPECT_TRUE(m_switcher.IsCurrentBlurred());
 
-    m_switcher.pendingBlur = false;
-    m_switcher.Open(second);
-    m_switcher.Open(third);
+    m_switcher.Open(second, false);
+    m_switcher.Open(third, true);
     EXPECT_EQ(m_switcher.GetPending(), second) << "a second open while one is pending is ignored";
     EXPECT_EQ(first->closeCalls, 1);
 
@@ -87,7 +85,8 @@ TEST_P(MenuSwitching, ReplacesTheCurrentMenuOnlyAfterItClosed)
     m_switcher.Update(0.1f);
     EXPECT_EQ(m_switcher.GetCurrent(), second);
     EXPECT_EQ(m_switcher.GetPending(), nullptr);
-    EXPECT_FALSE(m_switcher.IsCurrentBlurred()) << "the blur flag follows the menu it was set for";
+    EXPECT_FALSE(m_switcher.IsCurrentBlurred())
+        << "the blur follows the menu it was opened with, not the ignored one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuSwitching, ::testing::ValuesIn(kSwitchCases),

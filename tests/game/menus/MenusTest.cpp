@@ -4,11 +4,20 @@
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/WorkQueues.h"
+#include "engine/ui/BlurScreen.h"
 #include "engine/ui/CompoundButton.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/MenuBackdrop.h"
+#include "game/session/ProfileList.h"
+#include "game/space/TerritoryDefinition.h"
+#include "game/visual/DynamicBackdrop.h"
 
+#include "../../support/RecordedShapes.h"
+#include "../../support/RecordingDraw.h"
 #include "MainMenuFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +104,8 @@ TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
     auto* main = dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
+    ASSERT_NE(menus->GetBackdrop(), nullptr);
+    EXPECT_EQ(menus->GetBackdrop()->GetBackdropName(), "default") << "no profile list";
 
     main->OnExit();
     EXPECT_EQ(m_requests, std::vector<int32_t>{4});
@@ -163,6 +174,127 @@ TEST_F(MenusTest, EveryTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
     Enter(*menus);
     EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
     EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "cutscene_menu") << "left for the credits";
+}
+
+TEST_F(MenusTest, OnlyTheFirstEntryWithSkipMainMenuGoesWithoutMusic)
+{
+    Menus::enteredOnce = false;
+    Menus::skipMainMenu = true;
+    {
+        const auto menus = Make();
+        Enter(*menus);
+        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr)
+            << "the main menu stands in for the profile menu";
+        EXPECT_TRUE(m_music.calls.empty());
+    }
+    m_music.calls.clear();
+    const auto menus = Make();
+    Enter(*menus);
+    EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
+    Menus::skipMainMenu = false;
+}
+
+TEST_F(MenusTest, TheBackdropIsTheTerritorysOfTheCurrentCampaignWhenTheTableHasIt)
+{
+    const auto menus = Make();
+    Enter(*menus); // the tables of the front end are loaded from here on
+    const struct
+    {
+        const char* name;
+        bool readable, campaign;
+        uint32_t territory;
+        const char* backdrop;
+    } cases[] = {
+        {"no campaign yet", true, false, 0, "default"},
+        {"a campaign in the sample territory", true, true, 0, "nebula"},
+        {"a territory the table lacks", true, true, 1, "default"},
+        {"an unreadable save", false, true, 0, "default"},
+    };
+    for (const auto& c : cases) {
+        ProfileList profiles;
+        PersistentHeader header;
+        header.NewCampaignPending = !c.campaign;
+        header.TerritoryIndex = c.territory;
+        ProfileList::AssignHeader(profiles.GetCurrentSlot(), header);
+        profiles.GetCurrentSlot().readable = c.readable;
+        EXPECT_EQ(ChooseMenuBackdrop(&profiles, "default", TerritoryDefinition::GetTable()), c.backdrop)
+            << c.name;
+    }
+    EXPECT_EQ(ChooseMenuBackdrop(nullptr, "default", TerritoryDefinition::GetTable()), "default");
+}
+
+bool Near(const fpVector2& a, float x, float y)
+{
+    return std::abs(a.x - x) < 0.5f && std::abs(a.y - y) < 0.5f;
+}
+
+// The sample's logo, 640 x 200, centred on the logo column (x 643) and the screen's middle.
+bool IsLogo(const test::RecordedShape& shape)
+{
+    return !shape.fill && Near(shape.quad.position, 323.0f, 440.0f) && Near(shape.quad.size, 640.0f, 200.0f);
+}
+
+// The sample's lower background, 960 x 560, centred on the whole-screen menu.
+bool IsBottom(const test::RecordedShape& shape)
+{
+    return !shape.fill && Near(shape.quad.position, 480.0f, 260.0f) && Near(shape.quad.size, 960.0f, 560.0f);
+}
+
+bool IsDarkening(const test::RecordedShape& shape)
+{
+    return shape.fill && shape.quad.color == 0xdc000000u && Near(shape.quad.size, 1920.0f, 1080.0f);
+}
+
+// Where the first shape of that kind is; the count when there is none.
+template <class Test> long IndexOf(const std::vector<test::RecordedShape>& shapes, Test test)
+{
+    return std::find_if(shapes.begin(), shapes.end(), test) - shapes.begin();
+}
+
+TEST_F(MenusTest, TheDarkeningGoesBehindAModalMenuAndOverTheMenuBehindAPopup)
+{
+    BlurScreen::Create();
+    const struct
+    {
+        const char* name;
+        bool modal, popup;
+    } cases[] = {{"main menu", false, false}, {"modal menu", true, false}, {"popup", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto menus = Make();
+        Enter(*menus);
+        Run(*menus, 1.0f);
+        if (c.modal)
+            menus->OpenMenu(std::make_shared<Menu>(&m_menu, 0), true);
+        if (c.popup)
+            ShowPopupOk("title", "text", 0.0f);
+        Run(*menus, 2.0f);
+
+        test::RecordingDraw draw;
+        menus->Draw(draw.context);
+        const std::vector<test::RecordedShape> shapes = test::RecordedInOrder(draw.device);
+
+        const long logo = IndexOf(shapes, IsLogo), bottom = IndexOf(shapes, IsBottom),
+                   darkening = IndexOf(shapes, IsDarkening), end = static_cast<long>(shapes.size());
+        ASSERT_LT(logo, end);
+        EXPECT_EQ(shapes[size_t(logo)].quad.color, 0xffffffffu) << "the logo unfaded, premultiplied";
+        EXPECT_LT(logo, bottom);
+        EXPECT_LT(bottom, end);
+        EXPECT_EQ(std::count_if(shapes.begin(), shapes.end(), IsDarkening), c.modal || c.popup ? 1 : 0);
+        if (c.modal) {
+            EXPECT_LT(logo, darkening);
+            EXPECT_LT(darkening, bottom) << "the menu and its background stay bright";
+        }
+        if (c.popup) {
+            EXPECT_LT(bottom + 1, darkening) << "the menu's own quads are darkened too";
+            EXPECT_LT(darkening + 1, end) << "the popup's card is drawn over the darkening";
+        }
+        if (!c.modal) {
+            EXPECT_LT(bottom + 1, std::min(darkening, end)) << "the main menu is drawn over its background";
+        }
+        ClearPopupStack();
+    }
+    BlurScreen::Destroy();
 }
 
 TEST_F(MenusTest, ARunWithoutMusicSkipsTheMusicSteps)

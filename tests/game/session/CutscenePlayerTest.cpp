@@ -1,11 +1,6 @@
 #include "game/session/CutscenePlayer.h"
 
 #include "engine/audio/IMusicPlayer.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/IGraphicsDevice.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RecordingDevice.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"
@@ -13,6 +8,7 @@
 
 #include "../../support/FrontEndFixture.h"
 #include "../../support/RecordedShapes.h"
+#include "../../support/RecordingDraw.h"
 
 #include <boost/format.hpp>
 #include <pugixml.hpp>
@@ -268,17 +264,10 @@ TEST_F(CutscenePlayerTest, TheBlackBandIsDrawnWithSubtitlesOff)
     TickUntil(
         *player, [] { return false; }, 120);
     EXPECT_FALSE(player->GetSubtitle());
-    RecordingDevice device;
-    const ScopedGraphicsDevice installed(device);
-    QuadBatch quads(256);
-    PrimitiveBatch primitives;
-    primitives.SetOrthoCamera(Screen::Get(0));
-    DrawContext context;
-    context.quadBatch = &quads;
-    context.primitiveBatch = &primitives;
-    player->Draw(context);
+    test::RecordingDraw draw;
+    player->Draw(draw.context);
     const float line = static_cast<float>(m_fonts.FindFont("body_medium")->GetLineHeight());
-    const std::vector<test::RecordedQuad> fills = test::RecordedFills(device);
+    const std::vector<test::RecordedQuad> fills = test::RecordedFills(draw.device);
     EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const test::RecordedQuad& fill) {
         return std::abs(fill.position.y - (1080.0f - line)) < 0.01f && std::abs(fill.size.y - line) < 0.01f &&
                std::abs(fill.size.x - 1920.0f) < 0.01f && fill.color == 0xFF000000u;

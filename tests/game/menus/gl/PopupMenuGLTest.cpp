@@ -1,17 +1,9 @@
-#include "../../../engine/graphics/gl/GLTestContext.h"
-
 #include "engine/foundation/PackedColor.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RenderTarget.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "game/menus/PopupMenu.h"
 
-#include "../PopupFixture.h"
+#include "QuarterScreenFixture.h"
 
 #include <cstdlib>
 
@@ -20,9 +12,8 @@ namespace {
 
 using test::PixelNear;
 
-// A quarter of the 1920 x 1080 layout: one pixel per four virtual units.
-constexpr int kWidth = 480;
-constexpr int kHeight = 270;
+constexpr int kWidth = test::kQuarterWidth;
+constexpr int kHeight = test::kQuarterHeight;
 // Cleared to packed 0xFFA00000.
 constexpr uint8_t kBackground[4] = {0, 0, 160, 255};
 // The sample art's colours.
@@ -42,16 +33,9 @@ bool Inside(int x, int y, float left, float top, float width, float height)
     return x >= left / 4 - 1 && x <= (left + width) / 4 + 1 && y >= top / 4 - 1 && y <= (top + height) / 4 + 1;
 }
 
-class PopupMenuGL : public test::PopupFixture
+class PopupMenuGL : public test::QuarterScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        PopupFixture::SetUp();
-        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
-        Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 1, 1.0f);
-    }
-
     void Run(PopupMenu& menu, int frames)
     {
         for (int i = 0; i < frames; ++i) {
@@ -63,24 +47,13 @@ protected:
     }
 
     // The host's plain screen, with the popup menu above it.
-    RgbaImage Draw(PopupMenu& menu)
+    static RgbaImage Draw(PopupMenu& menu)
     {
-        RenderTarget target(iVector2(kWidth, kHeight), kTextureFormatRgba8, 0, false);
-        RenderTarget::Bind(target, true);
-        ClearFramebuffer(&target, true, 0xFFA00000u, false);
-        const Screen& screen = Screen::Get(0);
-        const Camera camera = Camera::CreateOrthoForScreen(fpMatrix4::Identity(), screen, true, -1024.0f, 1024.0f);
-        QuadBatch quads(256);
-        quads.GetCamera() = camera;
-        PrimitiveBatch primitives;
-        primitives.SetCamera(camera);
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        quads.Begin(kBlendAlpha, fpMatrix4::Identity());
-        menu.Draw(context);
-        quads.End();
-        return CaptureFrame(target.GetSize());
+        return DrawFrame(0xFFA00000u, [&menu](DrawContext& context) {
+            context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
+            menu.Draw(context);
+            context.quadBatch->End();
+        });
     }
 
     // Light grey pixels: inside the header or the description box, and some in each.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "../../../engine/graphics/gl/GLTestContext.h"
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Framebuffer.h"
+#include "engine/graphics/PrimitiveBatch.h"
+#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/RenderTarget.h"
+
+#include "../PopupFixture.h"
+
+#include <functional>
+
+namespace vek::test {
+
+// A quarter of the 1920 x 1080 layout: one pixel per four virtual units.
+constexpr int kQuarterWidth = 480;
+constexpr int kQuarterHeight = 270;
+
+// The popup fixture on a screen of a quarter of the layout's size.
+class QuarterScreenFixture : public PopupFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupFixture::SetUp();
+        Screen::SetScreens({Screen(iVector2(kQuarterWidth, kQuarterHeight))});
+        Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 1, 1.0f);
+    }
+
+    // The frame cleared to the packed colour, then drawn by draw through the screen's camera.
+    static RgbaImage DrawFrame(uint32_t clearColor, const std::function<void(DrawContext&)>& draw)
+    {
+        RenderTarget target(iVector2(kQuarterWidth, kQuarterHeight), kTextureFormatRgba8, 0, false);
+        RenderTarget::Bind(target, true);
+        ClearFramebuffer(&target, true, clearColor, false);
+        const Camera camera =
+            Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1024.0f, 1024.0f);
+        QuadBatch quads(1024);
+        quads.GetCamera() = camera;
+        PrimitiveBatch primitives;
+        primitives.SetCamera(camera);
+        DrawContext context;
+        context.quadBatch = &quads;
+        context.primitiveBatch = &primitives;
+        draw(context);
+        return CaptureFrame(target.GetSize());
+    }
+};
+
+} // namespace vek::test
