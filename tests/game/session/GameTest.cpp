@@ -1,5 +1,4 @@
 #include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
 #include "engine/runtime/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"
@@ -7,13 +6,17 @@
 #include "game/definitions/EncounterDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/EncounterSimulator.h"
+#include "game/mission/EntitySimulator.h"
 #include "game/script/Sequence.h"
 #include "game/space/SpaceGame.h"
 #include "game/visual/Visualizer.h"
 #include "game/world/Actor.h"
+#include "game/world/EntityList.h"
+#include "game/world/Ladder.h"
 #include "game/world/Tileset.h"
 #include "game/world/World.h"
 
+#include "../../support/ArchiveBytes.h"
 #include "../../support/GridTileMap.h"
 #include "GameFixture.h"
 
@@ -313,12 +316,6 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
     EXPECT_TRUE(game->GetSession().hasFocus);
 
     game->GetSession().LeaveSpaceMap();
-    // Entities draw their random value from the global generator.
-    Random::InitGlobal(7);
-    struct GlobalRandom
-    {
-        ~GlobalRandom() { Random::ShutdownGlobal(); }
-    } globalRandom;
     World& world = game->GetWorld();
     auto ship = test::GridTileMap({".....", ".....", "....."});
     world.AssignEntityId(*ship);
@@ -431,6 +428,44 @@ TEST_F(GameLoadFailureTest, ASlotThatCouldNotBeReadStartsNoCampaign)
     EXPECT_EQ(loadFailures, 1);
     EXPECT_TRUE(game->HasLoadFailed());
     ExpectFileUntouchedBySaves();
+}
+
+TEST_F(GameTest, ASavedBattleLoadsBackIntoANewGame)
+{
+    Make();
+    World& world = game->GetWorld();
+    auto ladder = std::make_unique<Ladder>();
+    const uint32_t ladderId = world.AssignEntityId(*ladder);
+    world.AddEntity(std::move(ladder));
+    world.RoundNumber = 4;
+    SaveRequestedEvent.Emit(kSaveNow);
+    Frame(100.0);
+    game.reset();
+
+    persistent = std::make_shared<Persistent>();
+    SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+    Make();
+    EXPECT_FALSE(game->HasLoadFailed());
+    EXPECT_EQ(persistent->Difficulty, "Regular");
+    EXPECT_EQ(game->GetWorld().RoundNumber, 4);
+    const Entity* loaded = game->GetWorld().Registry.FindEntity(ladderId);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Type, EntityType::Ladder);
+    EXPECT_GE(game->GetWorld().LastEntityId, ladderId) << "new ids never meet a loaded one";
+}
+
+TEST_F(GameTest, AnEntityListWithATakenIdIsRefusedWhole)
+{
+    Make();
+    World& world = game->GetWorld();
+    auto first = std::make_unique<Ladder>();
+    auto second = std::make_unique<Ladder>();
+    first->Id = 5;
+    second->Id = 5;
+    const std::vector<const Entity*> entities = {first.get(), second.get()};
+    InputArchive in = test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
+    EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in), InputArchive::CorruptData);
+    EXPECT_EQ(world.Registry.Size(), 0u) << "nothing joined";
 }
 
 } // namespace
