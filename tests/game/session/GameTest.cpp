@@ -91,6 +91,23 @@ TEST_F(GameTest, ANewCampaignIsWrittenDuringConstruction)
     EXPECT_FALSE(game->HasLoadFailed());
 }
 
+TEST_F(GameTest, TheDebugEncounterSettingIsTakenAsTheFirstEncounter)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    settings.Register("Debug.SetEncounter", "", Variant(""), SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    Make();
+    EXPECT_EQ(game->GetSession().pendingTrigger, nullptr);
+    game.reset();
+    settings.Set("Debug.SetEncounter", Variant("ambush_bay"));
+    Make();
+    const std::shared_ptr<EncounterTrigger> trigger = game->GetSession().pendingTrigger;
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(*trigger, EncounterTrigger("ambush_bay", ""));
+    EXPECT_FALSE(trigger->restart);
+    EXPECT_FALSE(trigger->transitionStarted);
+    EXPECT_EQ(settings.GetString("Debug.SetEncounter"), "") << "taken";
+}
+
 // What one frame runs, by what holds the battle.
 TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
 {
