@@ -396,8 +396,7 @@ void Game::Autosave(const UpdateInfo& frame)
 
 void Game::PreDraw(DrawContext& context)
 {
-    if (!m_cutscenePlayer)
-        m_visualizer->Render(context);
+    m_visualizer->Render(context);
 }
 
 void Game::Render(DrawContext& context)

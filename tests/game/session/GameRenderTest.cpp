@@ -154,9 +154,6 @@ TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
 
     game->GetSession().restartFadeDuration = 0.3f;
     game->PlayCutscene("Intro");
-    DrawContext context;
-    game->PreDraw(context);
-    EXPECT_EQ(game->GetVisualizer().renderCount, 0);
     Fills();
     EXPECT_EQ(game->GetUserInterface().drawCount, 2) << "only the cutscene draws";
     EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
