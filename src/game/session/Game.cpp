@@ -256,7 +256,7 @@ std::string Game::GetLoadingText() const
     if (!IsLoading() || !m_world->CurrentEncounter || !texts)
         return {};
     const bool fixedShip = !m_world->CurrentEncounter->generator.specificPatchset.empty();
-    return texts->GetLine(fixedShip ? "loading_static" : "loading_generation").str();
+    return texts->GetLine(fixedShip ? kLoadingStaticText : kLoadingGenerationText).str();
 }
 
 void Game::PlayCutscene(const std::string& name)
