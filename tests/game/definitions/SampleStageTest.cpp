@@ -62,7 +62,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         const char* file;
         size_t rows;
     } cases[] = {
-        {BundleDefinition::GetTable(), "bundle", 2},
+        {BundleDefinition::GetTable(), "bundle", 3},
         {Constants::GetTable(), "constants", 2},
         {DifficultyDefinition::GetTable(), "difficulties", 3},
         {ExperienceDefinition::GetTable(), "experience", 3},

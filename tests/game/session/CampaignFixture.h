@@ -80,7 +80,6 @@ protected:
     {
         Random::InitGlobal(20261227);
         SettingsHandler& settings = SettingsHandler::Create();
-        settings.LoadDefinitions("Definitions/settings_game.xml");
         for (const char* key : {"Cutscene.Name", "Menus.TriggerMenu"})
             settings.Register(key, "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
         for (const char* key : {"Cutscene.SystemState", "Menus.EndGame"})
