@@ -4,12 +4,14 @@
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
+#include "engine/runtime/SystemComponents.h"
 #include "game/menus/GameWidgetTypes.h"
 #include "game/menus/Menus.h"
 #include "game/menus/StartupStates.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/ProfileList.h"
 #include "game/session/ScreenResolution.h"
+#include "game/session/WorldDebugDraw.h"
 #include "game/visual/FringeSet.h"
 
 namespace vek {
@@ -41,14 +43,16 @@ void LoadGameDefinitions()
     DefinitionTableBase::LoadTablesOnce(kGameStartupDefinitionStage);
 }
 
-void InitGameGraphics(SystemComponents&, System::MessageHandler)
+void InitGameGraphics(SystemComponents& components, System::MessageHandler)
 {
-    // The particle quality, debug draws, render targets and gradient texture join here as they come.
+    // The particle quality, the space debug draw, render targets and gradient texture join here as they come.
     ScreenResolution::Init();
+    CreateWorldDebugDraw(components.assetHandler, components.debugFont);
 }
 
 void ShutdownGameGraphics()
 {
+    ReleaseWorldDebugDraw();
     ScreenResolution::Shutdown();
 }
 
