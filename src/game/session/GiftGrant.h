@@ -10,7 +10,5 @@ class GameSession;
 // Grants the gift once per campaign: its additive outset, and while roaming with new crew the crew in
 // the world brought in line with the record, which keeps its crew marked new. Unknown names do nothing.
 void GrantGift(std::string_view name, GameSession& session, CampaignHost& host);
-// Every gift in table order whose required setting is empty, or exists and is on.
-void GrantAvailableGifts(GameSession& session, CampaignHost& host);
 
 } // namespace vek

@@ -91,7 +91,8 @@ void ApplyCompletedEncounters(const OutsetDefinition& outset, Persistent& persis
         // Signed, so that a shop list longer than the reputation on offer starts at 0 instead of wrapping.
         const int64_t shopItems = int64_t(encounter->masterLoot.size());
         const int64_t offered = progress.MaxReputation;
-        for (int64_t i = std::max<int64_t>(0, offered - shopItems); i < completed.reputation && i < offered; ++i)
+        for (int64_t i = std::max<int64_t>(0, offered - shopItems); i < completed.reputation && i < offered;
+             ++i)
             progress.Taken.insert(uint32_t(i));
     }
 }

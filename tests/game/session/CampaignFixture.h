@@ -26,7 +26,10 @@ class RecordingHost : public CampaignHost
 public:
     explicit RecordingHost(const GameSession& session) : m_session(session) {}
 
-    void RemoveEntity(Entity& entity) override { calls.push_back("RemoveEntity " + std::to_string(entity.Id)); }
+    void RemoveEntity(Entity& entity) override
+    {
+        calls.push_back("RemoveEntity " + std::to_string(entity.Id));
+    }
     void SyncCrewToSave() override
     {
         calls.push_back("SyncCrewToSave");
@@ -36,7 +39,8 @@ public:
     void EnterTerritory() override
     {
         const Persistent& persistent = m_session.GetPersistent();
-        calls.push_back("EnterTerritory " + persistent.Territory + " money " + std::to_string(persistent.Money));
+        calls.push_back("EnterTerritory " + persistent.Territory + " money " +
+                        std::to_string(persistent.Money));
     }
     std::optional<int> FindSpaceMapNode(const std::string& name) const override
     {

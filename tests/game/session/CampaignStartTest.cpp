@@ -107,7 +107,8 @@ TEST_F(CampaignStartTest, AnUnknownDifficultyGivesWayToTheDefaultOne)
         StartNewGame(world, host);
         const const_string_ref fallback = Constants::GetDefault().defaultDifficulty;
         EXPECT_EQ(Record().Difficulty, fallback.str()) << '"' << difficulty << '"';
-        EXPECT_EQ(Record().LowestDifficultyIndex, *DifficultyDefinition::GetTable().FindIndex(fallback.view()));
+        EXPECT_EQ(Record().LowestDifficultyIndex,
+                  *DifficultyDefinition::GetTable().FindIndex(fallback.view()));
         EXPECT_TRUE(log.Has({"unknown difficulty", "'" + fallback.str() + "'"})) << '"' << difficulty << '"';
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/Random.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/NotificationQueue.h"
 #include "engine/runtime/PopupStack.h"
@@ -41,6 +42,8 @@ protected:
     void SetUp() override
     {
         FrontEndFixture::SetUp();
+        // A new campaign seeds its generator from the global one, which start-up makes.
+        Random::InitGlobal(1);
         CreateWorkQueues();
         SettingsHandler::Instance()->Set("Game.SaveGame", Variant(kSaveName));
         m_components.profileList = &profiles;
@@ -54,6 +57,7 @@ protected:
         while (HasPopup())
             RemovePopup(GetPopupStack().back());
         System::StopWorkQueues();
+        Random::ShutdownGlobal();
         FrontEndFixture::TearDown();
     }
 

@@ -2,7 +2,6 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "CampaignFixture.h"
-#include "game/session/CampaignContent.h"
 #include "game/session/CampaignStart.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +15,12 @@ namespace {
 class GiftGrantTest : public test::CampaignTest
 {
 protected:
+    // The sample's gift without a required setting.
+    void GrantWelcomePack(GameSession& target, CampaignHost& targetHost) const
+    {
+        GrantGift("welcome_pack", target, targetHost);
+    }
+
     test::Bytes Saved(const Persistent& record) const
     {
         return test::WrittenBytes([&](OutputArchive& out) { record.Save(out); });
@@ -66,29 +71,12 @@ TEST_F(GiftGrantTest, NewCrewWhileRoamingIsSyncedAndStaysNew)
     }
 }
 
-TEST_F(GiftGrantTest, AGiftWithARequiredSettingWaitsForIt)
-{
-    GrantAvailableGifts(session, host);
-    EXPECT_EQ(Record().ReceivedGifts, std::set<std::string>{"welcome_pack"});
-
-    SettingsHandler& settings = *SettingsHandler::Instance();
-    settings.Register("PreorderBonus", "", false, SettingsHandler::kTemporary, SettingsHandler::kInternal);
-    GrantAvailableGifts(session, host);
-    EXPECT_FALSE(Record().ReceivedGifts.contains("preorder_hats"));
-
-    settings.Set("PreorderBonus", Variant(true));
-    GrantAvailableGifts(session, host);
-    EXPECT_TRUE(Record().ReceivedGifts.contains("preorder_hats"));
-    EXPECT_TRUE(ItemCollection::ContainsName(Record().Items.Hats, "golden_bowler"));
-}
-
 // A new campaign saved and loaded back has received its gifts; a new campaign after that gets them again.
 TEST_F(GiftGrantTest, ALoadedCampaignIsNotGivenItsGiftsAgainButANewOneIs)
 {
     Record().Difficulty = "Regular";
     StartNewGame(world, host);
-    AddNewContentToSave(Record(), {});
-    GrantAvailableGifts(session, host);
+    GrantWelcomePack(session, host);
     const int32_t money = Record().Money;
     EXPECT_EQ(money, 300);
     const test::Bytes saved = Saved(Record());
@@ -99,14 +87,14 @@ TEST_F(GiftGrantTest, ALoadedCampaignIsNotGivenItsGiftsAgainButANewOneIs)
     GameSession loadedSession(loaded);
     test::RecordingHost loadedHost(loadedSession);
     EXPECT_EQ(Saved(*loaded), saved);
-    GrantAvailableGifts(loadedSession, loadedHost);
+    GrantWelcomePack(loadedSession, loadedHost);
     EXPECT_EQ(Saved(*loaded), saved);
 
     loaded->NewCampaignPending = true;
     World loadedWorld(&loadedSession);
     StartNewGame(loadedWorld, loadedHost);
     EXPECT_TRUE(loaded->ReceivedGifts.empty());
-    GrantAvailableGifts(loadedSession, loadedHost);
+    GrantWelcomePack(loadedSession, loadedHost);
     EXPECT_EQ(loaded->Money, money);
     EXPECT_EQ(loaded->ReceivedGifts, std::set<std::string>{"welcome_pack"});
 }

@@ -71,8 +71,9 @@ TEST_F(OutsetApplicationTest, TheStartOutsetReplacesTheCampaignsBelongings)
     const ItemCollection& items = Record().Items;
 
     EXPECT_EQ(Names(items.Crew), (std::vector<std::string>{"ava", "bosun"}));
-    EXPECT_EQ(Names(items.Inventory), (std::vector<std::string>{"pistol", "medkit", "burst_rifle", "plated_vest",
-                                                                "repair_kit", "golden_idol", "scatter_gun"}));
+    EXPECT_EQ(Names(items.Inventory),
+              (std::vector<std::string>{"pistol", "medkit", "burst_rifle", "plated_vest", "repair_kit",
+                                        "golden_idol", "scatter_gun"}));
     // ava's actor wears the gunner's bowler, which the outset's own bowler then finds already owned.
     EXPECT_EQ(Names(items.Hats), (std::vector<std::string>{"bowler", "golden_bowler"}));
     ASSERT_EQ(items.Loadouts.size(), 2u);
@@ -135,12 +136,12 @@ TEST_F(OutsetApplicationTest, CompletedEncountersTakeTheLastShopItemsTheirReputa
         int32_t reputation;
         std::set<uint32_t> taken;
     } cases[] = {
-        {0, 3, {}},        // nothing on offer
-        {1, 3, {0}},       // m below n
-        {2, 3, {0, 1}},    // m equal to n
-        {4, 3, {2}},       // m above n: the first m - n are the mission's points
-        {4, 1, {}},        // the reputation earned ends before the shop items
-        {5, 5, {3, 4}},    // all of it
+        {0, 3, {}},     // nothing on offer
+        {1, 3, {0}},    // m below n
+        {2, 3, {0, 1}}, // m equal to n
+        {4, 3, {2}},    // m above n: the first m - n are the mission's points
+        {4, 1, {}},     // the reputation earned ends before the shop items
+        {5, 5, {3, 4}}, // all of it
     };
     for (const auto& c : cases) {
         Persistent& record = Record();
@@ -230,12 +231,8 @@ TEST_F(OutsetApplicationTest, MoneyStaysWithinItsRange)
         int32_t replaced;
         int32_t added;
     } cases[] = {
-        {0, 2000000, 999999, 999999},
-        {999000, 5000, 5000, 999999},
-        {10, -50, 0, 0},
-        {10, 2147483647, 999999, 999999},
-        {999999, -2147483647 - 1, 0, 0},
-        {300, 200, 200, 500},
+        {0, 2000000, 999999, 999999},     {999000, 5000, 5000, 999999},    {10, -50, 0, 0},
+        {10, 2147483647, 999999, 999999}, {999999, -2147483647 - 1, 0, 0}, {300, 200, 200, 500},
     };
     for (const auto& c : cases) {
         OutsetDefinition outset;
