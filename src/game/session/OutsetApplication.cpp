@@ -36,7 +36,8 @@ void EquipIfKnown(const DefinitionTable<Definition>& table, const_string_ref nam
     if (name.empty() || !table.Find(name))
         return;
     const uint32_t id = items.AddName(items.Inventory, name.view());
-    items.FindLoadout(crewName)->*slot = id;
+    if (Loadout* loadout = items.FindLoadout(crewName))
+        loadout->*slot = id;
 }
 
 void RemoveCrewOnPlayerShip(World& world, CampaignHost& host)
@@ -134,7 +135,8 @@ void ApplyOutsetCrew(const OutsetDefinition& outset, Persistent& persistent)
         const std::shared_ptr<ActorDefinition> actor = ActorDefinition::GetTable().Find(name);
         if (actor && !actor->hat.empty()) {
             const uint32_t hat = items.AddUnique(items.Hats, actor->hat.view());
-            items.FindLoadout(name)->Hat = hat;
+            if (Loadout* loadout = items.FindLoadout(name))
+                loadout->Hat = hat;
         }
     }
 }

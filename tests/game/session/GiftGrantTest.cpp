@@ -15,12 +15,6 @@ namespace {
 class GiftGrantTest : public test::CampaignTest
 {
 protected:
-    // The sample's gift without a required setting.
-    void GrantWelcomePack(GameSession& target, CampaignHost& targetHost) const
-    {
-        GrantGift("welcome_pack", target, targetHost);
-    }
-
     test::Bytes Saved(const Persistent& record) const
     {
         return test::WrittenBytes([&](OutputArchive& out) { record.Save(out); });
@@ -76,7 +70,7 @@ TEST_F(GiftGrantTest, ALoadedCampaignIsNotGivenItsGiftsAgainButANewOneIs)
 {
     Record().Difficulty = "Regular";
     StartNewGame(world, host);
-    GrantWelcomePack(session, host);
+    GrantGift("welcome_pack", session, host);
     const int32_t money = Record().Money;
     EXPECT_EQ(money, 300);
     const test::Bytes saved = Saved(Record());
@@ -87,14 +81,14 @@ TEST_F(GiftGrantTest, ALoadedCampaignIsNotGivenItsGiftsAgainButANewOneIs)
     GameSession loadedSession(loaded);
     test::RecordingHost loadedHost(loadedSession);
     EXPECT_EQ(Saved(*loaded), saved);
-    GrantWelcomePack(loadedSession, loadedHost);
+    GrantGift("welcome_pack", loadedSession, loadedHost);
     EXPECT_EQ(Saved(*loaded), saved);
 
     loaded->NewCampaignPending = true;
     World loadedWorld(&loadedSession);
     StartNewGame(loadedWorld, loadedHost);
     EXPECT_TRUE(loaded->ReceivedGifts.empty());
-    GrantWelcomePack(loadedSession, loadedHost);
+    GrantGift("welcome_pack", loadedSession, loadedHost);
     EXPECT_EQ(loaded->Money, money);
     EXPECT_EQ(loaded->ReceivedGifts, std::set<std::string>{"welcome_pack"});
 }
