@@ -42,8 +42,8 @@ protected:
     void SetUp() override
     {
         FrontEndFixture::SetUp();
-        // A new campaign seeds its generator from the global one, which start-up makes.
-        Random::InitGlobal(1);
+        // Entities and new campaigns draw from the global generator.
+        Random::InitGlobal(7);
         CreateWorkQueues();
         SettingsHandler::Instance()->Set("Game.SaveGame", Variant(kSaveName));
         m_components.profileList = &profiles;

@@ -1,5 +1,4 @@
 #include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
 #include "engine/runtime/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"
@@ -7,13 +6,17 @@
 #include "game/definitions/EncounterDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/EncounterSimulator.h"
+#include "game/mission/EntitySimulator.h"
 #include "game/script/Sequence.h"
 #include "game/space/SpaceGame.h"
 #include "game/visual/Visualizer.h"
 #include "game/world/Actor.h"
+#include "game/world/EntityList.h"
+#include "game/world/Ladder.h"
 #include "game/world/Tileset.h"
 #include "game/world/World.h"
 
+#include "../../support/ArchiveBytes.h"
 #include "../../support/GridTileMap.h"
 #include "GameFixture.h"
 
@@ -30,19 +33,20 @@ class GameTest : public test::GameFixture
 {
 };
 
-const std::vector<std::string> kMadeParts = {
-    "made session",        "made world",          "made space game", "made tile sets", "made visualizer",
-    "made ambient loops", "made user interface", "made simulator",  "made characters"};
+const std::vector<std::string> kMadeParts = {"made session",        "made world",      "made space game",
+                                             "made tile sets",      "made visualizer", "made ambient loops",
+                                             "made user interface", "made simulator",  "made characters"};
 
 TEST_F(GameTest, PartsAreMadeInOrderAndDeletedInTheirOwnOrder)
 {
     Make();
     EXPECT_EQ(PartLog(), kMadeParts);
     const std::vector<std::string> tilesets = {
-        "Tilesets/drifter.xml",        "Tilesets/drifter_midground.xml", "Tilesets/voltan.xml",
-        "Tilesets/voltan_midground.xml", "Tilesets/bar_midground.xml",   "Tilesets/bar.xml",
-        "Tilesets/junker_midground.xml", "Tilesets/junker.xml",          "Tilesets/regent_midground.xml",
-        "Tilesets/regent.xml"};
+        "Tilesets/drifter.xml",          "Tilesets/drifter_midground.xml",
+        "Tilesets/voltan.xml",           "Tilesets/voltan_midground.xml",
+        "Tilesets/bar_midground.xml",    "Tilesets/bar.xml",
+        "Tilesets/junker_midground.xml", "Tilesets/junker.xml",
+        "Tilesets/regent_midground.xml", "Tilesets/regent.xml"};
     EXPECT_EQ(game->GetWorld().Tilesets.size(), tilesets.size());
     for (const std::string& name : tilesets) {
         ASSERT_EQ(game->GetWorld().Tilesets.count(name), 1u) << name;
@@ -52,8 +56,8 @@ TEST_F(GameTest, PartsAreMadeInOrderAndDeletedInTheirOwnOrder)
 
     game.reset();
     std::vector<std::string> expected = kMadeParts;
-    for (const char* part : {"simulator", "ambient loops", "visualizer", "user interface", "characters", "world",
-                             "space game", "session"})
+    for (const char* part : {"simulator", "ambient loops", "visualizer", "user interface", "characters",
+                             "world", "space game", "session"})
         expected.push_back(std::string("deleting ") + part);
     EXPECT_EQ(PartLog(), expected);
     EXPECT_EQ(persistent.use_count(), 1) << "the session let go of the campaign";
@@ -64,13 +68,15 @@ TEST_F(GameTest, AThrowHalfWayDeletesWhatWasMadeInReverse)
     // A bundle whose second tile set is missing: the construction throws at the tile sets.
     test::TempFolder bundle;
     std::filesystem::create_directories(bundle / "Tilesets");
-    std::filesystem::copy_file(std::string(VEK_BUNDLE_DIR) + "/Tilesets/drifter.xml", bundle / "Tilesets/drifter.xml");
+    std::filesystem::copy_file(std::string(VEK_BUNDLE_DIR) + "/Tilesets/drifter.xml",
+                               bundle / "Tilesets/drifter.xml");
     FileHandler::Init(bundle.Path().string(), m_user / "user");
     FileHandler::ScanBundle();
 
     EXPECT_THROW(Make(), CheckReleaseError);
-    EXPECT_EQ(PartLog(), (std::vector<std::string>{"made session", "made world", "made space game",
-                                                   "deleting space game", "deleting world", "deleting session"}));
+    EXPECT_EQ(PartLog(),
+              (std::vector<std::string>{"made session", "made world", "made space game",
+                                        "deleting space game", "deleting world", "deleting session"}));
     EXPECT_EQ(persistent.use_count(), 1);
 }
 
@@ -86,6 +92,24 @@ TEST_F(GameTest, ANewCampaignIsWrittenDuringConstruction)
     read.Load(*in);
     EXPECT_EQ(read.Difficulty, "Regular");
     EXPECT_FALSE(game->HasLoadFailed());
+}
+
+TEST_F(GameTest, TheDebugEncounterSettingIsTakenAsTheFirstEncounter)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    settings.Register("Debug.SetEncounter", "", Variant(""), SettingsHandler::kTemporary,
+                      SettingsHandler::kInternal);
+    Make();
+    EXPECT_EQ(game->GetSession().pendingTrigger, nullptr);
+    game.reset();
+    settings.Set("Debug.SetEncounter", Variant("ambush_bay"));
+    Make();
+    const std::shared_ptr<EncounterTrigger> trigger = game->GetSession().pendingTrigger;
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(*trigger, EncounterTrigger("ambush_bay", ""));
+    EXPECT_FALSE(trigger->restart);
+    EXPECT_FALSE(trigger->transitionStarted);
+    EXPECT_EQ(settings.GetString("Debug.SetEncounter"), "") << "taken";
 }
 
 // What one frame runs, by what holds the battle.
@@ -108,13 +132,13 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
     const float half = kFrameTime * 0.5f;
     const std::vector<Case> cases = {
         {"battle", [](Game&) {}, 1, 0, 1, kFrameTime, kFrameTime, kFrameTime, true, 1},
-        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true, 1},
+        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true,
+         1},
         {"cutscene alone", [](Game& g) { g.PlayCutscene("Intro"); }, 0, 0, 0, 0.0f, 0.0f, 0.0f, false, 0},
-        {"modal menu", [](Game& g) { g.GetUserInterface().modalOpen = true; }, 0, 1, 1, 0.0f, 0.0f, kFrameTime,
-         false, 1},
-        {"encounter loading",
-         [](Game& g) { g.GetSimulator().GetEncounterSimulator().loading = true; }, 1, 0, 0, 0.0f, 0.0f,
-         kFrameTime, false, 0},
+        {"modal menu", [](Game& g) { g.GetUserInterface().modalOpen = true; }, 0, 1, 1, 0.0f, 0.0f,
+         kFrameTime, false, 1},
+        {"encounter loading", [](Game& g) { g.GetSimulator().GetEncounterSimulator().loading = true; }, 1, 0,
+         0, 0.0f, 0.0f, kFrameTime, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +184,8 @@ TEST_F(GameTest, WhoGetsTheInput)
     const std::vector<Case> cases = {
         {"battle", [](Game&) {}, false, 1, true, 1, 1, false},
         {"space map", [](Game& g) { g.GetSession().EnterSpaceMap(); }, false, 0, false, 1, 1, false},
-        {"used by the HUD", [](Game& g) { g.GetUserInterface().takesInput = true; }, true, 1, false, 1, 1, true},
+        {"used by the HUD", [](Game& g) { g.GetUserInterface().takesInput = true; }, true, 1, false, 1, 1,
+         true},
         {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -195,17 +220,17 @@ TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
         int32_t levelAfter;
     };
     const std::vector<Step> steps = {
-        {100.0, kSaveNone, false, false, 0},                    // the first frame starts the clock
-        {101.0, kSaveAfter5s, false, false, 0},                 // within 5 s: dropped
-        {106.0, kSaveNone, false, false, 0},                    // not deferred
-        {106.0, kSaveAfter5s, false, true, 0},                  // 6 s after the clock started
-        {106.5, kSaveAfter1s, false, false, 0},                 // within 1 s
-        {107.0, kSaveAfter1s, false, true, 0},                  // a second later
-        {107.0, SaveGameFrequency(4), false, false, 0},         // above 3: never
-        {107.5, kSaveNow, true, false, kSaveNow},               // kept behind the conversation
-        {107.6, kSaveNone, true, false, kSaveNow},              //
-        {107.7, kSaveNone, false, true, 0},                     // the first frame after it
-        {107.7, kSaveNow, false, true, 0},                      // at once
+        {100.0, kSaveNone, false, false, 0},            // the first frame starts the clock
+        {101.0, kSaveAfter5s, false, false, 0},         // within 5 s: dropped
+        {106.0, kSaveNone, false, false, 0},            // not deferred
+        {106.0, kSaveAfter5s, false, true, 0},          // 6 s after the clock started
+        {106.5, kSaveAfter1s, false, false, 0},         // within 1 s
+        {107.0, kSaveAfter1s, false, true, 0},          // a second later
+        {107.0, SaveGameFrequency(4), false, false, 0}, // above 3: never
+        {107.5, kSaveNow, true, false, kSaveNow},       // kept behind the conversation
+        {107.6, kSaveNone, true, false, kSaveNow},      //
+        {107.7, kSaveNone, false, true, 0},             // the first frame after it
+        {107.7, kSaveNow, false, true, 0},              // at once
     };
     std::vector<uint8_t> file = test::UserFile(kSaveName);
     for (const Step& step : steps) {
@@ -313,12 +338,6 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
     EXPECT_TRUE(game->GetSession().hasFocus);
 
     game->GetSession().LeaveSpaceMap();
-    // Entities draw their random value from the global generator.
-    Random::InitGlobal(7);
-    struct GlobalRandom
-    {
-        ~GlobalRandom() { Random::ShutdownGlobal(); }
-    } globalRandom;
     World& world = game->GetWorld();
     auto ship = test::GridTileMap({".....", ".....", "....."});
     world.AssignEntityId(*ship);
@@ -337,7 +356,8 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
         int32_t selected;
         bool focused;
     };
-    for (const Case& c : {Case{"out of range", 1, false}, Case{"negative", -1, false}, Case{"current", 0, true}}) {
+    for (const Case& c :
+         {Case{"out of range", 1, false}, Case{"negative", -1, false}, Case{"current", 0, true}}) {
         SCOPED_TRACE(c.name);
         game->GetSession().focusPoint = fpVector2(-1.0f, -1.0f);
         world.SelectedTurnActor = c.selected;
@@ -431,6 +451,45 @@ TEST_F(GameLoadFailureTest, ASlotThatCouldNotBeReadStartsNoCampaign)
     EXPECT_EQ(loadFailures, 1);
     EXPECT_TRUE(game->HasLoadFailed());
     ExpectFileUntouchedBySaves();
+}
+
+TEST_F(GameTest, ASavedBattleLoadsBackIntoANewGame)
+{
+    Make();
+    World& world = game->GetWorld();
+    auto ladder = std::make_unique<Ladder>();
+    const uint32_t ladderId = world.AssignEntityId(*ladder);
+    world.AddEntity(std::move(ladder));
+    world.RoundNumber = 4;
+    SaveRequestedEvent.Emit(kSaveNow);
+    Frame(100.0);
+    game.reset();
+
+    persistent = std::make_shared<Persistent>();
+    SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+    Make();
+    EXPECT_FALSE(game->HasLoadFailed());
+    EXPECT_EQ(persistent->Difficulty, "Regular");
+    EXPECT_EQ(game->GetWorld().RoundNumber, 4);
+    const Entity* loaded = game->GetWorld().Registry.FindEntity(ladderId);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Type, EntityType::Ladder);
+    EXPECT_GE(game->GetWorld().LastEntityId, ladderId) << "new ids never meet a loaded one";
+}
+
+TEST_F(GameTest, AnEntityListWithATakenIdIsRefusedWhole)
+{
+    Make();
+    World& world = game->GetWorld();
+    auto first = std::make_unique<Ladder>();
+    auto second = std::make_unique<Ladder>();
+    first->Id = 5;
+    second->Id = 5;
+    const std::vector<const Entity*> entities = {first.get(), second.get()};
+    InputArchive in =
+        test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
+    EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in), InputArchive::CorruptData);
+    EXPECT_EQ(world.Registry.Size(), 0u) << "nothing joined";
 }
 
 } // namespace
