@@ -255,6 +255,15 @@ std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_vi
     return record && !(*record)->m_abstract ? *record : nullptr;
 }
 
+std::optional<size_t> DefinitionTableBase::FindIndex(std::string_view name) const
+{
+    const std::shared_ptr<DefinitionBase> record = FindConcrete(name);
+    if (!record)
+        return std::nullopt;
+    const auto found = std::find(m_definitions.begin(), m_definitions.end(), record);
+    return size_t(found - m_definitions.begin());
+}
+
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const
 {
     return "Definition " + m_rowElement + " definition '" + name.str() + "' in file '" + path + "'";

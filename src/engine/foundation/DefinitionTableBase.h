@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     // Concrete records in the order they were first added: main file first, then the overlays.
     const std::vector<std::shared_ptr<DefinitionBase>>& GetDefinitions() const { return m_definitions; }
     size_t GetCount() const { return m_definitions.size(); }
+    // The load-order position of the concrete record of that name; none when there is no such record.
+    std::optional<size_t> FindIndex(std::string_view name) const;
 
     // A new default record of the table's kind; a template's whole record is copied into it.
     virtual std::shared_ptr<DefinitionBase> Create(const DefinitionBase* templateRecord) const = 0;

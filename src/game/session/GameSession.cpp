@@ -1,11 +1,11 @@
 #include "game/session/GameSession.h"
 
 #include "engine/foundation/InputArchive.h"
-#include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/runtime/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/TutorialPopupDefinition.h"
+#include "game/session/LocalizedText.h"
 #include "game/session/Persistent.h"
 #include "game/space/TerritoryDefinition.h"
 
@@ -15,12 +15,6 @@ namespace {
 constexpr uint32_t kRecordVersion = 1;
 constexpr uint8_t kGameStateCount = 3;
 constexpr float kNoTimeLimit = -1.0f;
-
-std::string Localized(const_string_ref id)
-{
-    const LocalizationHandler* localization = LocalizationHandler::Instance();
-    return localization ? std::string(localization->GetLine(id.c_str()).view()) : std::string(id.view());
-}
 
 } // namespace
 
@@ -85,12 +79,12 @@ void GameSession::ShowTutorialPopup(const std::string& name)
 {
     MarkTutorialPopupShown(name);
     if (const std::shared_ptr<TutorialPopupDefinition> popup = TutorialPopupDefinition::GetTable().Find(name))
-        ShowPopupOk(Localized(popup->HeaderId), Localized(popup->DescriptionId), kNoTimeLimit);
+        ShowPopupOk(LocalizedText(popup->HeaderId), LocalizedText(popup->DescriptionId), kNoTimeLimit);
 }
 
 void GameSession::ShowSaveFailedPopup()
 {
-    ShowPopupOk(Localized("popup_save_failed_title"), Localized("popup_save_failed_text"), kNoTimeLimit);
+    ShowPopupOk(LocalizedText("popup_save_failed_title"), LocalizedText("popup_save_failed_text"), kNoTimeLimit);
 }
 
 void GameSession::ApplyTerritoryToSpaceState(AssetHandler& assets)

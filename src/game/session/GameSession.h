@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -54,8 +55,12 @@ public:
     void LeaveSpaceMap();
 
     Persistent& GetPersistent() const { return *m_persistent; }
-    // For a new-game-plus start only.
-    void SetPersistent(std::shared_ptr<Persistent> persistent) { m_persistent = std::move(persistent); }
+    // For a new-game-plus start only; gives back the record it replaces.
+    std::shared_ptr<Persistent> SetPersistent(std::shared_ptr<Persistent> persistent)
+    {
+        std::swap(m_persistent, persistent);
+        return persistent;
+    }
 
     // The campaign's difficulty; null when the table has no such name.
     std::shared_ptr<DifficultyDefinition> GetDifficulty() const;

@@ -130,6 +130,12 @@ void PersonaStates::EnsureAll()
     }
 }
 
+void PersonaStates::ResetAll()
+{
+    for (auto& [name, state] : m_states)
+        state.Reset();
+}
+
 PersonaState* PersonaStates::Find(std::string_view name)
 {
     const auto found = m_states.find(std::string(name));

@@ -53,6 +53,8 @@ public:
 
     // Adds a fresh state for every persona the map lacks, in table order.
     void EnsureAll();
+    // Empties the experience of every state.
+    void ResetAll();
 
     PersonaState* Find(std::string_view name);
     const PersonaState* Find(std::string_view name) const;

@@ -62,7 +62,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         const char* file;
         size_t rows;
     } cases[] = {
-        {BundleDefinition::GetTable(), "bundle", 2},
+        {BundleDefinition::GetTable(), "bundle", 3},
         {Constants::GetTable(), "constants", 2},
         {DifficultyDefinition::GetTable(), "difficulties", 3},
         {ExperienceDefinition::GetTable(), "experience", 3},
@@ -79,7 +79,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 3},
-        {ActorDefinition::GetTable(), "actors", 2},
+        {ActorDefinition::GetTable(), "actors", 4},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
         {LootDefinition::GetTable(), "loot", 3},
@@ -87,9 +87,9 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {GroupDefinition::GetTable(), "groups", 2},
         {WeaponDefinition::GetTable(), "weapons", 4},
         {UtilityDefinition::GetTable(), "utilities", 3},
-        {TreasureDefinition::GetTable(), "treasure", 2},
+        {TreasureDefinition::GetTable(), "treasure", 3},
         {RareHatDefinition::GetTable(), "rare_hats", 1},
-        {OutsetDefinition::GetTable(), "outsets", 2},
+        {OutsetDefinition::GetTable(), "outsets", 4},
         {ModalDefinition::GetTable(), "modals", 2},
         {QuestDefinition::GetTable(), "quests", 3},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},

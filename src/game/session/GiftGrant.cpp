@@ -1,0 +1,34 @@
+#include "game/session/GiftGrant.h"
+
+#include "game/definitions/GiftDefinition.h"
+#include "game/definitions/OutsetDefinition.h"
+#include "game/session/CampaignHost.h"
+#include "game/session/GameSession.h"
+#include "game/session/OutsetApplication.h"
+#include "game/session/Persistent.h"
+
+#include <set>
+
+namespace vek {
+
+void GrantGift(std::string_view name, GameSession& session, CampaignHost& host)
+{
+    const std::shared_ptr<GiftDefinition> gift = GiftDefinition::GetTable().Find(name);
+    Persistent& persistent = session.GetPersistent();
+    if (!gift || persistent.ReceivedGifts.contains(std::string(name)))
+        return;
+    if (!gift->additiveOutset.empty())
+        if (const std::shared_ptr<OutsetDefinition> outset =
+                OutsetDefinition::GetTable().Find(gift->additiveOutset)) {
+            ApplyAdditiveOutset(*outset, persistent);
+            std::set<uint32_t>& newCrew = persistent.Items.Crew.NewIds;
+            if (!newCrew.empty() && session.GetGameState() == GameState::Roaming) {
+                const std::set<uint32_t> kept = newCrew;
+                host.SyncCrewToSave();
+                newCrew = kept;
+            }
+        }
+    persistent.ReceivedGifts.insert(std::string(name));
+}
+
+} // namespace vek
