@@ -5,6 +5,7 @@
 #include "game/world/Patchset.h"
 #include "game/world/TileMap.h"
 #include "game/world/TileMapLayer.h"
+#include "game/world/generator/SpawnEntity.h"
 
 #include <map>
 #include <memory>
