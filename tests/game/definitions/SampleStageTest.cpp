@@ -78,7 +78,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BannerDefinition::GetTable(), "banners", 2},
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
-        {GameObjectDefinition::GetTable(), "gameobjects", 3},
+        {GameObjectDefinition::GetTable(), "gameobjects", 5},
         {ActorDefinition::GetTable(), "actors", 4},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},
@@ -93,7 +93,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ModalDefinition::GetTable(), "modals", 2},
         {QuestDefinition::GetTable(), "quests", 3},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
-        {RoomTemplate::GetTable(), "rooms", 7},
+        {RoomTemplate::GetTable(), "rooms", 8},
         {TerritoryDefinition::GetTable(), "territories", 1},
     };
     for (const auto& c : cases)
