@@ -50,22 +50,43 @@ std::vector<const Patchset::Layer*> UndrawnDeckLayers(const Patchset::Patch& pat
     return undrawn;
 }
 
+std::string PatchName(const Patchset::Patch& patch)
+{
+    return (patch.owner ? patch.owner->GetName() + "/" : std::string()) + patch.name;
+}
+
 } // namespace
 
-void LevelGenerator::Generate(TileMap& map, const GeneratorDefinition& definition)
+void LevelGenerator::Generate(TileMap& map, const GeneratorDefinition& definition,
+                              std::vector<SpawnEntity>& spawns)
 {
+    m_roomPatches.clear();
     map.hull = HullDefinition::Find(definition.hullType.view());
     if (!map.hull)
-        throw CheckReleaseError("Encounter " + definition.name + " names an unknown hull: " +
-                                std::string(definition.hullType.view()));
+        throw CheckReleaseError("Encounter " + definition.name +
+                                " names an unknown hull: " + std::string(definition.hullType.view()));
     if (!definition.specificPatchset.empty())
-        GenerateFromPatch(map, definition);
+        GenerateFromPatch(map, definition, spawns);
     else
-        GenerateFromRooms(map, definition);
+        GenerateFromRooms(map, definition, spawns);
+}
+
+void LevelGenerator::PopulateForeground(TileMap& map, const GeneratorDefinition& definition,
+                                        std::vector<SpawnEntity>& spawns) const
+{
     if (map.foregroundLayerIndex < 0)
         throw CheckReleaseError("Encounter " + definition.name + " has no foreground layer (patch " +
                                 std::string(definition.specificPatchset.view()) + "/" +
                                 std::string(definition.specificPatch.view()) + ")");
+    Populate(map, definition, spawns);
+}
+
+std::string LevelGenerator::PatchOf(const SourceLayer& source) const
+{
+    const auto room = static_cast<size_t>(source.roomNumber);
+    if (room < m_roomPatches.size() && !m_roomPatches[room].empty())
+        return m_roomPatches[room];
+    return "of layer " + (source.layer ? source.layer->name : std::string());
 }
 
 bool LevelGenerator::IsLightLayer(const Patchset::Layer& layer)
@@ -73,7 +94,8 @@ bool LevelGenerator::IsLightLayer(const Patchset::Layer& layer)
     return layer.name.starts_with("Light");
 }
 
-bool LevelGenerator::CopyLayerTiles(const Patchset::Layer& patchLayer, TileMapLayer& mapLayer, iVector2 offset)
+bool LevelGenerator::CopyLayerTiles(const Patchset::Layer& patchLayer, TileMapLayer& mapLayer,
+                                    iVector2 offset)
 {
     bool loggedBadMapping = false;
     for (int32_t y = 0; y < patchLayer.size.y; ++y) {
@@ -109,7 +131,8 @@ std::shared_ptr<Tileset> LevelGenerator::FindTileset(std::string_view name) cons
     return found == m_tilesets.end() ? nullptr : found->second;
 }
 
-TileMapLayer* LevelGenerator::MapLayerFor(TileMap& map, const Patchset::Layer& patchLayer, iVector2 mapSize) const
+TileMapLayer* LevelGenerator::MapLayerFor(TileMap& map, const Patchset::Layer& patchLayer,
+                                          iVector2 mapSize) const
 {
     const bool light = IsLightLayer(patchLayer);
     if (!light) {
@@ -137,7 +160,8 @@ TileMapLayer* LevelGenerator::MapLayerFor(TileMap& map, const Patchset::Layer& p
     return layer.get();
 }
 
-void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition)
+void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition,
+                                       std::vector<SpawnEntity>& spawns)
 {
     Random& random = Random::GetGlobal();
     std::vector<GeneratedRoom> rooms;
@@ -153,16 +177,20 @@ void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& 
     });
 
     std::unordered_map<std::string, ShuffleDeck<PatchRef>> decks;
+    m_roomPatches.assign(rooms.size() + 1, std::string());
     for (const GeneratedRoom* room : order) {
         const std::string templateName(room->roomTemplate->GetName().view());
         auto deck = decks.find(templateName);
         if (deck == decks.end()) {
-            const auto patches = GetPatchAreasForRoom(std::string(definition.patchsetGroup.view()), templateName);
+            const auto patches =
+                GetPatchAreasForRoom(std::string(definition.patchsetGroup.view()), templateName);
             if (!patches || patches->empty())
                 continue;
-            deck = decks.try_emplace(templateName, *patches, random, "the patches of room " + templateName).first;
+            deck = decks.try_emplace(templateName, *patches, random, "the patches of room " + templateName)
+                       .first;
         }
         const Patchset::Patch& patch = *deck->second.Draw(random);
+        m_roomPatches[static_cast<size_t>(room->index) + 1] = PatchName(patch);
         const iVector2 anchor = PatchAnchor(patch);
         const iVector2 origin{room->position.x * kCompartmentTiles - anchor.x,
                               room->position.y * kCompartmentTiles - anchor.y};
@@ -183,18 +211,29 @@ void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& 
                 mapLayer->sourceLayers.push_back({*it, room->index + 1, offset, room->type, ""});
         }
     }
+    PopulateForeground(map, definition, spawns);
 }
 
-void LevelGenerator::GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition)
+void LevelGenerator::GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition,
+                                       std::vector<SpawnEntity>& spawns)
 {
     const PatchRef patch = GetPatchsetPatch(std::string(definition.specificPatchset.view()),
                                             std::string(definition.specificPatch.view()));
-    if (!patch)
-        return;
-    for (const auto& patchLayer : patch->layers) {
+    if (patch) {
+        m_roomPatches.assign(1, PatchName(*patch));
+        CopyWholePatch(map, *patch);
+    }
+    PopulateForeground(map, definition, spawns);
+    NormaliseToForeground(map);
+}
+
+void LevelGenerator::CopyWholePatch(TileMap& map, const Patchset::Patch& patch) const
+{
+    for (const auto& patchLayer : patch.layers) {
         auto layer = std::make_shared<TileMapLayer>();
         layer->depth = patchLayer->depth;
-        layer->pixelOffset = {patchLayer->tileOffset.x * kTilePixels.x, patchLayer->tileOffset.y * kTilePixels.y};
+        layer->pixelOffset = {patchLayer->tileOffset.x * kTilePixels.x,
+                              patchLayer->tileOffset.y * kTilePixels.y};
         layer->tileOffset = patchLayer->tileOffset;
         layer->sourceLayers.push_back({patchLayer, 0, {}, RoomType::MainRoute, ""});
         layer->light = IsLightLayer(*patchLayer);
@@ -211,15 +250,17 @@ void LevelGenerator::GenerateFromPatch(TileMap& map, const GeneratorDefinition& 
         }
         map.layers.push_back(layer);
     }
-    if (map.foregroundLayerIndex < 0)
-        return;
-    const TileMapLayer foreground = *map.layers[static_cast<size_t>(map.foregroundLayerIndex)];
-    map.patchOrigin = foreground.pixelOffset;
+}
+
+void LevelGenerator::NormaliseToForeground(TileMap& map)
+{
+    const TileMapLayer& foreground = *map.layers[static_cast<size_t>(map.foregroundLayerIndex)];
+    const fpVector2 pixels = foreground.pixelOffset;
+    const iVector2 tiles = foreground.tileOffset;
+    map.patchOrigin = pixels;
     for (const auto& layer : map.layers) {
-        layer->pixelOffset = {layer->pixelOffset.x - foreground.pixelOffset.x,
-                              layer->pixelOffset.y - foreground.pixelOffset.y};
-        layer->tileOffset = {layer->tileOffset.x - foreground.tileOffset.x,
-                             layer->tileOffset.y - foreground.tileOffset.y};
+        layer->pixelOffset = {layer->pixelOffset.x - pixels.x, layer->pixelOffset.y - pixels.y};
+        layer->tileOffset = {layer->tileOffset.x - tiles.x, layer->tileOffset.y - tiles.y};
     }
 }
 

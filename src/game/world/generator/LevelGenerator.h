@@ -5,11 +5,13 @@
 #include "game/world/Patchset.h"
 #include "game/world/TileMap.h"
 #include "game/world/TileMapLayer.h"
+#include "game/world/generator/SpawnEntity.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vek {
 
@@ -23,9 +25,18 @@ public:
 
     explicit LevelGenerator(const TilesetMap& tilesets) : m_tilesets(tilesets) {}
 
-    // Throws CheckReleaseError when the hull is unknown or the map ends without a foreground layer, since
-    // such a map could be saved but never loaded again; errors of the room layout pass through.
-    void Generate(TileMap& map, const GeneratorDefinition& definition);
+    // Appends the ship's entities to `spawns`. Throws CheckReleaseError when the hull is unknown or the map
+    // ends without a foreground layer, since such a map could be saved but never loaded again; errors of the
+    // room layout and of population pass through.
+    void Generate(TileMap& map, const GeneratorDefinition& definition, std::vector<SpawnEntity>& spawns);
+
+    // Turns the entities of the map layers' sources into spawn records and builds the rooms, door links and
+    // locked doors from them. The map must have a foreground layer. Throws CheckReleaseError for a room past
+    // the 31 that the cell's room number holds besides the default room.
+    void Populate(TileMap& map, const GeneratorDefinition& definition,
+                  std::vector<SpawnEntity>& spawns) const;
+    // Appends the room of a "room_info" record; throws CheckReleaseError for a record without entity.
+    static RoomInfo& AddRoomInfo(TileMap& map, const SpawnEntity& spawn);
 
     // False at the first patch cell outside the map layer; the cells written before it stay. A mapping
     // index past the layer's mappings leaves its cell, logged once per layer.
@@ -33,14 +44,25 @@ public:
     static bool IsLightLayer(const Patchset::Layer& layer);
 
 private:
-    void GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition);
-    void GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition);
+    void GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition,
+                           std::vector<SpawnEntity>& spawns);
+    void GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition,
+                           std::vector<SpawnEntity>& spawns);
+    void CopyWholePatch(TileMap& map, const Patchset::Patch& patch) const;
+    // Moves every layer so that the foreground layer lies at 0, keeping its old place as the patch origin.
+    static void NormaliseToForeground(TileMap& map);
+    void PopulateForeground(TileMap& map, const GeneratorDefinition& definition,
+                            std::vector<SpawnEntity>& spawns) const;
+    // For errors: the patch a source layer came from, by its room number.
+    std::string PatchOf(const SourceLayer& source) const;
     // Null when the world has no tile set of that name.
     std::shared_ptr<Tileset> FindTileset(std::string_view name) const;
     // The reused or new map layer for a patch layer; null when its tile set is missing.
     TileMapLayer* MapLayerFor(TileMap& map, const Patchset::Layer& patchLayer, iVector2 mapSize) const;
 
     const TilesetMap& m_tilesets;
+    // The patch of each generator room number, of the current call only.
+    std::vector<std::string> m_roomPatches;
 };
 
 } // namespace vek

@@ -34,16 +34,21 @@ protected:
         tilesets["Tilesets/drifter.xml"] = std::make_shared<Tileset>("Tilesets/drifter.xml");
     }
 
-    void Generate(const char* patchset, const char* patch, const char* hull) { Generate(map, patchset, patch, hull); }
+    void Generate(const char* patchset, const char* patch, const char* hull)
+    {
+        Generate(map, patchset, patch, hull);
+    }
     void Generate(TileMap& into, const char* patchset, const char* patch, const char* hull)
     {
-        LevelGenerator(tilesets).Generate(into, GeneratorDefinition("boarding", patchset, patch, hull, false));
+        LevelGenerator(tilesets).Generate(into, GeneratorDefinition("boarding", patchset, patch, hull, false),
+                                          spawns);
     }
 
     GlobalRandom random;
     test::SampleBundle bundle;
     LevelGenerator::TilesetMap tilesets;
     TileMap map;
+    std::vector<SpawnEntity> spawns;
 };
 
 TEST_F(LevelGeneratorSample, OnePatchBecomesTheWholeMap)
@@ -72,19 +77,22 @@ TEST_F(LevelGeneratorSample, MapsThatCouldNotBeLoadedAgainFail)
     };
     const Case cases[] = {
         {"whole_ship", "no_hull", "Encounter boarding names an unknown hull: no_hull"},
-        {"no_patch", "hull_standard", "Encounter boarding has no foreground layer (patch ships/sample_ship/no_patch)"},
+        {"no_patch", "hull_standard",
+         "Encounter boarding has no foreground layer (patch ships/sample_ship/no_patch)"},
     };
     for (const Case& c : cases) {
         TileMap fresh;
-        EXPECT_EQ(test::ErrorOf([&] { Generate(fresh, "ships/sample_ship", c.patch, c.hull); }), c.error) << c.patch;
+        EXPECT_EQ(test::ErrorOf([&] { Generate(fresh, "ships/sample_ship", c.patch, c.hull); }), c.error)
+            << c.patch;
     }
 }
 
 TEST_F(LevelGeneratorSample, MissingTilesetLeavesTheLayerOut)
 {
     tilesets.clear();
-    EXPECT_TRUE(test::ErrorOf([&] { Generate("ships/sample_ship", "whole_ship", "hull_standard"); })
-                    .starts_with("Encounter boarding has no foreground layer"));
+    EXPECT_TRUE(test::ErrorOf([&] {
+                    Generate("ships/sample_ship", "whole_ship", "hull_standard");
+                }).starts_with("Encounter boarding has no foreground layer"));
     EXPECT_TRUE(map.layers.empty());
 }
 
@@ -109,7 +117,7 @@ GeneratorDefinition RoomShip()
 TEST_F(LevelGeneratorSample, RoomsGetPatchesOnOneMapOfTheGrid)
 {
     const GeneratorDefinition definition = RoomShip();
-    LevelGenerator(tilesets).Generate(map, definition);
+    LevelGenerator(tilesets).Generate(map, definition, spawns);
     ASSERT_GE(map.foregroundLayerIndex, 0);
     size_t sources = 0;
     for (const auto& layer : map.layers) {
@@ -129,11 +137,12 @@ TEST_F(LevelGeneratorSample, RoomsGetPatchesOnOneMapOfTheGrid)
 TEST_F(LevelGeneratorSample, OneSeedGivesOneShip)
 {
     const GeneratorDefinition definition = RoomShip();
-    LevelGenerator(tilesets).Generate(map, definition);
+    LevelGenerator(tilesets).Generate(map, definition, spawns);
     Random::ShutdownGlobal();
     Random::InitGlobal(7);
     TileMap again;
-    LevelGenerator(tilesets).Generate(again, definition);
+    std::vector<SpawnEntity> spawnsAgain;
+    LevelGenerator(tilesets).Generate(again, definition, spawnsAgain);
     ASSERT_EQ(again.layers.size(), map.layers.size());
     for (size_t i = 0; i < map.layers.size(); ++i)
         EXPECT_EQ(again.layers[i]->cells, map.layers[i]->cells) << i;
