@@ -73,7 +73,6 @@ bool SpawnList::TryEntry(size_t index, const std::vector<PreplacedCandidate>& ca
                 continue;
             const auto actor = ActorDefinition::GetTable().Find(entry.name);
             if (actor && (!quota || quota->Take(entry.name))) {
-                added.names.push_back(entry.name);
                 added.preplaced.push_back(int32_t(i));
                 added.cost = actor->spawnCost;
                 added.units = 1;
@@ -86,9 +85,12 @@ bool SpawnList::TryEntry(size_t index, const std::vector<PreplacedCandidate>& ca
 
     if (added.units == 0 || unitLimit < added.units || !(budget >= added.cost)) {
         // Units of a failed attempt stay free for the entries tried after it.
-        if (quota)
+        if (quota) {
             for (const const_string_ref name : added.names)
                 quota->Return(name);
+            if (!added.preplaced.empty())
+                quota->Return(entry.name);
+        }
         return false;
     }
     ++counts[index];

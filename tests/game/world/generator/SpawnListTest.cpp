@@ -89,6 +89,7 @@ struct PickCase
     int32_t unitLimit;
     float budget;
     std::vector<const char*> names;
+    int32_t units;
     float cost;
 };
 
@@ -96,61 +97,29 @@ TEST_F(SpawnListPick, PicksByPriorityWithinTheLimitAndBudget)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const PickCase cases[] = {
+        // clang-format off
         {"a higher entry that fits keeps the lower one out",
-         {{"pirate_grunt", false, 5}, {"crew_gunner", false, 1}},
-         {},
-         2,
-         100.0f,
-         {"pirate_grunt", "pirate_grunt"},
-         6.0f},
+         {{"pirate_grunt", false, 5}, {"crew_gunner", false, 1}}, {}, 2, 100.0f,
+         {"pirate_grunt", "pirate_grunt"}, 2, 6.0f},
         {"the lower group once the higher no longer fits the budget",
-         {{"pirate_grunt", false, 5}, {"crew_gunner", false, 1}},
-         {},
-         3,
-         4.0f,
-         {"pirate_grunt", "crew_gunner", "crew_gunner"},
-         3.0f},
+         {{"pirate_grunt", false, 5}, {"crew_gunner", false, 1}}, {}, 3, 4.0f,
+         {"pirate_grunt", "crew_gunner", "crew_gunner"}, 3, 3.0f},
         {"Max caps an entry of the highest priority",
-         {{"pirate_grunt", false, 9, 0, 2}, {"crew_gunner", false, 0}},
-         {},
-         3,
-         100.0f,
-         {"pirate_grunt", "pirate_grunt", "crew_gunner"},
-         6.0f},
-        {"a group needs its whole cost",
-         {{"pirate_pair"}},
-         {},
-         2,
-         7.0f,
-         {"pirate_grunt", "pirate_drone"},
-         7.0f},
-        {"a group short of budget adds nothing", {{"pirate_pair"}}, {}, 2, 6.9f, {}, 0.0f},
-        {"a group fails whole under a limit of one", {{"pirate_pair"}}, {}, 1, 100.0f, {}, 0.0f},
-        {"a group's members in order",
-         {{"mixed_squad"}},
-         {},
-         3,
-         6.0f,
-         {"pirate_grunt", "pirate_grunt", "crew_gunner"},
-         6.0f},
-        {"a preplaced entry without its candidate",
-         {{"pirate_grunt", true}},
-         {"pirate_drone"},
-         5,
-         100.0f,
-         {},
-         0.0f},
-        {"a preplaced entry takes each candidate once",
-         {{"pirate_grunt", true}},
-         {"pirate_drone", "pirate_grunt", "pirate_grunt"},
-         5,
-         100.0f,
-         {"pirate_grunt", "pirate_grunt"},
-         6.0f},
-        {"unknown names add nothing", {{"no_such_actor"}}, {}, 5, 100.0f, {}, 0.0f},
-        {"an empty list", {}, {}, 5, 100.0f, {}, 0.0f},
-        {"a budget of 0 with positive costs", {{"pirate_grunt"}}, {}, 5, 0.0f, {}, 0.0f},
-        {"a budget that is not a number", {{"crew_gunner"}}, {}, 5, nan, {}, 0.0f},
+         {{"pirate_grunt", false, 9, 0, 2}, {"crew_gunner", false, 0}}, {}, 3, 100.0f,
+         {"pirate_grunt", "pirate_grunt", "crew_gunner"}, 3, 6.0f},
+        {"a group needs its whole cost", {{"pirate_pair"}}, {}, 2, 7.0f, {"pirate_grunt", "pirate_drone"}, 2, 7.0f},
+        {"a group short of budget adds nothing", {{"pirate_pair"}}, {}, 2, 6.9f, {}, 0, 0.0f},
+        {"a group fails whole under a limit of one", {{"pirate_pair"}}, {}, 1, 100.0f, {}, 0, 0.0f},
+        {"a group's members in order", {{"mixed_squad"}}, {}, 3, 6.0f,
+         {"pirate_grunt", "pirate_grunt", "crew_gunner"}, 3, 6.0f},
+        {"a preplaced entry without its candidate", {{"pirate_grunt", true}}, {"pirate_drone"}, 5, 100.0f, {}, 0, 0.0f},
+        {"a preplaced entry takes each candidate once, placing nothing new", {{"pirate_grunt", true}},
+         {"pirate_drone", "pirate_grunt", "pirate_grunt"}, 5, 100.0f, {}, 2, 6.0f},
+        {"unknown names add nothing", {{"no_such_actor"}}, {}, 5, 100.0f, {}, 0, 0.0f},
+        {"an empty list", {}, {}, 5, 100.0f, {}, 0, 0.0f},
+        {"a budget of 0 with positive costs", {{"pirate_grunt"}}, {}, 5, 0.0f, {}, 0, 0.0f},
+        {"a budget that is not a number", {{"crew_gunner"}}, {}, 5, nan, {}, 0, 0.0f},
+        // clang-format on
     };
     for (const PickCase& c : cases) {
         std::vector<Candidate> candidates;
@@ -160,7 +129,7 @@ TEST_F(SpawnListPick, PicksByPriorityWithinTheLimitAndBudget)
         SpawnList::Selection result;
         ListOf(c.entries).Pick(candidates, counts, c.unitLimit, result, nullptr, c.budget);
         EXPECT_EQ(result.names, std::vector<const_string_ref>(c.names.begin(), c.names.end())) << c.what;
-        EXPECT_EQ(result.units, int32_t(c.names.size())) << c.what;
+        EXPECT_EQ(result.units, c.units) << c.what;
         EXPECT_FLOAT_EQ(result.cost, c.cost) << c.what;
         for (const int32_t used : result.preplaced) {
             EXPECT_FALSE(candidates.at(size_t(used)).available) << c.what;
@@ -212,7 +181,8 @@ TEST_F(SpawnListPick, TryEntryCountsOnlyItsSuccesses)
     EXPECT_FALSE(list.TryEntry(0, candidates, counts, 0, result, nullptr, 3.0f));
     EXPECT_EQ(counts, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(result.preplaced, std::vector<int32_t>{0});
-    EXPECT_EQ(result.names, std::vector<const_string_ref>{"pirate_grunt"});
+    EXPECT_TRUE(result.names.empty());
+    EXPECT_FLOAT_EQ(result.cost, 3.0f);
 }
 
 TEST_F(SpawnListPick, TheQuotaFollowsTheLiveActors)
