@@ -78,7 +78,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BannerDefinition::GetTable(), "banners", 2},
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
-        {GameObjectDefinition::GetTable(), "gameobjects", 4},
+        {GameObjectDefinition::GetTable(), "gameobjects", 6},
         {ActorDefinition::GetTable(), "actors", 3},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 2},

@@ -34,8 +34,8 @@ protected:
 
     CopyLayerTiles()
     {
-        map.tileset = std::make_shared<Tileset>("Tilesets/test.xml",
-                                                std::string("<Tileset><Tiles>") + kTiles + "</Tiles></Tileset>");
+        map.tileset = std::make_shared<Tileset>("Tilesets/test.xml", std::string("<Tileset><Tiles>") +
+                                                                         kTiles + "</Tiles></Tileset>");
         map.width = 3;
         map.height = 2;
         map.cells.assign(6, 0);

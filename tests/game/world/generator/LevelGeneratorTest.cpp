@@ -7,6 +7,7 @@
 
 #include "../../../support/ErrorOf.h"
 #include "../../definitions/SampleBundle.h"
+#include "GlobalRandom.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -17,13 +18,6 @@
 
 namespace vek {
 namespace {
-
-// Making a map already draws from the global Random, so it starts before the map and ends after it.
-struct GlobalRandom
-{
-    GlobalRandom() { Random::InitGlobal(7); }
-    ~GlobalRandom() { Random::ShutdownGlobal(); }
-};
 
 class LevelGeneratorSample : public ::testing::Test
 {
@@ -44,7 +38,7 @@ protected:
                                           spawns);
     }
 
-    GlobalRandom random;
+    test::GlobalRandom random{7};
     test::SampleBundle bundle;
     LevelGenerator::TilesetMap tilesets;
     TileMap map;
