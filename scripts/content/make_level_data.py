@@ -43,9 +43,9 @@ def tileset(name):
     return "\n".join(lines)
 
 
-# Mapping indices of every sample tile layer.
-MAPPINGS = ["", "solid", "floor", "ladder", "ladder_top", "slope_floor_up", "slope_floor_down", "wall"]
-EMPTY, SOLID, FLOOR, LADDER, LADDER_TOP, SLOPE_UP, SLOPE_DOWN, WALL = range(len(MAPPINGS))
+# Mapping indices of every sample tile layer. An empty mapping leaves the cell below; "remove" clears it.
+MAPPINGS = ["", "solid", "floor", "ladder", "ladder_top", "slope_floor_up", "slope_floor_down", "wall", "remove"]
+EMPTY, SOLID, FLOOR, LADDER, LADDER_TOP, SLOPE_UP, SLOPE_DOWN, WALL, REMOVE = range(len(MAPPINGS))
 
 
 def prop(name, value):
@@ -104,10 +104,21 @@ def zone(id_, name, x, y, w, h):
             f"<Shape>Rectangle</Shape><ShapeDataValue>{w} {h}</ShapeDataValue></ShapeEntity>")
 
 
-def door_opening(name, portal, x, y, height):
-    """A portal layer clearing the wall where a door stands."""
+def door_opening(name, portal, x, y, height, door="door"):
+    """A portal layer clearing the wall where a door stands, with the door on its bottom tile: it comes only
+    when a room joins through the portal. Entity positions are in the patch's pixels, as in every layer."""
     layer = Layer(name, portal=portal, size=(1, height), offset=(x, y))
-    layer.rows = [[EMPTY] for _ in range(height)]
+    layer.rows = [[REMOVE] for _ in range(height)]
+    if door:
+        layer.entities.append(custom(20 + int(portal, 36), name.lower(), door, x * 120 + 60, (y + height) * 60 - 30))
+    return layer
+
+
+def hatch_opening(name, portal, x, y):
+    """A portal layer opening the floor or ceiling of a shaft above its ladder, with a hatch in it."""
+    layer = Layer(name, portal=portal, size=(2, 1), offset=(x, y))
+    layer.rows = [[EMPTY, REMOVE]]
+    layer.entities.append(custom(30 + int(portal, 36), name.lower(), "hatch", x * 120 + 180, y * 60 + 30))
     return layer
 
 
@@ -128,35 +139,33 @@ def side_doors(w, h, left="1", right="2"):
     return [door_opening("DoorLeft", left, 0, y, 2), door_opening("DoorRight", right, 3 * w, y, 2)]
 
 
-def with_room_info(main, room, w, h, extra=()):
-    main.entities.append(custom(1, "info", "room_info", 60, 60, [("Room", room)]))
-    floor_y = (3 * h) * 60 - 30
-    main.entities.append(custom(2, "door_left", "door", 60, floor_y))
-    main.entities.append(custom(3, "door_right", "door", (3 * w) * 120 - 60, floor_y))
+def with_room_info(main, room, extra=()):
+    """The room's marker stands on the first open tile; the fill spreads from there."""
+    main.entities.append(custom(1, "info", "room_info", 180, 90, [("Room", room)]))
     main.entities.extend(extra)
     return main
 
 
 def cabin_patches():
-    first = with_room_info(shell(1, 1), "cabin", 1, 1, [custom(4, "seat", "crew_position", 240, 150)])
-    second = with_room_info(shell(1, 1), "cabin", 1, 1)
+    first = with_room_info(shell(1, 1), "cabin", [custom(4, "seat", "crew_position", 240, 150)])
+    second = with_room_info(shell(1, 1), "cabin")
     second.rows[2][1] = SLOPE_UP
     second.rows[2][2] = SLOPE_DOWN
     light = Layer("Light", element="EntityLayer", depth=-1.0)
     light.entities.append('<TextureEntity><Position>180 90</Position><Origin>0 0 0.5 0.5</Origin>'
                           '<Size>128 64</Size><AssetName>Textures\\Lights\\cone.png</AssetName></TextureEntity>')
-    wip = with_room_info(shell(1, 1), "cabin", 1, 1)
+    wip = with_room_info(shell(1, 1), "cabin")
     return [patch("cabin_a", "cabin", side_doors(1, 1) + [first]),
             patch("cabin_b", "cabin", side_doors(1, 1) + [light, second], environment="engine_room"),
             patch("wip_cabin_c", "cabin", side_doors(1, 1) + [wip])]
 
 
 def bay_patches():
-    first = with_room_info(shell(2, 1), "bay", 2, 1, [zone(5, "objective", 240, 60, 360, 120)])
+    first = with_room_info(shell(2, 1), "bay", [zone(5, "objective", 240, 60, 360, 120)])
     first.entities.append(custom(6, "objective_zone", "objective_zone", 360, 120))
     background = Layer("Background", depth=1.0, size=(7, 4))
     background.rows = [[WALL] * 7 for _ in range(4)]
-    second = with_room_info(shell(2, 1), "bay", 2, 1)
+    second = with_room_info(shell(2, 1), "bay")
     return [patch("bay_a", "bay", side_doors(2, 1) + [background, first]),
             patch("bay_b", "bay", side_doors(2, 1) + [second])]
 
@@ -169,16 +178,16 @@ def shaft_patches():
             main.rows[y][2] = LADDER
         main.rows[3][1] = LADDER_TOP
         main.rows[3][3] = LADDER_TOP
-        main.entities.append(custom(1, "info", "room_info", 60, 60, [("Room", "shaft")]))
+        main.entities.append(custom(1, "info", "room_info", 180, 90, [("Room", "shaft")]))
         main.entities.append(custom(2, "ladder", "ladder", 300, 240))
-        top = Layer("HatchTop", portal="a", size=(2, 1), offset=(1, 0))
-        bottom = Layer("HatchBottom", portal="b", size=(2, 1), offset=(1, 6))
+        top = hatch_opening("HatchTop", "a", 1, 0)
+        bottom = hatch_opening("HatchBottom", "b", 1, 6)
         patches.append(patch(f"shaft_{suffix}", "shaft", [top, bottom, main]))
     return patches
 
 
 def hall_patches():
-    main = with_room_info(shell(2, 2), "hall", 2, 2)
+    main = with_room_info(shell(2, 2), "hall", [custom(8, "guard", "pirate_placeholder", 360, 330)])
     main.entities.append('<RigidCharacterEntity><Position>420 300</Position>'
                          '<RigidCharacter>Characters\\Props\\console</RigidCharacter>'
                          '<Animation>Blink</Animation><TimeScale>0.5</TimeScale></RigidCharacterEntity>')
@@ -187,7 +196,7 @@ def hall_patches():
     deck.entities.append(custom(7, "crate", "loot_crate", 300, 330))
     left = door_opening("DoorLeft", "1", 0, 4, 2)
     right = door_opening("DoorRight", "2", 6, 4, 2)
-    second = with_room_info(shell(2, 2), "hall", 2, 2)
+    second = with_room_info(shell(2, 2), "hall")
     return [patch("hall_a", "hall", [top, left, right, deck, main]),
             patch("hall_b", "hall", [Layer("Skylight", portal="a+b", size=(6, 1)), door_opening("DoorLeft", "1", 0, 4, 2),
                                      door_opening("DoorRight", "2", 6, 4, 2), second])]
@@ -196,7 +205,7 @@ def hall_patches():
 def corridor_patches():
     patches = []
     for suffix in "abc":
-        main = with_room_info(shell(3, 1), "corridor", 3, 1)
+        main = with_room_info(shell(3, 1), "corridor")
         if suffix == "c":
             script = Layer("Script", element="EntityLayer", depth=0.25)
             script.entities.append(custom(40, "proxy", "player_proxy", 0, 0))
@@ -212,25 +221,42 @@ def corridor_patches():
     return patches
 
 
+def airlock_patches():
+    """The start room: the player's ship docks on its left, the ship goes on to the right."""
+    patches = []
+    for suffix in "ab":
+        main = with_room_info(shell(1, 1), "airlock", [custom(4, "guard", "pirate_placeholder", 240, 150)]
+                              if suffix == "a" else [])
+        patches.append(patch(f"airlock_{suffix}", "airlock",
+                             [door_opening("Dock", "3", 0, 1, 2),
+                              door_opening("DoorRight", "2", 3, 1, 2), main]))
+    return patches
+
+
 def filler_patches():
     return [patch(f"filler_{suffix}", "filler", [shell(1, 1)]) for suffix in "ab"]
 
 
 def player_ship_patches():
-    main = with_room_info(shell(2, 1), "player_ship", 2, 1, [
+    main = with_room_info(shell(2, 1), "player_ship", [
         custom(10, "start_1", "player_start", 240, 150),
         custom(11, "start_2", "player_start", 360, 150),
         custom(12, "exit", "exit", 600, 150)])
-    return [patch("player_ship_a", "player_ship", [door_opening("Dock", "1", 0, 1, 2), main]),
+    return [patch("player_ship_a", "player_ship", [door_opening("Dock", "1", 6, 1, 2, door=""), main]),
             patch("player_ship_b", "player_ship",
-                  [door_opening("Dock", "1", 0, 1, 2), with_room_info(shell(2, 1), "player_ship", 2, 1)])]
+                  [door_opening("Dock", "1", 6, 1, 2, door=""), with_room_info(shell(2, 1), "player_ship")])]
 
 
 def whole_ship():
-    """One patch that is a whole ship, for the one-patch road: no template, one big main layer."""
+    """One patch that is a whole ship, for the one-patch road: no template, one big main layer, split into
+    two rooms by a wall with a door at its foot."""
     main = shell(6, 2)
-    main.entities += [custom(1, "info", "room_info", 60, 60), custom(2, "start", "player_start", 240, 270),
-                      custom(3, "exit", "exit", 1800, 270), custom(4, "guard", "crew_position", 1200, 270)]
+    for y in range(1, 4):
+        main.rows[y][9] = SOLID
+    main.entities += [custom(1, "info", "room_info", 180, 90), custom(2, "start", "player_start", 240, 270),
+                      custom(3, "exit", "exit", 1800, 270), custom(4, "guard", "crew_position", 1200, 270),
+                      custom(5, "bar_info", "room_info", 1500, 90, [("Environment", "engine_room")]),
+                      custom(6, "door", "door", 1140, 330)]
     return patchset("sample_ship", [patch("whole_ship", "", [main])])
 
 
@@ -241,7 +267,7 @@ def main():
         (bundle / "Tilesets" / f"{name}.xml").write_text(tileset(name))
     sample = bundle / "Patchsets" / "sample"
     sample.mkdir(parents=True, exist_ok=True)
-    sets = {"cabins": cabin_patches() + filler_patches(), "bays": bay_patches() + shaft_patches(),
+    sets = {"cabins": cabin_patches() + filler_patches() + airlock_patches(), "bays": bay_patches() + shaft_patches(),
             "halls": hall_patches() + corridor_patches(), "player_ship": player_ship_patches()}
     for name, patches in sets.items():
         (sample / f"{name}.le").write_text(patchset(name, patches))

@@ -80,7 +80,7 @@ TEST(SampleLevelData, EverySampleRoomHasPatchesThatFit)
     test::SampleBundle bundle;
     const auto rooms = bundle.Load<RoomTemplate>("RoomTemplates", "RoomTemplate", "Definitions/rooms.xml");
     ClearPatchsetCache();
-    for (const char* room : {"cabin", "bay", "shaft", "hall", "corridor", "filler", "player_ship"}) {
+    for (const char* room : {"airlock", "cabin", "bay", "shaft", "hall", "corridor", "filler", "player_ship"}) {
         const std::shared_ptr<const PatchList> list = GetPatchAreasForRoom("sample", room, *rooms);
         ASSERT_NE(list, nullptr) << room;
         EXPECT_GE(list->size(), 2u) << room;

@@ -1,13 +1,11 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/Random.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/world/TileCell.h"
 
 #include "../../../support/ErrorOf.h"
-#include "../../definitions/SampleBundle.h"
-#include "GlobalRandom.h"
+#include "SampleGeneration.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -19,14 +17,10 @@
 namespace vek {
 namespace {
 
-class LevelGeneratorSample : public ::testing::Test
+class LevelGeneratorSample : public test::SampleGeneration
 {
 protected:
-    LevelGeneratorSample()
-    {
-        DefinitionTableBase::LoadTablesOnce(3);
-        tilesets["Tilesets/drifter.xml"] = std::make_shared<Tileset>("Tilesets/drifter.xml");
-    }
+    LevelGeneratorSample() : SampleGeneration(7) {}
 
     void Generate(const char* patchset, const char* patch, const char* hull)
     {
@@ -37,12 +31,6 @@ protected:
         LevelGenerator(tilesets).Generate(into, GeneratorDefinition("boarding", patchset, patch, hull, false),
                                           spawns);
     }
-
-    test::GlobalRandom random{7};
-    test::SampleBundle bundle;
-    LevelGenerator::TilesetMap tilesets;
-    TileMap map;
-    std::vector<SpawnEntity> spawns;
 };
 
 TEST_F(LevelGeneratorSample, OnePatchBecomesTheWholeMap)
