@@ -41,14 +41,23 @@ protected:
     {
         Random::InitGlobal(seed);
         LevelGenerator(tilesets).Generate(ship.map, encounter->generator, ship.spawns);
-        for (const SpawnEntity& spawn : ship.spawns)
-            if (spawn.pEntity && spawn.pEntity->definitionName == const_string_ref("exit"))
-                ship.map.exitTile = spawn.descriptor.tile;
-        test::TestGraphBuilder(*ship.map.layers.at(size_t(ship.map.foregroundLayerIndex)), ship.map.GetGraph())
+        test::TestGraphBuilder(*ship.map.layers.at(size_t(ship.map.foregroundLayerIndex)),
+                               ship.map.GetGraph())
             .Build(false);
+        ship.map.exitTile = BoardingTile(ship.map);
         ship.collected = ship.spawns.size();
-        ship.run = std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns, 1.25f);
+        ship.run =
+            std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns, 1.25f);
         ship.run->Generate();
+    }
+
+    // The sample airlock has no exit marker: the boarders stand on the start room's first floor tile.
+    static iVector2 BoardingTile(TileMap& map)
+    {
+        for (const GraphNode& node : map.GetGraph().GetNodes())
+            if (node.roomIndex == 1 && (node.kindBits & kGraphNodeStandingMask) != 0)
+                return node.localTile;
+        return {-1, -1};
     }
 
     // What the generator decided, comparable between runs.
@@ -56,8 +65,8 @@ protected:
     {
         std::vector<std::tuple<std::string, int32_t, int32_t, bool>> out;
         for (const SpawnEntity& spawn : ship.spawns)
-            out.emplace_back(spawn.pEntity ? spawn.pEntity->definitionName.str() : "", spawn.descriptor.tile.x,
-                             spawn.descriptor.tile.y, spawn.disabled);
+            out.emplace_back(spawn.pEntity ? spawn.pEntity->definitionName.str() : "",
+                             spawn.descriptor.tile.x, spawn.descriptor.tile.y, spawn.disabled);
         return out;
     }
 
@@ -83,16 +92,18 @@ TEST_F(SampleShip, AppendedRecordsStandOnReachedCandidatesApart)
             const bool standing = std::any_of(candidates.begin(), candidates.end(), [&](const auto& c) {
                 return c.tile.x == tile.x && (flying ? c.tile.y > tile.y : c.tile.y == tile.y);
             });
-            EXPECT_TRUE(standing) << seed << ": " << spawn.pEntity->definitionName.str() << " at " << tile.x << ","
-                                  << tile.y;
+            EXPECT_TRUE(standing) << seed << ": " << spawn.pEntity->definitionName.str() << " at " << tile.x
+                                  << "," << tile.y;
             EXPECT_TRUE(flying || !ship.map.doorTiles.contains(tile)) << seed;
             EXPECT_TRUE(spawn.generated);
             for (size_t j = ship.collected; j < i; ++j) {
                 const SpawnDescriptor& other = ship.spawns[j].descriptor;
                 if (other.tile != tile)
                     continue;
-                EXPECT_EQ(other.occupancyLayer & spawn.descriptor.conflictMask, 0) << seed << " " << i << " " << j;
-                EXPECT_EQ(spawn.descriptor.occupancyLayer & other.conflictMask, 0) << seed << " " << i << " " << j;
+                EXPECT_EQ(other.occupancyLayer & spawn.descriptor.conflictMask, 0)
+                    << seed << " " << i << " " << j;
+                EXPECT_EQ(spawn.descriptor.occupancyLayer & other.conflictMask, 0)
+                    << seed << " " << i << " " << j;
             }
         }
     }
