@@ -3,6 +3,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
 #include "../../../support/TestGraph.h"
+#include "../../definitions/SampleBundle.h"
 #include "../WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ protected:
         return out;
     }
 
+    test::SampleBundle bundle; // other suites of this program point the files elsewhere
     std::shared_ptr<EncounterDefinition> encounter;
     LevelGenerator::TilesetMap tilesets;
     MissionSpawnRequests requests;
