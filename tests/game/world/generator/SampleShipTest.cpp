@@ -2,6 +2,7 @@
 #include "game/world/generator/EntityGenerator.h"
 #include "game/world/generator/LevelGenerator.h"
 
+#include "../../../support/BoardingTile.h"
 #include "../../../support/TestGraph.h"
 #include "../../definitions/SampleBundle.h"
 #include "../WorldFixture.h"
@@ -45,20 +46,11 @@ protected:
         test::TestGraphBuilder(*ship.map.layers.at(size_t(ship.map.foregroundLayerIndex)),
                                ship.map.GetGraph())
             .Build(false);
-        ship.map.exitTile = BoardingTile(ship.map);
+        ship.map.exitTile = test::BoardingTile(ship.map);
         ship.collected = ship.spawns.size();
         ship.run =
             std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns, 1.25f);
         ship.run->Generate();
-    }
-
-    // The sample airlock has no exit marker: the boarders stand on the start room's first floor tile.
-    static iVector2 BoardingTile(TileMap& map)
-    {
-        for (const GraphNode& node : map.GetGraph().GetNodes())
-            if (node.roomIndex == 1 && (node.kindBits & kGraphNodeStandingMask) != 0)
-                return node.localTile;
-        return {-1, -1};
     }
 
     // What the generator decided, comparable between runs.
