@@ -444,5 +444,40 @@ TEST_F(EntityGeneratorTest, ActorsFaceTheEntranceByTheirMode)
         EXPECT_EQ(spawns[i].scale.x, cases[i].scale) << i;
 }
 
+// Patch actors with a spawn cost wait for a preplaced pick of the room pass; free ones just hold their tile.
+TEST_F(EntityGeneratorTest, PreplacedActorsStayOnlyWhenTheRoomPassPicksThem)
+{
+    definition.enemySpawn.list.Parse(
+        test::ParseXml("<L><Entry Name='pirate_grunt' Preplaced='1' Priority='3'/></L>").child("L"));
+    definition.enemySpawn.baseUnits = 100.0f;
+    for (const int32_t capacity : {5, 1}) {
+        map->rooms[2].capacity = capacity;
+        spawns = {test::StandingRecord("pirate_grunt", {7, 3}, 2),
+                  test::StandingRecord("crew_gunner", {8, 3}, 2),
+                  test::StandingRecord("pirate_grunt", {9, 3}, 2)};
+        Run().Generate();
+        ASSERT_EQ(spawns.size(), 3u) << capacity;
+        EXPECT_FALSE(spawns[1].disabled);
+        EXPECT_EQ(int(!spawns[0].disabled) + int(!spawns[2].disabled), std::min(capacity, 2)) << capacity;
+        EXPECT_FALSE(spawns[0].generated || spawns[2].generated);
+        SpawnDescriptor actor;
+        SpawnDescriptor::FromDefinitionName("pirate_grunt", nullptr, {}, actor);
+        EXPECT_FALSE(run->FitsAt(actor, {8, 3}));
+    }
+}
+
+TEST_F(EntityGeneratorTest, BonusEnemiesComeOnTopOfTheRoomsCapacity)
+{
+    definition.bonusSpawn.list.Parse(test::ParseXml("<L><Entry Name='crew_gunner'/></L>").child("L"));
+    definition.bonusSpawn.baseUnits = 1.0f;
+    map->rooms[1].capacity = 0;
+    map->rooms[2].capacity = 1;
+    Run().Generate();
+    // Free gunners: up to ten per room of any capacity, as many as the room has tiles.
+    EXPECT_EQ(spawns.size(), 5u);
+    for (const SpawnEntity& spawn : spawns)
+        EXPECT_EQ(spawn.room, 2);
+}
+
 } // namespace
 } // namespace vek
