@@ -2,7 +2,7 @@
 #include "game/world/generator/EntityGenerator.h"
 
 #include "engine/foundation/Random.h"
-#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/GameObjectDefinition.h"
 #include "game/world/TileMap.h"
 #include "game/world/generator/ForwardShuffle.h"
 
