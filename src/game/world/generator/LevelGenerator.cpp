@@ -205,8 +205,9 @@ void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& 
             if (patchLayer.portal != 0 && room->usedPortalIds.count(patchLayer.portal) == 0)
                 continue;
             const iVector2 offset{origin.x + patchLayer.tileOffset.x, origin.y + patchLayer.tileOffset.y};
-            const bool copied = mapLayer->tileset && !patchLayer.tiles.empty() &&
-                                CopyLayerTiles(patchLayer, *mapLayer, offset);
+            // A layer of entities only has no cell to miss the map; a layer of tiles needs the tile set.
+            const bool copied = patchLayer.tiles.empty() ||
+                                (mapLayer->tileset && CopyLayerTiles(patchLayer, *mapLayer, offset));
             if (copied && room->type != RoomType::Filler)
                 mapLayer->sourceLayers.push_back({*it, room->index + 1, offset, room->type, ""});
         }

@@ -6,7 +6,7 @@
 
 namespace vek::test {
 
-// Loading the tables and making a map draw from the global Random, so it starts before them and ends after.
+// Making a map (an entity) draws from the global Random, so it starts before the map and ends after it.
 struct GlobalRandom
 {
     explicit GlobalRandom(uint32_t seed) { Random::InitGlobal(seed); }
