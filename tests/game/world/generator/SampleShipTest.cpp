@@ -43,14 +43,18 @@ protected:
     {
         Random::InitGlobal(seed);
         LevelGenerator(tilesets).Generate(ship.map, encounter->generator, ship.spawns);
+        ship.map.InitGraph();
         test::TestGraphBuilder(*ship.map.layers.at(size_t(ship.map.foregroundLayerIndex)),
                                ship.map.GetGraph())
             .Build(false);
         ship.map.exitTile = test::BoardingTile(ship.map);
         ship.collected = ship.spawns.size();
+        persistent->Difficulty = "Veteran"; // more enemies
+        EntityGenerator::Generate(*world, ship.map, encounter->generator, requests, ship.spawns);
+        // Setup draws nothing and measures the same rooms again, for the checks.
         ship.run =
-            std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns, 1.25f);
-        ship.run->Generate();
+            std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns, 1.0f);
+        ASSERT_TRUE(ship.run->Setup());
     }
 
     // What the generator decided, comparable between runs.
