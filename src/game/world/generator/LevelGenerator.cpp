@@ -74,10 +74,13 @@ void LevelGenerator::Generate(TileMap& map, const GeneratorDefinition& definitio
 void LevelGenerator::PopulateForeground(TileMap& map, const GeneratorDefinition& definition,
                                         std::vector<SpawnEntity>& spawns) const
 {
-    if (map.foregroundLayerIndex < 0)
-        throw CheckReleaseError("Encounter " + definition.name + " has no foreground layer (patch " +
-                                std::string(definition.specificPatchset.view()) + "/" +
-                                std::string(definition.specificPatch.view()) + ")");
+    if (map.foregroundLayerIndex < 0) {
+        const std::string source = definition.specificPatchset.empty()
+                                       ? "patch group " + std::string(definition.patchsetGroup.view())
+                                       : "patch " + std::string(definition.specificPatchset.view()) + "/" +
+                                             std::string(definition.specificPatch.view());
+        throw CheckReleaseError("Encounter " + definition.name + " has no foreground layer (" + source + ")");
+    }
     Populate(map, definition, spawns);
 }
 

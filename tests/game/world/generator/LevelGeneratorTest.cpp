@@ -96,6 +96,14 @@ GeneratorDefinition RoomShip()
     return definition;
 }
 
+TEST_F(LevelGeneratorSample, RoomsWithoutPatchesLeaveNoForeground)
+{
+    GeneratorDefinition definition = RoomShip();
+    definition.patchsetGroup = const_string_ref("nowhere");
+    EXPECT_EQ(test::ErrorOf([&] { LevelGenerator(tilesets).Generate(map, definition, spawns); }),
+              "Encounter rooms has no foreground layer (patch group nowhere)");
+}
+
 TEST_F(LevelGeneratorSample, RoomsGetPatchesOnOneMapOfTheGrid)
 {
     const GeneratorDefinition definition = RoomShip();

@@ -87,20 +87,27 @@ std::string TestPatchset()
     const std::string cabin =
         Area("cabin_a", "cabin",
              Door("1", 0, 1) + Door("2", 3, 1) + TileLayer("Main", 4, 4, 0, 0, 1, "", info, true));
+    const std::string secondCabin =
+        Area("cabin_b", "cabin",
+             Door("1", 0, 1) + Door("2", 3, 1) +
+                 TileLayer("Main", 4, 4, 0, 0, 1, "", info + Entity(2, "cabin_b_mark", 180, 150), true));
     const std::string filler =
         Area("filler_a", "filler", TileLayer("Main", 4, 4, 0, 0, 2, "", Entity(9, "filler_marker", 180, 90)));
-    return "<Patchset><Name>rooms</Name><Areas>" + hall + cabin + filler + "</Areas></Patchset>";
+    return "<Patchset><Name>rooms</Name><Areas>" + hall + cabin + secondCabin + filler +
+           "</Areas></Patchset>";
 }
 
-GeneratorDefinition RoomShip()
+GeneratorDefinition RoomShip(const char* start = "hall",
+                             const char* route = "<Room>cabin</Room><Room>hall</Room>")
 {
     pugi::xml_document document;
-    document.load_string(R"(<GeneratorDefinition>
+    document.load_string((R"(<GeneratorDefinition>
         <HullType>hull_standard</HullType><PatchsetGroup>test</PatchsetGroup>
         <InnerSize>8 4</InnerSize><OuterSize>8 4</OuterSize>
-        <StartRooms><Room>hall</Room></StartRooms>
-        <MainRoute Count="2"><Room>cabin</Room><Room>hall</Room></MainRoute>
-    </GeneratorDefinition>)");
+        <StartRooms><Room>)" +
+                          std::string(start) + "</Room></StartRooms><MainRoute Count=\"2\">" + route +
+                          "</MainRoute></GeneratorDefinition>")
+                             .c_str());
     GeneratorDefinition definition;
     definition.name = "rooms";
     definition.Parse(document.first_child());
@@ -161,6 +168,15 @@ TEST_F(RoomsRoad, PatchesFollowTheirRooms)
                 map.GetForegroundLayer()->GetCellWord(record.descriptor.tile) & TileCell::kTileIndexMask, 0u);
         }
     }
+}
+
+TEST_F(RoomsRoad, RoomsOfOneTemplateTakeEachPatchOnceACycle)
+{
+    LevelGenerator(tilesets).Generate(map, RoomShip("cabin", "<Room>cabin</Room>"), spawns);
+    // Three cabins over two patches: the first cycle deals both, so each patch fills one or two of them.
+    ASSERT_EQ(Count("room_info"), 3u);
+    EXPECT_GE(Count("cabin_b_mark"), 1u);
+    EXPECT_LE(Count("cabin_b_mark"), 2u);
 }
 
 } // namespace
