@@ -479,5 +479,17 @@ TEST_F(EntityGeneratorTest, BonusEnemiesComeOnTopOfTheRoomsCapacity)
         EXPECT_EQ(spawn.room, 2);
 }
 
+// The default tier of -1 has no logarithm: only the mission's minimum is placed.
+TEST_F(EntityGeneratorTest, PickupsWithoutAUsableTierComeOnlyFromTheMinimum)
+{
+    definition.pickups = const_string_ref("supply_crate");
+    for (const int32_t minimum : {0, 2}) {
+        spawns.clear();
+        requests.pickupMinimums[const_string_ref("loot_crate")] = minimum;
+        Run().Generate();
+        EXPECT_EQ(spawns.size(), size_t(minimum));
+    }
+}
+
 } // namespace
 } // namespace vek
