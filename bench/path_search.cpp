@@ -1,12 +1,18 @@
-// The path search on an 85 x 43 ship of decks, bulkheads with door gaps and ladders, beside Boost's
-// Dijkstra over a copy of the same graph with the same step costs.
+// The path search on an 85 x 43 ship of decks, bulkheads with door gaps and ladders, and on the sample
+// encounter's generated ship, each beside Boost's Dijkstra over a copy of the same graph with the same step
+// costs.
+#include "SampleEncounter.h"
+
+#include "../tests/support/BoardingTile.h"
 #include "../tests/support/BoostWalkGraph.h"
 #include "../tests/support/TestGraph.h"
 
 #include "game/world/Graph.h"
 #include "game/world/PathFinder.h"
 #include "game/world/PathTree.h"
+#include "game/world/TileMap.h"
 #include "game/world/TilePath.h"
+#include "game/world/generator/LevelGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +71,32 @@ Ship& TheShip()
     return ship;
 }
 
+// One ship of the sample boarding encounter, its graph by the same builder, searched from where boarders
+// enter.
+struct GeneratedShip
+{
+    // Before the map, which draws from the global Random when it is made.
+    const vek::bench::SampleEncounter& sample = vek::bench::TheSampleEncounter();
+    vek::TileMap map;
+    vek::PathFinder finder{map.GetGraph()};
+    iVector2 entrance;
+
+    GeneratedShip()
+    {
+        std::vector<vek::SpawnEntity> spawns;
+        vek::LevelGenerator(sample.tilesets).Generate(map, sample.encounter->generator, spawns);
+        vek::test::TestGraphBuilder(*map.layers.at(size_t(map.foregroundLayerIndex)), map.GetGraph())
+            .Build(false);
+        entrance = vek::test::BoardingTile(map);
+    }
+};
+
+GeneratedShip& TheGeneratedShip()
+{
+    static GeneratedShip ship;
+    return ship;
+}
+
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 const iVector2 kEntrance(1, 20);
 const iVector2 kMidShip(42, 23);
@@ -95,16 +127,19 @@ void BM_FindPathCornerToCorner(benchmark::State& state)
 }
 BENCHMARK(BM_FindPathCornerToCorner);
 
+void Build(benchmark::State& state, vek::PathFinder& finder, iVector2 entrance, float costLimit)
+{
+    const vek::PathQuery query = vek::test::SearchQuery(entrance, entrance, kWalkerMask, costLimit);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(finder.Build(query));
+    std::vector<iVector2> reached;
+    finder.Build(query)->CollectReachableTiles(reached);
+    state.counters["nodes"] = double(reached.size());
+}
+
 void Build(benchmark::State& state, float costLimit)
 {
-    Ship& ship = TheShip();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            ship.finder.Build(vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, costLimit)));
-    std::vector<iVector2> reached;
-    ship.finder.Build(vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, costLimit))
-        ->CollectReachableTiles(reached);
-    state.counters["nodes"] = double(reached.size());
+    Build(state, TheShip().finder, kEntrance, costLimit);
 }
 
 void BM_BuildWithoutLimit(benchmark::State& state)
@@ -120,14 +155,32 @@ void BM_BuildWalkLimit10(benchmark::State& state)
 BENCHMARK(BM_BuildWalkLimit10);
 
 // The yardstick: the whole tree by Boost's Dijkstra.
+void BoostDijkstra(benchmark::State& state, vek::Graph& graph, iVector2 entrance)
+{
+    vek::test::BoostWalkGraph reference(graph,
+                                        vek::test::SearchQuery(entrance, entrance, kWalkerMask, kNoLimit));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reference.Distances(entrance).data());
+}
+
 void BM_BoostDijkstra(benchmark::State& state)
 {
-    Ship& ship = TheShip();
-    vek::test::BoostWalkGraph reference(ship.graph,
-                                        vek::test::SearchQuery(kEntrance, kEntrance, kWalkerMask, kNoLimit));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(reference.Distances(kEntrance).data());
+    BoostDijkstra(state, TheShip().graph, kEntrance);
 }
 BENCHMARK(BM_BoostDijkstra);
+
+void BM_BuildGeneratedShip(benchmark::State& state)
+{
+    GeneratedShip& ship = TheGeneratedShip();
+    Build(state, ship.finder, ship.entrance, kNoLimit);
+}
+BENCHMARK(BM_BuildGeneratedShip);
+
+void BM_BoostDijkstraGeneratedShip(benchmark::State& state)
+{
+    GeneratedShip& ship = TheGeneratedShip();
+    BoostDijkstra(state, ship.map.GetGraph(), ship.entrance);
+}
+BENCHMARK(BM_BoostDijkstraGeneratedShip);
 
 } // namespace

@@ -239,7 +239,8 @@ TEST(EncounterDefinition, SampleEncountersLoadThroughTheFrontEndStage)
     EXPECT_EQ(raid.generator.hullType, const_string_ref("hull_patched"));
     EXPECT_EQ(raid.generator.mainRouteCount, 3);
     EXPECT_EQ(raid.generator.startRooms, (std::vector<const_string_ref>{"airlock"}));
-    EXPECT_EQ(raid.generator.enemySpawn.list.GetEntries().size(), 1u);
+    EXPECT_EQ(raid.generator.enemySpawn.list.GetEntries().size(), 4u);
+    EXPECT_EQ(raid.generator.bonusSpawn.list.GetEntries().size(), 1u);
 
     const EncounterDefinition& ambush = *table.Find("pirate_ambush");
     EXPECT_TRUE(ambush.alarmActions.empty());
