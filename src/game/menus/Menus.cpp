@@ -12,7 +12,6 @@
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/SystemComponents.h"
-#include "engine/runtime/SystemStates.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/BlurScreen.h"
@@ -45,14 +44,6 @@ void Log(const std::string& message)
 }
 
 } // namespace
-
-void RegisterMenusState()
-{
-    System::RegisterState(System::kStateMenus,
-                          [](System::MessageHandler sendMessage, SystemComponents& components) {
-                              return std::make_unique<Menus>(std::move(sendMessage), components);
-                          });
-}
 
 Menus::Menus(System::MessageHandler sendMessage, SystemComponents& components)
     : m_sendMessage(std::move(sendMessage)), m_components(components),

@@ -76,7 +76,4 @@ private:
     bool m_ready = false;
 };
 
-// Registers Menus as application state 4.
-void RegisterMenusState();
-
 } // namespace vek
