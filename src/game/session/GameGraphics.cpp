@@ -9,6 +9,7 @@
 #include "engine/runtime/SystemComponents.h"
 #include "game/definitions/EnvironmentDefinition.h"
 #include "game/session/EnvironmentGradient.h"
+#include "game/session/WorldDebugDraw.h"
 
 #include <array>
 
@@ -21,7 +22,6 @@ constexpr iVector2 kLargeSize(1536, 768);
 struct Graphics
 {
     ConnectionHandle particleQuality;
-    std::unique_ptr<DebugDraw> world;
     std::unique_ptr<DebugDraw> space;
     std::unique_ptr<RenderTarget> visualizer;
     std::array<std::unique_ptr<RenderTarget>, 2> large;
@@ -57,7 +57,7 @@ void GameGraphics::Init(SystemComponents& components)
     Graphics& g = State();
     SettingsHandler& settings = *SettingsHandler::Instance();
     g.particleQuality = settings.GetAnyChangedEvent().Connect(&OnSettingChanged);
-    g.world = std::make_unique<DebugDraw>(components.assetHandler, components.debugFont);
+    CreateWorldDebugDraw(components.assetHandler, components.debugFont);
     g.space = std::make_unique<DebugDraw>(components.assetHandler, components.debugFont);
     ParticleEffect::SetQualityLevel(settings.GetInt(kParticleQualitySetting));
     g.visualizer = std::make_unique<RenderTarget>(kVisualizerSize, kTextureFormatRgba8, 0, true);
@@ -74,13 +74,8 @@ void GameGraphics::Shutdown()
     for (std::unique_ptr<RenderTarget>& target : g.large)
         target.reset();
     g.gradient = Texture();
-    g.world.reset();
+    ReleaseWorldDebugDraw();
     g.space.reset();
-}
-
-DebugDraw* GetWorldDebugDraw()
-{
-    return State().world.get();
 }
 
 DebugDraw* GetSpaceDebugDraw()

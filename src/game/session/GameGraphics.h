@@ -25,8 +25,7 @@ void Shutdown();
 
 } // namespace GameGraphics
 
-// Null outside Init and Shutdown.
-DebugDraw* GetWorldDebugDraw();
+// Null outside Init and Shutdown; the world's is GetWorldDebugDraw.
 DebugDraw* GetSpaceDebugDraw();
 RenderTarget* GetVisualizerRenderTarget();
 // index 0 or 1.

@@ -75,11 +75,16 @@ void ProfileList::Refresh()
         } catch (const std::runtime_error& error) {
             LogHandler::Log(LogChannel::kFiles, LogHandler::kWarning,
                             "Profile file '" + name + "' cannot be read: " + error.what());
-            slot.header = PersistentHeader();
-            slot.header.NewCampaignPending = false;
-            slot.readable = false;
+            MarkBroken(slot);
         }
     }
+}
+
+void ProfileList::MarkBroken(ProfileSlot& slot)
+{
+    slot.header = PersistentHeader();
+    slot.header.NewCampaignPending = false;
+    slot.readable = false;
 }
 
 void ProfileList::SelectProfile(int index)

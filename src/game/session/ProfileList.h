@@ -47,6 +47,8 @@ public:
     // stays where it was.
     bool EraseProfile(int index);
     static void AssignHeader(ProfileSlot& slot, const PersistentHeader& header) { slot.header = header; }
+    // An empty header that asks for no new campaign, and nothing may be written to the slot.
+    static void MarkBroken(ProfileSlot& slot);
 
 private:
     std::array<ProfileSlot, kSlotCount> m_slots;

@@ -25,6 +25,10 @@ void LogSaveProblem(const std::string& message)
 
 } // namespace
 
+SaveWriter::SaveWriter(Notices notices) : m_notices(std::move(notices)) {}
+
+SaveWriter::~SaveWriter() = default;
+
 std::string SaveWriter::SaveFileName()
 {
     const std::string name = SettingsHandler::Instance()->GetString("Game.SaveGame");

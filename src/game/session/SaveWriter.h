@@ -23,7 +23,10 @@ public:
         std::function<void()> saveFailed;
     };
 
-    explicit SaveWriter(Notices notices) : m_notices(std::move(notices)) {}
+    explicit SaveWriter(Notices notices);
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+    ~SaveWriter();
 
     // The value of "Game.SaveGame" when it names a profile file; else "" (logged).
     static std::string SaveFileName();
@@ -34,6 +37,8 @@ public:
     // Replaces a pending save that was never written.
     void SetPending(std::unique_ptr<OutputArchive> save);
     bool HasPending() const { return m_pending != nullptr; }
+    // The last write that was tried did not complete.
+    bool LastWriteFailed() const { return m_failing; }
     // Writes the pending save as the whole file, atomically. Only a completed write updates the current
     // slot's header, tells the player and drops the pending save; a slot that could not be read is never
     // written over. Nothing happens without a pending save or a file name.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/foundation/Color4.h"
 #include "engine/foundation/Event.h"
 #include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/fpRect.h"
 #include "engine/foundation/fpVector2.h"
 #include "engine/foundation/iVector2.h"
 #include "game/battle/RigidCharacterSimulator.h"
@@ -213,6 +215,17 @@ public:
     std::vector<std::unique_ptr<Entity>> PendingAdditions;
     std::string Label;
     std::string PlayerFaction = "drifters";
+    // Screen 0's visible rectangle, set each frame by the game object.
+    fpRect ScreenRect;
+    // What the battle camera shows, in pixels; the HUD's focus rectangle in a battle.
+    fpRect ViewRect;
+    // Set when the HUD used the frame's input.
+    bool HudInputUsed = false;
+    // The HUD fades out while set.
+    bool HudHidden = false;
+    // Seconds left of a full-screen flash.
+    float FlashTime = 0.0f;
+    Color4 FlashColor = Color4White();
 
 private:
     void RemoveNow(Entity& entity);

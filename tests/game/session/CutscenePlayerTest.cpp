@@ -13,6 +13,7 @@
 
 #include "../../support/FrontEndFixture.h"
 #include "../../support/RecordedShapes.h"
+#include "../../support/SampleCutscenes.h"
 
 #include <boost/format.hpp>
 #include <pugixml.hpp>
@@ -60,17 +61,7 @@ private:
 class CutscenePlayerTest : public test::FrontEndFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The registered table is process-wide: its sample rows are read once.
-        static bool loaded = false;
-        if (loaded)
-            return;
-        loaded = true;
-        FileHandler::Init(VEK_BUNDLE_DIR, "");
-        const_cast<DefinitionTable<CutsceneDefinition>&>(CutsceneDefinition::GetTable())
-            .LoadFiles("Definitions/cutscenes.xml");
-    }
+    static void SetUpTestSuite() { test::LoadSampleCutscenes(); }
     void SetUp() override
     {
         FrontEndFixture::SetUp();

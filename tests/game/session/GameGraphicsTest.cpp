@@ -5,6 +5,7 @@
 #include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/runtime/SystemComponents.h"
+#include "game/session/WorldDebugDraw.h"
 
 #include <gtest/gtest.h>
 

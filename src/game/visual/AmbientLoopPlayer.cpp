@@ -1,0 +1,13 @@
+#include "game/visual/AmbientLoopPlayer.h"
+
+#include "game/session/GameSession.h"
+#include "game/world/World.h"
+
+namespace vek {
+
+void AmbientLoopPlayer::Update(const UpdateInfo&)
+{
+    m_world.GetSession().soundRequests.clear();
+}
+
+} // namespace vek

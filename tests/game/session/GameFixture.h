@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/Random.h"
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/runtime/NotificationQueue.h"
+#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/SystemStates.h"
+#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/WorkQueues.h"
+#include "game/session/Game.h"
+#include "game/session/GameSession.h"
+#include "game/session/Persistent.h"
+#include "game/session/ProfileList.h"
+
+#include "../../support/FrontEndFixture.h"
+#include "../../support/SampleCutscenes.h"
+#include "SaveFileSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vek::test {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr const char* kSaveName = "savegame_000.dat";
+
+// A game over the built bundle with its definitions, a profile list, a worker thread and the save file
+// "savegame_000.dat" in the fixture's user folder; a new campaign unless the test asks for a load.
+class GameFixture : public FrontEndFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FileHandler::Init(VEK_BUNDLE_DIR, "");
+        LoadFrontEndDefinitions();
+        LoadInGameDefinitions();
+        LoadSampleCutscenes();
+    }
+
+    void SetUp() override
+    {
+        FrontEndFixture::SetUp();
+        // Entities and new campaigns draw from the global generator.
+        Random::InitGlobal(7);
+        CreateWorkQueues();
+        SettingsHandler::Instance()->Set("Game.SaveGame", Variant(kSaveName));
+        m_components.profileList = &profiles;
+        persistent->Difficulty = "Regular";
+    }
+    void TearDown() override
+    {
+        game.reset();
+        // The saved icons and the save-failed popup are process-wide.
+        GetNotificationQueue().Clear();
+        while (HasPopup())
+            RemovePopup(GetPopupStack().back());
+        System::StopWorkQueues();
+        Random::ShutdownGlobal();
+        FrontEndFixture::TearDown();
+    }
+
+    Game& Make()
+    {
+        game = std::make_unique<Game>(m_components, persistent);
+        return *game;
+    }
+    void Frame(double time, float dt = kFrameTime) { game->Update(UpdateInfo{dt, time, false}); }
+
+    // The game's own log of its parts, without the "Game: " prefix.
+    std::vector<std::string> PartLog() const
+    {
+        std::vector<std::string> parts;
+        for (const std::string& line : m_log.Lines())
+            if (line.rfind("Game: ", 0) == 0)
+                parts.push_back(line.substr(6));
+        return parts;
+    }
+
+    ProfileList profiles;
+    std::shared_ptr<Persistent> persistent = std::make_shared<Persistent>();
+    std::unique_ptr<Game> game;
+};
+
+} // namespace vek::test
