@@ -4,6 +4,7 @@
 #include "game/menus/Menus.h"
 #include "game/menus/StartupNotices.h"
 #include "game/session/GameTypeRegistrar.h"
+#include "game/session/Ingame.h"
 #include "game/session/Intro.h"
 
 #include <memory>
@@ -27,6 +28,7 @@ void RegisterGameStates(GameTypeRegistrar& registrar)
     registrar.AddState(System::kStateSaveInfo, Factory<SaveInfo>());
     registrar.AddState(System::kStateIntro, Factory<Intro>());
     registrar.AddState(System::kStateMenus, Factory<Menus>());
+    registrar.AddState(System::kStateIngame, Factory<Ingame>());
 }
 
 } // namespace vek

@@ -45,6 +45,7 @@ TEST(GameStartupHooks, RegistersEverythingInOneFixedOrder)
         "state 2",
         "state 3",
         "state 4",
+        "state 5",
         "RegisterEngineScriptNodes",
         "RegisterGameScriptNodes",
         "RegisterSequenceTypes",
