@@ -21,7 +21,8 @@ namespace {
 // A world with its simulators, as the game object builds them.
 struct Battle
 {
-    explicit Battle(vek::GameSession& session) : world(&session), hud(components, world), simulator(world, hud)
+    explicit Battle(vek::GameSession& session)
+        : world(&session), hud(components, world), simulator(world, hud)
     {
         simulator.CreateSimulators();
     }
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::vector<uint8_t> saved = battle.Save();
     Battle again(*session);
-    if (!again.Load(saved.data(), saved.size()) || again.world.Registry.Size() != battle.world.Registry.Size())
+    if (!again.Load(saved.data(), saved.size()) ||
+        again.world.Registry.Size() != battle.world.Registry.Size())
         std::abort();
     return 0;
 }

@@ -22,7 +22,8 @@ void EntitySimulator::SaveEntities(OutputArchive& out) const
     for (const auto& [id, entity] : m_world.Registry.GetIdMap())
         entities.push_back(entity);
     // Ids give the list one order whatever the hash map's.
-    std::sort(entities.begin(), entities.end(), [](const Entity* a, const Entity* b) { return a->Id < b->Id; });
+    std::sort(entities.begin(), entities.end(),
+              [](const Entity* a, const Entity* b) { return a->Id < b->Id; });
     SaveEntityList(out, entities);
 }
 

@@ -1,9 +1,9 @@
 #include "game/session/Game.h"
 
 #include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/LogHandler.h"
+#include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"
@@ -45,10 +45,11 @@ namespace vek {
 namespace {
 
 constexpr std::array<const char*, 10> kTilesets = {
-    "Tilesets/drifter.xml",        "Tilesets/drifter_midground.xml", "Tilesets/voltan.xml",
-    "Tilesets/voltan_midground.xml", "Tilesets/bar_midground.xml",   "Tilesets/bar.xml",
-    "Tilesets/junker_midground.xml", "Tilesets/junker.xml",          "Tilesets/regent_midground.xml",
-    "Tilesets/regent.xml"};
+    "Tilesets/drifter.xml",          "Tilesets/drifter_midground.xml",
+    "Tilesets/voltan.xml",           "Tilesets/voltan_midground.xml",
+    "Tilesets/bar_midground.xml",    "Tilesets/bar.xml",
+    "Tilesets/junker_midground.xml", "Tilesets/junker.xml",
+    "Tilesets/regent_midground.xml", "Tilesets/regent.xml"};
 
 // Pixels above the focused ship or actor box where the HUD's pointers aim.
 constexpr float kShipFocusLift = 90.0f;
@@ -256,7 +257,7 @@ std::string Game::GetLoadingText() const
     if (!IsLoading() || !m_world->CurrentEncounter || !texts)
         return {};
     const bool fixedShip = !m_world->CurrentEncounter->generator.specificPatchset.empty();
-    return texts->GetLine(fixedShip ? "loading_static" : "loading_generation").str();
+    return texts->GetLine(fixedShip ? kLoadingStaticText : kLoadingGenerationText).str();
 }
 
 void Game::PlayCutscene(const std::string& name)
@@ -295,7 +296,8 @@ void Game::OnTerritoryEntered()
     if (m_cutscenePlayer)
         return;
     const Persistent& campaign = m_session->GetPersistent();
-    const std::shared_ptr<TerritoryDefinition> territory = TerritoryDefinition::GetTable().Find(campaign.Territory);
+    const std::shared_ptr<TerritoryDefinition> territory =
+        TerritoryDefinition::GetTable().Find(campaign.Territory);
     if (!territory || territory->StartCutscene.empty())
         return;
     const std::string cutscene = territory->StartCutscene.str();
@@ -425,7 +427,8 @@ void Game::Render(DrawContext& context)
     if (batch && m_world->FlashTime > 0.0f)
         DrawFill(*batch, screen, m_world->FlashColor);
     if (batch && session.restartFadeDuration > 0.0f)
-        DrawFill(*batch, screen, RestartFadeColour(session.restartFadeRemaining, session.restartFadeDuration));
+        DrawFill(*batch, screen,
+                 RestartFadeColour(session.restartFadeRemaining, session.restartFadeDuration));
 }
 
 bool Game::HandleInput(UserInput& input)
@@ -446,8 +449,9 @@ bool Game::HandleInput(UserInput& input)
 bool Game::LoadGame()
 {
     WorldStateRecord worldState(*m_simulator);
-    const SaveFileOwners owners{m_session->GetPersistent(), *m_session, *m_spaceGame, worldState,
-                                SaveFile::AchievementsForSave(), m_components.assetHandler};
+    const SaveFileOwners owners{
+        m_session->GetPersistent(), *m_session, *m_spaceGame, worldState, SaveFile::AchievementsForSave(),
+        m_components.assetHandler};
     if (!SaveFile::LoadGame(owners, SaveWriter::SaveFileName()).empty()) {
         FailLoad();
         return false;

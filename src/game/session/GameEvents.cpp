@@ -9,4 +9,7 @@ Event<> FinaleEvent;
 Event<SaveGameFrequency> SaveRequestedEvent;
 Event<> FlushAssetsEvent;
 
+const const_string_ref kLoadingGenerationText("loading_generation");
+const const_string_ref kLoadingStaticText("loading_static");
+
 } // namespace vek

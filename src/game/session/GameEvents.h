@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/Event.h"
+#include "engine/foundation/const_string_ref.h"
 
 #include <cstdint>
 
@@ -23,5 +24,9 @@ extern Event<> QuitGameEvent;
 extern Event<> FinaleEvent;
 extern Event<SaveGameFrequency> SaveRequestedEvent;
 extern Event<> FlushAssetsEvent;
+
+// The loading overlay's texts while an encounter builds its ship, or loads a fixed one.
+extern const const_string_ref kLoadingGenerationText;
+extern const const_string_ref kLoadingStaticText;
 
 } // namespace vek

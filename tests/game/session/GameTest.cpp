@@ -33,19 +33,20 @@ class GameTest : public test::GameFixture
 {
 };
 
-const std::vector<std::string> kMadeParts = {
-    "made session",        "made world",          "made space game", "made tile sets", "made visualizer",
-    "made ambient loops", "made user interface", "made simulator",  "made characters"};
+const std::vector<std::string> kMadeParts = {"made session",        "made world",      "made space game",
+                                             "made tile sets",      "made visualizer", "made ambient loops",
+                                             "made user interface", "made simulator",  "made characters"};
 
 TEST_F(GameTest, PartsAreMadeInOrderAndDeletedInTheirOwnOrder)
 {
     Make();
     EXPECT_EQ(PartLog(), kMadeParts);
     const std::vector<std::string> tilesets = {
-        "Tilesets/drifter.xml",        "Tilesets/drifter_midground.xml", "Tilesets/voltan.xml",
-        "Tilesets/voltan_midground.xml", "Tilesets/bar_midground.xml",   "Tilesets/bar.xml",
-        "Tilesets/junker_midground.xml", "Tilesets/junker.xml",          "Tilesets/regent_midground.xml",
-        "Tilesets/regent.xml"};
+        "Tilesets/drifter.xml",          "Tilesets/drifter_midground.xml",
+        "Tilesets/voltan.xml",           "Tilesets/voltan_midground.xml",
+        "Tilesets/bar_midground.xml",    "Tilesets/bar.xml",
+        "Tilesets/junker_midground.xml", "Tilesets/junker.xml",
+        "Tilesets/regent_midground.xml", "Tilesets/regent.xml"};
     EXPECT_EQ(game->GetWorld().Tilesets.size(), tilesets.size());
     for (const std::string& name : tilesets) {
         ASSERT_EQ(game->GetWorld().Tilesets.count(name), 1u) << name;
@@ -55,8 +56,8 @@ TEST_F(GameTest, PartsAreMadeInOrderAndDeletedInTheirOwnOrder)
 
     game.reset();
     std::vector<std::string> expected = kMadeParts;
-    for (const char* part : {"simulator", "ambient loops", "visualizer", "user interface", "characters", "world",
-                             "space game", "session"})
+    for (const char* part : {"simulator", "ambient loops", "visualizer", "user interface", "characters",
+                             "world", "space game", "session"})
         expected.push_back(std::string("deleting ") + part);
     EXPECT_EQ(PartLog(), expected);
     EXPECT_EQ(persistent.use_count(), 1) << "the session let go of the campaign";
@@ -67,13 +68,15 @@ TEST_F(GameTest, AThrowHalfWayDeletesWhatWasMadeInReverse)
     // A bundle whose second tile set is missing: the construction throws at the tile sets.
     test::TempFolder bundle;
     std::filesystem::create_directories(bundle / "Tilesets");
-    std::filesystem::copy_file(std::string(VEK_BUNDLE_DIR) + "/Tilesets/drifter.xml", bundle / "Tilesets/drifter.xml");
+    std::filesystem::copy_file(std::string(VEK_BUNDLE_DIR) + "/Tilesets/drifter.xml",
+                               bundle / "Tilesets/drifter.xml");
     FileHandler::Init(bundle.Path().string(), m_user / "user");
     FileHandler::ScanBundle();
 
     EXPECT_THROW(Make(), CheckReleaseError);
-    EXPECT_EQ(PartLog(), (std::vector<std::string>{"made session", "made world", "made space game",
-                                                   "deleting space game", "deleting world", "deleting session"}));
+    EXPECT_EQ(PartLog(),
+              (std::vector<std::string>{"made session", "made world", "made space game",
+                                        "deleting space game", "deleting world", "deleting session"}));
     EXPECT_EQ(persistent.use_count(), 1);
 }
 
@@ -94,7 +97,8 @@ TEST_F(GameTest, ANewCampaignIsWrittenDuringConstruction)
 TEST_F(GameTest, TheDebugEncounterSettingIsTakenAsTheFirstEncounter)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
-    settings.Register("Debug.SetEncounter", "", Variant(""), SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    settings.Register("Debug.SetEncounter", "", Variant(""), SettingsHandler::kTemporary,
+                      SettingsHandler::kInternal);
     Make();
     EXPECT_EQ(game->GetSession().pendingTrigger, nullptr);
     game.reset();
@@ -128,13 +132,13 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
     const float half = kFrameTime * 0.5f;
     const std::vector<Case> cases = {
         {"battle", [](Game&) {}, 1, 0, 1, kFrameTime, kFrameTime, kFrameTime, true, 1},
-        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true, 1},
+        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true,
+         1},
         {"cutscene alone", [](Game& g) { g.PlayCutscene("Intro"); }, 0, 0, 0, 0.0f, 0.0f, 0.0f, false, 0},
-        {"modal menu", [](Game& g) { g.GetUserInterface().modalOpen = true; }, 0, 1, 1, 0.0f, 0.0f, kFrameTime,
-         false, 1},
-        {"encounter loading",
-         [](Game& g) { g.GetSimulator().GetEncounterSimulator().loading = true; }, 1, 0, 0, 0.0f, 0.0f,
-         kFrameTime, false, 0},
+        {"modal menu", [](Game& g) { g.GetUserInterface().modalOpen = true; }, 0, 1, 1, 0.0f, 0.0f,
+         kFrameTime, false, 1},
+        {"encounter loading", [](Game& g) { g.GetSimulator().GetEncounterSimulator().loading = true; }, 1, 0,
+         0, 0.0f, 0.0f, kFrameTime, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +184,8 @@ TEST_F(GameTest, WhoGetsTheInput)
     const std::vector<Case> cases = {
         {"battle", [](Game&) {}, false, 1, true, 1, 1, false},
         {"space map", [](Game& g) { g.GetSession().EnterSpaceMap(); }, false, 0, false, 1, 1, false},
-        {"used by the HUD", [](Game& g) { g.GetUserInterface().takesInput = true; }, true, 1, false, 1, 1, true},
+        {"used by the HUD", [](Game& g) { g.GetUserInterface().takesInput = true; }, true, 1, false, 1, 1,
+         true},
         {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -215,17 +220,17 @@ TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
         int32_t levelAfter;
     };
     const std::vector<Step> steps = {
-        {100.0, kSaveNone, false, false, 0},                    // the first frame starts the clock
-        {101.0, kSaveAfter5s, false, false, 0},                 // within 5 s: dropped
-        {106.0, kSaveNone, false, false, 0},                    // not deferred
-        {106.0, kSaveAfter5s, false, true, 0},                  // 6 s after the clock started
-        {106.5, kSaveAfter1s, false, false, 0},                 // within 1 s
-        {107.0, kSaveAfter1s, false, true, 0},                  // a second later
-        {107.0, SaveGameFrequency(4), false, false, 0},         // above 3: never
-        {107.5, kSaveNow, true, false, kSaveNow},               // kept behind the conversation
-        {107.6, kSaveNone, true, false, kSaveNow},              //
-        {107.7, kSaveNone, false, true, 0},                     // the first frame after it
-        {107.7, kSaveNow, false, true, 0},                      // at once
+        {100.0, kSaveNone, false, false, 0},            // the first frame starts the clock
+        {101.0, kSaveAfter5s, false, false, 0},         // within 5 s: dropped
+        {106.0, kSaveNone, false, false, 0},            // not deferred
+        {106.0, kSaveAfter5s, false, true, 0},          // 6 s after the clock started
+        {106.5, kSaveAfter1s, false, false, 0},         // within 1 s
+        {107.0, kSaveAfter1s, false, true, 0},          // a second later
+        {107.0, SaveGameFrequency(4), false, false, 0}, // above 3: never
+        {107.5, kSaveNow, true, false, kSaveNow},       // kept behind the conversation
+        {107.6, kSaveNone, true, false, kSaveNow},      //
+        {107.7, kSaveNone, false, true, 0},             // the first frame after it
+        {107.7, kSaveNow, false, true, 0},              // at once
     };
     std::vector<uint8_t> file = test::UserFile(kSaveName);
     for (const Step& step : steps) {
@@ -351,7 +356,8 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
         int32_t selected;
         bool focused;
     };
-    for (const Case& c : {Case{"out of range", 1, false}, Case{"negative", -1, false}, Case{"current", 0, true}}) {
+    for (const Case& c :
+         {Case{"out of range", 1, false}, Case{"negative", -1, false}, Case{"current", 0, true}}) {
         SCOPED_TRACE(c.name);
         game->GetSession().focusPoint = fpVector2(-1.0f, -1.0f);
         world.SelectedTurnActor = c.selected;
@@ -480,7 +486,8 @@ TEST_F(GameTest, AnEntityListWithATakenIdIsRefusedWhole)
     first->Id = 5;
     second->Id = 5;
     const std::vector<const Entity*> entities = {first.get(), second.get()};
-    InputArchive in = test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
+    InputArchive in =
+        test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
     EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in), InputArchive::CorruptData);
     EXPECT_EQ(world.Registry.Size(), 0u) << "nothing joined";
 }
