@@ -18,6 +18,7 @@
 #include "game/menus/GameWidgetTypes.h"
 #include "game/menus/PopupMenu.h"
 #include "game/menus/PopupMenuMessage.h"
+#include "game/session/GameTypeRegistrar.h"
 
 #include <algorithm>
 #include <string>
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vek::RecordMainThreadAndCpuCount();
         vek::RegisterEngineAssetTypes();
         vek::MenuItemFactory::RegisterBuiltins();
-        vek::RegisterGameWidgetTypes();
+        vek::RegisterGameWidgetTypes(vek::EngineRegistrar());
         vek::Screen::SetScreens({vek::Screen(vek::fpRect(0, 0, 1920, 1080), 1920, 1080)});
         return true;
     }();

@@ -17,10 +17,14 @@
 #include "engine/runtime/LeaderboardSystem.h"
 #include "engine/runtime/SystemComponents.h"
 #include "engine/runtime/SystemStartup.h"
+#include "engine/runtime/SystemStates.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/BlurScreen.h"
 #include "engine/ui/Indicator.h"
 #include "game/session/GameStartupHooks.h"
+#include "game/session/Persistent.h"
+#include "game/session/ProfileList.h"
+#include "game/session/SaveFile.h"
 #include "platform/HeadlessHost.h"
 
 #include "../support/TempFolder.h"
@@ -28,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vek {
@@ -228,6 +234,42 @@ TEST_F(EngineStartupTest, ServicesComeAndGoInTheirOrder)
         EXPECT_EQ(seen[i].first, expected[i].first);
         EXPECT_EQ(seen[i].second, expected[i].second) << seen[i].first;
     }
+}
+
+// Asked for the in-game state, the engine with the game's hooks builds a new campaign on the worker and
+// writes it to the current profile's save, which reads back.
+TEST_F(EngineStartupTest, TheInGameStateStartsANewCampaignWhoseSaveReadsBack)
+{
+    std::shared_ptr<ProfileList> profiles;
+    m_hooks.createProfileList = [&profiles] { return profiles = std::make_shared<ProfileList>(); };
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start(true)) << host.GetError();
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(host.RunFrame(1.0f / 60.0f)) << host.GetError();
+    // As the profile and difficulty menus leave them.
+    PersistentHeader header = profiles->GetCurrentSlot().header;
+    header.Difficulty = "Regular";
+    ProfileList::AssignHeader(profiles->GetCurrentSlot(), header);
+    SettingsHandler::Instance()->Set("Game.SaveGame", Variant("savegame_000.dat"));
+    System::HandleMessage({1, System::kStateIngame});
+    // The worker loads the in-game definitions first; frames run faster than that.
+    const fs::path save = fs::path(m_options.userDataFolder) / "savegame_000.dat";
+    for (int frame = 0; frame < 3000 && !fs::exists(save); ++frame) {
+        ASSERT_TRUE(host.RunFrame(1.0f / 60.0f)) << host.GetError();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fs::exists(save));
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(host.RunFrame(1.0f / 60.0f)) << host.GetError();
+    EXPECT_EQ(host.GetError(), "");
+    uint32_t version = 0;
+    const std::shared_ptr<InputArchive> in = SaveFile::Read("savegame_000.dat", version);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(version, SaveFile::kFormatVersion);
+    Persistent read;
+    EXPECT_NO_THROW(read.Load(*in));
+    EXPECT_EQ(read.Difficulty, "Regular");
+    ASSERT_TRUE(host.Stop()) << host.GetError();
 }
 
 TEST_F(EngineStartupTest, StoredVersionOfAnotherBuildIsReplacedAndSettingsRegisterOnce)

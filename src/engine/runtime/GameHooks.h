@@ -27,6 +27,9 @@ struct GameHooks
     std::function<std::shared_ptr<ProfileList>()> createProfileList;
     // Loads the game's definitions of stage 1, once the language is loaded and the random seed set.
     std::function<void()> loadGameDefinitions;
+    // Asked right after loadGameDefinitions when there is a profile list; its answer is for a platform's
+    // late start-up, which the desktop does not need.
+    std::function<int(ProfileList& profiles)> profilesAvailable;
     // Run at the end of System::Init, after the services exist; a CheckReleaseError from it fails the
     // engine.
     std::function<void(SystemComponents& components, System::MessageHandler sendMessage)> initGameGraphics;
@@ -35,6 +38,8 @@ struct GameHooks
     // Run by every tick of a working engine before the state switch; turns a pending application-state
     // command into a message.
     std::function<void()> processAppStateCommands;
+    // Run by the tick that serves the "resetProgress" debug switch, just before the settings are flushed.
+    std::function<void(ProfileList& profiles)> onResetProgress;
 };
 
 } // namespace vek

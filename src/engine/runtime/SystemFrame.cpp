@@ -113,6 +113,8 @@ void ServeDebugSwitches(detail::SystemVariables& v)
     }
     if (switches.resetProgress && v.profileList) {
         switches.resetProgress = false;
+        if (v.gameHooks.onResetProgress)
+            v.gameHooks.onResetProgress(*v.profileList);
         if (SettingsHandler* settings = SettingsHandler::Instance())
             settings->Flush();
     }

@@ -56,6 +56,12 @@ void LoadGameDefinitions(const GameHooks& hooks)
     RequiredDefinition::CheckStage(kGameDefinitionStage);
 }
 
+void AskProfilesAvailable(const detail::SystemVariables& v)
+{
+    if (v.gameHooks.profilesAvailable && v.profileList)
+        v.gameHooks.profilesAvailable(*v.profileList);
+}
+
 void CreateFontsAndComponents(detail::SystemVariables& v)
 {
     v.fontRegistry = std::make_unique<FontRegistry>();
@@ -110,6 +116,7 @@ void CreateSubsystems()
     InitPerformanceOverlay(v.assetHandler.get(), v.systemComponents->debugFont);
     Random::InitGlobal(Random::SeedFromClock(GetTimeSinceReferenceDate()));
     LoadGameDefinitions(v.gameHooks);
+    AskProfilesAvailable(v);
     AchievementProgress::Instance().Init();
     LeaderboardSystem::Instance().Load();
     SetTextIndicatorFactory(&CreateIndicator);

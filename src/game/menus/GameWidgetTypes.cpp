@@ -1,13 +1,16 @@
 #include "game/menus/GameWidgetTypes.h"
 
+#include "engine/foundation/LogHandler.h"
 #include "engine/ui/ComplexLabel.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/IndicatorBar.h"
 #include "engine/ui/IndicatorMenuItem.h"
-#include "engine/ui/MenuItemFactory.h"
 #include "game/menus/SocialMediaBar.h"
+#include "game/session/GameTypeRegistrar.h"
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
 
 namespace vek {
 namespace {
@@ -26,16 +29,61 @@ std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* par
     return std::make_shared<T>(context, parent, desc, node, MenuItem::kNeverFocusable);
 }
 
+const char* TypeName(size_t index);
+
+// The type at that place in the table, whose widget class does not exist yet.
+template <size_t Index>
+std::shared_ptr<MenuItem> MakeStandIn(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                                      Sprite* node)
+{
+    static std::once_flag said;
+    std::call_once(said, [] {
+        LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
+                        std::string("Widget type '") + TypeName(Index) +
+                            "' has no widget class yet; its parts are plain widgets");
+    });
+    return std::make_shared<Panel>(context, parent, desc, node, MenuItem::kNeverFocusable);
+}
+
+struct WidgetType
+{
+    const char* name;
+    MenuItemFactory::Creator creator;
+};
+
+// In the game's order; a stand-in's index is its own place.
+constexpr WidgetType kTypes[] = {
+    {"statusbar", &MakeStandIn<0>},
+    {"indicatorbar", &Make<IndicatorBar>},
+    {"actionsui", &MakeStandIn<2>},
+    {"crewui", &MakeStandIn<3>},
+    {"bracketindicator", &MakeStandIn<4>},
+    {"mapui", &MakeStandIn<5>},
+    {"indicator", &Make<IndicatorMenuItem>},
+    {"complexlabel", &MakeUnfocusable<ComplexLabel>},
+    {"compoundbutton", &Make<CompoundButton>},
+    {"lootscrollarea", &MakeStandIn<9>},
+    {"inventoryscrollarea", &MakeStandIn<10>},
+    {"profilescrollarea", &MakeStandIn<11>},
+    {"abilitymenuscrollarea", &MakeStandIn<12>},
+    {"pageindicators", &MakeStandIn<13>},
+    {"objectives", &MakeStandIn<14>},
+    {"loadoutbutton", &MakeStandIn<15>},
+    {"difficultybar", &MakeStandIn<16>},
+    {"socialmediabar", &Make<SocialMediaBar>},
+};
+
+const char* TypeName(size_t index)
+{
+    return kTypes[index].name;
+}
+
 } // namespace
 
-void RegisterGameWidgetTypes()
+void RegisterGameWidgetTypes(GameTypeRegistrar& registrar)
 {
-    // In the game's table order; the types still to come take their places among these.
-    MenuItemFactory::Register("indicatorbar", &Make<IndicatorBar>);
-    MenuItemFactory::Register("indicator", &Make<IndicatorMenuItem>);
-    MenuItemFactory::Register("complexlabel", &MakeUnfocusable<ComplexLabel>);
-    MenuItemFactory::Register("compoundbutton", &Make<CompoundButton>);
-    MenuItemFactory::Register("socialmediabar", &Make<SocialMediaBar>);
+    for (const WidgetType& type : kTypes)
+        registrar.AddWidgetType(type.name, type.creator);
 }
 
 } // namespace vek

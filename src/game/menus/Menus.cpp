@@ -13,7 +13,6 @@
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/DebugOption.h"
 #include "engine/runtime/SystemComponents.h"
-#include "engine/runtime/SystemStates.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/BlurScreen.h"
@@ -54,14 +53,10 @@ void Log(const std::string& message)
 bool Menus::skipMainMenu = false;
 bool Menus::enteredOnce = false;
 
-void RegisterMenusState()
+void Menus::DeclareDebugOptions()
 {
     // Built and dropped: no debug menu collects it yet.
     DebugOption(DebugOption::kToggle, "skipMainMenu", "system");
-    System::RegisterState(System::kStateMenus,
-                          [](System::MessageHandler sendMessage, SystemComponents& components) {
-                              return std::make_unique<Menus>(std::move(sendMessage), components);
-                          });
 }
 
 Menus::Menus(System::MessageHandler sendMessage, SystemComponents& components)

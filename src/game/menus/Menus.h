@@ -37,6 +37,7 @@ public:
     static bool skipMainMenu;
     // Whether the front end has been entered since start-up (or since a test cleared it).
     static bool enteredOnce;
+    static void DeclareDebugOptions();
 
     bool HandleInput(UserInput& input) override;
     void Update(const UpdateInfo& info) override;
@@ -91,8 +92,5 @@ private:
     int32_t m_secondaryScreen = 0;
     bool m_ready = false;
 };
-
-// Registers Menus as application state 4.
-void RegisterMenusState();
 
 } // namespace vek

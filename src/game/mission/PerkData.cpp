@@ -37,4 +37,6 @@ void PerkData::RegisterType(const std::string& perkClass, Creator creator)
     Creators()[perkClass] = std::move(creator);
 }
 
+void PerkData::RegisterTypes() {}
+
 } // namespace vek

@@ -55,6 +55,8 @@ public:
     void LeaveSpaceMap();
 
     Persistent& GetPersistent() const { return *m_persistent; }
+    // The record itself, to hand to the next game of a restart.
+    const std::shared_ptr<Persistent>& GetSharedPersistent() const { return m_persistent; }
     // For a new-game-plus start only; gives back the record it replaces.
     std::shared_ptr<Persistent> SetPersistent(std::shared_ptr<Persistent> persistent)
     {

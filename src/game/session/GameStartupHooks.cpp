@@ -2,16 +2,18 @@
 
 #include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/SettingsHandler.h"
-#include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/GameHooks.h"
-#include "engine/runtime/SystemComponents.h"
+#include "game/actions/ActionTypes.h"
 #include "game/menus/GameWidgetTypes.h"
-#include "game/menus/Menus.h"
-#include "game/menus/StartupStates.h"
+#include "game/mission/PerkData.h"
+#include "game/script/ScriptTypes.h"
 #include "game/session/BuildVersion.h"
+#include "game/session/GameGraphics.h"
+#include "game/session/GameStates.h"
+#include "game/session/GameTypeRegistrar.h"
 #include "game/session/ProfileList.h"
 #include "game/session/ScreenResolution.h"
-#include "game/session/WorldDebugDraw.h"
+#include "game/space/SpaceMapAsset.h"
 #include "game/visual/FringeSet.h"
 
 namespace vek {
@@ -21,14 +23,18 @@ constexpr int kGameStartupDefinitionStage = 1;
 
 } // namespace
 
-void RegisterGameTypes()
+void RegisterGameTypes(GameTypeRegistrar& registrar)
 {
-    RegisterStartupStates();
-    RegisterMenusState();
-    RegisterGameWidgetTypes();
-    // The other game states (ids 3 to 5) and the widget, script, sequence, action and perk types join here
-    // as they come to exist; until then the engine shows no state after the start-up notices.
-    RegisterAssetType<FringeSet>("FringeSet");
+    RegisterGameStates(registrar);
+    registrar.Run("RegisterEngineScriptNodes", &RegisterEngineScriptNodes);
+    registrar.Run("RegisterGameScriptNodes", &RegisterGameScriptNodes);
+    registrar.Run("RegisterSequenceTypes", &RegisterSequenceTypes);
+    registrar.Run("RegisterActionTypes", &RegisterActionTypes);
+    registrar.Run("PerkData::RegisterTypes", &PerkData::RegisterTypes);
+    RegisterGameWidgetTypes(registrar);
+    registrar.AddAssetType<FringeSet>("FringeSet");
+    registrar.AddAssetType<SpaceMapAsset>("SpaceMap");
+    registrar.Run("ScreenResolution::Init", &ScreenResolution::Init);
 }
 
 void RegisterGameSettingsFiles()
@@ -43,28 +49,38 @@ void LoadGameDefinitions()
     DefinitionTableBase::LoadTablesOnce(kGameStartupDefinitionStage);
 }
 
+int ProfilesAvailable(ProfileList&)
+{
+    return 1;
+}
+
 void InitGameGraphics(SystemComponents& components, System::MessageHandler)
 {
-    // The particle quality, the space debug draw, render targets and gradient texture join here as they come.
-    ScreenResolution::Init();
-    CreateWorldDebugDraw(components.assetHandler, components.debugFont);
+    GameGraphics::Init(components);
 }
 
 void ShutdownGameGraphics()
 {
-    ReleaseWorldDebugDraw();
+    GameGraphics::Shutdown();
     ScreenResolution::Shutdown();
 }
 
+void ProcessAppStateCommands() {}
+
+void OnResetProgress(ProfileList&) {}
+
 void AddGameStartupHooks(GameHooks& hooks)
 {
-    hooks.registerGameTypes = &RegisterGameTypes;
+    hooks.registerGameTypes = [] { RegisterGameTypes(EngineRegistrar()); };
     hooks.registerGameSettingsFiles = &RegisterGameSettingsFiles;
     hooks.buildVersion = GetBuildVersion().ToString();
     hooks.createProfileList = [] { return std::make_shared<ProfileList>(); };
     hooks.loadGameDefinitions = &LoadGameDefinitions;
+    hooks.profilesAvailable = &ProfilesAvailable;
     hooks.initGameGraphics = &InitGameGraphics;
     hooks.shutdownGameGraphics = &ShutdownGameGraphics;
+    hooks.processAppStateCommands = &ProcessAppStateCommands;
+    hooks.onResetProgress = &OnResetProgress;
 }
 
 } // namespace vek

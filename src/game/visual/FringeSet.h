@@ -1,19 +1,13 @@
 #pragma once
 
-#include "engine/runtime/Asset.h"
+#include "game/session/StandInAsset.h"
 
 namespace vek {
 
 // The game's fringe set asset ("FringeSet"), registered by the game's registration hook and obtained with
-// AssetHandler::Get. Until the battle rendering reads fringe files, loading only marks it loaded.
-class FringeSet : public Asset
+// AssetHandler::Get. Until the battle rendering reads fringe files, it holds nothing.
+class FringeSet : public StandInAsset
 {
-public:
-    void Load(const char*, AssetHandler&) override
-    {
-        SetLoadState(kLoading);
-        SetLoadState(kLoaded);
-    }
 };
 
 } // namespace vek

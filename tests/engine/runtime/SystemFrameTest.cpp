@@ -115,6 +115,7 @@ TEST_F(SystemFrame, DebugButtonsAreServedOnceByTheNextTick)
     EXPECT_FALSE(switches.resetAchievements);
 }
 
+// The game's hooks hear of the profile list at start-up and of the reset before the flush.
 TEST_F(SystemFrame, ResetProgressRestoresTheSettingsOnceAProfileListExists)
 {
     struct Case
@@ -138,6 +139,12 @@ TEST_F(SystemFrame, ResetProgressRestoresTheSettingsOnceAProfileListExists)
                 return std::shared_ptr<ProfileList>(anchor, reinterpret_cast<ProfileList*>(anchor.get()));
             };
         }
+        int asked = 0;
+        std::vector<float> volumesAtReset;
+        hooks.profilesAvailable = [&asked](ProfileList&) { return ++asked; };
+        hooks.onResetProgress = [&volumesAtReset](ProfileList&) {
+            volumesAtReset.push_back(SettingsHandler::Instance()->GetFloat("MusicVolume"));
+        };
         Start({0}, false, hooks);
         RunUntilIdle();
         SettingsHandler::Instance()->Set("MusicVolume", 0.3f);
@@ -145,6 +152,8 @@ TEST_F(SystemFrame, ResetProgressRestoresTheSettingsOnceAProfileListExists)
         Frame(0.02f);
         EXPECT_FLOAT_EQ(SettingsHandler::Instance()->GetFloat("MusicVolume"), test.volume);
         EXPECT_EQ(System::GetDebugSwitches().resetProgress, test.stillPending);
+        EXPECT_EQ(asked, test.profileList ? 1 : 0);
+        EXPECT_EQ(volumesAtReset, test.profileList ? std::vector<float>{0.3f} : std::vector<float>{});
         Stop();
     }
 }

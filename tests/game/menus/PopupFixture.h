@@ -7,6 +7,7 @@
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItemFactory.h"
 #include "game/menus/GameWidgetTypes.h"
+#include "game/session/GameTypeRegistrar.h"
 
 namespace vek::test {
 
@@ -18,7 +19,7 @@ protected:
     {
         FrontEndFixture::SetUp();
         MenuItemFactory::RegisterBuiltins();
-        RegisterGameWidgetTypes();
+        RegisterGameWidgetTypes(EngineRegistrar());
         ClearPopupStack();
     }
     void TearDown() override

@@ -43,6 +43,15 @@ TEST_F(ScreenResolutionTest, ScreensShowTheVirtualResolutionShrunkByTheSafeArea)
     EXPECT_FLOAT_EQ(Screen::Get(0).extraScale, 0.9f) << "no longer followed after shutdown";
 }
 
+TEST_F(ScreenResolutionTest, OneScreenWithNoSafeAreaIsScaledByItsHeightAlone)
+{
+    Screen::SetScreens({Screen(iVector2(1280, 720))});
+    ScreenResolution::Init();
+    EXPECT_EQ(Screen::GetCount(), 1);
+    EXPECT_EQ(Screen::Get(0).extraScale, 1.0f);
+    EXPECT_FLOAT_EQ(Screen::Get(0).scale, 720.0f / 1080.0f);
+}
+
 TEST_F(ScreenResolutionTest, AResizedWindowKeepsTheVirtualResolution)
 {
     PlatformScreen::Init(iVector2(1280, 720), false);

@@ -1,0 +1,7 @@
+#include "game/actions/ActionTypes.h"
+
+namespace vek {
+
+void RegisterActionTypes() {}
+
+} // namespace vek
