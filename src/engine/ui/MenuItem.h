@@ -94,6 +94,7 @@ public:
 
     // The "bounds" shape's colour (else the first polygon's, else white).
     Color4 GetBoundsColor(bool multiply) const;
+    // Moves the node to where the widget is and evaluates it when it moved.
     void SyncSpriteTransform();
 
     bool HandleChildrenInput(UserInput& input);
@@ -128,6 +129,9 @@ protected:
     void SetScrollOffset(const fpVector2& offset);
     // For widgets that advance their node themselves.
     void SetColor(const Color4& color) { m_color = color; }
+    // SyncSpriteTransform without the evaluation, for an update that evaluates the node next anyway: true
+    // when the node moved.
+    bool PlaceNode();
 
 private:
     void Attach(MenuItem* parent, const MenuItemDesc& desc);
@@ -135,6 +139,11 @@ private:
     void ResetSyncCaches();
     void EndSegment();
     static void LogWrongPartType(const std::string& name);
+    // Calls visit on each child, last first, until it returns true, over the list as it was when the walk
+    // began: a child may add or remove children. The first change saves the list for the walk, so a walk
+    // over a list that stays the same copies nothing.
+    template <typename Visit> bool WalkChildrenBackward(Visit&& visit);
+    void SaveChildrenForWalk();
 
     int m_resizeFlags = 0;
     int m_alignment = kAlignCentre;
@@ -162,6 +171,8 @@ private:
     int32_t m_segmentLast = 0;
     bool m_segmentLoops = false;
     bool m_segmentActive = false;
+    // Where the walk under way keeps the list saved before its first change; null outside a walk.
+    std::vector<std::shared_ptr<MenuItem>>* m_walkSaved = nullptr;
 };
 
 // Whether two rectangles differ by more than 1e-5 in any component.
