@@ -1,13 +1,8 @@
 // A scroll area of 1,000 parts scrolled to a new offset, updated and drawn every frame, beside its
 // yardstick: the bare sprite tree of the same parts moved by the same offset, updated and drawn. Their
 // ratio is what the list adds (aim: 1.5 or less).
-#include "BenchTexture.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
+#include "WidgetBench.h"
 #include "engine/graphics/Screen.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteSetReader.h"
-#include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/MenuItemFactory.h"
 #include "engine/ui/ScrollArea.h"
 
@@ -26,23 +21,12 @@ const vek::SpriteSetData& Layout()
     static const vek::SpriteSetData set = [] {
         std::string text = R"(<SpriteSet><Sprite Name="screen"><Node Name="scrollarea_list">)"
                            R"(<Shape Name="bounds" Rect="0,0,1920,1080"/>)";
-        for (int i = 0; i < kParts; ++i) {
-            const std::string x = std::to_string(i % 20 * 90), y = std::to_string(i / 20 * 70);
-            text += "<Node Name=\"row" + std::to_string(i) + "\" Image=\"img\"><Key Frame=\"0\" X=\"" + x + "\" Y=\"" +
-                    y + "\"/><Shape Name=\"bounds\" Rect=\"0,0,80,60\"/></Node>";
-        }
+        for (int i = 0; i < kParts; ++i)
+            text += vek::bench::GridPart("row" + std::to_string(i), i);
         text += "</Node></Sprite></SpriteSet>";
-        static const vek::Texture texture = vek::bench::MakeUploadedTexture();
-        return vek::ReadSpriteSet(text, "bench", [](const std::string&) { return texture; });
+        return vek::bench::ReadLayout(text);
     }();
     return set;
-}
-
-vek::SpritePtr MakeTree()
-{
-    vek::SpritePtr tree(new vek::Sprite(Layout().sprites[0], nullptr, nullptr));
-    tree->Update(0.0f);
-    return tree;
 }
 
 // The scroll offset of frame i: back and forth over the list's 2,400 units of overflow.
@@ -56,23 +40,15 @@ void ScrollingArea(benchmark::State& state)
     vek::MenuItemFactory::RegisterBuiltins();
     // The area clips on screen 0.
     vek::Screen::SetScreens({vek::Screen(vek::fpRect(0, 0, 1920, 1080), 1920, 1080)});
-    const vek::SpritePtr tree = MakeTree();
-    const auto root = std::make_shared<vek::MenuItem>(nullptr, nullptr, vek::MenuItemDesc::Empty(), tree.get(), 0,
-                                                      vek::fpRect(0, 0, 1920, 1080));
+    const vek::SpritePtr tree = vek::bench::MakeTree(Layout());
+    const auto root = vek::bench::MakeWidgets(*tree);
     auto* area = root->FindChild<vek::ScrollArea>("scrollarea_list");
-    vek::QuadBatch batch(kParts + 1);
-    vek::DrawContext context;
-    context.quadBatch = &batch;
-    vek::UpdateInfo info;
-    info.dt = 1.0f / 60.0f;
-    int64_t frame = 0;
+    vek::bench::BenchFrame frame(kParts + 1);
+    int64_t index = 0;
     for (auto _ : state) {
-        area->target = vek::fpVector2(0.0f, Offset(frame++));
+        area->target = vek::fpVector2(0.0f, Offset(index++));
         area->ResetScroll();
-        root->Update(info);
-        batch.Reset();
-        root->Draw(context);
-        benchmark::DoNotOptimize(batch.GetQuadCount());
+        benchmark::DoNotOptimize(frame.Run(*root));
     }
     state.SetItemsProcessed(state.iterations() * kParts);
 }
@@ -80,16 +56,13 @@ BENCHMARK(ScrollingArea)->Unit(benchmark::kMicrosecond);
 
 void MovedBareTree(benchmark::State& state)
 {
-    const vek::SpritePtr tree = MakeTree();
+    const vek::SpritePtr tree = vek::bench::MakeTree(Layout());
     vek::Sprite& list = *tree->children.front();
-    vek::QuadBatch batch(kParts + 1);
-    int64_t frame = 0;
+    vek::bench::BenchFrame frame(kParts + 1);
+    int64_t index = 0;
     for (auto _ : state) {
-        list.placement = vek::fpVector2(0.0f, -Offset(frame++));
-        tree->Update(1.0f / 60.0f);
-        batch.Reset();
-        tree->Draw(batch);
-        benchmark::DoNotOptimize(batch.GetQuadCount());
+        list.placement = vek::fpVector2(0.0f, -Offset(index++));
+        benchmark::DoNotOptimize(frame.Run(*tree));
     }
     state.SetItemsProcessed(state.iterations() * kParts);
 }

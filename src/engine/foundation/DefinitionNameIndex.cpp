@@ -30,6 +30,7 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
     if (m_slots[position].record != kEmpty)
         return nullptr;
     m_slots[position] = {hash, static_cast<uint32_t>(m_records.size())};
+    m_names.push_back(name);
     return &m_records.emplace_back(std::move(record));
 }
 
@@ -46,7 +47,7 @@ size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const
     const size_t mask = m_slots.size() - 1;
     for (size_t position = hash & mask;; position = (position + 1) & mask) {
         const Slot& slot = m_slots[position];
-        if (slot.record == kEmpty || (slot.hash == hash && m_records[slot.record]->GetName().view() == name))
+        if (slot.record == kEmpty || (slot.hash == hash && m_names[slot.record] == name))
             return position;
     }
 }

@@ -37,6 +37,8 @@ private:
 
     std::vector<Slot> m_slots;
     std::vector<std::shared_ptr<DefinitionBase>> m_records;
+    // The records' names, beside them so that a probe neither reads the record nor measures its name.
+    std::vector<std::string_view> m_names;
 };
 
 } // namespace vek

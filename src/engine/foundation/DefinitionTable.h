@@ -22,7 +22,14 @@ public:
     // The concrete record of that name, or null. Records live for the whole run; the name is not interned.
     std::shared_ptr<T> Find(std::string_view name) const
     {
-        return std::static_pointer_cast<T>(FindConcrete(name));
+        const std::shared_ptr<DefinitionBase>* record = FindConcrete(name);
+        return record ? std::static_pointer_cast<T>(*record) : nullptr;
+    }
+    // The same record without a reference count change, for lookups on hot paths.
+    const T* FindRecord(std::string_view name) const
+    {
+        const std::shared_ptr<DefinitionBase>* record = FindConcrete(name);
+        return record ? static_cast<const T*>(record->get()) : nullptr;
     }
     std::shared_ptr<T> Find(const_string_ref name) const { return Find(name.view()); }
     std::shared_ptr<T> Find(const char* name) const { return Find(std::string_view(name)); }

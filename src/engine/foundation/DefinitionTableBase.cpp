@@ -204,7 +204,8 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
 
     std::shared_ptr<DefinitionBase> record;
     if (isOverride) {
-        record = FindConcrete(name.view());
+        if (const std::shared_ptr<DefinitionBase>* found = FindConcrete(name.view()))
+            record = *found;
         VEK_CHECK(record != nullptr, "Override definitions must specify an existing definition to modify. " +
                                          RowText(name, path));
     }
@@ -249,10 +250,10 @@ std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_vi
     return record ? *record : nullptr;
 }
 
-std::shared_ptr<DefinitionBase> DefinitionTableBase::FindConcrete(std::string_view name) const
+const std::shared_ptr<DefinitionBase>* DefinitionTableBase::FindConcrete(std::string_view name) const
 {
     const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
-    return record && !(*record)->m_abstract ? *record : nullptr;
+    return record && !(*record)->m_abstract ? record : nullptr;
 }
 
 std::optional<size_t> DefinitionTableBase::FindIndex(std::string_view name) const

@@ -57,8 +57,8 @@ public:
 
 protected:
     // The concrete record of that name, or null; abstract records are never found. The name is looked up by
-    // its characters, so a name no row has is not interned.
-    std::shared_ptr<DefinitionBase> FindConcrete(std::string_view name) const;
+    // its characters, so a name no row has is not interned. Valid while the table is not loading.
+    const std::shared_ptr<DefinitionBase>* FindConcrete(std::string_view name) const;
 
 private:
     // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.

@@ -114,10 +114,12 @@ void Sprite::Update(float dt)
             child->Update(dt);
 }
 
-void Sprite::UpdateNode(float dt)
+bool Sprite::UpdateNode(float dt)
 {
-    if (IsShownByParent())
-        ForceUpdateNode(dt);
+    if (!IsShownByParent())
+        return false;
+    ForceUpdateNode(dt);
+    return true;
 }
 
 void Sprite::ForceUpdateNode(float dt)

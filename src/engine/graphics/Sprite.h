@@ -34,8 +34,8 @@ public:
 
     // This node and its subtree: frames, keys, world transforms and colours. dt 0 only recomputes.
     void Update(float dt);
-    // Only this node; nothing when its parent's frame hides it.
-    void UpdateNode(float dt);
+    // Only this node; nothing, returning false, when its parent's frame hides it.
+    bool UpdateNode(float dt);
     // Only this node, even when hidden.
     void ForceUpdateNode(float dt);
     // Back to the first frame, playing, for the node and its subtree.

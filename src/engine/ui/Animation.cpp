@@ -27,7 +27,7 @@ void Animation::Update(const UpdateInfo& info)
     Sprite* node = GetLayoutNode();
     if (hidden || node == nullptr)
         return;
-    SyncSpriteTransform();
+    PlaceNode(); // evaluated by its update
     node->Update(info.dt);
     SetColor(node->worldColor);
 }

@@ -132,6 +132,7 @@ void MenuItem::ReadLayoutRect()
 
 void MenuItem::AddChild(const std::shared_ptr<MenuItem>& child)
 {
+    SaveChildrenForWalk();
     m_children.push_back(child);
     if (child->m_parent != this) {
         child->m_parent = this;
@@ -145,6 +146,7 @@ void MenuItem::RemoveChild(const std::shared_ptr<MenuItem>& child)
     if (it == m_children.end())
         return;
     const std::shared_ptr<MenuItem> kept = *it;
+    SaveChildrenForWalk();
     m_children.erase(it);
     if (kept->m_parent) {
         kept->m_parent = nullptr;
@@ -160,6 +162,7 @@ void MenuItem::RemoveFromParent()
 
 void MenuItem::ClearChildren()
 {
+    SaveChildrenForWalk();
     for (const auto& child : m_children) {
         child->m_parent = nullptr;
         child->OnParentChanged();
@@ -281,14 +284,38 @@ bool MenuItem::HandleInput(UserInput& input)
     return !hidden && HandleChildrenInput(input);
 }
 
-bool MenuItem::HandleChildrenInput(UserInput& input)
+void MenuItem::SaveChildrenForWalk()
 {
-    // A child may remove itself while handling input.
-    const auto children = m_children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!(*it)->hidden && (*it)->HandleInput(input))
+    if (m_walkSaved && m_walkSaved->empty())
+        *m_walkSaved = m_children;
+}
+
+template <typename Visit> bool MenuItem::WalkChildrenBackward(Visit&& visit)
+{
+    if (m_walkSaved) {
+        // A walk within a walk copies: the saved list belongs to the outer one.
+        const auto children = m_children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (visit(**it))
+                return true;
+        return false;
+    }
+    std::vector<std::shared_ptr<MenuItem>> saved;
+    struct EndWalk
+    {
+        MenuItem& item;
+        ~EndWalk() { item.m_walkSaved = nullptr; }
+    } end{*this};
+    m_walkSaved = &saved;
+    for (size_t i = m_children.size(); i-- > 0;)
+        if (visit(saved.empty() ? *m_children[i] : *saved[i]))
             return true;
     return false;
+}
+
+bool MenuItem::HandleChildrenInput(UserInput& input)
+{
+    return WalkChildrenBackward([&input](MenuItem& child) { return !child.hidden && child.HandleInput(input); });
 }
 
 void MenuItem::Update(const UpdateInfo& info)
@@ -296,8 +323,10 @@ void MenuItem::Update(const UpdateInfo& info)
     if (hidden)
         return;
     if (m_node) {
-        SyncSpriteTransform();
-        m_node->UpdateNode(info.dt);
+        // A node its parent hides is not updated, but a move still reaches its world place.
+        const bool moved = PlaceNode();
+        if (!m_node->UpdateNode(info.dt) && moved)
+            m_node->ForceUpdateNode(0.0f);
         m_color = m_node->worldColor;
         if (m_segmentActive &&
             (m_node->currentFrame >= m_segmentLast || m_node->currentFrame < m_segmentFirst))
@@ -306,10 +335,11 @@ void MenuItem::Update(const UpdateInfo& info)
                  (m_node->currentFrame >= m_segmentLast || m_node->currentFrame < m_segmentFirst))
             HoldSegmentEnd();
     }
-    const auto children = m_children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!(*it)->hidden)
-            (*it)->Update(info);
+    WalkChildrenBackward([&info](MenuItem& child) {
+        if (!child.hidden)
+            child.Update(info);
+        return false;
+    });
 }
 
 void MenuItem::EndSegment()
@@ -414,8 +444,14 @@ void MenuItem::ResetSyncCaches()
 
 void MenuItem::SyncSpriteTransform()
 {
+    if (PlaceNode())
+        m_node->ForceUpdateNode(0.0f);
+}
+
+bool MenuItem::PlaceNode()
+{
     if (!m_node)
-        return;
+        return false;
     if (m_parent) {
         const fpVector2 position = m_node->GetCurrentKeyframe().position;
         if (!m_keyframeKnown || position.x != m_keyframePosition.x || position.y != m_keyframePosition.y) {
@@ -432,11 +468,11 @@ void MenuItem::SyncSpriteTransform()
     const Sprite* parentNode = m_node->parent;
     // A tree of its own under a parent widget (a button code adds) is placed from the origin.
     if (!parentNode && !m_parent)
-        return;
+        return false;
     const fpVector2 parentOrigin = parentNode ? parentNode->worldPosition : fpVector2();
     const fpRect parentRect = m_parent ? m_parent->m_screenRect : fpRect();
     if (Same(parentRect, m_syncedParentRect) && Same(m_screenRect, m_syncedRect))
-        return;
+        return false;
     m_syncedParentRect = parentRect;
     m_syncedRect = m_screenRect;
     const fpVector2 placement(
@@ -446,7 +482,7 @@ void MenuItem::SyncSpriteTransform()
         m_node->placement = placement;
         m_node->dirty = true;
     }
-    m_node->ForceUpdateNode(0.0f);
+    return true;
 }
 
 } // namespace vek

@@ -95,6 +95,7 @@ public:
 
     // The "bounds" shape's colour (else the first polygon's, else white).
     Color4 GetBoundsColor(bool multiply) const;
+    // Moves the node to where the widget is and evaluates it when it moved.
     void SyncSpriteTransform();
 
     bool HandleChildrenInput(UserInput& input);
@@ -129,6 +130,9 @@ protected:
     void SetScrollOffset(const fpVector2& offset);
     // For widgets that advance their node themselves.
     void SetColor(const Color4& color) { m_color = color; }
+    // SyncSpriteTransform without the evaluation, for an update that evaluates the node next anyway: true
+    // when the node moved.
+    bool PlaceNode();
 
 private:
     void Attach(MenuItem* parent, const MenuItemDesc& desc);
@@ -138,6 +142,11 @@ private:
     // Stops the node on the last frame of the segment SetAnimation switched to.
     void HoldSegmentEnd();
     static void LogWrongPartType(const std::string& name);
+    // Calls visit on each child, last first, until it returns true, over the list as it was when the walk
+    // began: a child may add or remove children. The first change saves the list for the walk, so a walk
+    // over a list that stays the same copies nothing.
+    template <typename Visit> bool WalkChildrenBackward(Visit&& visit);
+    void SaveChildrenForWalk();
 
     int m_resizeFlags = 0;
     int m_alignment = kAlignCentre;
@@ -167,6 +176,8 @@ private:
     bool m_segmentActive = false;
     // Set by SetAnimation until the node has reached the segment's last frame.
     bool m_segmentHeld = false;
+    // Where the walk under way keeps the list saved before its first change; null outside a walk.
+    std::vector<std::shared_ptr<MenuItem>>* m_walkSaved = nullptr;
 };
 
 // Whether two rectangles differ by more than 1e-5 in any component.

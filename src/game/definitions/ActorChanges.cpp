@@ -32,6 +32,7 @@ void ActorChanges::Parse(const pugi::xml_node& row, std::string_view rowName)
     if (const pugi::xml_node melee = row.child("MeleeDamage"))
         damage[kMeleeDamage].Parse(melee, rowName);
     properties.ReadXml(row, "Property");
+    folded = FoldedProperties::Read(properties);
     for (const pugi::xml_node element : row.child("ActionChanges").children("ActionChange")) {
         const char* action = element.child_value("Action");
         if (action[0] == '\0' || actionChanges.contains(const_string_ref(action)))

@@ -3,6 +3,7 @@
 #include "engine/foundation/PropertyMap.h"
 #include "engine/foundation/const_string_ref.h"
 #include "game/definitions/DamageInfo.h"
+#include "game/definitions/FoldedProperties.h"
 
 #include <pugixml.hpp>
 
@@ -37,6 +38,8 @@ struct ActorChanges
     // "Default" for shooting, "Melee" for melee.
     std::unordered_map<const_string_ref, DamageInfo, NameHash> damage;
     PropertyMap properties;
+    // Taken from `properties` by Parse.
+    FoldedProperties folded;
     // The first change of an action wins, also over one copied from a template.
     std::unordered_map<const_string_ref, ActionChange, NameHash> actionChanges;
 

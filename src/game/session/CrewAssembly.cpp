@@ -40,7 +40,7 @@ void AppendPerkSources(const std::vector<const_string_ref>& perkNames, const Cre
                        const DefinitionTable<PerkDefinition>& table, ActorChangeSources& sources)
 {
     for (const const_string_ref perkName : perkNames) {
-        const std::shared_ptr<PerkDefinition> perk = table.Find(perkName);
+        const PerkDefinition* perk = table.FindRecord(perkName.view());
         if (!perk || perk->manual)
             continue;
         const int32_t count = perk->useModifier.empty() ? 1
@@ -60,68 +60,38 @@ void AppendUtilitySources(std::string_view name, const ItemCollection& items,
     for (const uint32_t id : {loadout->Utility1, loadout->Utility2}) {
         if (id == 0)
             continue;
-        if (const std::shared_ptr<UtilityDefinition> utility =
-                table.Find(ItemCollection::GetName(items.Inventory, id)))
+        if (const UtilityDefinition* utility = table.FindRecord(ItemCollection::GetName(items.Inventory, id)))
             sources.push_back({utility->GetLocalizedNameId(), &utility->Changes});
     }
 }
 
-// The folded properties with the fields they change and, for the ints, the lowest value they may take.
+// The fields the folded properties change and, for the ints, the lowest value they may take.
 struct IntFold
 {
-    std::string_view name;
+    FoldedProperties::IntSum property;
     int32_t ActorDefinition::*field;
     int32_t floor;
 };
 
-struct FloatFold
+template <typename Property> struct FloatFold
 {
-    std::string_view name;
+    Property property;
     float ActorDefinition::*field;
 };
 
-constexpr IntFold kIntSums[] = {{"HitPoints", &ActorDefinition::hitPoints, 1},
-                                {"DamageShrug", &ActorDefinition::damageShrug, 0},
-                                {"JumpHeight", &ActorDefinition::jumpHeight, 0},
-                                {"MeleeReturnDamage", &ActorDefinition::meleeReturnDamage, 0}};
-constexpr FloatFold kFloatProducts[] = {{"ExpMultiplier", &ActorDefinition::expMultiplier},
-                                        {"HurtMultiplier", &ActorDefinition::hurtMultiplier},
-                                        {"AimShakeAmplitude", &ActorDefinition::aimShakeAmplitude}};
-constexpr FloatFold kFloatSums[] = {{"RunDistance", &ActorDefinition::runDistance},
-                                    {"WalkDistance", &ActorDefinition::walkDistance},
-                                    {"DodgeMelee", &ActorDefinition::dodgeMelee},
-                                    {"WalkSpeed", &ActorDefinition::walkSpeed}};
-
-// Where each table's names start among all folded names.
-constexpr size_t kProductsAt = std::size(kIntSums);
-constexpr size_t kSumsAt = kProductsAt + std::size(kFloatProducts);
-constexpr size_t kImmuneToAt = kSumsAt + std::size(kFloatSums);
-constexpr size_t kFoldedCount = kImmuneToAt + 1;
-
-constexpr std::array<std::string_view, kFoldedCount> kFoldedNames = [] {
-    std::array<std::string_view, kFoldedCount> names{};
-    size_t next = 0;
-    for (const IntFold& fold : kIntSums)
-        names[next++] = fold.name;
-    for (const FloatFold& fold : kFloatProducts)
-        names[next++] = fold.name;
-    for (const FloatFold& fold : kFloatSums)
-        names[next++] = fold.name;
-    names[next] = "ImmuneTo";
-    return names;
-}();
-
-// One pass over a source's few properties instead of a lookup per folded name.
-std::array<const Variant*, kFoldedCount> FindFoldedProperties(const PropertyMap& properties)
-{
-    std::array<const Variant*, kFoldedCount> found{};
-    properties.ForEach([&found](std::string_view name, const Variant& value) {
-        const auto match = std::find(kFoldedNames.begin(), kFoldedNames.end(), name);
-        if (match != kFoldedNames.end())
-            found[size_t(match - kFoldedNames.begin())] = &value;
-    });
-    return found;
-}
+constexpr IntFold kIntSums[] = {{FoldedProperties::kHitPoints, &ActorDefinition::hitPoints, 1},
+                                {FoldedProperties::kDamageShrug, &ActorDefinition::damageShrug, 0},
+                                {FoldedProperties::kJumpHeight, &ActorDefinition::jumpHeight, 0},
+                                {FoldedProperties::kMeleeReturnDamage, &ActorDefinition::meleeReturnDamage, 0}};
+constexpr FloatFold<FoldedProperties::FloatProduct> kFloatProducts[] = {
+    {FoldedProperties::kExpMultiplier, &ActorDefinition::expMultiplier},
+    {FoldedProperties::kHurtMultiplier, &ActorDefinition::hurtMultiplier},
+    {FoldedProperties::kAimShakeAmplitude, &ActorDefinition::aimShakeAmplitude}};
+constexpr FloatFold<FoldedProperties::FloatSum> kFloatSums[] = {
+    {FoldedProperties::kRunDistance, &ActorDefinition::runDistance},
+    {FoldedProperties::kWalkDistance, &ActorDefinition::walkDistance},
+    {FoldedProperties::kDodgeMelee, &ActorDefinition::dodgeMelee},
+    {FoldedProperties::kWalkSpeed, &ActorDefinition::walkSpeed}};
 
 void AppendWeaponClasses(ActorDefinition& actor, const ActorChangeSources& sources)
 {
@@ -139,27 +109,26 @@ void FoldProperties(ActorDefinition& actor, const ActorChangeSources& sources)
     std::array<IntSumFold, std::size(kIntSums)> intSums{};
     for (size_t i = 0; i < intSums.size(); ++i)
         intSums[i].sum = actor.*kIntSums[i].field;
-    std::array<FloatProductFold, std::size(kFloatProducts)> products{};
-    products.fill({1.0f});
-    std::array<FloatSumFold, std::size(kFloatSums)> sums{};
-    StringSetFold immuneTo{actor.immuneTo};
+    std::array<float, std::size(kFloatProducts)> products{};
+    products.fill(1.0f);
+    std::array<float, std::size(kFloatSums)> sums{};
     for (const ActorChangeSource& source : sources) {
-        const std::array<const Variant*, kFoldedCount> found =
-            FindFoldedProperties(source.Changes->properties);
+        const FoldedProperties& folded = source.Changes->folded;
         for (size_t i = 0; i < intSums.size(); ++i)
-            intSums[i].Add(found[i]);
+            intSums[i].sum += folded.intSums[kIntSums[i].property];
         for (size_t i = 0; i < products.size(); ++i)
-            products[i].Add(found[kProductsAt + i]);
+            products[i] *= folded.floatProducts[kFloatProducts[i].property];
         for (size_t i = 0; i < sums.size(); ++i)
-            sums[i].Add(found[kSumsAt + i]);
-        immuneTo.Add(found[kImmuneToAt]);
+            sums[i] += folded.floatSums[kFloatSums[i].property];
+        if (!folded.immuneTo.empty())
+            actor.immuneTo.insert(folded.immuneTo);
     }
     for (size_t i = 0; i < intSums.size(); ++i)
         actor.*kIntSums[i].field = std::max(intSums[i].Result(), kIntSums[i].floor);
     for (size_t i = 0; i < products.size(); ++i)
-        actor.*kFloatProducts[i].field = AtLeastZero(actor.*kFloatProducts[i].field * products[i].value);
+        actor.*kFloatProducts[i].field = AtLeastZero(actor.*kFloatProducts[i].field * products[i]);
     for (size_t i = 0; i < sums.size(); ++i)
-        actor.*kFloatSums[i].field = AtLeastZero(actor.*kFloatSums[i].field + sums[i].value);
+        actor.*kFloatSums[i].field = AtLeastZero(actor.*kFloatSums[i].field + sums[i]);
     AppendWeaponClasses(actor, sources);
 }
 
@@ -167,7 +136,7 @@ std::optional<size_t> DifficultyIndex(const DefinitionTable<DifficultyDefinition
                                       std::string_view name)
 {
     for (size_t i = 0; i < table.GetCount(); ++i)
-        if (table.GetAt(i)->GetName().view() == name)
+        if (table.GetDefinitions()[i]->GetName().view() == name)
             return i;
     return std::nullopt;
 }
@@ -183,7 +152,7 @@ void ApplyDifficulty(ActorDefinition& actor, const DefinitionTable<DifficultyDef
         ChooseDamageOverride(actor.weaponDamageOverrideList, *index, actor.weaponDamageOverride);
     actor.meleeDamageOverride =
         ChooseDamageOverride(actor.meleeDamageOverrideList, *index, actor.meleeDamageOverride);
-    const DifficultyDefinition& difficulty = *table.GetAt(*index);
+    const auto& difficulty = static_cast<const DifficultyDefinition&>(*table.GetDefinitions()[*index]);
     const float hitPoints = float(actor.hitPoints);
     const int32_t scaled = playerSide ? ToInt(std::trunc(hitPoints * difficulty.GetPlayerHealthMultiplier()))
                                       : ToInt(std::ceil(hitPoints * difficulty.GetEnemyHealthMultiplier()));
@@ -199,7 +168,7 @@ std::shared_ptr<ActorDefinition> BuildCrewActorDefinition(const char* name, cons
                                                           const CrewAssemblyActor* actor, bool leavePerksOut,
                                                           bool playerSide, const CrewAssemblyTables& tables)
 {
-    const std::shared_ptr<ActorDefinition> definition = tables.actors->Find(name);
+    const ActorDefinition* definition = tables.actors->FindRecord(name);
     if (!definition)
         return nullptr;
     auto copy = std::make_shared<ActorDefinition>(*definition);

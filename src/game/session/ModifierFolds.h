@@ -23,7 +23,7 @@ struct ActorChangeSource
 using ActorChangeSources = std::vector<ActorChangeSource>;
 
 // The running value of one fold. Add takes one source's value of the property, null when the source
-// lacks it, so that a caller folding several properties can find them all in one pass over a source.
+// lacks it.
 struct IntSumFold
 {
     int64_t sum;

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace vek {
 namespace {
 
@@ -167,6 +172,57 @@ TEST(MenuItemTest, InputGoesFromTheLastChildToTheFirstUntilOneTakesIt)
     EXPECT_TRUE(root->HandleInput(input));
     EXPECT_EQ(second->inputs, 1);
     EXPECT_EQ(first->inputs, 0);
+}
+
+// Runs a change to its parent's children once, on its next update or input.
+class Meddler : public Probe
+{
+public:
+    using Probe::Probe;
+    void Update(const UpdateInfo& info) override
+    {
+        std::exchange(change, nullptr)();
+        Probe::Update(info);
+    }
+    bool HandleInput(UserInput& input) override
+    {
+        std::exchange(change, nullptr)();
+        return Probe::HandleInput(input);
+    }
+    std::function<void()> change = [] {};
+};
+
+TEST(MenuItemTest, AWalkOverChildrenThatChangeThemGoesOverTheListAsItWas)
+{
+    for (const bool byInput : {false, true}) {
+        const auto root = std::make_shared<MenuItem>(fpRect(0, 0, 10, 10));
+        const auto first = std::make_shared<Probe>(root.get(), "first", false);
+        root->AddChild(first);
+        auto meddler = std::make_shared<Meddler>(root.get(), "meddler", false);
+        root->AddChild(meddler);
+        const auto last = std::make_shared<Probe>(root.get(), "last", false);
+        root->AddChild(last);
+        const auto added = std::make_shared<Probe>(root.get(), "added", false);
+        // The walk goes last, meddler, first; the meddler is owned by the list alone when it removes itself.
+        meddler->change = [&root, &first, &added, self = meddler.get()] {
+            self->RemoveFromParent();
+            first->RemoveFromParent();
+            root->AddChild(added);
+        };
+        const std::weak_ptr<Meddler> watched = meddler;
+        meddler.reset();
+        UserInput input;
+        if (byInput)
+            root->HandleInput(input);
+        else
+            root->Update(test::Tick(0.1f));
+        const auto reached = [byInput](const Probe& probe) { return byInput ? probe.inputs : probe.updates; };
+        EXPECT_EQ(reached(*last), 1) << byInput;
+        EXPECT_EQ(reached(*first), 1) << byInput;
+        EXPECT_EQ(reached(*added), 0) << byInput;
+        EXPECT_TRUE(watched.expired()) << byInput;
+        EXPECT_EQ(root->GetChildren(), (std::vector<std::shared_ptr<MenuItem>>{last, added})) << byInput;
+    }
 }
 
 TEST(MenuItemTest, FindingChildrenByNameTakesTheLastAndChecksTheType)
