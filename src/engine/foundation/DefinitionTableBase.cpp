@@ -258,10 +258,10 @@ const std::shared_ptr<DefinitionBase>* DefinitionTableBase::FindConcrete(std::st
 
 std::optional<size_t> DefinitionTableBase::FindIndex(std::string_view name) const
 {
-    const std::shared_ptr<DefinitionBase> record = FindConcrete(name);
+    const std::shared_ptr<DefinitionBase>* record = FindConcrete(name);
     if (!record)
         return std::nullopt;
-    const auto found = std::find(m_definitions.begin(), m_definitions.end(), record);
+    const auto found = std::find(m_definitions.begin(), m_definitions.end(), *record);
     return size_t(found - m_definitions.begin());
 }
 
