@@ -10,26 +10,11 @@
 #include <memory>
 
 namespace vek {
-namespace {
-
-template <class T>
-std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                               Sprite* node)
-{
-    return std::make_shared<T>(context, parent, desc, node);
-}
-
-template <class T>
-std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                                          Sprite* node)
-{
-    return std::make_shared<T>(context, parent, desc, node, MenuItem::kNeverFocusable);
-}
-
-} // namespace
 
 void RegisterGameWidgetTypes()
 {
+    using MenuItemFactory::Make;
+    using MenuItemFactory::MakeUnfocusable;
     // In the game's table order; the types still to come take their places among these.
     MenuItemFactory::Register("indicatorbar", &Make<IndicatorBar>);
     MenuItemFactory::Register("indicator", &Make<IndicatorMenuItem>);
