@@ -331,11 +331,11 @@ const SpriteShape* Sprite::FindShape(const std::string* name, bool searchChildre
     return nullptr;
 }
 
-bool Sprite::GetShapePoints(const std::string& name, std::vector<fpVector2>& out, bool searchChildren,
-                            bool world) const
+bool Sprite::CopyShapePoints(const std::string* name, std::vector<fpVector2>& out, bool searchChildren,
+                             bool world) const
 {
     const Sprite* owner = nullptr;
-    const SpriteShape* shape = FindShape(&name, searchChildren, owner);
+    const SpriteShape* shape = FindShape(name, searchChildren, owner);
     if (!shape)
         return false;
     out.clear();
@@ -344,16 +344,15 @@ bool Sprite::GetShapePoints(const std::string& name, std::vector<fpVector2>& out
     return true;
 }
 
+bool Sprite::GetShapePoints(const std::string& name, std::vector<fpVector2>& out, bool searchChildren,
+                            bool world) const
+{
+    return CopyShapePoints(&name, out, searchChildren, world);
+}
+
 bool Sprite::GetTypedShapePoints(std::vector<fpVector2>& out, bool searchChildren, bool world) const
 {
-    const Sprite* owner = nullptr;
-    const SpriteShape* shape = FindShape(nullptr, searchChildren, owner);
-    if (!shape)
-        return false;
-    out.clear();
-    for (const fpVector2& p : shape->points)
-        out.push_back(world ? owner->m_world.Apply(p) : p);
-    return true;
+    return CopyShapePoints(nullptr, out, searchChildren, world);
 }
 
 bool Sprite::GetShapeBounds(const std::string& name, fpRect& rect) const

@@ -147,6 +147,9 @@ private:
     void EvaluateKeys();
     void ComputeWorld();
     const SpriteShape* FindShape(const std::string* name, bool searchChildren, const Sprite*& owner) const;
+    // A null name takes the first shape with a type.
+    bool CopyShapePoints(const std::string* name, std::vector<fpVector2>& out, bool searchChildren,
+                         bool world) const;
     void AddOwnQuad(IQuadSink& batch) const;
     // The image corners of the node and its shown subtree, mapped by toSpace.
     void CollectCorners(const AffineTransform& toSpace, std::vector<fpVector2>& out) const;

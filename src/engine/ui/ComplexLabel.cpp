@@ -1,12 +1,11 @@
 #include "engine/ui/ComplexLabel.h"
 
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/foundation/Color4.h"
-#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/graphics/Utf8Reader.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
+#include "engine/ui/LaidOutText.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/TextAttributes.h"
 
@@ -207,9 +206,7 @@ void ComplexLabel::Draw(DrawContext& context)
         return;
     MenuItem::Draw(context);
     Layout();
-    if (m_layout && context.quadBatch != nullptr)
-        FontLayout::Draw(*m_layout, *context.quadBatch, Color4::ToPackedPremultiplied(GetBoundsColor(true)),
-                         m_transform);
+    DrawLaidOutText(*this, m_layout.get(), m_transform, context);
 }
 
 } // namespace vek

@@ -1,10 +1,9 @@
 #include "engine/ui/Label.h"
 
-#include "engine/foundation/Color4.h"
 #include "engine/foundation/LocalizationHandler.h"
-#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
+#include "engine/ui/LaidOutText.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/TextAttributes.h"
 
@@ -132,9 +131,7 @@ void Label::Draw(DrawContext& context)
         return;
     MenuItem::Draw(context);
     Layout();
-    if (m_layout && context.quadBatch != nullptr)
-        FontLayout::Draw(*m_layout, *context.quadBatch, Color4::ToPackedPremultiplied(GetBoundsColor(true)),
-                         m_transform);
+    DrawLaidOutText(*this, m_layout.get(), m_transform, context);
 }
 
 } // namespace vek

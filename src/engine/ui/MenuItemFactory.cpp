@@ -21,20 +21,6 @@ std::unordered_map<std::string, MenuItemFactory::Creator>& Registry()
     return registry;
 }
 
-template <class T>
-std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node)
-{
-    return std::make_shared<T>(context, parent, desc, node);
-}
-
-// Widgets that take creation flags, built never focusable.
-template <class T>
-std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                                          Sprite* node)
-{
-    return std::make_shared<T>(context, parent, desc, node, MenuItem::kNeverFocusable);
-}
-
 } // namespace
 
 void MenuItemFactory::Register(const std::string& typeName, Creator creator)

@@ -18,6 +18,21 @@ namespace MenuItemFactory {
 using Creator = std::shared_ptr<MenuItem> (*)(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
                                               Sprite* node);
 
+// The usual creators: a widget from its part, and one of the widgets that take creation flags, built never
+// focusable.
+template <class T>
+std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                               Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node);
+}
+template <class T>
+std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
+                                          Sprite* node)
+{
+    return std::make_shared<T>(context, parent, desc, node, T::kNeverFocusable);
+}
+
 // Replaces an earlier creator of that name.
 void Register(const std::string& typeName, Creator creator);
 void RegisterBuiltins();

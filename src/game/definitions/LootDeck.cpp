@@ -3,6 +3,7 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "game/definitions/LootTableLookup.h"
+#include "game/world/generator/ForwardShuffle.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ void LootDeck::Fill(Random& random)
     m_cards.clear();
     for (const auto& entry : m_lookup->GetTierEntries(m_tableName, m_tier))
         m_cards.emplace_back(entry->GetName().view());
-    Shuffle(random);
+    ShuffleForward(m_cards, random);
 }
 
 std::string LootDeck::Draw(Random& random, const std::set<std::string, std::less<>>& excluded, float* chance)

@@ -24,10 +24,6 @@ protected:
     PersistentDeck(const PersistentDeck&) = default;
     PersistentDeck& operator=(const PersistentDeck&) = default;
 
-    // Forward Fisher-Yates: position i swaps with one drawn from [i, n), the last position included, so n
-    // cards take n draws.
-    void Shuffle(Random& random);
-
     std::vector<std::string> m_cards;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "game/definitions/PickupDefinition.h"
+#include "game/world/generator/ForwardShuffle.h"
 
 #include <utility>
 
@@ -38,7 +39,7 @@ void PickupDeck::Fill(Random& random)
     for (const PickupDefinition::Entry& entry : deck->entries)
         for (int32_t i = 0; i < entry.count; ++i)
             m_cards.push_back(entry.name.str());
-    Shuffle(random);
+    ShuffleForward(m_cards, random);
 }
 
 std::string PickupDeck::Draw(Random& random)

@@ -5,6 +5,7 @@
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/IndicatorBar.h"
 #include "engine/ui/IndicatorMenuItem.h"
+#include "engine/ui/MenuItemFactory.h"
 #include "game/menus/SocialMediaBar.h"
 #include "game/session/GameTypeRegistrar.h"
 
@@ -15,19 +16,8 @@
 namespace vek {
 namespace {
 
-template <class T>
-std::shared_ptr<MenuItem> Make(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                               Sprite* node)
-{
-    return std::make_shared<T>(context, parent, desc, node);
-}
-
-template <class T>
-std::shared_ptr<MenuItem> MakeUnfocusable(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
-                                          Sprite* node)
-{
-    return std::make_shared<T>(context, parent, desc, node, MenuItem::kNeverFocusable);
-}
+using MenuItemFactory::Make;
+using MenuItemFactory::MakeUnfocusable;
 
 const char* TypeName(size_t index);
 

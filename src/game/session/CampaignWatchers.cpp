@@ -8,8 +8,6 @@
 #include "game/session/Persistent.h"
 #include "game/world/World.h"
 
-#include <algorithm>
-
 namespace vek {
 namespace {
 
@@ -29,9 +27,10 @@ enum NewGamePlusState : int32_t
     kRestart = 4,
 };
 
+// Only the first unfinished entry is ever watched, so a later entry waits for the ones before it.
 Sequence* FirstUnfinishedOfKind(const World& world, const char* kind)
 {
-    Sequence* first = FirstUnfinishedSequence(world);
+    Sequence* first = world.FirstUnfinishedSequence();
     return first && first->GetTypeName() == kind ? first : nullptr;
 }
 
@@ -46,12 +45,6 @@ void RequestFinale()
 }
 
 } // namespace
-
-Sequence* FirstUnfinishedSequence(const World& world)
-{
-    const auto found = std::ranges::find_if(world.Sequences, [](const SequencePtr& s) { return !s->Done; });
-    return found == world.Sequences.end() ? nullptr : found->get();
-}
 
 void UpdateEndGameSequence(World& world, CampaignHost& host, float frameTime)
 {

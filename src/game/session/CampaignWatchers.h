@@ -4,12 +4,7 @@ namespace vek {
 
 class CampaignHost;
 class GameSession;
-class Sequence;
 class World;
-
-// The first entry of the world's sequence queue not yet done; null when there is none. Only it is ever
-// watched, so a later entry waits for the ones before it.
-Sequence* FirstUnfinishedSequence(const World& world);
 
 // An "endGame" entry counts up to its duration, then leads to the finale: the location text cleared, a
 // save at the next check, the finale cutscene and then the end-game menus requested, FinaleEvent raised.

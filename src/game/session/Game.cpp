@@ -82,15 +82,6 @@ private:
     Simulator& m_simulator;
 };
 
-// The first sequence not yet finished; null when none is.
-const Sequence* FirstPendingSequence(const World& world)
-{
-    for (const SequencePtr& sequence : world.Sequences)
-        if (!sequence->Done)
-            return sequence.get();
-    return nullptr;
-}
-
 SaveWriter::Notices SaveNotices(SystemComponents& components)
 {
     return {[&components] {
@@ -416,7 +407,7 @@ void Game::Render(DrawContext& context)
     if (batch && session.colourFadeState != GameSession::kColourFadeNone)
         DrawFill(*batch, screen, ColourFadeColour(session.colourFadeRemaining, session.colourFadeDuration));
     m_userInterface->Draw(context);
-    if (const Sequence* sequence = FirstPendingSequence(*m_world); batch && sequence) {
+    if (const Sequence* sequence = m_world->FirstUnfinishedSequence(); batch && sequence) {
         if (const std::optional<Color4> overlay = SequenceOverlayColour(*sequence))
             DrawFill(*batch, screen, *overlay);
     }

@@ -176,11 +176,17 @@ const std::vector<ObjectiveState*>& World::CollectCurrentObjectives()
     return m_currentObjectives;
 }
 
-bool World::IsConversationPlaying() const
+Sequence* World::FirstUnfinishedSequence() const
 {
     const auto first = std::find_if(Sequences.begin(), Sequences.end(),
                                     [](const SequencePtr& sequence) { return sequence && !sequence->Done; });
-    return first != Sequences.end() && (*first)->GetTypeName() == "conversation";
+    return first == Sequences.end() ? nullptr : first->get();
+}
+
+bool World::IsConversationPlaying() const
+{
+    const Sequence* first = FirstUnfinishedSequence();
+    return first && first->GetTypeName() == "conversation";
 }
 
 int32_t World::CountUnitsOnTiles(std::span<const iVector2> tiles) const

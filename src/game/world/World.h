@@ -117,6 +117,8 @@ public:
     // The mission objectives, then those of the available quests of this encounter. Valid until the next call.
     const std::vector<ObjectiveState*>& CollectCurrentObjectives();
     const std::vector<ObjectiveState*>& GetCurrentObjectives() { return CollectCurrentObjectives(); }
+    // The first entry of Sequences not yet done; null when there is none.
+    Sequence* FirstUnfinishedSequence() const;
     bool IsConversationPlaying() const;
     int32_t CountUnitsOnTiles(std::span<const iVector2> tiles) const;
     void ResetControlTimer() { View.ControlTimer = 1.0f; }

@@ -148,7 +148,7 @@ TEST_F(CampaignWatchersTest, TheDifficultyAnswerReachesOnlyANewGamePlusEntry)
     EXPECT_EQ(endGame.State, 0);
     endGame.Done = true;
     OnNewGamePlusDifficultyChosen(world);
-    EXPECT_EQ(FirstUnfinishedSequence(world), nullptr);
+    EXPECT_EQ(world.FirstUnfinishedSequence(), nullptr);
 }
 
 } // namespace

@@ -1,32 +1,19 @@
 #include "../../graphics/gl/GLTestContext.h"
 
-#include "engine/foundation/FileHandler.h"
 #include "engine/foundation/PackedColor.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/FontDirectory.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Scissor.h"
-#include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/DebugListMenu.h"
-#include "engine/runtime/EngineAssetTypes.h"
-#include "engine/runtime/MainThread.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/ComplexLabel.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuComponents.h"
-#include "engine/ui/MenuItemFactory.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Slider.h"
 
-#include "../../../support/LogCapture.h"
-#include "../../../support/TempFolder.h"
 #include "../../../support/TestImages.h"
-#include "ScreenPass.h"
+#include "../../../support/WidgetGLFixture.h"
 #include "../LayoutFixtures.h"
 
 #include <gtest/gtest.h>
@@ -55,29 +42,16 @@ std::string Layout()
   </Sprite></SpriteSet>)";
 }
 
-bool IsGrey(const uint8_t* pixel)
-{
-    return pixel[0] > 0 && pixel[0] == pixel[1] && pixel[1] == pixel[2];
-}
-
 TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay)
 {
-    test::TempFolder bundle;
-    test::LogCapture log;
+    test::WidgetBundle fixture;
+    const test::TempFolder& bundle = fixture.bundle;
     test::WriteImage(bundle.Path() / "Bundle/art/red.png", test::SolidImage(40, 4, {255, 0, 0, 255}));
     test::WriteImage(bundle.Path() / "Bundle/art/green.png", test::SolidImage(40, 4, {0, 255, 0, 255}));
     test::WriteImage(bundle.Path() / "Bundle/art/blue.png", test::SolidImage(4, 4, {0, 0, 255, 255}));
     bundle.Write("Bundle/Menus/scrolling/spriteset.dat", Layout());
-    test::CopyDebugFont(bundle);
-    FileHandler::Init(bundle / "Bundle", bundle / "user");
-    FileHandler::ScanBundle();
-    RecordMainThreadAndCpuCount();
-    RegisterEngineAssetTypes();
-    RegisterFontFile("debug_small", "Fonts/mono_16.fnt");
-    MenuItemFactory::RegisterBuiltins();
     const int size = GLTestContext::kWindowSize;
-    Screen::SetScreens({Screen(iVector2(size, size))});
-    Screen::SetVirtualResolution(0, fpVector2(size, size), 1, 1.0f);
+    fixture.Open(size);
 
     AssetHandler assets;
     MenuComponents components(&assets, nullptr, nullptr, nullptr, "", "");
@@ -114,22 +88,15 @@ TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay
     const RgbaImage frame = CaptureFrame(iVector2(size, size));
     Screen::SetScreens({});
 
-    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255};
-    const uint8_t black[4] = {0, 0, 0, 255};
-    const struct
-    {
-        int x, y;
-        const uint8_t (&colour)[4];
-        const char* what;
-    } probes[] = {
-        {20, 7, black, "above the inner area: rows scrolled out are cut"},
-        {20, 8, green, "the inner area's top row of pixels: row 5 at the half-way scroll"},
-        {20, 39, red, "the outer area's last row of pixels: row 12"},
-        {20, 40, black, "the outer clip holds where the inner area overhangs"},
-        {41, 20, black, "right of both areas"},
-        {50, 5, blue, "the knob at 0.3"},
-        {46, 5, black, "left of the knob"},
-        {54, 5, black, "right of the knob"},
+    const test::PixelProbe probes[] = {
+        {20, 7, test::kBlack, "above the inner area: rows scrolled out are cut"},
+        {20, 8, test::kGreen, "the inner area's top row of pixels: row 5 at the half-way scroll"},
+        {20, 39, test::kRed, "the outer area's last row of pixels: row 12"},
+        {20, 40, test::kBlack, "the outer clip holds where the inner area overhangs"},
+        {41, 20, test::kBlack, "right of both areas"},
+        {50, 5, test::kBlue, "the knob at 0.3"},
+        {46, 5, test::kBlack, "left of the knob"},
+        {54, 5, test::kBlack, "right of the knob"},
     };
     for (const auto& probe : probes)
         EXPECT_TRUE(PixelNear(frame, probe.x, probe.y, probe.colour)) << probe.what;
@@ -139,7 +106,7 @@ TEST(ScrollingGL, NestedAreasClipToBothAndTheSliderAndTypewriterDrawWhereTheySay
     int shown = 0, beyond = 0;
     for (int y = 44; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (IsGrey(frame.At(x, y)))
+            if (test::IsGrey(frame.At(x, y)))
                 ++(x < cut ? shown : beyond);
     EXPECT_GT(shown, 10) << "the first three letters show";
     EXPECT_EQ(beyond, 0) << "the rest is not revealed yet";

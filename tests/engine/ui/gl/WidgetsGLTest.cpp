@@ -1,30 +1,17 @@
 #include "../../graphics/gl/GLTestContext.h"
 
-#include "engine/foundation/FileHandler.h"
 #include "engine/foundation/PackedColor.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/FontDirectory.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/EngineAssetTypes.h"
-#include "engine/runtime/MainThread.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/DynamicMenu.h"
 #include "engine/ui/MenuComponents.h"
-#include "engine/ui/MenuItemFactory.h"
 
-#include "../../../support/LogCapture.h"
-#include "../../../support/TempFolder.h"
 #include "../../../support/TestImages.h"
-#include "ScreenPass.h"
+#include "../../../support/WidgetGLFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,28 +52,14 @@ void WriteBundle(const test::TempFolder& bundle)
         test::WriteImage(bundle.Path() / ("Bundle/Frames/T/t" + std::to_string(slice) + ".png"),
                          test::SolidImage(2, 2, {255, 255, 0, 255}));
     bundle.Write("Bundle/Menus/widgets/spriteset.dat", kLayout);
-    test::CopyDebugFont(bundle);
-}
-
-bool IsGrey(const uint8_t* pixel)
-{
-    return pixel[0] > 0 && pixel[0] == pixel[1] && pixel[1] == pixel[2];
 }
 
 TEST(WidgetsGL, EachWidgetDrawsItsArtWhereItsRectangleSays)
 {
-    test::TempFolder bundle;
-    test::LogCapture log;
-    WriteBundle(bundle);
-    FileHandler::Init(bundle / "Bundle", bundle / "user");
-    FileHandler::ScanBundle();
-    RecordMainThreadAndCpuCount();
-    RegisterEngineAssetTypes();
-    RegisterFontFile("debug_small", "Fonts/mono_16.fnt");
-    MenuItemFactory::RegisterBuiltins();
+    test::WidgetBundle fixture;
+    WriteBundle(fixture.bundle);
     const int size = GLTestContext::kWindowSize;
-    Screen::SetScreens({Screen(iVector2(size, size))});
-    Screen::SetVirtualResolution(0, fpVector2(size, size), 1, 1.0f);
+    fixture.Open(size);
 
     AssetHandler assets;
     MenuComponents components(&assets, nullptr, nullptr, nullptr, "", "");
@@ -123,36 +96,28 @@ TEST(WidgetsGL, EachWidgetDrawsItsArtWhereItsRectangleSays)
     int inside = 0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (IsGrey(frame.At(x, y))) {
+            if (test::IsGrey(frame.At(x, y))) {
                 ASSERT_TRUE(x >= box.x && x < box.Right() && y >= box.y && y < box.Bottom())
                     << "text at " << x << "," << y;
                 ++inside;
             }
     EXPECT_GT(inside, 10) << "the label's text shows";
 
-    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255};
-    const uint8_t yellow[4] = {255, 255, 0, 255}, magenta[4] = {255, 0, 255, 255}, cyan[4] = {0, 255, 255, 255};
-    const uint8_t black[4] = {0, 0, 0, 255};
-    const struct
-    {
-        int x, y;
-        const uint8_t (&colour)[4];
-        const char* what;
-    } probes[] = {
-        {47, 5, red, "the idle button"},
-        {58, 5, green, "the active button"},
-        {4, 38, blue, "the bar's bottom quarter"},
-        {4, 35, black, "the bar above its fill"},
-        {12, 24, yellow, "the frame's corner"},
-        {19, 31, yellow, "the frame's stretched centre"},
-        {27, 31, black, "beside the frame"},
-        {34, 28, magenta, "the primitive"},
-        {39, 28, black, "beside the primitive"},
-        {54, 32, cyan, "the first command"},
-        {54, 38, black, "the gap below it"},
-        {54, 44, cyan, "the second command"},
-        {54, 56, cyan, "the third command"},
-        {54, 62, black, "below the stack"},
+    const test::PixelProbe probes[] = {
+        {47, 5, test::kRed, "the idle button"},
+        {58, 5, test::kGreen, "the active button"},
+        {4, 38, test::kBlue, "the bar's bottom quarter"},
+        {4, 35, test::kBlack, "the bar above its fill"},
+        {12, 24, test::kYellow, "the frame's corner"},
+        {19, 31, test::kYellow, "the frame's stretched centre"},
+        {27, 31, test::kBlack, "beside the frame"},
+        {34, 28, test::kMagenta, "the primitive"},
+        {39, 28, test::kBlack, "beside the primitive"},
+        {54, 32, test::kCyan, "the first command"},
+        {54, 38, test::kBlack, "the gap below it"},
+        {54, 44, test::kCyan, "the second command"},
+        {54, 56, test::kCyan, "the third command"},
+        {54, 62, test::kBlack, "below the stack"},
     };
     for (const auto& probe : probes)
         EXPECT_TRUE(PixelNear(frame, probe.x, probe.y, probe.colour)) << probe.what;
