@@ -225,7 +225,7 @@ bool MeetsCell(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 normal, 
 bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direction, uint32_t mask,
                      TraceResult& result, float length)
 {
-    if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(start) || !IsFinite(direction) ||
+    if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(direction) ||
         (direction.x == 0.0f && direction.y == 0.0f))
         return false;
     // An axis the ray does not move along never steps, whatever the zero's sign.
@@ -238,7 +238,8 @@ bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direc
     const float width = float(layer.width);
     const float height = float(layer.height);
     const bool startsOnLayer = point.x >= 0.0f && point.y >= 0.0f && point.x <= width && point.y <= height;
-    if (!startsOnLayer && !MoveOntoLayer(layer, direction, point, lengthLeft))
+    // A start on the layer is finite.
+    if (!startsOnLayer && (!IsFinite(start) || !MoveOntoLayer(layer, direction, point, lengthLeft)))
         return false;
     // The point now lies on the layer or a rounding step beside it. One on a border belongs to the cell the
     // ray moves into.
