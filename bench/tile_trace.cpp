@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,36 +95,45 @@ Ship& SharedShip()
 __attribute__((noinline)) bool BareGridWalk(const vek::TileMapLayer& layer, fpVector2 start,
                                             fpVector2 direction, float length)
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    fpVector2 point(start.x / vek::kTileWidth, start.y / vek::kTileHeight);
-    const fpVector2 step(direction.x / vek::kTileWidth, direction.y / vek::kTileHeight);
+    const fpVector2 point(start.x / vek::kTileWidth, start.y / vek::kTileHeight);
+    fpVector2 step(direction.x / vek::kTileWidth, direction.y / vek::kTileHeight);
+    if (step.x == 0.0f)
+        step.x = 0.0f;
+    if (step.y == 0.0f)
+        step.y = 0.0f;
     iVector2 cell(int32_t(std::floor(point.x)), int32_t(std::floor(point.y)));
     const int32_t stepX = std::signbit(step.x) ? -1 : 1;
     const int32_t stepY = std::signbit(step.y) ? -1 : 1;
-    float left = length;
+    const float inverseX = 1.0f / step.x;
+    const float inverseY = 1.0f / step.y;
+    float borderX = float(cell.x + (stepX > 0 ? 1 : 0));
+    float borderY = float(cell.y + (stepY > 0 ? 1 : 0));
+    float toColumn = (borderX - point.x) * inverseX;
+    float toRow = (borderY - point.y) * inverseY;
+    const uint32_t* cells = layer.cells.data();
+    float t = 0.0f;
     for (;;) {
-        if (cell.x < 0 || cell.y < 0 || cell.x >= layer.width || cell.y >= layer.height)
+        if (uint32_t(cell.x) >= uint32_t(layer.width) || uint32_t(cell.y) >= uint32_t(layer.height))
             return false;
-        if ((layer.cells[size_t(cell.x) + size_t(cell.y) * size_t(layer.width)] & kMask) != 0)
+        if ((cells[size_t(cell.x) + size_t(cell.y) * size_t(layer.width)] & kMask) != 0)
             return true;
-        const float toColumn = step.x == 0.0f ? kInfinity : (float(cell.x + (stepX > 0)) - point.x) / step.x;
-        const float toRow = step.y == 0.0f ? kInfinity : (float(cell.y + (stepY > 0)) - point.y) / step.y;
         if (toColumn <= toRow) {
-            point.x = float(cell.x + (stepX > 0));
+            t = toColumn;
             cell.x += stepX;
-            if (toColumn == toRow) {
-                point.y = float(cell.y + (stepY > 0));
+            borderX += float(stepX);
+            toColumn = (borderX - point.x) * inverseX;
+            if (t == toRow) {
                 cell.y += stepY;
-            } else {
-                point.y += toColumn * step.y;
+                borderY += float(stepY);
+                toRow = (borderY - point.y) * inverseY;
             }
-            left -= toColumn;
         } else {
-            point = {point.x + toRow * step.x, float(cell.y + (stepY > 0))};
+            t = toRow;
             cell.y += stepY;
-            left -= toRow;
+            borderY += float(stepY);
+            toRow = (borderY - point.y) * inverseY;
         }
-        if (!(left > 0.0f))
+        if (!(t < length))
             return false;
     }
 }

@@ -207,12 +207,25 @@ bool HitsSlope(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 directio
     return true;
 }
 
+// A masked cell the ray reaches at the given point: a plain one stops it there, with the normal of the face
+// it entered by; none (zero) in the start cell.
+bool MeetsCell(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 normal, fpVector2 direction,
+               float lengthLeft, TraceResult& result)
+{
+    if ((word & TileCell::kSlope) != 0)
+        return HitsSlope(word, cell, point, direction, lengthLeft, result);
+    if (normal.x == 0.0f && normal.y == 0.0f)
+        normal = NormalAtPoint(PointIn(cell, point), direction, word);
+    result = {point, normal, cell, lengthLeft, word};
+    return true;
+}
+
 } // namespace
 
 bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direction, uint32_t mask,
                      TraceResult& result, float length)
 {
-    if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(start) || !IsFinite(direction) ||
+    if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(direction) ||
         (direction.x == 0.0f && direction.y == 0.0f))
         return false;
     // An axis the ray does not move along never steps, whatever the zero's sign.
@@ -225,7 +238,8 @@ bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direc
     const float width = float(layer.width);
     const float height = float(layer.height);
     const bool startsOnLayer = point.x >= 0.0f && point.y >= 0.0f && point.x <= width && point.y <= height;
-    if (!startsOnLayer && !MoveOntoLayer(layer, direction, point, lengthLeft))
+    // A start on the layer is finite.
+    if (!startsOnLayer && (!IsFinite(start) || !MoveOntoLayer(layer, direction, point, lengthLeft)))
         return false;
     // The point now lies on the layer or a rounding step beside it. One on a border belongs to the cell the
     // ray moves into.
@@ -233,62 +247,55 @@ bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direc
     const float row = std::floor(point.y);
     iVector2 cell(int32_t(column) - (direction.x < 0.0f && point.x == column ? 1 : 0),
                   int32_t(row) - (direction.y < 0.0f && point.y == row ? 1 : 0));
-    const int32_t stepX = std::signbit(direction.x) ? -1 : 1;
-    const int32_t stepY = std::signbit(direction.y) ? -1 : 1;
-    // The next border is the cell's own left or top one when moving back, else the one after it.
-    const int32_t borderX = stepX > 0 ? 1 : 0;
-    const int32_t borderY = stepY > 0 ? 1 : 0;
+    const iVector2 step(std::signbit(direction.x) ? -1 : 1, std::signbit(direction.y) ? -1 : 1);
+    // The distances along the ray to the next column and row borders: the cell's own left or top one when
+    // moving back, else the one after it. Each is measured from the start so no error adds up over steps.
+    // A zero direction is +0 here, so its border is +infinity away.
+    const float inverseX = 1.0f / direction.x;
+    const float inverseY = 1.0f / direction.y;
+    float borderX = float(cell.x + (step.x > 0 ? 1 : 0));
+    float borderY = float(cell.y + (step.y > 0 ? 1 : 0));
+    float toColumn = (borderX - point.x) * inverseX;
+    float toRow = (borderY - point.y) * inverseY;
+    const fpVector2 columnNormal(float(-step.x), 0.0f);
+    const fpVector2 rowNormal(0.0f, float(-step.y));
     const uint32_t* cells = layer.cells.data();
 
-    // After a step the point lies on the face it entered by: a column's (vertical) or a row's.
-    enum class Entered : uint8_t
-    {
-        Start,
-        Column,
-        Row,
-    } entered = Entered::Start;
+    // After a step the ray lies on the face it entered by: a column's (vertical) or a row's.
+    float t = 0.0f;
+    fpVector2 at = point;
+    fpVector2 normal;
     for (;;) {
-        if (cell.x < 0 || cell.y < 0 || cell.x >= layer.width || cell.y >= layer.height) {
-            if (LeavesLayer(layer, cell, direction))
-                return false;
-        } else if (const uint32_t word = cells[size_t(cell.x) + size_t(cell.y) * size_t(layer.width)];
-                   (word & mask) != 0) {
-            if ((word & TileCell::kSlope) == 0) {
-                const fpVector2 normal = entered == Entered::Column ? fpVector2(float(-stepX), 0.0f)
-                                         : entered == Entered::Row
-                                             ? fpVector2(0.0f, float(-stepY))
-                                             : NormalAtPoint(PointIn(cell, point), direction, word);
-                result = {point, normal, cell, lengthLeft, word};
+        if (uint32_t(cell.x) < uint32_t(layer.width) && uint32_t(cell.y) < uint32_t(layer.height)) {
+            const uint32_t word = cells[size_t(cell.x) + size_t(cell.y) * size_t(layer.width)];
+            if ((word & mask) != 0 && MeetsCell(word, cell, at, normal, direction, lengthLeft - t, result))
                 return true;
-            }
-            if (HitsSlope(word, cell, point, direction, lengthLeft, result))
-                return true;
+        } else if (LeavesLayer(layer, cell, direction)) {
+            return false;
         }
-
-        // A zero direction is +0 here, so the distance along it is +infinity.
-        const float toColumn = (float(cell.x + borderX) - point.x) / direction.x;
-        const float toRow = (float(cell.y + borderY) - point.y) / direction.y;
-        float step;
         if (toColumn <= toRow) {
-            step = toColumn;
-            point.x = float(cell.x + borderX);
-            cell.x += stepX;
-            entered = Entered::Column;
+            t = toColumn;
+            at = {borderX, point.y + t * direction.y};
+            normal = columnNormal;
+            cell.x += step.x;
+            borderX += float(step.x);
+            toColumn = (borderX - point.x) * inverseX;
             // Through a corner both move at once, and the vertical face counts.
-            if (toColumn == toRow) {
-                point.y = float(cell.y + borderY);
-                cell.y += stepY;
-            } else {
-                point.y += toColumn * direction.y;
+            if (t == toRow) {
+                at.y = borderY;
+                cell.y += step.y;
+                borderY += float(step.y);
+                toRow = (borderY - point.y) * inverseY;
             }
         } else {
-            step = toRow;
-            point = {point.x + toRow * direction.x, float(cell.y + borderY)};
-            cell.y += stepY;
-            entered = Entered::Row;
+            t = toRow;
+            at = {point.x + t * direction.x, borderY};
+            normal = rowNormal;
+            cell.y += step.y;
+            borderY += float(step.y);
+            toRow = (borderY - point.y) * inverseY;
         }
-        lengthLeft -= step;
-        if (!(lengthLeft > 0.0f))
+        if (!(t < lengthLeft))
             return false;
     }
 }
