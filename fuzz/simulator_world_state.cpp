@@ -2,15 +2,12 @@
 // fresh world against the sample definitions with one fake sequence kind. Reading must either give a world
 // whose saved part reads back into another with as many entities, or fail with the archive's error; never
 // crash, read outside the bytes or add an entity whose id is taken.
-#include "../tests/support/SampleEntityKinds.h"
-#include "engine/foundation/Random.h"
 #include "engine/runtime/SystemComponents.h"
 #include "game/battle/Simulator.h"
 #include "game/hud/UserInterface.h"
-#include "game/script/Sequence.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
 #include "game/world/World.h"
+
+#include "WorldStateSession.h"
 
 #include <cstdlib>
 #include <memory>
@@ -56,17 +53,12 @@ struct Battle
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static vek::GameSession* session = [] {
-        vek::Random::InitGlobal(1);
-        vek::test::LoadSampleEntityKinds();
-        vek::RegisterSequenceType("wait", [] { return std::make_shared<vek::Sequence>("wait"); });
-        return new vek::GameSession(std::make_shared<vek::Persistent>());
-    }();
-    Battle battle(*session);
+    vek::GameSession& session = WorldStateSession();
+    Battle battle(session);
     if (!battle.Load(data, size))
         return 0;
     const std::vector<uint8_t> saved = battle.Save();
-    Battle again(*session);
+    Battle again(session);
     if (!again.Load(saved.data(), saved.size()) ||
         again.world.Registry.Size() != battle.world.Registry.Size())
         std::abort();

@@ -2,12 +2,9 @@
 // sequence kind. Reading must either give a world whose saved state reads back to a record of the same
 // size (hash containers may come back in another order), or fail with the archive's error; never crash or
 // read outside the bytes.
-#include "../tests/support/SampleEntityKinds.h"
-#include "engine/foundation/Random.h"
-#include "game/script/Sequence.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
 #include "game/world/World.h"
+
+#include "WorldStateSession.h"
 
 #include <cstdlib>
 #include <memory>
@@ -39,17 +36,12 @@ std::vector<uint8_t> Save(const vek::World& world)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static vek::GameSession* session = [] {
-        vek::Random::InitGlobal(1);
-        vek::test::LoadSampleEntityKinds();
-        vek::RegisterSequenceType("wait", [] { return std::make_shared<vek::Sequence>("wait"); });
-        return new vek::GameSession(std::make_shared<vek::Persistent>());
-    }();
-    vek::World world(session);
+    vek::GameSession& session = WorldStateSession();
+    vek::World world(&session);
     if (!Load(world, data, size))
         return 0;
     const std::vector<uint8_t> saved = Save(world);
-    vek::World again(session);
+    vek::World again(&session);
     if (!Load(again, saved.data(), saved.size()) || Save(again).size() != saved.size())
         std::abort();
     return 0;
