@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/FileHandler.h"
 
 #include "../../support/TempFolder.h"
@@ -29,5 +30,14 @@ public:
 private:
     TempFolder m_user;
 };
+
+// The registered tables filled with the sample bundle's front-end and in-game definitions; the bundle stays
+// open for the rest of the test program.
+inline void LoadSampleDefinitions()
+{
+    static SampleBundle bundle;
+    LoadFrontEndDefinitions();
+    LoadInGameDefinitions();
+}
 
 } // namespace vek::test

@@ -76,9 +76,7 @@ class CampaignTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static SampleBundle bundle;
-        LoadFrontEndDefinitions();
-        LoadInGameDefinitions();
+        LoadSampleDefinitions();
     }
     void SetUp() override
     {

@@ -25,9 +25,7 @@ class GameSessionTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static test::SampleBundle bundle;
-        LoadFrontEndDefinitions();
-        LoadInGameDefinitions();
+        test::LoadSampleDefinitions();
     }
 
     std::shared_ptr<Persistent> persistent = std::make_shared<Persistent>();

@@ -21,9 +21,7 @@ class PersistentTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static test::SampleBundle bundle;
-        LoadFrontEndDefinitions();
-        LoadInGameDefinitions();
+        test::LoadSampleDefinitions();
     }
 
     static test::Bytes Saved(const Persistent& record)

@@ -97,9 +97,7 @@ class SaveFileTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static SampleBundle bundle;
-        LoadFrontEndDefinitions();
-        LoadInGameDefinitions();
+        LoadSampleDefinitions();
     }
 
     void SetUp() override
