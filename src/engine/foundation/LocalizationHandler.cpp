@@ -83,6 +83,12 @@ LocalizationHandler* LocalizationHandler::Instance()
     return g_instance;
 }
 
+std::string LocalizationHandler::LineOrKey(LineKey key)
+{
+    const LocalizationHandler* handler = Instance();
+    return handler ? handler->GetLine(key).str() : std::string(key.text);
+}
+
 void LocalizationHandler::Load(const std::string& baseFolder)
 {
     m_baseFolder = baseFolder;

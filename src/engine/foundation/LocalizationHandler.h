@@ -44,6 +44,8 @@ public:
     static void Destroy();
     // Null before Create and after Destroy.
     static LocalizationHandler* Instance();
+    // Main thread. The handler's line of the key, or the key itself while there is no handler.
+    static std::string LineOrKey(LineKey key);
 
     // Main thread, at start-up once the language definitions are loaded: loads "Language.Custom" when it is
     // a listed language, else the platform's preferred language (or the part before its '-') when listed,

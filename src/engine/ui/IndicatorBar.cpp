@@ -210,10 +210,8 @@ void IndicatorBar::ApplyEntry(IndicatorBarButton& button, const IndicatorBarEntr
 {
     button.toggled = entry.toggled;
     std::string label = entry.text;
-    if (!entry.textId.empty()) {
-        const LocalizationHandler* handler = LocalizationHandler::Instance();
-        label = handler != nullptr ? handler->GetLine(entry.textId).str() : entry.textId;
-    }
+    if (!entry.textId.empty())
+        label = LocalizationHandler::LineOrKey(entry.textId);
     button.SetIndicator(entry.action, label, entry.glyphAlignment);
     button.callback = entry.click;
     button.pressCallback = entry.press;

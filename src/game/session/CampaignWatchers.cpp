@@ -1,10 +1,10 @@
 #include "game/session/CampaignWatchers.h"
 
+#include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "game/session/CampaignHost.h"
 #include "game/session/GameSession.h"
-#include "game/session/LocalizedText.h"
 #include "game/session/Persistent.h"
 #include "game/world/World.h"
 
@@ -68,8 +68,8 @@ void UpdateNewGamePlusSequence(World& world, CampaignHost& host, float frameTime
         return;
     switch (sequence->State) {
     case kShowPopup:
-        ShowPopupOk(LocalizedText("popup_new_game_plus_pre_difficulty_title"),
-                    LocalizedText("popup_new_game_plus_pre_difficulty_text"), kNoTimeLimit);
+        ShowPopupOk(LocalizationHandler::LineOrKey("popup_new_game_plus_pre_difficulty_title"),
+                    LocalizationHandler::LineOrKey("popup_new_game_plus_pre_difficulty_text"), kNoTimeLimit);
         sequence->State = kAwaitPopupClosed;
         break;
     case kAwaitPopupClosed:

@@ -1,11 +1,11 @@
 #include "game/session/GameSession.h"
 
 #include "engine/foundation/InputArchive.h"
+#include "engine/foundation/LocalizationHandler.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/runtime/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/TutorialPopupDefinition.h"
-#include "game/session/LocalizedText.h"
 #include "game/session/Persistent.h"
 #include "game/space/TerritoryDefinition.h"
 
@@ -79,12 +79,12 @@ void GameSession::ShowTutorialPopup(const std::string& name)
 {
     MarkTutorialPopupShown(name);
     if (const std::shared_ptr<TutorialPopupDefinition> popup = TutorialPopupDefinition::GetTable().Find(name))
-        ShowPopupOk(LocalizedText(popup->HeaderId), LocalizedText(popup->DescriptionId), kNoTimeLimit);
+        ShowPopupOk(LocalizationHandler::LineOrKey(popup->HeaderId), LocalizationHandler::LineOrKey(popup->DescriptionId), kNoTimeLimit);
 }
 
 void GameSession::ShowSaveFailedPopup()
 {
-    ShowPopupOk(LocalizedText("popup_save_failed_title"), LocalizedText("popup_save_failed_text"), kNoTimeLimit);
+    ShowPopupOk(LocalizationHandler::LineOrKey("popup_save_failed_title"), LocalizationHandler::LineOrKey("popup_save_failed_text"), kNoTimeLimit);
 }
 
 void GameSession::ApplyTerritoryToSpaceState(AssetHandler& assets)

@@ -155,6 +155,12 @@ TEST_F(LocalizationHandlerTest, LookupsByAnyTextAndTheirMissingForms)
     EXPECT_EQ(m_localization->GetLine("unknown").str(), "!MISSING LINE!");
     EXPECT_EQ(LocalizedFormat::FromKey("unknown").Str(), "!LINE MISSING!");
     EXPECT_EQ(LocalizedFormat::FromKey("greeting").Str(), "Hello");
+
+    EXPECT_EQ(LocalizationHandler::LineOrKey("greeting"), "Hello");
+    EXPECT_EQ(LocalizationHandler::LineOrKey("unknown"), "!MISSING LINE!");
+    LocalizationHandler::Destroy();
+    EXPECT_EQ(LocalizationHandler::LineOrKey("greeting"), "greeting");
+    m_localization = &LocalizationHandler::Create();
 }
 
 TEST_F(LocalizationHandlerTest, StartUpLanguageChoice)
