@@ -4,6 +4,7 @@
 #include "game/world/TileMapLayer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -247,14 +248,17 @@ bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direc
     const float row = std::floor(point.y);
     iVector2 cell(int32_t(column) - (direction.x < 0.0f && point.x == column ? 1 : 0),
                   int32_t(row) - (direction.y < 0.0f && point.y == row ? 1 : 0));
-    const iVector2 step(std::signbit(direction.x) ? -1 : 1, std::signbit(direction.y) ? -1 : 1);
+    // Whether the ray moves back along each axis, without a branch: that is a coin toss per ray.
+    const int32_t backX = int32_t(std::bit_cast<uint32_t>(direction.x) >> 31);
+    const int32_t backY = int32_t(std::bit_cast<uint32_t>(direction.y) >> 31);
+    const iVector2 step(1 - 2 * backX, 1 - 2 * backY);
     // The distances along the ray to the next column and row borders: the cell's own left or top one when
     // moving back, else the one after it. Each is measured from the start so no error adds up over steps.
     // A zero direction is +0 here, so its border is +infinity away.
     const float inverseX = 1.0f / direction.x;
     const float inverseY = 1.0f / direction.y;
-    float borderX = float(cell.x + (step.x > 0 ? 1 : 0));
-    float borderY = float(cell.y + (step.y > 0 ? 1 : 0));
+    float borderX = float(cell.x + 1 - backX);
+    float borderY = float(cell.y + 1 - backY);
     float toColumn = (borderX - point.x) * inverseX;
     float toRow = (borderY - point.y) * inverseY;
     const fpVector2 columnNormal(float(-step.x), 0.0f);
