@@ -17,14 +17,6 @@ constexpr float kSlopeNormalX = 0.4472136f;
 constexpr float kSlopeNormalY = 0.8944272f;
 constexpr float kInverseSqrt2 = 0.70710678f;
 
-enum class SlopeKind
-{
-    FloorUp,
-    CeilingUp,
-    FloorDown,
-    CeilingDown,
-};
-
 // The trace's point inside its current cell, with the borders it lies on.
 struct CellPoint
 {
@@ -43,56 +35,54 @@ CellPoint PointIn(iVector2 cell, fpVector2 point)
     return {fx, fy, fx == 0.0f, fx == 1.0f, fy == 0.0f, fy == 1.0f};
 }
 
-SlopeKind KindOf(uint32_t cell)
+// A slope's kind is its word's top two bits: the floor bit (solid at the bottom, else at the top) and the
+// rising bit (solid on the right, else on the left).
+bool SolidAtBottom(uint32_t cell)
 {
-    const bool rising = (cell & TileCell::kSlopeRising) != 0;
-    if ((cell & TileCell::kFloorSlope) != 0)
-        return rising ? SlopeKind::FloorUp : SlopeKind::FloorDown;
-    return rising ? SlopeKind::CeilingDown : SlopeKind::CeilingUp;
+    return (cell & TileCell::kFloorSlope) != 0;
 }
 
-// The up kinds' diagonal runs from the bottom-left corner to the top-right one, the down kinds' from the
-// top-left to the bottom-right.
-bool HasRisingDiagonal(SlopeKind kind)
+bool SolidOnRight(uint32_t cell)
 {
-    return kind == SlopeKind::FloorUp || kind == SlopeKind::CeilingUp;
+    return (cell & TileCell::kSlopeRising) != 0;
 }
 
-fpVector2 SlopeNormal(SlopeKind kind)
+// The floor-up and ceiling-up diagonals run from the bottom-left corner to the top-right one, the down
+// kinds' from the top-left to the bottom-right.
+bool HasRisingDiagonal(uint32_t cell)
 {
-    switch (kind) {
-    case SlopeKind::FloorUp:
-        return {-kSlopeNormalX, -kSlopeNormalY};
-    case SlopeKind::FloorDown:
-        return {kSlopeNormalX, -kSlopeNormalY};
-    case SlopeKind::CeilingUp:
-        return {kSlopeNormalX, kSlopeNormalY};
-    case SlopeKind::CeilingDown:
-        break;
-    }
-    return {-kSlopeNormalX, kSlopeNormalY};
+    return SolidAtBottom(cell) == SolidOnRight(cell);
+}
+
+// Slope normals by the kind's two bits: ceiling up, floor down, ceiling down, floor up.
+constexpr fpVector2 kSlopeNormals[4] = {
+    {kSlopeNormalX, kSlopeNormalY},
+    {kSlopeNormalX, -kSlopeNormalY},
+    {-kSlopeNormalX, kSlopeNormalY},
+    {-kSlopeNormalX, -kSlopeNormalY},
+};
+
+fpVector2 SlopeNormal(uint32_t cell)
+{
+    return kSlopeNormals[cell >> 30];
 }
 
 // Whether the point already lies in the slope's solid half or enters it through one of its solid faces.
-bool InSolidHalf(SlopeKind kind, const CellPoint& at, fpVector2 direction)
+// Bitwise rather than branching: which kind and side a ray meets is not predictable.
+bool InSolidHalf(uint32_t cell, const CellPoint& at, fpVector2 direction)
 {
-    const bool throughLeft = at.onLeft && direction.x > 0.0f;
-    const bool throughRight = at.onRight && direction.x < 0.0f;
-    const bool throughTop = at.onTop && direction.y > 0.0f;
-    const bool throughBottom = at.onBottom && direction.y < 0.0f;
-    const bool onVertical = at.onLeft || at.onRight;
-    const bool onHorizontal = at.onTop || at.onBottom;
-    switch (kind) {
-    case SlopeKind::FloorUp:
-        return throughRight || throughBottom || at.fx > 1.0f - at.fy;
-    case SlopeKind::CeilingUp:
-        return throughLeft || throughTop || (at.fx < 1.0f - at.fy && !onVertical && !onHorizontal);
-    case SlopeKind::FloorDown:
-        return throughLeft || throughBottom || (at.fx < at.fy && !onVertical);
-    case SlopeKind::CeilingDown:
-        break;
-    }
-    return throughRight || throughTop || (at.fx > at.fy && !onHorizontal);
+    const bool right = SolidOnRight(cell);
+    const bool left = !right;
+    const bool bottom = SolidAtBottom(cell);
+    const bool top = !bottom;
+    const bool throughSide = (right & at.onRight & (direction.x < 0.0f)) | (left & at.onLeft & (direction.x > 0.0f));
+    const bool throughEnd = (bottom & at.onBottom & (direction.y < 0.0f)) | (top & at.onTop & (direction.y > 0.0f));
+    const float diagonalX[2] = {at.fy, 1.0f - at.fy};
+    const float diagonal = diagonalX[HasRisingDiagonal(cell)];
+    const bool pastDiagonal = (right & (at.fx > diagonal)) | (left & (at.fx < diagonal));
+    // The ceiling kinds' solid half holds no point of a horizontal face, the left kinds' none of a vertical.
+    const bool onOpenFace = (left & (at.onLeft | at.onRight)) | (top & (at.onTop | at.onBottom));
+    return throughSide | throughEnd | (pastDiagonal & !onOpenFace);
 }
 
 // The face the trace enters by, else (a trace starting inside the cell) the nearest one.
@@ -109,11 +99,10 @@ fpVector2 NormalAtPoint(const CellPoint& at, fpVector2 direction, uint32_t cell)
     const float horizontal = std::min(at.fx, 1.0f - at.fx);
     const float vertical = std::min(at.fy, 1.0f - at.fy);
     if ((cell & TileCell::kSlope) != 0) {
-        const SlopeKind kind = KindOf(cell);
-        const float offDiagonal = HasRisingDiagonal(kind) ? at.fx + at.fy - 1.0f : at.fx - at.fy;
+        const float offDiagonal = HasRisingDiagonal(cell) ? at.fx + at.fy - 1.0f : at.fx - at.fy;
         const float diagonal = std::fabs(offDiagonal) * kInverseSqrt2;
         if (diagonal < horizontal && diagonal < vertical)
-            return SlopeNormal(kind);
+            return SlopeNormal(cell);
     }
     if (horizontal < vertical)
         return {at.fx < 1.0f - at.fx ? -1.0f : 1.0f, 0.0f};
@@ -121,16 +110,14 @@ fpVector2 NormalAtPoint(const CellPoint& at, fpVector2 direction, uint32_t cell)
 }
 
 // How far along the direction the ray meets the slope's diagonal inside the cell; infinity when it does not.
-float DiagonalDistance(SlopeKind kind, const CellPoint& at, fpVector2 direction)
+float DiagonalDistance(uint32_t cell, const CellPoint& at, fpVector2 direction)
 {
-    float distance;
-    if (HasRisingDiagonal(kind)) {
-        const float across = direction.x + direction.y;
-        distance = across == 0.0f ? kInfinity : (1.0f - at.fx - at.fy) / across;
-    } else {
-        const float across = direction.x - direction.y;
-        distance = across == 0.0f ? kInfinity : (at.fy - at.fx) / across;
-    }
+    // Picked without a branch. A ray along the diagonal divides by zero: an infinity (or NaN) that the tests
+    // below turn away, as the ray's x leaves the cell.
+    const bool rising = HasRisingDiagonal(cell);
+    const float across[2] = {direction.x - direction.y, direction.x + direction.y};
+    const float toDiagonal[2] = {at.fy - at.fx, 1.0f - at.fx - at.fy};
+    const float distance = toDiagonal[rising] / across[rising];
     if (!(distance >= 0.0f))
         return kInfinity;
     // Along either diagonal x and y stay within the cell together.
@@ -196,15 +183,14 @@ bool HitsSlope(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 directio
                TraceResult& result)
 {
     const CellPoint at = PointIn(cell, point);
-    const SlopeKind kind = KindOf(word);
-    if (InSolidHalf(kind, at, direction)) {
+    if (InSolidHalf(word, at, direction)) {
         result = {point, NormalAtPoint(at, direction, word), cell, lengthLeft, word};
         return true;
     }
-    const float distance = DiagonalDistance(kind, at, direction);
+    const float distance = DiagonalDistance(word, at, direction);
     if (!(distance <= lengthLeft))
         return false;
-    result = {point + direction * distance, SlopeNormal(kind), cell, lengthLeft - distance, word};
+    result = {point + direction * distance, SlopeNormal(word), cell, lengthLeft - distance, word};
     return true;
 }
 
@@ -215,7 +201,9 @@ bool MeetsCell(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 normal, 
 {
     if ((word & TileCell::kSlope) != 0)
         return HitsSlope(word, cell, point, direction, lengthLeft, result);
-    if (normal.x == 0.0f && normal.y == 0.0f)
+    // A face normal has one component of +-1 and one of +0, the start cell's none: one test of all bits, so
+    // no guess between a column's and a row's face.
+    if (std::bit_cast<uint64_t>(normal) == 0)
         normal = NormalAtPoint(PointIn(cell, point), direction, word);
     result = {point, normal, cell, lengthLeft, word};
     return true;
