@@ -172,6 +172,24 @@ bool LeavesLayer(const TileMapLayer& layer, iVector2 cell, fpVector2 direction)
            (cell.y < 0 && !(direction.y > 0.0f)) || (cell.y >= layer.height && !(direction.y < 0.0f));
 }
 
+// The column or row a coordinate lies in, and whether it lies on that one's first border.
+struct GridLine
+{
+    int32_t index;
+    bool onBorder;
+};
+
+// Truncation is the floor of a coordinate not below zero, and quicker.
+GridLine LineOf(float coordinate, bool notNegative)
+{
+    if (notNegative) {
+        const int32_t index = int32_t(coordinate);
+        return {index, coordinate == float(index)};
+    }
+    const float line = std::floor(coordinate);
+    return {int32_t(line), coordinate == line};
+}
+
 bool IsFinite(fpVector2 v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -214,32 +232,32 @@ bool MeetsCell(uint32_t word, iVector2 cell, fpVector2 point, fpVector2 normal, 
 bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direction, uint32_t mask,
                      TraceResult& result, float length)
 {
-    if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(direction) ||
-        (direction.x == 0.0f && direction.y == 0.0f))
+    if (layer.cells.empty() || !(length > 0.0f) || !IsFinite(direction)) [[unlikely]]
         return false;
-    // An axis the ray does not move along never steps, whatever the zero's sign.
-    if (direction.x == 0.0f)
-        direction.x = 0.0f;
-    if (direction.y == 0.0f)
-        direction.y = 0.0f;
+    // An axis the ray does not move along never steps, whatever the zero's sign: -0 + 0 is +0.
+    direction.x += 0.0f;
+    direction.y += 0.0f;
+    if (std::bit_cast<uint64_t>(direction) == 0) [[unlikely]]
+        return false;
     fpVector2 point = start;
     float lengthLeft = length;
     const float width = float(layer.width);
     const float height = float(layer.height);
     const bool startsOnLayer = point.x >= 0.0f && point.y >= 0.0f && point.x <= width && point.y <= height;
     // A start on the layer is finite.
-    if (!startsOnLayer && (!IsFinite(start) || !MoveOntoLayer(layer, direction, point, lengthLeft)))
-        return false;
-    // The point now lies on the layer or a rounding step beside it. One on a border belongs to the cell the
-    // ray moves into.
-    const float column = std::floor(point.x);
-    const float row = std::floor(point.y);
-    iVector2 cell(int32_t(column) - (direction.x < 0.0f && point.x == column ? 1 : 0),
-                  int32_t(row) - (direction.y < 0.0f && point.y == row ? 1 : 0));
+    if (!startsOnLayer) [[unlikely]] {
+        if (!IsFinite(start) || !MoveOntoLayer(layer, direction, point, lengthLeft))
+            return false;
+    }
     // Whether the ray moves back along each axis, without a branch: that is a coin toss per ray.
     const int32_t backX = int32_t(std::bit_cast<uint32_t>(direction.x) >> 31);
     const int32_t backY = int32_t(std::bit_cast<uint32_t>(direction.y) >> 31);
     const iVector2 step(1 - 2 * backX, 1 - 2 * backY);
+    // The point now lies on the layer or a rounding step beside it. One on a border belongs to the cell the
+    // ray moves into.
+    const GridLine column = LineOf(point.x, startsOnLayer);
+    const GridLine row = LineOf(point.y, startsOnLayer);
+    iVector2 cell(column.index - (backX & int32_t(column.onBorder)), row.index - (backY & int32_t(row.onBorder)));
     // The distances along the ray to the next column and row borders: the cell's own left or top one when
     // moving back, else the one after it. Each is measured from the start so no error adds up over steps.
     // A zero direction is +0 here, so its border is +infinity away.
