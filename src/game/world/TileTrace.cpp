@@ -75,8 +75,10 @@ bool InSolidHalf(uint32_t cell, const CellPoint& at, fpVector2 direction)
     const bool left = !right;
     const bool bottom = SolidAtBottom(cell);
     const bool top = !bottom;
-    const bool throughSide = (right & at.onRight & (direction.x < 0.0f)) | (left & at.onLeft & (direction.x > 0.0f));
-    const bool throughEnd = (bottom & at.onBottom & (direction.y < 0.0f)) | (top & at.onTop & (direction.y > 0.0f));
+    const bool throughSide =
+        (right & at.onRight & (direction.x < 0.0f)) | (left & at.onLeft & (direction.x > 0.0f));
+    const bool throughEnd =
+        (bottom & at.onBottom & (direction.y < 0.0f)) | (top & at.onTop & (direction.y > 0.0f));
     const float diagonalX[2] = {at.fy, 1.0f - at.fy};
     const float diagonal = diagonalX[HasRisingDiagonal(cell)];
     const bool pastDiagonal = (right & (at.fx > diagonal)) | (left & (at.fx < diagonal));
@@ -257,7 +259,8 @@ bool TraceLayerCells(const TileMapLayer& layer, fpVector2 start, fpVector2 direc
     // ray moves into.
     const GridLine column = LineOf(point.x, startsOnLayer);
     const GridLine row = LineOf(point.y, startsOnLayer);
-    iVector2 cell(column.index - (backX & int32_t(column.onBorder)), row.index - (backY & int32_t(row.onBorder)));
+    iVector2 cell(column.index - (backX & int32_t(column.onBorder)),
+                  row.index - (backY & int32_t(row.onBorder)));
     // The distances along the ray to the next column and row borders: the cell's own left or top one when
     // moving back, else the one after it. Each is measured from the start so no error adds up over steps.
     // A zero direction is +0 here, so its border is +infinity away.
