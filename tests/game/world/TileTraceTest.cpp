@@ -134,6 +134,10 @@ TEST_F(TileTraceTest, EachSlopeKindFromEachSide)
     Check(Miss("diagonal beyond the length", floorUp, {30, 90}, {1, 0}, 140));
     Check(Hit("diagonal just within the length", floorUp, {30, 90}, {1, 0}, 150.5f,
               {{180, 90}, {-kA, -kB}, {1, 1}, 0.5f}));
+    // Parallel to the diagonal the ray never meets it.
+    Check(Miss("along a rising diagonal in the open half", floorUp, {90, 90}, {120, -60}, 1000));
+    Check(Miss("along a falling diagonal in the open half", {"...", ".\\.", "..."}, {270, 90}, {-120, -60},
+               1000));
 }
 
 TEST_F(TileTraceTest, StepsAlongTheRay)
