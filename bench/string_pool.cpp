@@ -41,6 +41,7 @@ void InternExistingTexts(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(InternExistingTexts)->Arg(1000)->Arg(20000);
+// 20,000 texts fill the table just past a growth to 41 %; 19,670 fill it to 80 %, its fullest.
+BENCHMARK(InternExistingTexts)->Arg(1000)->Arg(19670)->Arg(20000);
 
 } // namespace

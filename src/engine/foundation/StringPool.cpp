@@ -5,6 +5,7 @@
 #include "engine/foundation/const_string_ref.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -97,11 +98,10 @@ const char* StringPool::InternRange(const char* text, size_t length)
     VEK_CHECK(length <= UINT32_MAX, "String pool: text too long");
     const uint64_t hash = detail::HashText(text, length);
     std::lock_guard lock(m_mutex);
-    const Slot slot = Find(text, length, hash);
-    if (slot.found)
-        return m_entries[slot.position].text;
-    const char* canonical = StoreCopy(text, length);
-    Insert(canonical, length, hash);
+    if (const char* pooled = FindPooled(text, length, hash))
+        return pooled;
+    const auto [id, canonical] = StoreCopy(text, length);
+    Insert(id, {canonical, length}, hash);
     return canonical;
 }
 
@@ -113,10 +113,9 @@ const char* StringPool::InternLiteral(const char* literal)
     VEK_CHECK(length <= UINT32_MAX, "String pool: text too long");
     const uint64_t hash = detail::HashText(literal, length);
     std::lock_guard lock(m_mutex);
-    const Slot slot = Find(literal, length, hash);
-    if (slot.found)
-        return m_entries[slot.position].text;
-    Insert(literal, length, hash);
+    if (const char* pooled = FindPooled(literal, length, hash))
+        return pooled;
+    Insert(List(literal, length), {literal, length}, hash);
     return literal;
 }
 
@@ -126,55 +125,121 @@ StringPool::Stats StringPool::GetStats() const
     return {m_size, m_entries.size(), m_growThreshold, m_arenas.size(), m_longTexts.size()};
 }
 
+StringPool::Text StringPool::TextOf(const Entry& entry) const
+{
+    if (entry.text & kListed)
+        return m_listedTexts[entry.text & ~kListed];
+    return {m_arenas[entry.text >> kArenaBits].get() + (entry.text & (kArenaSize - 1)), entry.length};
+}
+
+uint64_t StringPool::FirstMatch(const Entry* window, uint64_t key, uint64_t keyBits)
+{
+    uint64_t pick = std::bit_cast<uint64_t>(window[kWindow - 1]);
+    for (unsigned i = kWindow - 1; i-- > 0;) {
+        const uint64_t bits = std::bit_cast<uint64_t>(window[i]);
+        pick = ((bits ^ key) & keyBits) == 0 ? bits : pick;
+    }
+    return pick;
+}
+
+// Which slot of its run holds a pooled text varies from text to text, and a branch per slot mispredicts
+// that more often the fuller the table is. The run's first slots are therefore read a window at a time,
+// and the first of them with the key's tag and length picked without a branch: a hit costs the same at any
+// of them.
+const char* StringPool::FindPooled(const char* text, size_t length, uint64_t hash) const
+{
+    const size_t home = detail::HomeSlot(hash, m_entries.size());
+    if (home + 2 * kWindow > m_entries.size())
+        return Find(text, length, hash).found;
+    const auto bitsOf = [](const Entry& entry) { return std::bit_cast<uint64_t>(entry); };
+    const uint64_t key = bitsOf({0, TagOf(hash), LengthByte(length), 0});
+    const uint64_t keyBits = bitsOf({0, 0xFFFF, 0xFF, 0});
+    const auto matches = [key, keyBits](uint64_t bits) { return ((bits ^ key) & keyBits) == 0; };
+    const Entry* window = m_entries.data() + home;
+    // A run that ends inside a window ends at the window's last slot too.
+    const auto runEndsBy = [window](unsigned offset) {
+        const uint8_t distance = window[offset].distance;
+        return distance == kEmptySlot || distance < offset;
+    };
+    uint64_t pick = FirstMatch(window, key, keyBits);
+    if (!matches(pick)) {
+        if (runEndsBy(kWindow - 1))
+            return nullptr;
+        pick = FirstMatch(window + kWindow, key, keyBits);
+        if (!matches(pick))
+            return runEndsBy(2 * kWindow - 1) ? nullptr : Find(text, length, hash).found;
+    }
+    const Text stored = TextOf(std::bit_cast<Entry>(pick));
+    if (stored.length == length && std::memcmp(stored.chars, text, length) == 0)
+        return stored.chars;
+    // Another text of the same tag and length came first; this one may follow it.
+    return Find(text, length, hash).found;
+}
+
 StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash) const
 {
     const size_t bucketCount = m_entries.size();
     const uint16_t tag = TagOf(hash);
+    const uint8_t lengthByte = LengthByte(length);
     size_t position = detail::HomeSlot(hash, bucketCount);
     // Stored distances never exceed kMaxDistance, so a run ends by distance 255 at the latest.
     for (unsigned distance = 0;; ++distance) {
         const Entry& entry = m_entries[position];
         if (entry.distance == kEmptySlot || entry.distance < distance)
-            return {position, static_cast<uint8_t>(std::min<unsigned>(distance, kEmptySlot)), false};
-        // A stored text has exactly its entry's length, so the comparison never reads past it.
-        if (entry.tag == tag && entry.length == length && std::memcmp(entry.text, text, length) == 0)
-            return {position, static_cast<uint8_t>(distance), true};
+            return {position, static_cast<uint8_t>(std::min<unsigned>(distance, kEmptySlot)), nullptr};
+        if (entry.tag == tag && entry.length == lengthByte) {
+            const Text stored = TextOf(entry);
+            // Lengths are compared first, so the comparison never reads past a stored text.
+            if (stored.length == length && std::memcmp(stored.chars, text, length) == 0)
+                return {position, static_cast<uint8_t>(distance), stored.chars};
+        }
         position = position + 1 == bucketCount ? 0 : position + 1;
     }
 }
 
-const char* StringPool::StoreCopy(const char* text, size_t length)
+std::pair<StringPool::TextId, const char*> StringPool::StoreCopy(const char* text, size_t length)
 {
-    char* copy = nullptr;
-    if (length <= kMaxArenaText) {
-        if (m_arenas.empty() || m_arenas.back().used + length + 1 > kArenaSize)
-            m_arenas.push_back({0, std::shared_ptr<char[]>(new char[kArenaSize])});
-        Arena& arena = m_arenas.back();
-        copy = arena.block.get() + arena.used;
-        arena.used += length + 1;
-    } else {
-        m_longTexts.emplace_back(new char[length + 1]);
-        copy = m_longTexts.back().get();
+    const auto copyInto = [text, length](char* copy) {
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+        return copy;
+    };
+    if (length > kMaxArenaText) {
+        const char* copy = copyInto(m_longTexts.emplace_back(new char[length + 1]).get());
+        return {List(copy, length), copy};
     }
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
+    if (m_arenas.empty() || m_arenaUsed + length + 1 > kArenaSize) {
+        VEK_CHECK(m_arenas.size() < (kListed >> kArenaBits), "String pool: too many texts");
+        m_arenas.emplace_back(new char[kArenaSize]);
+        m_arenaUsed = 0;
+    }
+    const auto id = static_cast<TextId>(((m_arenas.size() - 1) << kArenaBits) | m_arenaUsed);
+    const char* copy = copyInto(m_arenas.back().get() + m_arenaUsed);
+    m_arenaUsed += length + 1;
+    return {length < kLongLength ? id : List(copy, length), copy};
 }
 
-void StringPool::Insert(const char* canonical, size_t length, uint64_t hash)
+StringPool::TextId StringPool::List(const char* text, size_t length)
+{
+    VEK_CHECK(m_listedTexts.size() < kListed, "String pool: too many texts");
+    m_listedTexts.push_back({text, length});
+    return static_cast<TextId>(kListed | (m_listedTexts.size() - 1));
+}
+
+void StringPool::Insert(TextId id, Text text, uint64_t hash)
 {
     if (m_size + 1 > m_growThreshold)
         Rebuild(detail::SmallestHashPrimeAtLeast(m_size + 1 + (m_entries.size() - m_growThreshold)));
     // A probe byte holds distances up to 254: grow rather than let a long run overflow it. This triggers in
     // practice for texts that share a home slot, such as a few hundred names picked (or fuzzed) to do so.
-    while (!TryPlace(canonical, length, hash))
+    while (!TryPlace(id, text, hash))
         Rebuild(detail::SmallestHashPrimeAtLeast(m_entries.size() + 1));
     ++m_size;
 }
 
-bool StringPool::TryPlace(const char* canonical, size_t length, uint64_t hash)
+bool StringPool::TryPlace(TextId id, Text text, uint64_t hash)
 {
-    const Slot slot = Find(canonical, length, hash);
+    const Slot slot = Find(text.chars, text.length, hash);
     if (slot.distance > kMaxDistance)
         return false;
     const size_t bucketCount = m_entries.size();
@@ -191,7 +256,7 @@ bool StringPool::TryPlace(const char* canonical, size_t length, uint64_t hash)
         m_entries[i] = m_entries[previous(i)];
         ++m_entries[i].distance;
     }
-    m_entries[slot.position] = {canonical, static_cast<uint32_t>(length), TagOf(hash), slot.distance};
+    m_entries[slot.position] = {id, TagOf(hash), LengthByte(text.length), slot.distance};
     return true;
 }
 
@@ -205,7 +270,8 @@ void StringPool::Rebuild(size_t bucketCount)
     for (const Entry& entry : old) {
         if (entry.distance == kEmptySlot)
             continue;
-        if (!TryPlace(entry.text, entry.length, detail::HashText(entry.text, entry.length))) {
+        const Text text = TextOf(entry);
+        if (!TryPlace(entry.text, text, detail::HashText(text.chars, text.length))) {
             m_entries = std::move(old);
             Rebuild(detail::SmallestHashPrimeAtLeast(bucketCount + 1));
             return;

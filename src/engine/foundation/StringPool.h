@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -44,38 +45,57 @@ public:
     Stats GetStats() const;
 
 private:
+    // An arena text's arena and offset, or with kListed set the index of a listed text.
+    using TextId = uint32_t;
+    static constexpr TextId kListed = TextId{1} << 31;
+
     static constexpr uint8_t kEmptySlot = 255;
     static constexpr uint8_t kMaxDistance = 254;
-    static constexpr size_t kArenaSize = 4096;
+    static constexpr size_t kArenaBits = 12;
+    static constexpr size_t kArenaSize = size_t{1} << kArenaBits;
     static constexpr size_t kMaxArenaText = 256;
+    static constexpr uint8_t kLongLength = 255;
+    static constexpr unsigned kWindow = 4;
 
-    struct Arena
-    {
-        size_t used = 0;
-        std::shared_ptr<char[]> block;
-    };
-
-    // Everything a probe reads of one slot, in 16 bytes: a lookup touches one cache line per slot, and a
-    // run skips other texts by tag and length without reading their characters.
+    // Everything a probe reads of one slot, in 8 bytes: eight slots share a cache line, so the table stays
+    // small enough to be cached beside the texts, and a run skips other texts by tag and length without
+    // reading their characters.
     struct Entry
     {
-        const char* text = nullptr;
-        uint32_t length = 0;
+        TextId text = 0;
         uint16_t tag = 0;
+        // The text's length, or kLongLength for that and more.
+        uint8_t length = 0;
         uint8_t distance = kEmptySlot;
+    };
+
+    struct Text
+    {
+        const char* chars = nullptr;
+        size_t length = 0;
     };
 
     struct Slot
     {
         size_t position = 0;
         uint8_t distance = 0;
-        bool found = false;
+        const char* found = nullptr;
     };
 
+    static uint8_t LengthByte(size_t length)
+    {
+        return length < kLongLength ? static_cast<uint8_t>(length) : kLongLength;
+    }
+
+    Text TextOf(const Entry& entry) const;
+    // The first of kWindow slots whose tag and length bits are the key's, or else the last slot.
+    static uint64_t FirstMatch(const Entry* window, uint64_t key, uint64_t keyBits);
+    const char* FindPooled(const char* text, size_t length, uint64_t hash) const;
     Slot Find(const char* text, size_t length, uint64_t hash) const;
-    const char* StoreCopy(const char* text, size_t length);
-    void Insert(const char* canonical, size_t length, uint64_t hash);
-    bool TryPlace(const char* canonical, size_t length, uint64_t hash);
+    std::pair<TextId, const char*> StoreCopy(const char* text, size_t length);
+    TextId List(const char* text, size_t length);
+    void Insert(TextId id, Text text, uint64_t hash);
+    bool TryPlace(TextId id, Text text, uint64_t hash);
     void Rebuild(size_t bucketCount);
 
     mutable std::mutex m_mutex;
@@ -83,8 +103,12 @@ private:
     size_t m_size = 0;
     size_t m_growThreshold = 0;
     std::vector<Entry> m_entries;
-    std::vector<Arena> m_arenas;
+    std::vector<std::unique_ptr<char[]>> m_arenas;
+    size_t m_arenaUsed = 0;
     std::vector<std::unique_ptr<char[]>> m_longTexts;
+    // Texts a slot cannot place by arena and offset alone: adopted literals, long texts and those whose
+    // length a slot's byte does not hold.
+    std::vector<Text> m_listedTexts;
 };
 
 namespace detail {

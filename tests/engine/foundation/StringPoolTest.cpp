@@ -69,6 +69,42 @@ TEST(StringPool, LookupsNeverReadPastAStoredText)
     EXPECT_EQ(pool.Intern((std::to_string(7) + std::string(300, 's')).c_str()), stored[7]);
 }
 
+// A slot's length byte is exact only below 255: texts at and past it are found through their full length.
+TEST(StringPool, TextsAroundTheLongestExactLengthAreFoundAgain)
+{
+    StringPool pool;
+    for (const size_t length : {253u, 254u, 255u, 256u, 257u, 300u}) {
+        const std::string text(length, static_cast<char>('a' + length % 26));
+        const std::string longer = text + text;
+        const char* pooled = pool.Intern(text.c_str());
+        EXPECT_EQ(pool.InternRange(longer.data(), length), pooled) << length;
+        EXPECT_NE(pool.InternRange(longer.data(), length + 1), pooled) << length;
+        EXPECT_NE(pool.InternRange(longer.data(), length - 1), pooled) << length;
+        EXPECT_EQ(pool.Intern(text.c_str()), pooled) << length;
+    }
+    static const std::string literal(255, 'L');
+    EXPECT_EQ(pool.InternLiteral(literal.c_str()), literal.c_str());
+    EXPECT_EQ(pool.Intern(std::string(255, 'L').c_str()), literal.c_str());
+    EXPECT_EQ(pool.GetStats().size, 6u * 3u + 1u);
+}
+
+TEST(StringPool, ATextBehindAnotherOfTheSameHomeAndTagIsFoundAgain)
+{
+    // Each pair shares its home slot in the starting table and its slot tag, so a lookup of the second
+    // text meets the first one's slot first and must look on rather than take the text for new.
+    const std::pair<const char*, const char*> pairs[] = {{"Weapon_134731", "Weapon_161973"},
+                                                         {"Weapon_155329", "Weapon_164805"}};
+    for (const auto& [first, second] : pairs) {
+        StringPool pool;
+        const char* a = pool.Intern(first);
+        const char* b = pool.Intern(second);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(pool.InternRange(second, std::strlen(second)), b) << second;
+        EXPECT_EQ(pool.InternRange(first, std::strlen(first)), a) << first;
+        EXPECT_EQ(pool.GetStats().size, 2u);
+    }
+}
+
 TEST(StringPool, GrowthKeepsEveryPointer)
 {
     StringPool pool;
