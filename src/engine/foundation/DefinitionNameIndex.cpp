@@ -25,7 +25,7 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
     VEK_CHECK(count < kEmpty / 2, "Definition table: too many records");
     // At most half full, so runs stay short and an insert seldom passes a taken slot.
     if (2 * (count + 1) > m_slots.size())
-        Grow();
+        Grow(std::max(kMinSlots, 2 * m_slots.size()));
     const size_t position = Locate(key.name, key.hash);
     if (m_slots[position].record != kEmpty)
         return nullptr;
@@ -71,10 +71,21 @@ size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const
     }
 }
 
-void DefinitionNameIndex::Grow()
+void DefinitionNameIndex::Reserve(size_t more)
 {
-    const std::vector<Slot> old =
-        std::exchange(m_slots, std::vector<Slot>(std::max(kMinSlots, 2 * m_slots.size())));
+    const size_t count = m_concrete.records.size() + m_abstract.records.size() + more;
+    size_t slotCount = std::max(kMinSlots, m_slots.size());
+    while (2 * count > slotCount)
+        slotCount *= 2;
+    if (slotCount > m_slots.size())
+        Grow(slotCount);
+    m_concrete.records.reserve(m_concrete.records.size() + more);
+    m_concrete.names.reserve(m_concrete.names.size() + more);
+}
+
+void DefinitionNameIndex::Grow(size_t slotCount)
+{
+    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slotCount));
     const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.record == kEmpty)

@@ -36,6 +36,8 @@ public:
     const std::shared_ptr<DefinitionBase>* Find(std::string_view name) const { return Find(Key(name)); }
     // The position of the concrete record of that name in GetConcrete(); none for an abstract or absent one.
     std::optional<size_t> FindConcrete(const Key& key) const;
+    // Room for that many more records without growing.
+    void Reserve(size_t more);
     // Starts reading the slot where the key's lookup begins, so that other work hides the wait.
     void Prefetch(const Key& key) const;
 
@@ -61,7 +63,7 @@ private:
     const Records& RecordsOf(uint32_t record) const { return record & 1 ? m_abstract : m_concrete; }
     // The slot holding the name, else the empty slot that ends its run.
     size_t Locate(std::string_view name, uint32_t hash) const;
-    void Grow();
+    void Grow(size_t slotCount);
 
     std::vector<Slot> m_slots;
     Records m_concrete;

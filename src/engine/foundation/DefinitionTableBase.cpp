@@ -137,6 +137,11 @@ void DefinitionTableBase::LoadFile(const std::string& path)
             ReadScrambled(document, path);
         else
             document.LoadFile(path, 0);
+        // Every child may be a row: sizing the index once spares it growing row by row.
+        size_t children = 0;
+        for (pugi::xml_node child = document.GetRoot().first_child(); child; child = child.next_sibling())
+            ++children;
+        m_nameIndex.Reserve(children);
         const char* rowName = m_rowElement.c_str();
         for (pugi::xml_node row = document.GetRoot().child(rowName), next; row; row = next) {
             next = row.next_sibling(rowName);
