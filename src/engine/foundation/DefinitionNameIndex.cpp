@@ -11,35 +11,53 @@ namespace {
 
 constexpr size_t kMinSlots = 16;
 
-uint32_t HashOf(std::string_view name)
-{
-    return static_cast<uint32_t>(detail::HashText(name.data(), name.size()) >> 32);
-}
-
 } // namespace
 
-const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_ptr<DefinitionBase> record)
+DefinitionNameIndex::Key::Key(std::string_view text)
+    : name(text), hash(static_cast<uint32_t>(detail::HashText(text.data(), text.size()) >> 32))
 {
-    VEK_CHECK(m_records.size() < kEmpty, "Definition table: too many records");
-    const std::string_view name = record->GetName().view();
-    const uint32_t hash = HashOf(name);
-    // At most half full, so runs stay short and an insert seldom passes a taken slot.
-    if (2 * (m_records.size() + 1) > m_slots.size())
-        Grow();
-    const size_t position = Locate(name, hash);
-    if (m_slots[position].record != kEmpty)
-        return nullptr;
-    m_slots[position] = {hash, static_cast<uint32_t>(m_records.size())};
-    m_names.push_back(name);
-    return &m_records.emplace_back(std::move(record));
 }
 
-const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(std::string_view name) const
+const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_ptr<DefinitionBase> record,
+                                                                   const Key& key)
+{
+    const size_t count = m_concrete.records.size() + m_abstract.records.size();
+    VEK_CHECK(count < kEmpty / 2, "Definition table: too many records");
+    // At most half full, so runs stay short and an insert seldom passes a taken slot.
+    if (2 * (count + 1) > m_slots.size())
+        Grow(std::max(kMinSlots, 2 * m_slots.size()));
+    const size_t position = Locate(key.name, key.hash);
+    if (m_slots[position].record != kEmpty)
+        return nullptr;
+    const bool isAbstract = record->IsAbstract();
+    Records& records = isAbstract ? m_abstract : m_concrete;
+    m_slots[position] = {key.hash, static_cast<uint32_t>(2 * records.records.size() + isAbstract)};
+    records.names.push_back(record->GetName().view());
+    return &records.records.emplace_back(std::move(record));
+}
+
+const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(const Key& key) const
 {
     if (m_slots.empty())
         return nullptr;
-    const Slot& slot = m_slots[Locate(name, HashOf(name))];
-    return slot.record == kEmpty ? nullptr : &m_records[slot.record];
+    const uint32_t record = m_slots[Locate(key.name, key.hash)].record;
+    return record == kEmpty ? nullptr : &RecordsOf(record).records[record / 2];
+}
+
+std::optional<size_t> DefinitionNameIndex::FindConcrete(const Key& key) const
+{
+    if (m_slots.empty())
+        return std::nullopt;
+    const uint32_t record = m_slots[Locate(key.name, key.hash)].record;
+    if (record == kEmpty || record & 1)
+        return std::nullopt;
+    return record / 2;
+}
+
+void DefinitionNameIndex::Prefetch(const Key& key) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[key.hash & (m_slots.size() - 1)]);
 }
 
 size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const
@@ -47,15 +65,27 @@ size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const
     const size_t mask = m_slots.size() - 1;
     for (size_t position = hash & mask;; position = (position + 1) & mask) {
         const Slot& slot = m_slots[position];
-        if (slot.record == kEmpty || (slot.hash == hash && m_names[slot.record] == name))
+        if (slot.record == kEmpty ||
+            (slot.hash == hash && RecordsOf(slot.record).names[slot.record / 2] == name))
             return position;
     }
 }
 
-void DefinitionNameIndex::Grow()
+void DefinitionNameIndex::Reserve(size_t more)
 {
-    const std::vector<Slot> old =
-        std::exchange(m_slots, std::vector<Slot>(std::max(kMinSlots, 2 * m_slots.size())));
+    const size_t count = m_concrete.records.size() + m_abstract.records.size() + more;
+    size_t slotCount = std::max(kMinSlots, m_slots.size());
+    while (2 * count > slotCount)
+        slotCount *= 2;
+    if (slotCount > m_slots.size())
+        Grow(slotCount);
+    m_concrete.records.reserve(m_concrete.records.size() + more);
+    m_concrete.names.reserve(m_concrete.names.size() + more);
+}
+
+void DefinitionNameIndex::Grow(size_t slotCount)
+{
+    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slotCount));
     const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.record == kEmpty)

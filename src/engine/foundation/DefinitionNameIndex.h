@@ -5,40 +5,69 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace vek {
 
-// The records of one definition table by name, concrete and abstract alike. Open addressing over 32-bit
-// hashes: adding a record allocates nothing but an occasional larger table, and names are compared only
-// where hashes agree. Looked up by characters, so a name no record has is never interned.
+// The records of one definition table by name, concrete and abstract alike, and the concrete ones in the
+// order they were added. Open addressing over 32-bit hashes: adding a record allocates nothing but an
+// occasional larger table, and names are compared only where hashes agree. Looked up by characters, so a
+// name no record has is never interned.
 class DefinitionNameIndex
 {
 public:
-    // The stored record; null, dropping the record, when one of the same name is there already. Taking the
-    // pointer over spares each row of the loader a reference count change.
-    const std::shared_ptr<DefinitionBase>* Insert(std::shared_ptr<DefinitionBase> record);
-    // The record of that name, or null; valid until the next Insert.
-    const std::shared_ptr<DefinitionBase>* Find(std::string_view name) const;
+    // A name with its hash, made once and used for each lookup of that name.
+    struct Key
+    {
+        explicit Key(std::string_view text);
+
+        std::string_view name;
+        uint32_t hash;
+    };
+
+    // The stored record, kept as concrete or abstract as the record is; null, dropping the record, when one
+    // of the same name is there already. The key is the record's name. Taking the pointer over spares each
+    // row of the loader a reference count change.
+    const std::shared_ptr<DefinitionBase>* Insert(std::shared_ptr<DefinitionBase> record, const Key& key);
+    // The record of that name, concrete or abstract, or null; valid until the next Insert.
+    const std::shared_ptr<DefinitionBase>* Find(const Key& key) const;
+    const std::shared_ptr<DefinitionBase>* Find(std::string_view name) const { return Find(Key(name)); }
+    // The position of the concrete record of that name in GetConcrete(); none for an abstract or absent one.
+    std::optional<size_t> FindConcrete(const Key& key) const;
+    // Room for that many more records without growing.
+    void Reserve(size_t more);
+    // Starts reading the slot where the key's lookup begins, so that other work hides the wait.
+    void Prefetch(const Key& key) const;
+
+    const std::vector<std::shared_ptr<DefinitionBase>>& GetConcrete() const { return m_concrete.records; }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
 
+    // A slot's record is its position among the records of its kind, times two, plus one when abstract.
     struct Slot
     {
         uint32_t hash = 0;
         uint32_t record = kEmpty;
     };
 
+    struct Records
+    {
+        std::vector<std::shared_ptr<DefinitionBase>> records;
+        // The records' names, beside them so that a probe neither reads the record nor measures its name.
+        std::vector<std::string_view> names;
+    };
+
+    const Records& RecordsOf(uint32_t record) const { return record & 1 ? m_abstract : m_concrete; }
     // The slot holding the name, else the empty slot that ends its run.
     size_t Locate(std::string_view name, uint32_t hash) const;
-    void Grow();
+    void Grow(size_t slotCount);
 
     std::vector<Slot> m_slots;
-    std::vector<std::shared_ptr<DefinitionBase>> m_records;
-    // The records' names, beside them so that a probe neither reads the record nor measures its name.
-    std::vector<std::string_view> m_names;
+    Records m_concrete;
+    Records m_abstract;
 };
 
 } // namespace vek

@@ -97,7 +97,7 @@ void DefinitionTableBase::LoadTables(int stage)
     for (const Registration& entry : registry) {
         if (entry.stage != stage)
             continue;
-        for (const auto& record : entry.table->m_definitions)
+        for (const auto& record : entry.table->GetDefinitions())
             record->PostLoad();
     }
     RequiredDefinition::CheckStage(stage);
@@ -137,6 +137,11 @@ void DefinitionTableBase::LoadFile(const std::string& path)
             ReadScrambled(document, path);
         else
             document.LoadFile(path, 0);
+        // Every child may be a row: sizing the index once spares it growing row by row.
+        size_t children = 0;
+        for (pugi::xml_node child = document.GetRoot().first_child(); child; child = child.next_sibling())
+            ++children;
+        m_nameIndex.Reserve(children);
         const char* rowName = m_rowElement.c_str();
         for (pugi::xml_node row = document.GetRoot().child(rowName), next; row; row = next) {
             next = row.next_sibling(rowName);
@@ -159,7 +164,7 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
 }
 
 // The loader's hot path: each search runs inside the XML library, one call per child looked for.
-const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
+std::string_view DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
                                               const char*& templateName)
 {
     templateName = mayHoldTemplate ? row.child("Template").child_value() : "";
@@ -178,13 +183,16 @@ const_string_ref DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool ma
         const pugi::xpath_node key = SelectRequiredNode(row, *m_keyQuery, m_keyPath.c_str());
         text = key.attribute() ? key.attribute().value() : key.node().text().get();
     }
-    return const_string_ref(text);
+    return text;
 }
 
 void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path)
 {
     const char* templateName = nullptr;
-    const const_string_ref name = ReadKey(row, mayHoldTemplate, templateName);
+    const DefinitionNameIndex::Key key(ReadKey(row, mayHoldTemplate, templateName));
+    // The index's slot loads while the string pool looks the name up.
+    m_nameIndex.Prefetch(key);
+    const const_string_ref name(key.name);
     // Most rows have no attributes at all; one look at the first spares them two searches.
     const bool hasAttributes = row.first_attribute();
     const bool isAbstract = hasAttributes && ParseBool(row.attribute("Abstract").value());
@@ -204,7 +212,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
 
     std::shared_ptr<DefinitionBase> record;
     if (isOverride) {
-        if (const std::shared_ptr<DefinitionBase>* found = FindConcrete(name.view()))
+        if (const std::shared_ptr<DefinitionBase>* found = FindConcrete(key))
             record = *found;
         VEK_CHECK(record != nullptr, "Override definitions must specify an existing definition to modify. " +
                                          RowText(name, path));
@@ -218,7 +226,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
         record->m_abstract = isAbstract;
         record->m_name = name;
         record->Parse(row);
-        AddRecord(std::move(record), path);
+        AddRecord(std::move(record), key, path);
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "Parse",
                                "Could not read " + m_rowElement + " definition '" + name.str() +
@@ -226,15 +234,12 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     }
 }
 
-void DefinitionTableBase::AddRecord(std::shared_ptr<DefinitionBase> record, const std::string& path)
+void DefinitionTableBase::AddRecord(std::shared_ptr<DefinitionBase> record, const DefinitionNameIndex::Key& key,
+                                    const std::string& path)
 {
     const const_string_ref name = record->m_name;
-    const bool isAbstract = record->m_abstract;
-    const std::shared_ptr<DefinitionBase>* added = m_nameIndex.Insert(std::move(record));
-    if (!added)
+    if (!m_nameIndex.Insert(std::move(record), key))
         WarnDropped(name, path);
-    else if (!isAbstract)
-        m_definitions.push_back(*added);
 }
 
 void DefinitionTableBase::WarnDropped(const_string_ref name, const std::string& path) const
@@ -250,19 +255,16 @@ std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_vi
     return record ? *record : nullptr;
 }
 
-const std::shared_ptr<DefinitionBase>* DefinitionTableBase::FindConcrete(std::string_view name) const
+const std::shared_ptr<DefinitionBase>* DefinitionTableBase::FindConcrete(
+    const DefinitionNameIndex::Key& key) const
 {
-    const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
-    return record && !(*record)->m_abstract ? record : nullptr;
+    const std::optional<size_t> position = m_nameIndex.FindConcrete(key);
+    return position ? &GetDefinitions()[*position] : nullptr;
 }
 
 std::optional<size_t> DefinitionTableBase::FindIndex(std::string_view name) const
 {
-    const std::shared_ptr<DefinitionBase>* record = FindConcrete(name);
-    if (!record)
-        return std::nullopt;
-    const auto found = std::find(m_definitions.begin(), m_definitions.end(), *record);
-    return size_t(found - m_definitions.begin());
+    return m_nameIndex.FindConcrete(DefinitionNameIndex::Key(name));
 }
 
 std::string DefinitionTableBase::RowText(const_string_ref name, const std::string& path) const

@@ -47,8 +47,11 @@ public:
     std::shared_ptr<DefinitionBase> FindTemplate(std::string_view name) const;
 
     // Concrete records in the order they were first added: main file first, then the overlays.
-    const std::vector<std::shared_ptr<DefinitionBase>>& GetDefinitions() const { return m_definitions; }
-    size_t GetCount() const { return m_definitions.size(); }
+    const std::vector<std::shared_ptr<DefinitionBase>>& GetDefinitions() const
+    {
+        return m_nameIndex.GetConcrete();
+    }
+    size_t GetCount() const { return GetDefinitions().size(); }
     // The load-order position of the concrete record of that name; none when there is no such record.
     std::optional<size_t> FindIndex(std::string_view name) const;
 
@@ -58,7 +61,11 @@ public:
 protected:
     // The concrete record of that name, or null; abstract records are never found. The name is looked up by
     // its characters, so a name no row has is not interned. Valid while the table is not loading.
-    const std::shared_ptr<DefinitionBase>* FindConcrete(std::string_view name) const;
+    const std::shared_ptr<DefinitionBase>* FindConcrete(std::string_view name) const
+    {
+        return FindConcrete(DefinitionNameIndex::Key(name));
+    }
+    const std::shared_ptr<DefinitionBase>* FindConcrete(const DefinitionNameIndex::Key& key) const;
 
 private:
     // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.
@@ -70,9 +77,10 @@ private:
     };
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
     // Without mayHoldTemplate the row's children are not searched for a "Template".
-    const_string_ref ReadKey(const pugi::xml_node& row, bool mayHoldTemplate, const char*& templateName);
+    std::string_view ReadKey(const pugi::xml_node& row, bool mayHoldTemplate, const char*& templateName);
     void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path);
-    void AddRecord(std::shared_ptr<DefinitionBase> record, const std::string& path);
+    void AddRecord(std::shared_ptr<DefinitionBase> record, const DefinitionNameIndex::Key& key,
+                   const std::string& path);
     void WarnDropped(const_string_ref name, const std::string& path) const;
     std::string RowText(const_string_ref name, const std::string& path) const;
 
@@ -82,7 +90,6 @@ private:
     KeyType m_keyType = KeyType::kXPath;
     std::string m_keyName;                         // without the '@' of an attribute
     std::unique_ptr<pugi::xpath_query> m_keyQuery; // compiled on first load
-    std::vector<std::shared_ptr<DefinitionBase>> m_definitions;
     // Concrete and abstract records in one index, so adding a row costs one lookup: a name is either kind,
     // never both.
     DefinitionNameIndex m_nameIndex;

@@ -261,12 +261,15 @@ TEST_F(DefinitionTableTest, AbstractAndConcreteRowsOfOneNameKeepTheFirst)
 
 TEST_F(DefinitionTableTest, EveryNameStaysFoundWhileTheIndexGrows)
 {
-    std::string rows;
+    // Each file sizes the index for its rows: the overlays make it grow over the records already there.
+    std::string rows[3];
     for (int i = 0; i < 3000; ++i)
-        rows += "<Crew" + std::string(i % 3 == 0 ? " Abstract='1'" : "") + "><Name>crew_" + std::to_string(i) +
-                "</Name><Level>" + std::to_string(i) + "</Level></Crew>";
-    rows += "<Crew><Name>crew_0</Name></Crew><Crew><Name>crew_2999</Name></Crew>";
-    Write("Definitions/crew.xml", Rows(rows));
+        rows[i * 3 / 3000] += "<Crew" + std::string(i % 3 == 0 ? " Abstract='1'" : "") + "><Name>crew_" +
+                              std::to_string(i) + "</Name><Level>" + std::to_string(i) + "</Level></Crew>";
+    rows[2] += "<Crew><Name>crew_0</Name></Crew><Crew><Name>crew_2999</Name></Crew>";
+    Write("Definitions/crew.xml", Rows(rows[0]));
+    Write("Definitions/crew.1.xml", Rows(rows[1]));
+    Write("Definitions/crew.2.xml", Rows(rows[2]));
     Mount();
     m_table.LoadFiles("Definitions/crew.xml");
 
