@@ -30,6 +30,7 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
     if (m_slots[position].record != kEmpty)
         return nullptr;
     m_slots[position] = {hash, static_cast<uint32_t>(m_records.size())};
+    m_addressSlots[LocateAddress(name.data())] = {name.data(), static_cast<uint32_t>(m_records.size())};
     m_names.push_back(name);
     return &m_records.emplace_back(std::move(record));
 }
@@ -65,6 +66,10 @@ void DefinitionNameIndex::Grow()
             position = (position + 1) & mask;
         m_slots[position] = slot;
     }
+    m_addressSlots.assign(m_slots.size(), {});
+    for (size_t record = 0; record < m_names.size(); ++record)
+        m_addressSlots[LocateAddress(m_names[record].data())] = {m_names[record].data(),
+                                                                 static_cast<uint32_t>(record)};
 }
 
 } // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/DefinitionBase.h"
+#include "engine/foundation/const_string_ref.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,15 @@ public:
     const std::shared_ptr<DefinitionBase>* Insert(std::shared_ptr<DefinitionBase> record);
     // The record of that name, or null; valid until the next Insert.
     const std::shared_ptr<DefinitionBase>* Find(std::string_view name) const;
+    // The same for an interned name: pooled texts are equal exactly when their addresses are, so the lookup
+    // neither measures, hashes nor compares characters.
+    const std::shared_ptr<DefinitionBase>* Find(const_string_ref name) const
+    {
+        if (m_addressSlots.empty())
+            return nullptr;
+        const AddressSlot& slot = m_addressSlots[LocateAddress(name.c_str())];
+        return slot.record == kEmpty ? nullptr : &m_records[slot.record];
+    }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
@@ -31,14 +41,34 @@ private:
         uint32_t record = kEmpty;
     };
 
+    struct AddressSlot
+    {
+        const char* name = nullptr;
+        uint32_t record = kEmpty;
+    };
+
     // The slot holding the name, else the empty slot that ends its run.
     size_t Locate(std::string_view name, uint32_t hash) const;
+    // Inline, as hot paths make many lookups by address in a row.
+    size_t LocateAddress(const char* name) const
+    {
+        const size_t mask = m_addressSlots.size() - 1;
+        // Pooled texts lie close together, a byte apart at least: multiplying spreads their low bits.
+        const auto home =
+            static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15u) >> 32);
+        for (size_t position = home & mask;; position = (position + 1) & mask) {
+            const AddressSlot& slot = m_addressSlots[position];
+            if (slot.record == kEmpty || slot.name == name)
+                return position;
+        }
+    }
     void Grow();
 
     std::vector<Slot> m_slots;
     std::vector<std::shared_ptr<DefinitionBase>> m_records;
     // The records' names, beside them so that a probe neither reads the record nor measures its name.
     std::vector<std::string_view> m_names;
+    std::vector<AddressSlot> m_addressSlots; // as many as m_slots
 };
 
 } // namespace vek

@@ -194,7 +194,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     const DefinitionBase* templateRecord = nullptr;
     if (templateName[0] != '\0') {
         VEK_CHECK(!isOverride, "Override definitions should not specify templates. " + RowText(name, path));
-        if (const std::shared_ptr<DefinitionBase>* found = m_nameIndex.Find(templateName))
+        if (const std::shared_ptr<DefinitionBase>* found = m_nameIndex.Find(std::string_view(templateName)))
             templateRecord = found->get();
         else
             Warn(boost::format("%1% definition '%2%' in file '%3%': template '%4%' is not defined before it; "

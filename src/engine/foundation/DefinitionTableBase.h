@@ -59,6 +59,12 @@ protected:
     // The concrete record of that name, or null; abstract records are never found. The name is looked up by
     // its characters, so a name no row has is not interned. Valid while the table is not loading.
     const std::shared_ptr<DefinitionBase>* FindConcrete(std::string_view name) const;
+    // The same for an interned name, found by its address.
+    const std::shared_ptr<DefinitionBase>* FindConcrete(const_string_ref name) const
+    {
+        const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
+        return record && !(*record)->IsAbstract() ? record : nullptr;
+    }
 
 private:
     // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.
