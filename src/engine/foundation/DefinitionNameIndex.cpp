@@ -29,10 +29,12 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
     const size_t position = Locate(name, hash);
     if (m_slots[position].record != kEmpty)
         return nullptr;
-    m_slots[position] = {hash, static_cast<uint32_t>(m_records.size())};
-    m_addressSlots[LocateAddress(name.data())] = {name.data(), static_cast<uint32_t>(m_records.size())};
+    const auto index = static_cast<uint32_t>(m_records.size());
+    m_slots[position] = {hash, index};
     m_names.push_back(name);
-    return &m_records.emplace_back(std::move(record));
+    m_records.push_back(std::move(record));
+    AddAddress(index);
+    return &m_records.back();
 }
 
 const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(std::string_view name) const
@@ -67,9 +69,16 @@ void DefinitionNameIndex::Grow()
         m_slots[position] = slot;
     }
     m_addressSlots.assign(m_slots.size(), {});
-    for (size_t record = 0; record < m_names.size(); ++record)
-        m_addressSlots[LocateAddress(m_names[record].data())] = {m_names[record].data(),
-                                                                 static_cast<uint32_t>(record)};
+    m_addressMask = m_addressSlots.size() - 1;
+    for (size_t index = 0; index < m_records.size(); ++index)
+        AddAddress(static_cast<uint32_t>(index));
+}
+
+void DefinitionNameIndex::AddAddress(uint32_t index)
+{
+    const DefinitionBase* record = m_records[index].get();
+    const char* name = m_names[index].data();
+    m_addressSlots[LocateAddress(name)] = {name, record, index, record->IsAbstract()};
 }
 
 } // namespace vek

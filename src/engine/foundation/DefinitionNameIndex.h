@@ -26,10 +26,15 @@ public:
     // neither measures, hashes nor compares characters.
     const std::shared_ptr<DefinitionBase>* Find(const_string_ref name) const
     {
-        if (m_addressSlots.empty())
-            return nullptr;
-        const AddressSlot& slot = m_addressSlots[LocateAddress(name.c_str())];
-        return slot.record == kEmpty ? nullptr : &m_records[slot.record];
+        const AddressSlot* slot = FindAddress(name);
+        return slot ? &m_records[slot->index] : nullptr;
+    }
+    // The concrete record of an interned name, or null: the slot holds all the lookup reads, so on hot paths
+    // it costs one probe and no reads of the record list or the record.
+    const DefinitionBase* FindConcreteRecord(const_string_ref name) const
+    {
+        const AddressSlot* slot = FindAddress(name);
+        return slot && !slot->abstract ? slot->record : nullptr;
     }
 
 private:
@@ -43,25 +48,35 @@ private:
 
     struct AddressSlot
     {
-        const char* name = nullptr;
-        uint32_t record = kEmpty;
+        const char* name = nullptr; // never null once taken
+        const DefinitionBase* record = nullptr;
+        uint32_t index = kEmpty;
+        bool abstract = false; // fixed before a record is added
     };
 
     // The slot holding the name, else the empty slot that ends its run.
     size_t Locate(std::string_view name, uint32_t hash) const;
     // Inline, as hot paths make many lookups by address in a row.
+    const AddressSlot* FindAddress(const_string_ref name) const
+    {
+        if (m_addressSlots.empty())
+            return nullptr;
+        const AddressSlot& slot = m_addressSlots[LocateAddress(name.c_str())];
+        return slot.name ? &slot : nullptr;
+    }
     size_t LocateAddress(const char* name) const
     {
-        const size_t mask = m_addressSlots.size() - 1;
+        const size_t mask = m_addressMask;
         // Pooled texts lie close together, a byte apart at least: multiplying spreads their low bits.
         const auto home =
             static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15u) >> 32);
         for (size_t position = home & mask;; position = (position + 1) & mask) {
             const AddressSlot& slot = m_addressSlots[position];
-            if (slot.record == kEmpty || slot.name == name)
+            if (!slot.name || slot.name == name)
                 return position;
         }
     }
+    void AddAddress(uint32_t index);
     void Grow();
 
     std::vector<Slot> m_slots;
@@ -69,6 +84,7 @@ private:
     // The records' names, beside them so that a probe neither reads the record nor measures its name.
     std::vector<std::string_view> m_names;
     std::vector<AddressSlot> m_addressSlots; // as many as m_slots
+    size_t m_addressMask = 0;                 // their count less one, kept since the slots are not 2^n bytes
 };
 
 } // namespace vek

@@ -27,7 +27,10 @@ public:
     std::shared_ptr<T> Find(const std::string& name) const { return Find(std::string_view(name)); }
     // The same records without a reference count change, for lookups on hot paths.
     const T* FindRecord(std::string_view name) const { return Record(FindConcrete(name)); }
-    const T* FindRecord(const_string_ref name) const { return Record(FindConcrete(name)); }
+    const T* FindRecord(const_string_ref name) const
+    {
+        return static_cast<const T*>(FindConcreteRecord(name));
+    }
     const T* FindRecord(const char* name) const { return FindRecord(std::string_view(name)); }
     const T* FindRecord(const std::string& name) const { return FindRecord(std::string_view(name)); }
 

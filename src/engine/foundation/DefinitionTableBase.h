@@ -65,6 +65,10 @@ protected:
         const std::shared_ptr<DefinitionBase>* record = m_nameIndex.Find(name);
         return record && !(*record)->IsAbstract() ? record : nullptr;
     }
+    const DefinitionBase* FindConcreteRecord(const_string_ref name) const
+    {
+        return m_nameIndex.FindConcreteRecord(name);
+    }
 
 private:
     // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.

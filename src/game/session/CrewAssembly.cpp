@@ -172,13 +172,14 @@ std::shared_ptr<ActorDefinition> BuildCrewActorDefinition(const char* name, cons
                                                           const CrewAssemblyActor* actor, bool leavePerksOut,
                                                           bool playerSide, const CrewAssemblyTables& tables)
 {
-    const ActorDefinition* definition = tables.actors->FindRecord(name);
+    const std::string_view actorName(name); // measured once for its three lookups
+    const ActorDefinition* definition = tables.actors->FindRecord(actorName);
     if (!definition)
         return nullptr;
     auto copy = std::make_shared<ActorDefinition>(*definition);
     if (!leavePerksOut)
-        AppendPerkSources(PerkNames(name, personas, actor), actor, *tables.perks, sources);
-    AppendUtilitySources(name, items, *tables.utilities, sources);
+        AppendPerkSources(PerkNames(actorName, personas, actor), actor, *tables.perks, sources);
+    AppendUtilitySources(actorName, items, *tables.utilities, sources);
     FoldProperties(*copy, sources);
     ApplyDifficulty(*copy, *tables.difficulties, difficulty, playerSide);
     return copy;
