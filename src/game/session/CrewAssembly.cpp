@@ -43,11 +43,14 @@ void AppendPerkSources(const std::vector<const_string_ref>& perkNames, const Cre
         const PerkDefinition* perk = table.FindRecord(perkName);
         if (!perk || perk->manual)
             continue;
-        const int32_t count = perk->useModifier.empty() ? 1
-                              : actor                   ? actor->CountModifierInstances(perk->useModifier)
-                                                        : 0;
+        const ActorChangeSource source{perk->localizedNameId, &perk->changes};
+        if (perk->useModifier.empty()) {
+            sources.push_back(source);
+            continue;
+        }
+        const int32_t count = actor ? actor->CountModifierInstances(perk->useModifier) : 0;
         for (int32_t i = 0; i < count; ++i)
-            sources.push_back({perk->localizedNameId, &perk->changes});
+            sources.push_back(source);
     }
 }
 
