@@ -31,9 +31,12 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
         return nullptr;
     const bool isAbstract = record->IsAbstract();
     Records& records = isAbstract ? m_abstract : m_concrete;
-    m_slots[position] = {key.hash, static_cast<uint32_t>(2 * records.records.size() + isAbstract)};
+    const auto number = static_cast<uint32_t>(2 * records.records.size() + isAbstract);
+    m_slots[position] = {key.hash, number};
     records.names.push_back(record->GetName().view());
-    return &records.records.emplace_back(std::move(record));
+    records.records.push_back(std::move(record));
+    AddAddress(number);
+    return &records.records.back();
 }
 
 const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(const Key& key) const
@@ -95,6 +98,18 @@ void DefinitionNameIndex::Grow(size_t slotCount)
             position = (position + 1) & mask;
         m_slots[position] = slot;
     }
+    m_addressSlots.assign(m_slots.size(), {});
+    m_addressMask = m_addressSlots.size() - 1;
+    for (const Records* records : {&m_concrete, &m_abstract})
+        for (size_t index = 0; index < records->records.size(); ++index)
+            AddAddress(static_cast<uint32_t>(2 * index + (records == &m_abstract)));
+}
+
+void DefinitionNameIndex::AddAddress(uint32_t record)
+{
+    const Records& records = RecordsOf(record);
+    const char* name = records.names[record / 2].data();
+    m_addressSlots[LocateAddress(name)] = {name, records.records[record / 2].get(), record};
 }
 
 } // namespace vek

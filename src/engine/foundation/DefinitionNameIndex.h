@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/DefinitionBase.h"
+#include "engine/foundation/const_string_ref.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,22 @@ public:
     void Prefetch(const Key& key) const;
 
     const std::vector<std::shared_ptr<DefinitionBase>>& GetConcrete() const { return m_concrete.records; }
+    // The same for an interned name: pooled texts are equal exactly when their addresses are, so the lookup
+    // neither measures, hashes nor compares characters.
+    std::optional<size_t> FindConcrete(const_string_ref name) const
+    {
+        const AddressSlot* slot = FindAddress(name);
+        if (!slot || slot->record & 1)
+            return std::nullopt;
+        return slot->record / 2;
+    }
+    // The concrete record of an interned name, or null: the slot holds all the lookup reads, so on hot paths
+    // it costs one probe and no reads of the record list or the record.
+    const DefinitionBase* FindConcreteRecord(const_string_ref name) const
+    {
+        const AddressSlot* slot = FindAddress(name);
+        return slot && !(slot->record & 1) ? slot->pointer : nullptr;
+    }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
@@ -60,14 +77,45 @@ private:
         std::vector<std::string_view> names;
     };
 
+    // A slot of the address table: the record as a name slot numbers it, and the record itself.
+    struct AddressSlot
+    {
+        const char* name = nullptr; // never null once taken
+        const DefinitionBase* pointer = nullptr;
+        uint32_t record = kEmpty;
+    };
+
     const Records& RecordsOf(uint32_t record) const { return record & 1 ? m_abstract : m_concrete; }
     // The slot holding the name, else the empty slot that ends its run.
     size_t Locate(std::string_view name, uint32_t hash) const;
+    // Inline, as hot paths make many lookups by address in a row.
+    const AddressSlot* FindAddress(const_string_ref name) const
+    {
+        if (m_addressSlots.empty())
+            return nullptr;
+        const AddressSlot& slot = m_addressSlots[LocateAddress(name.c_str())];
+        return slot.name ? &slot : nullptr;
+    }
+    size_t LocateAddress(const char* name) const
+    {
+        const size_t mask = m_addressMask;
+        // Pooled texts lie close together, a byte apart at least: multiplying spreads their low bits.
+        const auto home =
+            static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15u) >> 32);
+        for (size_t position = home & mask;; position = (position + 1) & mask) {
+            const AddressSlot& slot = m_addressSlots[position];
+            if (!slot.name || slot.name == name)
+                return position;
+        }
+    }
+    void AddAddress(uint32_t record);
     void Grow(size_t slotCount);
 
     std::vector<Slot> m_slots;
     Records m_concrete;
     Records m_abstract;
+    std::vector<AddressSlot> m_addressSlots; // as many as m_slots
+    size_t m_addressMask = 0;                 // their count less one, kept since the slots are not 2^n bytes
 };
 
 } // namespace vek

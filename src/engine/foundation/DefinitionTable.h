@@ -20,20 +20,19 @@ public:
     using DefinitionTableBase::DefinitionTableBase;
 
     // The concrete record of that name, or null. Records live for the whole run; the name is not interned.
-    std::shared_ptr<T> Find(std::string_view name) const
-    {
-        const std::shared_ptr<DefinitionBase>* record = FindConcrete(name);
-        return record ? std::static_pointer_cast<T>(*record) : nullptr;
-    }
-    // The same record without a reference count change, for lookups on hot paths.
-    const T* FindRecord(std::string_view name) const
-    {
-        const std::shared_ptr<DefinitionBase>* record = FindConcrete(name);
-        return record ? static_cast<const T*>(record->get()) : nullptr;
-    }
-    std::shared_ptr<T> Find(const_string_ref name) const { return Find(name.view()); }
+    std::shared_ptr<T> Find(std::string_view name) const { return Shared(FindConcrete(name)); }
+    // An interned name is found by its address, without reading its characters.
+    std::shared_ptr<T> Find(const_string_ref name) const { return Shared(FindConcrete(name)); }
     std::shared_ptr<T> Find(const char* name) const { return Find(std::string_view(name)); }
     std::shared_ptr<T> Find(const std::string& name) const { return Find(std::string_view(name)); }
+    // The same records without a reference count change, for lookups on hot paths.
+    const T* FindRecord(std::string_view name) const { return Record(FindConcrete(name)); }
+    const T* FindRecord(const_string_ref name) const
+    {
+        return static_cast<const T*>(FindConcreteRecord(name));
+    }
+    const T* FindRecord(const char* name) const { return FindRecord(std::string_view(name)); }
+    const T* FindRecord(const std::string& name) const { return FindRecord(std::string_view(name)); }
 
     // The record at that position of the load order; the index must be below GetCount().
     std::shared_ptr<T> GetAt(size_t index) const
@@ -46,6 +45,16 @@ public:
         if (templateRecord)
             return std::make_shared<T>(static_cast<const T&>(*templateRecord));
         return std::make_shared<T>();
+    }
+
+private:
+    static std::shared_ptr<T> Shared(const std::shared_ptr<DefinitionBase>* record)
+    {
+        return record ? std::static_pointer_cast<T>(*record) : nullptr;
+    }
+    static const T* Record(const std::shared_ptr<DefinitionBase>* record)
+    {
+        return record ? static_cast<const T*>(record->get()) : nullptr;
     }
 };
 

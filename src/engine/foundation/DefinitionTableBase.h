@@ -66,6 +66,16 @@ protected:
         return FindConcrete(DefinitionNameIndex::Key(name));
     }
     const std::shared_ptr<DefinitionBase>* FindConcrete(const DefinitionNameIndex::Key& key) const;
+    // The same for an interned name, found by its address.
+    const std::shared_ptr<DefinitionBase>* FindConcrete(const_string_ref name) const
+    {
+        const std::optional<size_t> position = m_nameIndex.FindConcrete(name);
+        return position ? &GetDefinitions()[*position] : nullptr;
+    }
+    const DefinitionBase* FindConcreteRecord(const_string_ref name) const
+    {
+        return m_nameIndex.FindConcreteRecord(name);
+    }
 
 private:
     // How a row's key is found: a plain child element name or "@" + attribute name skip the XPath engine.

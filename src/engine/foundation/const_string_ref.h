@@ -27,7 +27,8 @@ public:
 
     const char* c_str() const { return m_text; }
     size_t size() const { return std::strlen(m_text); }
-    bool empty() const { return m_text[0] == '\0'; }
+    // Every empty handle holds the one empty text, so the test reads no characters.
+    bool empty() const { return m_text == StringPool::EmptyText(); }
     std::string_view view() const { return m_text; }
     std::string str() const { return m_text; }
     const_string_range range() const { return {m_text, size()}; }

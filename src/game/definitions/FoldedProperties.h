@@ -18,7 +18,7 @@ struct FoldedProperties
     enum FloatProduct : size_t { kExpMultiplier, kHurtMultiplier, kAimShakeAmplitude, kFloatProductCount };
     enum FloatSum : size_t { kRunDistance, kWalkDistance, kDodgeMelee, kWalkSpeed, kFloatSumCount };
 
-    std::array<int32_t, kIntSumCount> intSums{};
+    std::array<int64_t, kIntSumCount> intSums{}; // int32 values, widened once for the fold's 64-bit sums
     std::array<float, kFloatProductCount> floatProducts{1.0f, 1.0f, 1.0f};
     std::array<float, kFloatSumCount> floatSums{};
     std::string immuneTo;

@@ -40,14 +40,17 @@ void AppendPerkSources(const std::vector<const_string_ref>& perkNames, const Cre
                        const DefinitionTable<PerkDefinition>& table, ActorChangeSources& sources)
 {
     for (const const_string_ref perkName : perkNames) {
-        const PerkDefinition* perk = table.FindRecord(perkName.view());
+        const PerkDefinition* perk = table.FindRecord(perkName);
         if (!perk || perk->manual)
             continue;
-        const int32_t count = perk->useModifier.empty() ? 1
-                              : actor                   ? actor->CountModifierInstances(perk->useModifier)
-                                                        : 0;
+        const ActorChangeSource source{perk->localizedNameId, &perk->changes};
+        if (perk->useModifier.empty()) {
+            sources.push_back(source);
+            continue;
+        }
+        const int32_t count = actor ? actor->CountModifierInstances(perk->useModifier) : 0;
         for (int32_t i = 0; i < count; ++i)
-            sources.push_back({perk->localizedNameId, &perk->changes});
+            sources.push_back(source);
     }
 }
 
@@ -93,43 +96,47 @@ constexpr FloatFold<FoldedProperties::FloatSum> kFloatSums[] = {
     {FoldedProperties::kDodgeMelee, &ActorDefinition::dodgeMelee},
     {FoldedProperties::kWalkSpeed, &ActorDefinition::walkSpeed}};
 
-void AppendWeaponClasses(ActorDefinition& actor, const ActorChangeSources& sources)
+// Each source's weapon classes after the actor's own, grown once by the `added` classes of all sources, and
+// its immunities.
+void AppendLists(ActorDefinition& actor, const ActorChangeSources& sources, size_t added)
 {
-    size_t count = actor.weaponClasses.size();
-    for (const ActorChangeSource& source : sources)
-        count += source.Changes->weaponClasses.size();
-    actor.weaponClasses.reserve(count);
-    for (const ActorChangeSource& source : sources)
-        actor.weaponClasses.insert(actor.weaponClasses.end(), source.Changes->weaponClasses.begin(),
-                                   source.Changes->weaponClasses.end());
+    actor.weaponClasses.reserve(actor.weaponClasses.size() + added);
+    for (const ActorChangeSource& source : sources) {
+        // One push per class: a range insert costs more than the one or two classes a source adds.
+        for (const const_string_ref weaponClass : source.Changes->weaponClasses)
+            actor.weaponClasses.push_back(weaponClass);
+        if (!source.Changes->folded.immuneTo.empty())
+            actor.immuneTo.insert(source.Changes->folded.immuneTo);
+    }
 }
 
 void FoldProperties(ActorDefinition& actor, const ActorChangeSources& sources)
 {
-    std::array<IntSumFold, std::size(kIntSums)> intSums{};
-    for (size_t i = 0; i < intSums.size(); ++i)
-        intSums[i].sum = actor.*kIntSums[i].field;
-    std::array<float, std::size(kFloatProducts)> products{};
+    // Summed by property index over plain arrays, and with no call in the loop, so that the running values
+    // stay in registers; each value still takes its sources in list order.
+    std::array<int64_t, FoldedProperties::kIntSumCount> intSums{};
+    std::array<float, FoldedProperties::kFloatProductCount> products;
     products.fill(1.0f);
-    std::array<float, std::size(kFloatSums)> sums{};
+    std::array<float, FoldedProperties::kFloatSumCount> sums{};
+    size_t weaponClasses = 0;
     for (const ActorChangeSource& source : sources) {
         const FoldedProperties& folded = source.Changes->folded;
         for (size_t i = 0; i < intSums.size(); ++i)
-            intSums[i].sum += folded.intSums[kIntSums[i].property];
+            intSums[i] += folded.intSums[i];
         for (size_t i = 0; i < products.size(); ++i)
-            products[i] *= folded.floatProducts[kFloatProducts[i].property];
+            products[i] *= folded.floatProducts[i];
         for (size_t i = 0; i < sums.size(); ++i)
-            sums[i] += folded.floatSums[kFloatSums[i].property];
-        if (!folded.immuneTo.empty())
-            actor.immuneTo.insert(folded.immuneTo);
+            sums[i] += folded.floatSums[i];
+        weaponClasses += source.Changes->weaponClasses.size();
     }
-    for (size_t i = 0; i < intSums.size(); ++i)
-        actor.*kIntSums[i].field = std::max(intSums[i].Result(), kIntSums[i].floor);
-    for (size_t i = 0; i < products.size(); ++i)
-        actor.*kFloatProducts[i].field = AtLeastZero(actor.*kFloatProducts[i].field * products[i]);
-    for (size_t i = 0; i < sums.size(); ++i)
-        actor.*kFloatSums[i].field = AtLeastZero(actor.*kFloatSums[i].field + sums[i]);
-    AppendWeaponClasses(actor, sources);
+    for (const IntFold& fold : kIntSums)
+        actor.*fold.field =
+            std::max(IntSumFold{actor.*fold.field + intSums[fold.property]}.Result(), fold.floor);
+    for (const auto& fold : kFloatProducts)
+        actor.*fold.field = AtLeastZero(actor.*fold.field * products[fold.property]);
+    for (const auto& fold : kFloatSums)
+        actor.*fold.field = AtLeastZero(actor.*fold.field + sums[fold.property]);
+    AppendLists(actor, sources, weaponClasses);
 }
 
 std::optional<size_t> DifficultyIndex(const DefinitionTable<DifficultyDefinition>& table,
@@ -168,13 +175,14 @@ std::shared_ptr<ActorDefinition> BuildCrewActorDefinition(const char* name, cons
                                                           const CrewAssemblyActor* actor, bool leavePerksOut,
                                                           bool playerSide, const CrewAssemblyTables& tables)
 {
-    const ActorDefinition* definition = tables.actors->FindRecord(name);
+    const std::string_view actorName(name); // measured once for its three lookups
+    const ActorDefinition* definition = tables.actors->FindRecord(actorName);
     if (!definition)
         return nullptr;
     auto copy = std::make_shared<ActorDefinition>(*definition);
     if (!leavePerksOut)
-        AppendPerkSources(PerkNames(name, personas, actor), actor, *tables.perks, sources);
-    AppendUtilitySources(name, items, *tables.utilities, sources);
+        AppendPerkSources(PerkNames(actorName, personas, actor), actor, *tables.perks, sources);
+    AppendUtilitySources(actorName, items, *tables.utilities, sources);
     FoldProperties(*copy, sources);
     ApplyDifficulty(*copy, *tables.difficulties, difficulty, playerSide);
     return copy;

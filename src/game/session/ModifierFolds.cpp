@@ -1,7 +1,6 @@
 #include "game/session/ModifierFolds.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace vek {
 
@@ -16,12 +15,6 @@ template <typename Fold> Fold FoldOver(std::string_view name, Fold fold, const A
 }
 
 } // namespace
-
-int32_t IntSumFold::Result() const
-{
-    return int32_t(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 void StringSetFold::Add(const Variant* found)
 {

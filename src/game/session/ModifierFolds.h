@@ -4,7 +4,9 @@
 #include "engine/foundation/const_string_ref.h"
 #include "game/definitions/ActorChanges.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -29,7 +31,11 @@ struct IntSumFold
     int64_t sum;
     void Add(const Variant* value) { sum += value ? value->AsInt() : 0; }
     // Saturates rather than overflowing on extreme content.
-    int32_t Result() const;
+    int32_t Result() const
+    {
+        return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max()));
+    }
 };
 
 struct FloatSumFold

@@ -280,9 +280,14 @@ TEST_F(DefinitionTableTest, EveryNameStaysFoundWhileTheIndexGrows)
         ASSERT_NE(record, nullptr) << name;
         EXPECT_EQ(record->level, i) << name;
         EXPECT_EQ(m_table.Find(name) == nullptr, i % 3 == 0) << name;
+        // An interned name is found by its address, to the same record.
+        EXPECT_EQ(m_table.Find(const_string_ref(name)), m_table.Find(name)) << name;
+        EXPECT_EQ(m_table.FindRecord(const_string_ref(name)), m_table.FindRecord(name)) << name;
     }
-    for (const char* absent : {"crew_", "crew_3000", "crew_00", "crew_1 ", "crew_29999"})
+    for (const char* absent : {"crew_", "crew_3000", "crew_00", "crew_1 ", "crew_29999"}) {
         EXPECT_EQ(m_table.FindTemplate(absent), nullptr) << absent;
+        EXPECT_EQ(m_table.Find(const_string_ref(absent)), nullptr) << absent;
+    }
     EXPECT_EQ(m_warnings.size(), 2u);
 }
 
