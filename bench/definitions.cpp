@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,14 +92,19 @@ const Bundle& GetBundle()
     return bundle;
 }
 
+template <class Definition> std::unique_ptr<vek::DefinitionTable<Definition>> LoadTable()
+{
+    auto table = std::make_unique<vek::DefinitionTable<Definition>>("CrewDefinitions", "Crew", "Name", "", 0);
+    table->LoadFile("Definitions/crew.xml");
+    benchmark::DoNotOptimize(table->GetCount());
+    return table;
+}
+
 template <class Definition> void LoadThroughTable(benchmark::State& state)
 {
     GetBundle();
     for (auto _ : state) {
-        auto table =
-            std::make_unique<vek::DefinitionTable<Definition>>("CrewDefinitions", "Crew", "Name", "", 0);
-        table->LoadFile("Definitions/crew.xml");
-        benchmark::DoNotOptimize(table->GetCount());
+        auto table = LoadTable<Definition>();
         // Tables live for the whole run in the program: their teardown is not part of loading.
         state.PauseTiming();
         table.reset();
@@ -127,5 +135,33 @@ void BareParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
+
+// The bare parse and the loader in turn, one pair at a time, so that both meet the same state of a shared
+// machine, whose speed can change by half from one second to the next: the median of the pairs' ratios
+// ("ratio") is far steadier than the ratio of LoaderOnly and BareParse timed apart.
+void LoaderOverBareParse(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string& file = GetBundle().file;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        {
+            pugi::xml_document document;
+            benchmark::DoNotOptimize(document.load_file(file.c_str()));
+        }
+        const Clock::time_point parsed = Clock::now();
+        auto table = LoadTable<BareDefinition>();
+        const Clock::time_point loaded = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(loaded - parsed) / (parsed - start));
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    state.counters["ratio"] = *middle;
+}
+BENCHMARK(LoaderOverBareParse)->Unit(benchmark::kMillisecond);
 
 } // namespace

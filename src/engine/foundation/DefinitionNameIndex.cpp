@@ -13,11 +13,6 @@ constexpr size_t kMinSlots = 16;
 
 } // namespace
 
-DefinitionNameIndex::Key::Key(std::string_view text)
-    : name(text), hash(static_cast<uint32_t>(detail::HashText(text.data(), text.size()) >> 32))
-{
-}
-
 const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_ptr<DefinitionBase> record,
                                                                    const Key& key)
 {
@@ -26,13 +21,13 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
     // At most half full, so runs stay short and an insert seldom passes a taken slot.
     if (2 * (count + 1) > m_slots.size())
         Grow(std::max(kMinSlots, 2 * m_slots.size()));
-    const size_t position = Locate(key.name, key.hash);
+    const size_t position = Locate(key.text, SlotHash(key));
     if (m_slots[position].record != kEmpty)
         return nullptr;
     const bool isAbstract = record->IsAbstract();
     Records& records = isAbstract ? m_abstract : m_concrete;
     const auto number = static_cast<uint32_t>(2 * records.records.size() + isAbstract);
-    m_slots[position] = {key.hash, number};
+    m_slots[position] = {SlotHash(key), number};
     records.names.push_back(record->GetName().view());
     records.records.push_back(std::move(record));
     AddAddress(number);
@@ -43,7 +38,7 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(const Key& key)
 {
     if (m_slots.empty())
         return nullptr;
-    const uint32_t record = m_slots[Locate(key.name, key.hash)].record;
+    const uint32_t record = m_slots[Locate(key.text, SlotHash(key))].record;
     return record == kEmpty ? nullptr : &RecordsOf(record).records[record / 2];
 }
 
@@ -51,7 +46,7 @@ std::optional<size_t> DefinitionNameIndex::FindConcrete(const Key& key) const
 {
     if (m_slots.empty())
         return std::nullopt;
-    const uint32_t record = m_slots[Locate(key.name, key.hash)].record;
+    const uint32_t record = m_slots[Locate(key.text, SlotHash(key))].record;
     if (record == kEmpty || record & 1)
         return std::nullopt;
     return record / 2;
@@ -60,7 +55,7 @@ std::optional<size_t> DefinitionNameIndex::FindConcrete(const Key& key) const
 void DefinitionNameIndex::Prefetch(const Key& key) const
 {
     if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[key.hash & (m_slots.size() - 1)]);
+        __builtin_prefetch(&m_slots[SlotHash(key) & (m_slots.size() - 1)]);
 }
 
 size_t DefinitionNameIndex::Locate(std::string_view name, uint32_t hash) const

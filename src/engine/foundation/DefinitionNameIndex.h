@@ -19,14 +19,8 @@ namespace vek {
 class DefinitionNameIndex
 {
 public:
-    // A name with its hash, made once and used for each lookup of that name.
-    struct Key
-    {
-        explicit Key(std::string_view text);
-
-        std::string_view name;
-        uint32_t hash;
-    };
+    // A name with its hash, made once and used for each lookup of that name and for interning it.
+    using Key = HashedText;
 
     // The stored record, kept as concrete or abstract as the record is; null, dropping the record, when one
     // of the same name is there already. The key is the record's name. Taking the pointer over spares each
@@ -85,6 +79,8 @@ private:
         uint32_t record = kEmpty;
     };
 
+    // The string pool's hash, whose high half the slots keep: the pool's home slot depends on all of it.
+    static uint32_t SlotHash(const Key& key) { return static_cast<uint32_t>(key.hash >> 32); }
     const Records& RecordsOf(uint32_t record) const { return record & 1 ? m_abstract : m_concrete; }
     // The slot holding the name, else the empty slot that ends its run.
     size_t Locate(std::string_view name, uint32_t hash) const;

@@ -60,6 +60,49 @@ bool MayHoldTemplate(std::string_view bytes, const pugi::xml_node& row, const pu
     return std::string_view(row.name(), end - begin).find("Template") != std::string_view::npos;
 }
 
+// The XML library's own search compares each name through the C library; the row and key names are short
+// and known, so comparing here stops at the first differing character without a call.
+bool HasName(const pugi::xml_node& node, std::string_view name)
+{
+    const char* text = node.name();
+    for (const char c : name) {
+        if (*text++ != c)
+            return false;
+    }
+    return *text == '\0';
+}
+
+std::vector<pugi::xml_node> RowsOf(const pugi::xml_node& root, std::string_view rowName)
+{
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (HasName(child, rowName))
+            rows.push_back(child);
+    }
+    return rows;
+}
+
+// The parse has moved the tree out of the nearer caches, and a row's nodes and text are read one after
+// another, each load waiting on the last: starting them rows ahead overlaps those waits. Nodes are read by
+// their address only; the parse lays a row's first nodes out one after the other, so the lines after a
+// row's node hold its key.
+void PrefetchRow(const std::vector<pugi::xml_node>& rows, size_t index)
+{
+    constexpr size_t kNodeDistance = 8;
+    constexpr size_t kTextDistance = 4;
+    constexpr size_t kLine = 64;
+    if (index + kNodeDistance < rows.size()) {
+        const auto* node = reinterpret_cast<const char*>(rows[index + kNodeDistance].internal_object());
+        for (size_t offset = 0; offset < 4 * kLine; offset += kLine)
+            __builtin_prefetch(node + offset);
+    }
+    if (index + kTextDistance < rows.size()) {
+        const char* name = rows[index + kTextDistance].name();
+        __builtin_prefetch(name);
+        __builtin_prefetch(name + kLine);
+    }
+}
+
 void Warn(const boost::format& message)
 {
     LogHandler::Log(LogChannel::kDefinitions, LogHandler::kWarning, message.str());
@@ -137,15 +180,26 @@ void DefinitionTableBase::LoadFile(const std::string& path)
             ReadScrambled(document, path);
         else
             document.LoadFile(path, 0);
-        // Every child may be a row: sizing the index once spares it growing row by row.
-        size_t children = 0;
-        for (pugi::xml_node child = document.GetRoot().first_child(); child; child = child.next_sibling())
-            ++children;
-        m_nameIndex.Reserve(children);
-        const char* rowName = m_rowElement.c_str();
-        for (pugi::xml_node row = document.GetRoot().child(rowName), next; row; row = next) {
-            next = row.next_sibling(rowName);
-            LoadRow(row, MayHoldTemplate(document.GetBytes(), row, next), path);
+        const std::vector<pugi::xml_node> rows = RowsOf(document.GetRoot(), m_rowElement);
+        m_nameIndex.Reserve(rows.size());
+        const auto loadRow = [&](size_t index, const HashedText& key, const_string_ref name) {
+            const pugi::xml_node next = index + 1 < rows.size() ? rows[index + 1] : pugi::xml_node();
+            LoadRow(rows[index], MayHoldTemplate(document.GetBytes(), rows[index], next), key, name, path);
+        };
+        std::vector<HashedText> keys;
+        std::vector<const_string_ref> names;
+        for (size_t start = 0; start < rows.size();) {
+            const size_t end = ReadKeys(rows, start, keys);
+            names.resize(keys.size());
+            StringPool::Instance().InternAll(keys, names);
+            for (size_t index = start; index < end; ++index)
+                loadRow(index, keys[index - start], names[index - start]);
+            start = end;
+            // A key that only the key path finds is read in turn, as reading it may fail.
+            if (start < rows.size() && keys.size() < kRowsPerBatch) {
+                const HashedText key(ReadKeyByPath(rows[start]));
+                loadRow(start++, key, const_string_ref(key));
+            }
         }
     } catch (const std::exception& error) {
         ThrowCheckReleaseError(__FILE__, __LINE__, "LoadFile",
@@ -164,35 +218,49 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
 }
 
 // The loader's hot path: each search runs inside the XML library, one call per child looked for.
-std::string_view DefinitionTableBase::ReadKey(const pugi::xml_node& row, bool mayHoldTemplate,
-                                              const char*& templateName)
+const char* DefinitionTableBase::FindKeyText(const pugi::xml_node& row) const
 {
-    templateName = mayHoldTemplate ? row.child("Template").child_value() : "";
-    const char* text = nullptr;
     if (m_keyType == KeyType::kChild) {
-        const pugi::xml_node key = row.child(m_keyName.c_str());
-        text = key ? key.child_value() : nullptr;
-    } else if (m_keyType == KeyType::kAttribute) {
+        // The key is almost always a row's first child.
+        pugi::xml_node key = row.first_child();
+        if (key && !HasName(key, m_keyName))
+            key = row.child(m_keyName.c_str());
+        return key ? key.child_value() : nullptr;
+    }
+    if (m_keyType == KeyType::kAttribute) {
         const pugi::xml_attribute key = row.attribute(m_keyName.c_str());
-        text = key ? key.value() : nullptr;
+        return key ? key.value() : nullptr;
     }
-    if (!text) {
-        // Compiled once per table; it also words the error of a key the fast paths did not find.
-        if (!m_keyQuery)
-            m_keyQuery = std::make_unique<pugi::xpath_query>(m_keyPath.c_str());
-        const pugi::xpath_node key = SelectRequiredNode(row, *m_keyQuery, m_keyPath.c_str());
-        text = key.attribute() ? key.attribute().value() : key.node().text().get();
-    }
-    return text;
+    return nullptr;
 }
 
-void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path)
+size_t DefinitionTableBase::ReadKeys(const std::vector<pugi::xml_node>& rows, size_t start,
+                                     std::vector<HashedText>& keys) const
 {
-    const char* templateName = nullptr;
-    const DefinitionNameIndex::Key key(ReadKey(row, mayHoldTemplate, templateName));
-    // The index's slot loads while the string pool looks the name up.
-    m_nameIndex.Prefetch(key);
-    const const_string_ref name(key.name);
+    keys.clear();
+    size_t index = start;
+    for (const char* text; index < rows.size() && keys.size() < kRowsPerBatch; ++index) {
+        PrefetchRow(rows, index);
+        if (!(text = FindKeyText(rows[index])))
+            break;
+        m_nameIndex.Prefetch(keys.emplace_back(text));
+    }
+    return index;
+}
+
+const char* DefinitionTableBase::ReadKeyByPath(const pugi::xml_node& row)
+{
+    // Compiled once per table; it also words the error of a key the fast paths did not find.
+    if (!m_keyQuery)
+        m_keyQuery = std::make_unique<pugi::xpath_query>(m_keyPath.c_str());
+    const pugi::xpath_node key = SelectRequiredNode(row, *m_keyQuery, m_keyPath.c_str());
+    return key.attribute() ? key.attribute().value() : key.node().text().get();
+}
+
+void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const HashedText& key,
+                                  const_string_ref name, const std::string& path)
+{
+    const char* templateName = mayHoldTemplate ? row.child("Template").child_value() : "";
     // Most rows have no attributes at all; one look at the first spares them two searches.
     const bool hasAttributes = row.first_attribute();
     const bool isAbstract = hasAttributes && ParseBool(row.attribute("Abstract").value());

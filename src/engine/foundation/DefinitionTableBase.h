@@ -86,9 +86,19 @@ private:
         kXPath,
     };
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
-    // Without mayHoldTemplate the row's children are not searched for a "Template".
-    std::string_view ReadKey(const pugi::xml_node& row, bool mayHoldTemplate, const char*& templateName);
-    void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const std::string& path);
+    // Rows whose keys are interned at once, under one lock of the string pool.
+    static constexpr size_t kRowsPerBatch = 16;
+
+    // The key by a child's or an attribute's name, or null.
+    const char* FindKeyText(const pugi::xml_node& row) const;
+    // The keys of the rows from start on, up to a batch of them or the first row FindKeyText finds none
+    // for; the index of the row after them.
+    size_t ReadKeys(const std::vector<pugi::xml_node>& rows, size_t start, std::vector<HashedText>& keys) const;
+    const char* ReadKeyByPath(const pugi::xml_node& row);
+    // The row's name is its key, interned. Without mayHoldTemplate the row's children are not searched for a
+    // "Template".
+    void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const HashedText& key, const_string_ref name,
+                 const std::string& path);
     void AddRecord(std::shared_ptr<DefinitionBase> record, const DefinitionNameIndex::Key& key,
                    const std::string& path);
     void WarnDropped(const_string_ref name, const std::string& path) const;

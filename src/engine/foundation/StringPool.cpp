@@ -93,15 +93,41 @@ const char* StringPool::Intern(const char* text)
 
 const char* StringPool::InternRange(const char* text, size_t length)
 {
-    if (length == 0)
+    return Intern(HashedText(std::string_view(text, length)));
+}
+
+const char* StringPool::Intern(const HashedText& text)
+{
+    if (text.text.empty())
         return EmptyText();
-    VEK_CHECK(length <= UINT32_MAX, "String pool: text too long");
-    const uint64_t hash = detail::HashText(text, length);
     std::lock_guard lock(m_mutex);
-    if (const char* pooled = FindPooled(text, length, hash))
+    return InternLocked(text);
+}
+
+void StringPool::InternAll(std::span<const HashedText> texts, std::span<const_string_ref> names)
+{
+    VEK_CHECK(names.size() == texts.size(), "String pool: one name per text");
+    // The misses of texts further on overlap the lookups of those before them; each lock would wait for
+    // them all.
+    constexpr size_t kAhead = 4;
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i + kAhead < texts.size())
+            __builtin_prefetch(&m_entries[detail::HomeSlot(texts[i + kAhead].hash, m_entries.size())]);
+        const char* pooled = texts[i].text.empty() ? EmptyText() : InternLocked(texts[i]);
+        names[i] = const_string_ref(pooled, const_string_ref::Canonical{});
+    }
+}
+
+const char* StringPool::InternLocked(const HashedText& hashed)
+{
+    const char* text = hashed.text.data();
+    const size_t length = hashed.text.size();
+    VEK_CHECK(length <= UINT32_MAX, "String pool: text too long");
+    if (const char* pooled = FindPooled(text, length, hashed.hash))
         return pooled;
     const auto [id, canonical] = StoreCopy(text, length);
-    Insert(id, {canonical, length}, hash);
+    Insert(id, {canonical, length}, hashed.hash);
     return canonical;
 }
 

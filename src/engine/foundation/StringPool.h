@@ -4,11 +4,34 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vek {
+
+class const_string_ref;
+
+namespace detail {
+uint64_t HashText(const char* text, size_t length);
+// The home slot of a hash among bucketCount slots.
+size_t HomeSlot(uint64_t hash, size_t bucketCount);
+} // namespace detail
+
+// A text with the pool's hash of it, for a caller that also looks the text up elsewhere by that hash: the
+// text is then hashed once.
+struct HashedText
+{
+    explicit HashedText(std::string_view characters)
+        : text(characters), hash(detail::HashText(characters.data(), characters.size()))
+    {
+    }
+
+    std::string_view text;
+    uint64_t hash;
+};
 
 // Process-wide set of canonical texts. Every distinct text is stored once, never moves and is never freed
 // while the program runs, so handles can compare texts by pointer. Any thread may intern.
@@ -39,6 +62,9 @@ public:
     const char* Intern(const char* text);
     // The characters must not contain NUL.
     const char* InternRange(const char* text, size_t length);
+    const char* Intern(const HashedText& text);
+    // Every text at once, under one lock: for loaders interning a name per row. Each name is its text's.
+    void InternAll(std::span<const HashedText> texts, std::span<const_string_ref> names);
     // Adopts the literal's own address as canonical when the text is not pooled yet.
     const char* InternLiteral(const char* literal);
 
@@ -90,6 +116,8 @@ private:
     Text TextOf(const Entry& entry) const;
     // The first of kWindow slots whose tag and length bits are the key's, or else the last slot.
     static uint64_t FirstMatch(const Entry* window, uint64_t key, uint64_t keyBits);
+    // Interns a non-empty text; the caller holds the lock.
+    const char* InternLocked(const HashedText& text);
     const char* FindPooled(const char* text, size_t length, uint64_t hash) const;
     Slot Find(const char* text, size_t length, uint64_t hash) const;
     std::pair<TextId, const char*> StoreCopy(const char* text, size_t length);
@@ -110,11 +138,5 @@ private:
     // length a slot's byte does not hold.
     std::vector<Text> m_listedTexts;
 };
-
-namespace detail {
-uint64_t HashText(const char* text, size_t length);
-// The home slot of a hash among bucketCount slots.
-size_t HomeSlot(uint64_t hash, size_t bucketCount);
-} // namespace detail
 
 } // namespace vek

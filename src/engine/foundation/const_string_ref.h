@@ -23,6 +23,7 @@ public:
     {
     }
     const_string_ref(const std::string& text) : const_string_ref(std::string_view(text)) {}
+    explicit const_string_ref(const HashedText& text) : m_text(StringPool::Instance().Intern(text)) {}
     const_string_ref(const_string_range range) : const_string_ref(range.view()) {}
 
     const char* c_str() const { return m_text; }
@@ -41,6 +42,7 @@ public:
     }
 
 protected:
+    friend class StringPool;
     struct Canonical
     {
     };

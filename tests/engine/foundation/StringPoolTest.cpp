@@ -123,6 +123,32 @@ TEST(StringPool, GrowthKeepsEveryPointer)
     EXPECT_EQ(pool.GetStats().size, 11246u);
 }
 
+TEST(StringPool, InterningAllAtOnceGivesWhatOneAtATimeGives)
+{
+    StringPool pool;
+    const char* existing = pool.Intern("hull");
+    // A repeat and an empty text inside the batch, and enough new texts to grow the table during it.
+    std::vector<std::string> words = {"hull", "", "deck", "deck"};
+    for (int i = 0; i < 12000; ++i)
+        words.push_back("crew_" + std::to_string(i));
+    std::vector<HashedText> texts;
+    for (const std::string& word : words)
+        texts.emplace_back(word);
+    std::vector<const_string_ref> names(texts.size());
+    pool.InternAll(texts, names);
+
+    EXPECT_EQ(names[0].c_str(), existing);
+    EXPECT_EQ(names[1].c_str(), StringPool::EmptyText());
+    EXPECT_EQ(names[2], names[3]);
+    EXPECT_GT(pool.GetStats().bucketCount, 14057u);
+    for (size_t i = 0; i < words.size(); ++i)
+        ASSERT_EQ(names[i].c_str(), pool.Intern(words[i].c_str())) << words[i];
+    EXPECT_EQ(pool.GetStats().size, words.size() - 2);
+
+    std::vector<const_string_ref> tooFew(1);
+    EXPECT_ANY_THROW(pool.InternAll(texts, tooFew));
+}
+
 TEST(StringPool, LongRunsNeverOverflowTheProbeByte)
 {
     // Many texts in a tiny span of home slots would need distances past 254 without the guard.
