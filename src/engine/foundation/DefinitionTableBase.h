@@ -86,8 +86,10 @@ private:
         kXPath,
     };
     static void ReadScrambled(Xml::FileInputDocument& document, const std::string& path);
-    // Rows whose keys are interned at once, under one lock of the string pool.
-    static constexpr size_t kRowsPerBatch = 16;
+    // Rows whose keys are interned at once, under one lock of the string pool: long enough batches that
+    // switching between reading keys and loading rows costs little, short enough that other threads wait
+    // for the lock a few microseconds at most.
+    static constexpr size_t kRowsPerBatch = 256;
 
     // The key by a child's or an attribute's name, or null.
     const char* FindKeyText(const pugi::xml_node& row) const;

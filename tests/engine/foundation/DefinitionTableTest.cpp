@@ -386,6 +386,16 @@ TEST_F(DefinitionTableTest, FailedFileKeepsTheRowsBeforeTheFailure)
     Mount();
     EXPECT_NE(LoadError(m_table, "Definitions/crew.xml"), "(no error)");
     EXPECT_EQ(Names(m_table), std::vector<std::string>{"a"});
+
+    // A row that fails to read ends the file there too, although the keys of the rows after it were read.
+    CrewTable table{"CrewDefinitions", "Crew", "Name", "", 0};
+    g_parseCount = 0;
+    Write("Definitions/crew.xml", Rows("<Crew><Name>d</Name></Crew><Crew><Name>e</Name><Broken/></Crew>"
+                                       "<Crew><Name>f</Name></Crew>"));
+    Mount();
+    EXPECT_NE(LoadError(table, "Definitions/crew.xml"), "(no error)");
+    EXPECT_EQ(Names(table), std::vector<std::string>{"d"});
+    EXPECT_EQ(g_parseCount, 2);
 }
 
 TEST_F(DefinitionTableTest, UnreadableFilesNameTheirPath)
