@@ -125,13 +125,18 @@ void LoaderOnly(benchmark::State& state)
 }
 BENCHMARK(LoaderOnly)->Unit(benchmark::kMillisecond);
 
+// The yardstick: the XML library reading and parsing the same file, its document then released.
+void ParseBare(const std::string& file)
+{
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_file(file.c_str()));
+}
+
 void BareParse(benchmark::State& state)
 {
     const std::string& file = GetBundle().file;
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_file(file.c_str()));
-    }
+    for (auto _ : state)
+        ParseBare(file);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
@@ -146,10 +151,7 @@ void LoaderOverBareParse(benchmark::State& state)
     std::vector<double> ratios;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        {
-            pugi::xml_document document;
-            benchmark::DoNotOptimize(document.load_file(file.c_str()));
-        }
+        ParseBare(file);
         const Clock::time_point parsed = Clock::now();
         auto table = LoadTable<BareDefinition>();
         const Clock::time_point loaded = Clock::now();

@@ -239,9 +239,10 @@ size_t DefinitionTableBase::ReadKeys(const std::vector<pugi::xml_node>& rows, si
 {
     keys.clear();
     size_t index = start;
-    for (const char* text; index < rows.size() && keys.size() < kRowsPerBatch; ++index) {
+    for (; index < rows.size() && keys.size() < kRowsPerBatch; ++index) {
         PrefetchRow(rows, index);
-        if (!(text = FindKeyText(rows[index])))
+        const char* text = FindKeyText(rows[index]);
+        if (!text)
             break;
         m_nameIndex.Prefetch(keys.emplace_back(text));
     }
@@ -302,7 +303,7 @@ void DefinitionTableBase::LoadRow(const pugi::xml_node& row, bool mayHoldTemplat
     }
 }
 
-void DefinitionTableBase::AddRecord(std::shared_ptr<DefinitionBase> record, const DefinitionNameIndex::Key& key,
+void DefinitionTableBase::AddRecord(std::shared_ptr<DefinitionBase> record, const HashedText& key,
                                     const std::string& path)
 {
     const const_string_ref name = record->m_name;

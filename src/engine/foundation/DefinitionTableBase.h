@@ -101,8 +101,7 @@ private:
     // "Template".
     void LoadRow(const pugi::xml_node& row, bool mayHoldTemplate, const HashedText& key, const_string_ref name,
                  const std::string& path);
-    void AddRecord(std::shared_ptr<DefinitionBase> record, const DefinitionNameIndex::Key& key,
-                   const std::string& path);
+    void AddRecord(std::shared_ptr<DefinitionBase> record, const HashedText& key, const std::string& path);
     void WarnDropped(const_string_ref name, const std::string& path) const;
     std::string RowText(const_string_ref name, const std::string& path) const;
 
