@@ -19,7 +19,8 @@ public:
     virtual ~DefinitionBase();
 
     // Reads the row onto this record. Every value the row omits keeps its current value (from the
-    // template, an earlier row of an override, or the constructor).
+    // template, an earlier row of an override, or the constructor). An element's text is in the element
+    // itself, not in a child node: read it through text() or child_value().
     virtual void Parse(const pugi::xml_node& row) = 0;
     // Runs once for each concrete record after every table of its load stage has loaded.
     virtual void PostLoad();

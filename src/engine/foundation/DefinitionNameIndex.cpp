@@ -30,7 +30,8 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Insert(std::shared_p
     m_slots[position] = {SlotHash(key), number};
     records.names.push_back(record->GetName().view());
     records.records.push_back(std::move(record));
-    AddAddress(number);
+    if (!m_addressesDeferred)
+        AddNewAddresses();
     return &records.records.back();
 }
 
@@ -40,6 +41,12 @@ const std::shared_ptr<DefinitionBase>* DefinitionNameIndex::Find(const Key& key)
         return nullptr;
     const uint32_t record = m_slots[Locate(key.text, SlotHash(key))].record;
     return record == kEmpty ? nullptr : &RecordsOf(record).records[record / 2];
+}
+
+const DefinitionBase* DefinitionNameIndex::FindConcreteRecordByText(const_string_ref name) const
+{
+    const std::optional<size_t> position = FindConcrete(Key(name.view()));
+    return position ? m_concrete.records[*position].get() : nullptr;
 }
 
 std::optional<size_t> DefinitionNameIndex::FindConcrete(const Key& key) const
@@ -95,9 +102,31 @@ void DefinitionNameIndex::Grow(size_t slotCount)
     }
     m_addressSlots.assign(m_slots.size(), {});
     m_addressMask = m_addressSlots.size() - 1;
-    for (const Records* records : {&m_concrete, &m_abstract})
-        for (size_t index = 0; index < records->records.size(); ++index)
-            AddAddress(static_cast<uint32_t>(2 * index + (records == &m_abstract)));
+    m_addressedConcrete = 0;
+    m_addressedAbstract = 0;
+    AddNewAddresses();
+}
+
+void DefinitionNameIndex::AddNewAddresses()
+{
+    for (; m_addressedConcrete < m_concrete.records.size(); ++m_addressedConcrete)
+        AddAddress(static_cast<uint32_t>(2 * m_addressedConcrete));
+    for (; m_addressedAbstract < m_abstract.records.size(); ++m_addressedAbstract)
+        AddAddress(static_cast<uint32_t>(2 * m_addressedAbstract + 1));
+}
+
+DefinitionNameIndex::AddressDeferral::AddressDeferral(DefinitionNameIndex& index)
+    : m_index(index), m_wasDeferred(index.m_addressesDeferred)
+{
+    m_index.m_addressesDeferred = true;
+}
+
+DefinitionNameIndex::AddressDeferral::~AddressDeferral()
+{
+    if (m_wasDeferred)
+        return;
+    m_index.AddNewAddresses();
+    m_index.m_addressesDeferred = false;
 }
 
 void DefinitionNameIndex::AddAddress(uint32_t record)

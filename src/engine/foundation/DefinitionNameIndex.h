@@ -36,11 +36,29 @@ public:
     // Starts reading the slot where the key's lookup begins, so that other work hides the wait.
     void Prefetch(const Key& key) const;
 
+    // While one lives, inserts leave their records' slots in the address table to its end, which writes them
+    // in one pass: there their cache misses overlap, where each insert's own miss would hold up its row of a
+    // load. Lookups by address meanwhile look by characters.
+    class AddressDeferral
+    {
+    public:
+        explicit AddressDeferral(DefinitionNameIndex& index);
+        AddressDeferral(const AddressDeferral&) = delete;
+        AddressDeferral& operator=(const AddressDeferral&) = delete;
+        ~AddressDeferral();
+
+    private:
+        DefinitionNameIndex& m_index;
+        bool m_wasDeferred; // an outer deferral ends it
+    };
+
     const std::vector<std::shared_ptr<DefinitionBase>>& GetConcrete() const { return m_concrete.records; }
     // The same for an interned name: pooled texts are equal exactly when their addresses are, so the lookup
     // neither measures, hashes nor compares characters.
     std::optional<size_t> FindConcrete(const_string_ref name) const
     {
+        if (m_addressesDeferred) [[unlikely]]
+            return FindConcrete(Key(name.view()));
         const AddressSlot* slot = FindAddress(name);
         if (!slot || slot->record & 1)
             return std::nullopt;
@@ -50,6 +68,8 @@ public:
     // it costs one probe and no reads of the record list or the record.
     const DefinitionBase* FindConcreteRecord(const_string_ref name) const
     {
+        if (m_addressesDeferred) [[unlikely]]
+            return FindConcreteRecordByText(name);
         const AddressSlot* slot = FindAddress(name);
         return slot && !(slot->record & 1) ? slot->pointer : nullptr;
     }
@@ -104,7 +124,10 @@ private:
                 return position;
         }
     }
+    const DefinitionBase* FindConcreteRecordByText(const_string_ref name) const;
     void AddAddress(uint32_t record);
+    // Writes the address slots of the records added since the last call; the only caller while deferred.
+    void AddNewAddresses();
     void Grow(size_t slotCount);
 
     std::vector<Slot> m_slots;
@@ -112,6 +135,10 @@ private:
     Records m_abstract;
     std::vector<AddressSlot> m_addressSlots; // as many as m_slots
     size_t m_addressMask = 0;                 // their count less one, kept since the slots are not 2^n bytes
+    // How many of each kind's records, from the first, have their address slots.
+    size_t m_addressedConcrete = 0;
+    size_t m_addressedAbstract = 0;
+    bool m_addressesDeferred = false;
 };
 
 } // namespace vek

@@ -47,18 +47,38 @@ bool IsPlainName(const std::string& name)
     });
 }
 
-// The element names of an in-place parse lie in the file's bytes, a row's between its own name and the next
-// row's: bytes without "Template" there mean no such child, and the search among the children is skipped.
-// Names outside the bytes come from a converted copy, where nothing is known.
-bool MayHoldTemplate(std::string_view bytes, const pugi::xml_node& row, const pugi::xml_node& next)
+// Where "Template" occurs in a file's bytes, found in one pass: a row then learns whether it may have such
+// a child without a search of its own. The element names of an in-place parse lie in the bytes, a row's
+// between its own name and the next row's; names outside the bytes come from a converted copy, where nothing
+// is known.
+class TemplateMentions
 {
-    const auto first = reinterpret_cast<uintptr_t>(bytes.data());
-    const auto begin = reinterpret_cast<uintptr_t>(row.name());
-    const auto end = next ? reinterpret_cast<uintptr_t>(next.name()) : first + bytes.size();
-    if (begin < first || end > first + bytes.size() || begin > end)
-        return true;
-    return std::string_view(row.name(), end - begin).find("Template") != std::string_view::npos;
-}
+public:
+    explicit TemplateMentions(std::string_view bytes) : m_bytes(bytes)
+    {
+        constexpr std::string_view kWord = "Template";
+        for (size_t at = bytes.find(kWord); at != std::string_view::npos; at = bytes.find(kWord, at + kWord.size()))
+            m_mentions.push_back(bytes.data() + at);
+        m_mentions.push_back(bytes.data() + bytes.size());
+    }
+
+    // Rows are asked in file order; next is the row after this one, if any.
+    bool MayHold(const pugi::xml_node& row, const pugi::xml_node& next)
+    {
+        const char* begin = row.name();
+        const char* end = next ? next.name() : m_bytes.data() + m_bytes.size();
+        if (begin < m_bytes.data() || end > m_bytes.data() + m_bytes.size() || begin > end)
+            return true;
+        while (m_mentions[m_next] < begin)
+            ++m_next;
+        return m_mentions[m_next] < end;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::vector<const char*> m_mentions; // in order, then the bytes' end
+    size_t m_next = 0;                   // the first mention at or after the last row asked about
+};
 
 // The XML library's own search compares each name through the C library; the row and key names are short
 // and known, so comparing here stops at the first differing character without a call.
@@ -102,6 +122,11 @@ void PrefetchRow(const std::vector<pugi::xml_node>& rows, size_t index)
         __builtin_prefetch(name + kLine);
     }
 }
+
+// A row's values are kept in their elements rather than in text nodes of their own: the tree has about half
+// the nodes, so it is built faster and read with fewer cache misses. Readers take text through text() or
+// child_value(), which see it either way.
+constexpr unsigned kRowParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
 
 void Warn(const boost::format& message)
 {
@@ -179,12 +204,14 @@ void DefinitionTableBase::LoadFile(const std::string& path)
         if (GetExtension(path) == "dat")
             ReadScrambled(document, path);
         else
-            document.LoadFile(path, 0);
+            document.LoadFile(path, 0, kRowParseOptions);
         const std::vector<pugi::xml_node> rows = RowsOf(document.GetRoot(), m_rowElement);
         m_nameIndex.Reserve(rows.size());
+        const DefinitionNameIndex::AddressDeferral deferral(m_nameIndex);
+        TemplateMentions mentions(document.GetBytes());
         const auto loadRow = [&](size_t index, const HashedText& key, const_string_ref name) {
             const pugi::xml_node next = index + 1 < rows.size() ? rows[index + 1] : pugi::xml_node();
-            LoadRow(rows[index], MayHoldTemplate(document.GetBytes(), rows[index], next), key, name, path);
+            LoadRow(rows[index], mentions.MayHold(rows[index], next), key, name, path);
         };
         std::vector<HashedText> keys;
         std::vector<const_string_ref> names;
@@ -214,7 +241,7 @@ void DefinitionTableBase::ReadScrambled(Xml::FileInputDocument& document, const 
     const size_t length = FileHandler::ReadFile(path, bytes, 0, false);
     VEK_CHECK(length > 0, "Could not read file " + path);
     ScrambleDefinitionBytes(bytes.get(), length, GetFileName(path), GetDefinitionScrambleSalt());
-    document.Parse(std::move(bytes), length);
+    document.Parse(std::move(bytes), length, kRowParseOptions);
 }
 
 // The loader's hot path: each search runs inside the XML library, one call per child looked for.

@@ -25,11 +25,11 @@ public:
 
     // Reads the whole file of the file root (0 is the bundle) and parses it. Throws CheckReleaseError
     // "Could not read file <path>" when nothing could be read, "Could not parse '<path>': ..." when the XML
-    // is malformed.
-    void LoadFile(const std::string& path, int root);
+    // is malformed. The options are the XML library's parse flags.
+    void LoadFile(const std::string& path, int root, unsigned options = pugi::parse_default);
     // Parses bytes already in memory and takes the buffer over: parsing rewrites its bytes. Throws
     // "Could not parse xml data: ...".
-    void Parse(std::shared_ptr<uint8_t[]> buffer, size_t length);
+    void Parse(std::shared_ptr<uint8_t[]> buffer, size_t length, unsigned options = pugi::parse_default);
 
     // The document element; empty until a parse succeeds.
     pugi::xml_node GetRoot() const { return m_root; }
@@ -45,7 +45,7 @@ public:
 
 private:
     // Returns the parser's description and byte offset when the parse fails, "" otherwise.
-    std::string ParseKept(size_t length);
+    std::string ParseKept(size_t length, unsigned options);
 
     std::shared_ptr<uint8_t[]> m_buffer;
     size_t m_length = 0;

@@ -108,12 +108,20 @@ void StringPool::InternAll(std::span<const HashedText> texts, std::span<const_st
 {
     VEK_CHECK(names.size() == texts.size(), "String pool: one name per text");
     // The misses of texts further on overlap the lookups of those before them; each lock would wait for
-    // them all.
+    // them all. A lookup reads a slot, then the pooled text it names: slots are fetched twice as far ahead
+    // as texts, so that a text's slot is cached when its text is fetched.
     constexpr size_t kAhead = 4;
+    const auto prefetchSlot = [this, texts](size_t i) {
+        if (i < texts.size())
+            __builtin_prefetch(&m_entries[detail::HomeSlot(texts[i].hash, m_entries.size())]);
+    };
     std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < 2 * kAhead; ++i)
+        prefetchSlot(i);
     for (size_t i = 0; i < texts.size(); ++i) {
+        prefetchSlot(i + 2 * kAhead);
         if (i + kAhead < texts.size())
-            __builtin_prefetch(&m_entries[detail::HomeSlot(texts[i + kAhead].hash, m_entries.size())]);
+            PrefetchPooledText(texts[i + kAhead]);
         const char* pooled = texts[i].text.empty() ? EmptyText() : InternLocked(texts[i]);
         names[i] = const_string_ref(pooled, const_string_ref::Canonical{});
     }
@@ -158,12 +166,18 @@ StringPool::Text StringPool::TextOf(const Entry& entry) const
     return {m_arenas[entry.text >> kArenaBits].get() + (entry.text & (kArenaSize - 1)), entry.length};
 }
 
-uint64_t StringPool::FirstMatch(const Entry* window, uint64_t key, uint64_t keyBits)
+StringPool::SlotKey StringPool::KeyOf(uint64_t hash, size_t length)
+{
+    const auto bitsOf = [](const Entry& entry) { return std::bit_cast<uint64_t>(entry); };
+    return {bitsOf({0, TagOf(hash), LengthByte(length), 0}), bitsOf({0, 0xFFFF, 0xFF, 0})};
+}
+
+uint64_t StringPool::FirstMatch(const Entry* window, const SlotKey& key)
 {
     uint64_t pick = std::bit_cast<uint64_t>(window[kWindow - 1]);
     for (unsigned i = kWindow - 1; i-- > 0;) {
         const uint64_t bits = std::bit_cast<uint64_t>(window[i]);
-        pick = ((bits ^ key) & keyBits) == 0 ? bits : pick;
+        pick = key.Matches(bits) ? bits : pick;
     }
     return pick;
 }
@@ -177,22 +191,19 @@ const char* StringPool::FindPooled(const char* text, size_t length, uint64_t has
     const size_t home = detail::HomeSlot(hash, m_entries.size());
     if (home + 2 * kWindow > m_entries.size())
         return Find(text, length, hash).found;
-    const auto bitsOf = [](const Entry& entry) { return std::bit_cast<uint64_t>(entry); };
-    const uint64_t key = bitsOf({0, TagOf(hash), LengthByte(length), 0});
-    const uint64_t keyBits = bitsOf({0, 0xFFFF, 0xFF, 0});
-    const auto matches = [key, keyBits](uint64_t bits) { return ((bits ^ key) & keyBits) == 0; };
+    const SlotKey key = KeyOf(hash, length);
     const Entry* window = m_entries.data() + home;
     // A run that ends inside a window ends at the window's last slot too.
     const auto runEndsBy = [window](unsigned offset) {
         const uint8_t distance = window[offset].distance;
         return distance == kEmptySlot || distance < offset;
     };
-    uint64_t pick = FirstMatch(window, key, keyBits);
-    if (!matches(pick)) {
+    uint64_t pick = FirstMatch(window, key);
+    if (!key.Matches(pick)) {
         if (runEndsBy(kWindow - 1))
             return nullptr;
-        pick = FirstMatch(window + kWindow, key, keyBits);
-        if (!matches(pick))
+        pick = FirstMatch(window + kWindow, key);
+        if (!key.Matches(pick))
             return runEndsBy(2 * kWindow - 1) ? nullptr : Find(text, length, hash).found;
     }
     const Text stored = TextOf(std::bit_cast<Entry>(pick));
@@ -200,6 +211,17 @@ const char* StringPool::FindPooled(const char* text, size_t length, uint64_t has
         return stored.chars;
     // Another text of the same tag and length came first; this one may follow it.
     return Find(text, length, hash).found;
+}
+
+void StringPool::PrefetchPooledText(const HashedText& text) const
+{
+    const size_t home = detail::HomeSlot(text.hash, m_entries.size());
+    if (home + kWindow > m_entries.size())
+        return;
+    const SlotKey key = KeyOf(text.hash, text.text.size());
+    const uint64_t pick = FirstMatch(m_entries.data() + home, key);
+    if (key.Matches(pick))
+        __builtin_prefetch(TextOf(std::bit_cast<Entry>(pick)).chars);
 }
 
 StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash) const

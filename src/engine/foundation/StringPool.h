@@ -113,12 +113,24 @@ private:
         return length < kLongLength ? static_cast<uint8_t>(length) : kLongLength;
     }
 
+    // The bits of a slot that a text's hash and length fix, and their values for one text.
+    struct SlotKey
+    {
+        uint64_t bits;
+        uint64_t mask;
+
+        bool Matches(uint64_t slot) const { return ((slot ^ bits) & mask) == 0; }
+    };
+
     Text TextOf(const Entry& entry) const;
-    // The first of kWindow slots whose tag and length bits are the key's, or else the last slot.
-    static uint64_t FirstMatch(const Entry* window, uint64_t key, uint64_t keyBits);
+    static SlotKey KeyOf(uint64_t hash, size_t length);
+    // The first of kWindow slots the key matches, or else the last slot.
+    static uint64_t FirstMatch(const Entry* window, const SlotKey& key);
     // Interns a non-empty text; the caller holds the lock.
     const char* InternLocked(const HashedText& text);
     const char* FindPooled(const char* text, size_t length, uint64_t hash) const;
+    // Starts reading the pooled text a lookup would compare first; worth it once the text's slot is cached.
+    void PrefetchPooledText(const HashedText& text) const;
     Slot Find(const char* text, size_t length, uint64_t hash) const;
     std::pair<TextId, const char*> StoreCopy(const char* text, size_t length);
     TextId List(const char* text, size_t length);

@@ -64,7 +64,7 @@ void ReadReinforcements(const pugi::xml_node& reinforcements, std::vector<Reinfo
             LookUpWord<int32_t>(kPositionWords, ReadAttributeString(element, "Position", "random"),
                                 ReinforcementTier::kPositionRandom);
         // A bare tier repeats the wave of the tier before it.
-        if (!element.first_child() && !first)
+        if (!element.first_child() && !element.text() && !first)
             tier.spawnList = tiers[tiers.size() - 2].spawnList;
         else
             tier.spawnList.Parse(element);

@@ -32,6 +32,8 @@ void ReadResponses(const pugi::xml_node& row, const char* listElement, const cha
         std::vector<ModalDefinition::ResponseEntry>& entries =
             responses[ReadAttributeInt(group, "OnResponse", 0)];
         for (const pugi::xml_node child : group.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
             ModalDefinition::ResponseEntry entry{child.name(), {}};
             for (const pugi::xml_attribute attribute : child.attributes())
                 entry.attributes[attribute.name()] = attribute.value();

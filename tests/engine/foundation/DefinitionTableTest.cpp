@@ -49,6 +49,28 @@ struct CrewDefinition : DefinitionBase_AutoDecl<CrewDefinition>
 
 using CrewTable = DefinitionTable<CrewDefinition>;
 
+// A row naming another row of its own table, looked up by interned name while the row is read.
+struct LinkDefinition : DefinitionBase_AutoDecl<LinkDefinition>
+{
+    static inline const DefinitionTable<LinkDefinition>* s_table = nullptr;
+    int32_t level = 0;
+    // The linked row's level as the shared pointer and the record lookups found it; -1 when not found.
+    int32_t sharedLevel = -1;
+    int32_t recordLevel = -1;
+
+    void Parse(const pugi::xml_node& row) override
+    {
+        level = ReadChildInt(row, "Level", level);
+        const const_string_ref link = ReadChildName(row, "Link", const_string_ref());
+        if (link.empty())
+            return;
+        const std::shared_ptr<LinkDefinition> shared = s_table->Find(link);
+        const LinkDefinition* record = s_table->FindRecord(link);
+        sharedLevel = shared ? shared->level : -1;
+        recordLevel = record ? record->level : -1;
+    }
+};
+
 std::string Rows(const std::string& rows)
 {
     return "<?xml version='1.0'?>\n<CrewDefinitions>" + rows + "</CrewDefinitions>\n";
@@ -289,6 +311,37 @@ TEST_F(DefinitionTableTest, EveryNameStaysFoundWhileTheIndexGrows)
         EXPECT_EQ(m_table.Find(const_string_ref(absent)), nullptr) << absent;
     }
     EXPECT_EQ(m_warnings.size(), 2u);
+}
+
+TEST_F(DefinitionTableTest, RowsFindEarlierRowsByInternedNameWhileTheirFileLoads)
+{
+    Write("Definitions/links.xml",
+          Rows("<Link><Name>a</Name><Level>1</Level></Link><Link Abstract='1'><Name>b</Name><Level>2</Level></Link>"
+               "<Link><Name>to_a</Name><Link>a</Link></Link><Link><Name>to_b</Name><Link>b</Link></Link>"
+               "<Link><Name>to_later</Name><Link>later</Link></Link><Link><Name>later</Name><Level>3</Level></Link>"));
+    Write("Definitions/links_more.xml", Rows("<Link><Name>to_to_a</Name><Level>5</Level><Link>to_a</Link></Link>"
+                                             "<Link><Name>to_self</Name><Level>6</Level><Link>to_self</Link></Link>"));
+    Mount();
+    DefinitionTable<LinkDefinition> table("CrewDefinitions", "Link", "Name", "", 0);
+    LinkDefinition::s_table = &table;
+    table.LoadFiles("Definitions/links.xml");
+    LinkDefinition::s_table = nullptr;
+
+    const struct
+    {
+        const char* row;
+        int32_t linkedLevel;
+    } cases[] = {{"to_a", 1}, {"to_b", -1}, {"to_later", -1}, {"to_to_a", 0}, {"to_self", -1}};
+    for (const auto& c : cases) {
+        const auto record = table.Find(c.row);
+        ASSERT_NE(record, nullptr) << c.row;
+        EXPECT_EQ(record->sharedLevel, c.linkedLevel) << c.row;
+        EXPECT_EQ(record->recordLevel, c.linkedLevel) << c.row;
+    }
+    // Once loaded, every row is found by its interned name too.
+    for (const char* name : {"a", "to_a", "later", "to_to_a", "to_self"})
+        EXPECT_EQ(table.FindRecord(const_string_ref(name)), table.FindRecord(name)) << name;
+    EXPECT_EQ(table.Find(const_string_ref("b")), nullptr);
 }
 
 TEST_F(DefinitionTableTest, LookupsOfAbsentNamesAddNothingToTheStringPool)

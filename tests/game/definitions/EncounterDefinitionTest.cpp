@@ -72,7 +72,10 @@ TEST(EncounterDefinition, TiersTakeTheirDefaultsAndRepeatABareTiersWave)
   <Tier Tier="1" StartUnits="9" RoundUnits="9" Position="farthest"><Entry Name="boss"/></Tier>
 </Reinforcements></Encounter>
 <Encounter><Name>bare</Name><Reinforcements><Tier Tier="4" StartUnits="1" RoundUnits="1"/>
-  <Tier Tier="5" StartUnits="1" RoundUnits="1"/></Reinforcements></Encounter>)");
+  <Tier Tier="5" StartUnits="1" RoundUnits="1"/></Reinforcements></Encounter>
+<Encounter><Name>worded</Name><Reinforcements>
+  <Tier Tier="1" StartUnits="1" RoundUnits="1"><Entry Name="grunt"/></Tier>
+  <Tier Tier="2" StartUnits="1" RoundUnits="1">no entries</Tier></Reinforcements></Encounter>)");
 
     const EncounterDefinition& waves = rows["waves"];
     const ReinforcementTier& first = waves.GetReinforcementTier(1);
@@ -103,6 +106,9 @@ TEST(EncounterDefinition, TiersTakeTheirDefaultsAndRepeatABareTiersWave)
 
     EXPECT_TRUE(rows["bare"].GetReinforcementTier(4).spawnList.GetEntries().empty());
     EXPECT_TRUE(rows["bare"].GetReinforcementTier(5).spawnList.GetEntries().empty());
+    // A tier with text is not bare: it has a wave of its own, here an empty one.
+    EXPECT_FALSE(rows["worded"].GetReinforcementTier(1).spawnList.GetEntries().empty());
+    EXPECT_TRUE(rows["worded"].GetReinforcementTier(2).spawnList.GetEntries().empty());
 }
 
 TEST(EncounterDefinition, ObjectivesCountEveryGroup)

@@ -66,6 +66,8 @@ TEST(ModalDefinition, ResponseGroupsCollectByReplyIndex)
 <Modal><Name>pay_more</Name><Template>pay</Template>
   <ResponseEffects><Effects OnResponse="1"><Event Name="later"/></Effects></ResponseEffects></Modal>
 <Modal><Name>stray</Name><ResponseEffects><Effects OnResponse="1"><Event/></Effects>text</ResponseEffects></Modal>
+<Modal><Name>worded</Name><ResponseEffects><Effects>first<Event Name="a"/>between<Event Name="b"/>last</Effects>
+  </ResponseEffects></Modal>
 )");
     const ModalDefinition& pay = table["pay"];
     ASSERT_EQ(pay.responseRequirements.size(), 2u);
@@ -87,6 +89,9 @@ TEST(ModalDefinition, ResponseGroupsCollectByReplyIndex)
     ASSERT_EQ(more.responseEffects.at(1).size(), 1u);
     EXPECT_EQ(more.responseRequirements.size(), 2u);
     EXPECT_EQ(table["stray"].responseEffects.size(), 1u); // text after a group is no group
+    // Text inside a group is no entry, wherever it stands.
+    ASSERT_EQ(table["worded"].responseEffects.at(0).size(), 2u);
+    EXPECT_EQ(table["worded"].responseEffects.at(0)[1].attributes.at("Name"), "b");
 }
 
 } // namespace
