@@ -134,7 +134,7 @@ private:
     Records m_concrete;
     Records m_abstract;
     std::vector<AddressSlot> m_addressSlots; // as many as m_slots
-    size_t m_addressMask = 0;                 // their count less one, kept since the slots are not 2^n bytes
+    size_t m_addressMask = 0;                // their count less one, kept since the slots are not 2^n bytes
     // How many of each kind's records, from the first, have their address slots.
     size_t m_addressedConcrete = 0;
     size_t m_addressedAbstract = 0;

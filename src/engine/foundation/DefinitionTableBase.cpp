@@ -57,7 +57,8 @@ public:
     explicit TemplateMentions(std::string_view bytes) : m_bytes(bytes)
     {
         constexpr std::string_view kWord = "Template";
-        for (size_t at = bytes.find(kWord); at != std::string_view::npos; at = bytes.find(kWord, at + kWord.size()))
+        for (size_t at = bytes.find(kWord); at != std::string_view::npos;
+             at = bytes.find(kWord, at + kWord.size()))
             m_mentions.push_back(bytes.data() + at);
         m_mentions.push_back(bytes.data() + bytes.size());
     }
@@ -351,8 +352,8 @@ std::shared_ptr<DefinitionBase> DefinitionTableBase::FindTemplate(std::string_vi
     return record ? *record : nullptr;
 }
 
-const std::shared_ptr<DefinitionBase>* DefinitionTableBase::FindConcrete(
-    const DefinitionNameIndex::Key& key) const
+const std::shared_ptr<DefinitionBase>*
+DefinitionTableBase::FindConcrete(const DefinitionNameIndex::Key& key) const
 {
     const std::optional<size_t> position = m_nameIndex.FindConcrete(key);
     return position ? &GetDefinitions()[*position] : nullptr;

@@ -315,12 +315,15 @@ TEST_F(DefinitionTableTest, EveryNameStaysFoundWhileTheIndexGrows)
 
 TEST_F(DefinitionTableTest, RowsFindEarlierRowsByInternedNameWhileTheirFileLoads)
 {
-    Write("Definitions/links.xml",
-          Rows("<Link><Name>a</Name><Level>1</Level></Link><Link Abstract='1'><Name>b</Name><Level>2</Level></Link>"
-               "<Link><Name>to_a</Name><Link>a</Link></Link><Link><Name>to_b</Name><Link>b</Link></Link>"
-               "<Link><Name>to_later</Name><Link>later</Link></Link><Link><Name>later</Name><Level>3</Level></Link>"));
-    Write("Definitions/links_more.xml", Rows("<Link><Name>to_to_a</Name><Level>5</Level><Link>to_a</Link></Link>"
-                                             "<Link><Name>to_self</Name><Level>6</Level><Link>to_self</Link></Link>"));
+    Write("Definitions/links.xml", Rows("<Link><Name>a</Name><Level>1</Level></Link>"
+                                        "<Link Abstract='1'><Name>b</Name><Level>2</Level></Link>"
+                                        "<Link><Name>to_a</Name><Link>a</Link></Link>"
+                                        "<Link><Name>to_b</Name><Link>b</Link></Link>"
+                                        "<Link><Name>to_later</Name><Link>later</Link></Link>"
+                                        "<Link><Name>later</Name><Level>3</Level></Link>"));
+    Write("Definitions/links_more.xml",
+          Rows("<Link><Name>to_to_a</Name><Level>5</Level><Link>to_a</Link></Link>"
+               "<Link><Name>to_self</Name><Level>6</Level><Link>to_self</Link></Link>"));
     Mount();
     DefinitionTable<LinkDefinition> table("CrewDefinitions", "Link", "Name", "", 0);
     LinkDefinition::s_table = &table;
