@@ -22,7 +22,8 @@ class DefinitionTableBase
 {
 public:
     // The key path is an XPath evaluated on each row: "Name" (a child element) for almost every kind; an
-    // attribute such as "@Name" works too. An empty file leaves the table out of every stage.
+    // attribute such as "@Name" works too. An element's text is kept in the element, so a path selects the
+    // element, never a text() node. An empty file leaves the table out of every stage.
     DefinitionTableBase(const char* rootElement, const char* rowElement, const char* keyPath,
                         const char* file, int stage);
     DefinitionTableBase(const DefinitionTableBase&) = delete;
