@@ -215,6 +215,9 @@ const char* StringPool::FindPooled(const char* text, size_t length, uint64_t has
 
 void StringPool::PrefetchPooledText(const HashedText& text) const
 {
+    // An empty slot's key is an empty text's, whose pooled text is no slot's.
+    if (text.text.empty())
+        return;
     const size_t home = detail::HomeSlot(text.hash, m_entries.size());
     if (home + kWindow > m_entries.size())
         return;
