@@ -107,21 +107,9 @@ const char* StringPool::Intern(const HashedText& text)
 void StringPool::InternAll(std::span<const HashedText> texts, std::span<const_string_ref> names)
 {
     VEK_CHECK(names.size() == texts.size(), "String pool: one name per text");
-    // The misses of texts further on overlap the lookups of those before them; each lock would wait for
-    // them all. A lookup reads a slot, then the pooled text it names: slots are fetched twice as far ahead
-    // as texts, so that a text's slot is cached when its text is fetched.
-    constexpr size_t kAhead = 4;
-    const auto prefetchSlot = [this, texts](size_t i) {
-        if (i < texts.size())
-            __builtin_prefetch(&m_entries[detail::HomeSlot(texts[i].hash, m_entries.size())]);
-    };
     std::lock_guard lock(m_mutex);
-    for (size_t i = 0; i < 2 * kAhead; ++i)
-        prefetchSlot(i);
+    ReadAhead(texts);
     for (size_t i = 0; i < texts.size(); ++i) {
-        prefetchSlot(i + 2 * kAhead);
-        if (i + kAhead < texts.size())
-            PrefetchPooledText(texts[i + kAhead]);
         const char* pooled = texts[i].text.empty() ? EmptyText() : InternLocked(texts[i]);
         names[i] = const_string_ref(pooled, const_string_ref::Canonical{});
     }
@@ -213,18 +201,26 @@ const char* StringPool::FindPooled(const char* text, size_t length, uint64_t has
     return Find(text, length, hash).found;
 }
 
-void StringPool::PrefetchPooledText(const HashedText& text) const
+// A lookup reads a slot, then the pooled text it names, each as likely as not a cache miss. Reading all the
+// slots, then all the texts, in passes of loads that wait on nothing keeps many misses in flight at once:
+// prefetches between the lookups overlapped far fewer.
+void StringPool::ReadAhead(std::span<const HashedText> texts) const
 {
-    // An empty slot's key is an empty text's, whose pooled text is no slot's.
-    if (text.text.empty())
-        return;
-    const size_t home = detail::HomeSlot(text.hash, m_entries.size());
-    if (home + kWindow > m_entries.size())
-        return;
-    const SlotKey key = KeyOf(text.hash, text.text.size());
-    const uint64_t pick = FirstMatch(m_entries.data() + home, key);
-    if (key.Matches(pick))
-        __builtin_prefetch(TextOf(std::bit_cast<Entry>(pick)).chars);
+    uint64_t sum = 0;
+    for (const HashedText& text : texts)
+        sum += std::bit_cast<uint64_t>(m_entries[detail::HomeSlot(text.hash, m_entries.size())]);
+    for (const HashedText& text : texts) {
+        const size_t home = detail::HomeSlot(text.hash, m_entries.size());
+        // An empty slot's key is an empty text's, which has no slot.
+        if (text.text.empty() || home + kWindow > m_entries.size())
+            continue;
+        const SlotKey key = KeyOf(text.hash, text.text.size());
+        const uint64_t pick = FirstMatch(m_entries.data() + home, key);
+        if (key.Matches(pick))
+            sum += static_cast<unsigned char>(*TextOf(std::bit_cast<Entry>(pick)).chars);
+    }
+    // The loads are the point: the sum only keeps the compiler from dropping them.
+    asm volatile("" : : "r"(sum));
 }
 
 StringPool::Slot StringPool::Find(const char* text, size_t length, uint64_t hash) const

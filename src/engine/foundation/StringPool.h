@@ -129,8 +129,8 @@ private:
     // Interns a non-empty text; the caller holds the lock.
     const char* InternLocked(const HashedText& text);
     const char* FindPooled(const char* text, size_t length, uint64_t hash) const;
-    // Starts reading the pooled text a lookup would compare first; worth it once the text's slot is cached.
-    void PrefetchPooledText(const HashedText& text) const;
+    // Reads the slots and pooled texts that the texts' lookups read first, so that they find them cached.
+    void ReadAhead(std::span<const HashedText> texts) const;
     Slot Find(const char* text, size_t length, uint64_t hash) const;
     std::pair<TextId, const char*> StoreCopy(const char* text, size_t length);
     TextId List(const char* text, size_t length);
