@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/RecordArena.h"
 
 #include <memory>
 #include <string>
@@ -40,11 +41,12 @@ public:
         return std::static_pointer_cast<T>(GetDefinitions()[index]);
     }
 
+    // Records come from the arena: a file's rows lie together and cost no call into the heap each.
     std::shared_ptr<DefinitionBase> Create(const DefinitionBase* templateRecord) const override
     {
         if (templateRecord)
-            return std::make_shared<T>(static_cast<const T&>(*templateRecord));
-        return std::make_shared<T>();
+            return std::allocate_shared<T>(RecordAllocator<T>(), static_cast<const T&>(*templateRecord));
+        return std::allocate_shared<T>(RecordAllocator<T>());
     }
 
 private:

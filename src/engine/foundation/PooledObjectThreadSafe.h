@@ -1,17 +1,8 @@
 #pragma once
 
-#include <cstddef>
+#include "engine/foundation/AddressSanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEK_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef VEK_ADDRESS_SANITIZER
-#define VEK_ADDRESS_SANITIZER 0
-#endif
+#include <cstddef>
 
 namespace vek {
 

@@ -214,6 +214,23 @@ TEST_F(DefinitionTableTest, TemplatesCopyTheirWholeRecord)
     EXPECT_EQ(std::static_pointer_cast<CrewDefinition>(m_table.FindTemplate("base"))->abilities.size(), 3u);
 }
 
+TEST_F(DefinitionTableTest, RecordsOutliveTheirTable)
+{
+    Write("Definitions/crew.xml",
+          Rows("<Crew><Name>first</Name></Crew><Crew><Name>kept</Name><Level>7</Level>"
+               "<Abilities><Ability>a</Ability><Ability>b</Ability></Abilities></Crew>"));
+    Mount();
+    std::shared_ptr<CrewDefinition> kept;
+    {
+        CrewTable table{"CrewDefinitions", "Crew", "Name", "", 0};
+        table.LoadFiles("Definitions/crew.xml");
+        kept = table.Find("kept");
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->level, 7);
+    EXPECT_EQ(kept->abilities, (std::vector<const_string_ref>{"a", "b"}));
+}
+
 TEST_F(DefinitionTableTest, TemplatesAreFoundWhereverTheyStandAndInConvertedFiles)
 {
     const std::string rows = Rows(
