@@ -9,8 +9,8 @@ constexpr size_t kChunkBytes = size_t(64) << 10;
 constexpr size_t kLargestCarved = kChunkBytes / 8;
 constexpr size_t kChunkAlignment = 64;
 // A chunk's count of holds starts at this bias for the thread carving it, which trades the bias for the
-// number of pieces it carved when it moves on: freeing a piece then costs one atomic step, carving none, and
-// the count cannot reach zero while the chunk is still carved from.
+// number of allocations it carved when it moves on: a free then costs one atomic step and carving none,
+// and the count cannot reach zero while the chunk is still carved from.
 constexpr size_t kCarverBias = size_t(1) << 62;
 
 std::atomic<size_t> g_liveChunks{0};

@@ -25,7 +25,7 @@ public:
     static size_t LiveChunks();
 };
 
-// The allocator for std::allocate_shared: a record and its shared count in one piece of arena memory.
+// The allocator for std::allocate_shared: a record and its shared count carved as one.
 template <class T> struct RecordAllocator
 {
     using value_type = T;

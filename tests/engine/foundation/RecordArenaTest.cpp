@@ -11,22 +11,22 @@
 namespace vek {
 namespace {
 
-constexpr size_t kPiece = 48;
+constexpr size_t kRecordBytes = 48;
 
 std::vector<void*> CarveOnNewThread(size_t count, size_t bytes)
 {
-    std::vector<void*> pieces;
+    std::vector<void*> allocations;
     std::thread([&] {
         for (size_t i = 0; i < count; ++i)
-            pieces.push_back(RecordArena::Allocate(bytes, alignof(std::max_align_t)));
+            allocations.push_back(RecordArena::Allocate(bytes, alignof(std::max_align_t)));
     }).join();
-    return pieces;
+    return allocations;
 }
 
-void FreeAll(const std::vector<void*>& pieces, size_t bytes)
+void FreeAll(const std::vector<void*>& allocations, size_t bytes)
 {
-    for (void* piece : pieces)
-        RecordArena::Free(piece, bytes, alignof(std::max_align_t));
+    for (void* allocation : allocations)
+        RecordArena::Free(allocation, bytes, alignof(std::max_align_t));
 }
 
 class RecordArenaTest : public ::testing::Test
@@ -39,42 +39,43 @@ protected:
     }
 };
 
-TEST_F(RecordArenaTest, PiecesLieTogetherAndTheirChunksGoBackAfterTheLastIsFreed)
+TEST_F(RecordArenaTest, AllocationsLieTogetherAndTheirChunksGoBackAfterTheLastIsFreed)
 {
     const size_t before = RecordArena::LiveChunks();
     // Enough for several chunks, freed from another thread than the one that carved them.
-    const std::vector<void*> pieces = CarveOnNewThread(5000, kPiece);
+    const std::vector<void*> allocations = CarveOnNewThread(5000, kRecordBytes);
     EXPECT_GE(RecordArena::LiveChunks(), before + 3);
     size_t adjacent = 0;
-    for (size_t i = 1; i < pieces.size(); ++i)
-        adjacent += static_cast<char*>(pieces[i]) == static_cast<char*>(pieces[i - 1]) + kPiece;
-    EXPECT_GE(adjacent, pieces.size() - 5);
-    for (void* piece : pieces)
-        std::memset(piece, 0xAB, kPiece);
+    for (size_t i = 1; i < allocations.size(); ++i)
+        adjacent +=
+            static_cast<char*>(allocations[i]) == static_cast<char*>(allocations[i - 1]) + kRecordBytes;
+    EXPECT_GE(adjacent, allocations.size() - 5);
+    for (void* allocation : allocations)
+        std::memset(allocation, 0xAB, kRecordBytes);
 
-    FreeAll({pieces.begin() + 1, pieces.end()}, kPiece);
-    EXPECT_EQ(RecordArena::LiveChunks(), before + 1) << "the first piece's chunk keeps it";
-    FreeAll({pieces.front()}, kPiece);
+    FreeAll({allocations.begin() + 1, allocations.end()}, kRecordBytes);
+    EXPECT_EQ(RecordArena::LiveChunks(), before + 1) << "the first allocation's chunk keeps it";
+    FreeAll({allocations.front()}, kRecordBytes);
     EXPECT_EQ(RecordArena::LiveChunks(), before);
 }
 
-TEST_F(RecordArenaTest, TheChunkBeingCarvedOutlivesTheFreeingOfEveryPieceSoFar)
+TEST_F(RecordArenaTest, TheChunkBeingCarvedOutlivesTheFreeingOfEverythingInItSoFar)
 {
     const size_t before = RecordArena::LiveChunks();
     std::thread([&] {
-        void* first = RecordArena::Allocate(kPiece, 16);
-        RecordArena::Free(first, kPiece, 16);
+        void* first = RecordArena::Allocate(kRecordBytes, 16);
+        RecordArena::Free(first, kRecordBytes, 16);
         EXPECT_EQ(RecordArena::LiveChunks(), before + 1);
-        void* second = RecordArena::Allocate(kPiece, 16);
-        EXPECT_EQ(second, static_cast<char*>(first) + kPiece);
-        std::memset(second, 0xCD, kPiece);
-        RecordArena::Free(second, kPiece, 16);
+        void* second = RecordArena::Allocate(kRecordBytes, 16);
+        EXPECT_EQ(second, static_cast<char*>(first) + kRecordBytes);
+        std::memset(second, 0xCD, kRecordBytes);
+        RecordArena::Free(second, kRecordBytes, 16);
         EXPECT_EQ(RecordArena::LiveChunks(), before + 1);
     }).join();
     EXPECT_EQ(RecordArena::LiveChunks(), before) << "the thread's end gives its emptied chunk back";
 }
 
-TEST_F(RecordArenaTest, PiecesKeepTheirAlignmentAndLargeOnesComeFromTheHeap)
+TEST_F(RecordArenaTest, AllocationsKeepTheirAlignmentAndLargeOnesComeFromTheHeap)
 {
     struct Case
     {
@@ -89,13 +90,13 @@ TEST_F(RecordArenaTest, PiecesKeepTheirAlignmentAndLargeOnesComeFromTheHeap)
     std::thread([&] {
         for (const Case& c : cases) {
             const size_t before = RecordArena::LiveChunks();
-            void* piece = RecordArena::Allocate(c.bytes, c.alignment);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(piece) % c.alignment, 0u)
+            void* allocation = RecordArena::Allocate(c.bytes, c.alignment);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(allocation) % c.alignment, 0u)
                 << c.bytes << " / " << c.alignment;
-            std::memset(piece, 0xEF, c.bytes);
+            std::memset(allocation, 0xEF, c.bytes);
             if (!c.carved)
                 EXPECT_EQ(RecordArena::LiveChunks(), before) << c.bytes << " / " << c.alignment;
-            RecordArena::Free(piece, c.bytes, c.alignment);
+            RecordArena::Free(allocation, c.bytes, c.alignment);
         }
     }).join();
 }
