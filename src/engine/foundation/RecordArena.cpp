@@ -30,7 +30,7 @@ void DropHolds(ChunkHeader* chunk, size_t holds) noexcept
     if (chunk->holds.fetch_sub(holds, std::memory_order_acq_rel) != holds)
         return;
     chunk->~ChunkHeader();
-    ::operator delete(static_cast<void*>(chunk), kChunkBytes, std::align_val_t(kChunkBytes));
+    ::operator delete(static_cast<void*>(chunk), std::align_val_t(kChunkBytes));
     g_liveChunks.fetch_sub(1, std::memory_order_relaxed);
 }
 
