@@ -1,6 +1,6 @@
 #pragma once
 
-// 1 in builds under AddressSanitizer, where code that would hide faults from it takes a plainer path.
+// 1 in builds under AddressSanitizer, for the code that must take another path there.
 #if defined(__SANITIZE_ADDRESS__)
 #define VEK_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
