@@ -142,14 +142,17 @@ void ParticleEffect::UpdateEmitter(const ParticleEmitterDefinition& d, EmitterSt
                           : 1.0f;
     const std::array<float, 3> emitterArgs{0.0f, emitterArg, std::max(t, 0.0f)};
     if (t >= 0.0f && !m_settings->stopped) {
-        const int32_t loopIndex = d.loop ? static_cast<int32_t>(t / d.duration) : 0;
+        const float loopIndex = d.loop ? std::floor(t / d.duration) : 0.0f;
         if (loopIndex != state.loopsBurst) {
             state.loopsBurst = loopIndex;
             Spawn(d, state, d.burst);
         }
         if (d.duration > 0.0f && (d.loop || t <= d.duration)) {
             const float rate = std::max(d.rate.Evaluate(Offset(d.rate.spread), emitterArgs), 0.0f);
-            state.rateCarry += rate * m_settings->emissionRateFactor * dt;
+            // Nothing past the cap could spawn, so nothing past it is owed: the count stays in range, and a
+            // curve's overflow or NaN owes nothing at all.
+            const float owed = state.rateCarry + rate * m_settings->emissionRateFactor * dt;
+            state.rateCarry = owed > 0.0f ? std::min(owed, static_cast<float>(d.maxParticles)) : 0.0f;
             const int32_t count = static_cast<int32_t>(state.rateCarry);
             state.rateCarry -= static_cast<float>(count);
             Spawn(d, state, count);

@@ -94,7 +94,8 @@ private:
     {
         float elapsed = 0.0f;
         float rateCarry = 0.0f;
-        int32_t loopsBurst = -1;
+        // A float, as a tiny duration makes more loops than an int holds.
+        float loopsBurst = -1.0f;
         std::vector<Particle> particles;
     };
     struct ChildState

@@ -133,6 +133,32 @@ TEST_F(ParticleEffectTest, BurstLoopingAndDelayedEmittersFinishAsTheirKindsSay)
     EXPECT_TRUE(delayed->IsFinished());
 }
 
+TEST_F(ParticleEffectTest, RatesAndLoopsPastWhatAnIntHoldsSpawnNoMoreThanTheCap)
+{
+    // A curve may scale a rate past any count, and a tiny loop makes more loops than an int holds.
+    const struct
+    {
+        const char* emitter;
+        const char* what;
+    } cases[] = {
+        {"<Emitter Duration=\"1\" MaxParticles=\"8\"><Rate Base=\"10000\"><Curve Arg=\"time\"><Key Y=\"1e30\"/>"
+         "</Curve></Rate></Emitter>",
+         "a curve past the float range of a count"},
+        {"<Emitter Duration=\"1\" MaxParticles=\"8\"><Rate Base=\"10000\"><Curve Arg=\"time\"><Key Y=\"1e38\"/>"
+         "</Curve><Curve Arg=\"emitter\"><Key Y=\"1e38\"/></Curve></Rate></Emitter>",
+         "curves overflowing to infinity"},
+        {"<Emitter Duration=\"1e-30\" Loop=\"true\" Burst=\"3\" MaxParticles=\"8\"><Life Base=\"10\"/></Emitter>",
+         "a loop of 1e-30 seconds"},
+    };
+    for (const auto& c : cases) {
+        const auto effect = Make(c.emitter);
+        for (int frame = 0; frame < 4; ++frame)
+            effect->Update(0.1f);
+        EXPECT_GT(effect->GetLiveParticleCount(), 0u) << c.what;
+        EXPECT_LE(effect->GetLiveParticleCount(), 8u) << c.what;
+    }
+}
+
 TEST_F(ParticleEffectTest, AnEmptyEffectHasInfiniteBoundsDrawsNothingAndIsFinished)
 {
     ParticleEffect empty(nullptr, nullptr, nullptr, 1u);
