@@ -341,10 +341,13 @@ private:
 
     void CutToHeight(std::string_view text, float boxHeight, std::string* continuation)
     {
-        const size_t fitting =
-            m_lineHeight > 0.0f
-                ? std::max<size_t>(1, static_cast<size_t>(std::floor(boxHeight / m_lineHeight + 1e-4f)))
-                : m_lines.size();
+        size_t fitting = m_lines.size();
+        if (m_lineHeight > 0.0f) {
+            // An unbounded box holds more lines than a count can: compare before converting.
+            const float lines = std::floor(boxHeight / m_lineHeight + 1e-4f);
+            if (lines < static_cast<float>(m_lines.size()))
+                fitting = std::max<size_t>(1, static_cast<size_t>(std::max(lines, 0.0f)));
+        }
         // A final break with nothing after it cuts nothing.
         if (m_lines.size() > 1 && m_lines.back().first == m_lines.back().last)
             m_lines.pop_back();
