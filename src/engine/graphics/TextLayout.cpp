@@ -346,7 +346,7 @@ private:
             // An unbounded box holds more lines than a count can: compare before converting.
             const float lines = std::floor(boxHeight / m_lineHeight + 1e-4f);
             if (lines < static_cast<float>(m_lines.size()))
-                fitting = std::max<size_t>(1, static_cast<size_t>(std::max(lines, 0.0f)));
+                fitting = static_cast<size_t>(std::max(lines, 1.0f));
         }
         // A final break with nothing after it cuts nothing.
         if (m_lines.size() > 1 && m_lines.back().first == m_lines.back().last)

@@ -125,6 +125,13 @@ TEST_F(TextLayoutTest, ACutTextIsReportedOrContinued)
     layout = Layout("short", 90.0f, 40.0f, &continuation);
     EXPECT_FALSE(layout->IsTruncated());
     EXPECT_EQ(continuation, "") << "emptied when everything fits";
+
+    for (const float height : {5.0f, 0.0f, -20.0f}) {
+        layout = Layout("one two three four", 90.0f, height);
+        EXPECT_TRUE(layout->IsTruncated()) << height;
+        EXPECT_EQ(Lines(*layout, "one two three four"), std::vector<std::string>{"one two "})
+            << "a box lower than a line still shows one: " << height;
+    }
 }
 
 TEST_F(TextLayoutTest, ProblemsAreReportedInTheErrorText)
