@@ -291,7 +291,7 @@ TEST_F(DefinitionTableTest, AbstractAndConcreteRowsOfOneNameKeepTheFirst)
     ASSERT_EQ(m_warnings.size(), 3u);
     const std::pair<const char*, int> dropped[] = {{"'a'", 1}, {"'b'", 2}};
     for (const auto& [name, count] : dropped) {
-        const auto names = [name](const std::string& line) {
+        const auto names = [name = name](const std::string& line) {
             return line.find(name) != std::string::npos && line.find("is dropped") != std::string::npos;
         };
         EXPECT_EQ(std::count_if(m_warnings.begin(), m_warnings.end(), names), count) << name;

@@ -70,8 +70,9 @@ TEST_F(BlurScreenTest, NothingIsDrawnWithoutARequestForTheMainScreen)
 TEST_F(BlurScreenTest, TheFlushDrawsTheQueuedQuadsFirst)
 {
     m_quads.Begin(1, fpMatrix4::Identity());
-    m_quads.AddTexture(Texture(std::make_shared<PhysicalTexture>("t", 8, 8), fpRect(0, 0, 8, 8), const_string_ref("t")),
-                       fpVector2(1, 1));
+    m_quads.AddTexture(
+        Texture{std::make_shared<PhysicalTexture>("t", 8, 8), fpRect(0, 0, 8, 8), const_string_ref("t")},
+        fpVector2(1, 1));
     m_blur.Request(0);
     m_blur.Draw(m_context, true);
     const auto& draws = m_device.GetDraws();

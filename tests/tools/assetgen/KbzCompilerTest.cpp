@@ -98,7 +98,7 @@ TEST(KbzCompiler, BadSourcesNameTheLineAndTheProblem)
         {"<Character><Bone Name=\"A\" X=\"1e99\"/></Character>", "c:1: bad value '1e99' for X"},
     };
     for (const auto& [xml, error] : cases)
-        EXPECT_EQ(vek::test::ErrorOf([&] { assetgen::CompileCharacter(xml, "c"); }), error) << xml;
+        EXPECT_EQ(vek::test::ErrorOf([&xml = xml] { assetgen::CompileCharacter(xml, "c"); }), error) << xml;
 }
 
 } // namespace
