@@ -114,10 +114,11 @@ def door_opening(name, portal, x, y, height, door="door"):
     return layer
 
 
-def hatch_opening(name, portal, x, y):
-    """A portal layer opening the floor or ceiling of a shaft above its ladder, with a hatch in it."""
-    layer = Layer(name, portal=portal, size=(2, 1), offset=(x, y))
-    layer.rows = [[EMPTY, REMOVE]]
+def hatch_opening(name, portal, x, y, ladder=0):
+    """A portal layer opening the floor or ceiling of a room at tile (x + 1, y), with a hatch in it and
+    `ladder` ladder tiles below it, which come only with the hatch."""
+    layer = Layer(name, portal=portal, size=(2, 1 + ladder), offset=(x, y))
+    layer.rows = [[EMPTY, REMOVE]] + [[EMPTY, LADDER] for _ in range(ladder)]
     layer.entities.append(custom(30 + int(portal, 36), name.lower(), "hatch", x * 120 + 180, y * 60 + 30))
     return layer
 
@@ -139,9 +140,9 @@ def side_doors(w, h, left="1", right="2"):
     return [door_opening("DoorLeft", left, 0, y, 2), door_opening("DoorRight", right, 3 * w, y, 2)]
 
 
-def with_room_info(main, room, extra=()):
+def with_room_info(main, room, extra=(), props=()):
     """The room's marker stands on the first open tile; the fill spreads from there."""
-    main.entities.append(custom(1, "info", "room_info", 180, 90, [("Room", room)]))
+    main.entities.append(custom(1, "info", "room_info", 180, 90, [("Room", room), *props]))
     main.entities.extend(extra)
     return main
 
@@ -170,19 +171,46 @@ def bay_patches():
             patch("bay_b", "bay", side_doors(2, 1) + [second])]
 
 
+def ladder_room(room, props=()):
+    """The main layer of a room one compartment wide and two high: a ladder from its ceiling to its floor
+    and a ledge at the upper doors."""
+    main = with_room_info(shell(1, 2), room, [custom(2, "ladder", "ladder", 300, 240)], props)
+    for y in range(1, 6):
+        main.rows[y][2] = LADDER
+    main.rows[3][1] = FLOOR
+    return main
+
+
+def two_level_doors():
+    return [door_opening("DoorLowerLeft", "1", 0, 4, 2), door_opening("DoorLowerRight", "2", 3, 4, 2),
+            door_opening("DoorUpperLeft", "3", 0, 1, 2), door_opening("DoorUpperRight", "4", 3, 1, 2)]
+
+
 def shaft_patches():
+    """A ladder from the hatch in the ceiling to the one in the floor."""
+    return [patch(f"shaft_{suffix}", "shaft",
+                  [hatch_opening("HatchTop", "a", 1, 0), hatch_opening("HatchBottom", "b", 1, 6)]
+                  + two_level_doors() + [ladder_room("shaft", props)], environment="engine_room")
+            for suffix, props in (("a", []), ("b", [("OpenDoors", "1")]))]
+
+
+def companionway_patches():
+    """The shaft's shape without hatches, for a connector between rooms on two levels beside it."""
+    return [patch(f"companionway_{suffix}", "companionway",
+                  two_level_doors() + [ladder_room("companionway", props)])
+            for suffix, props in (("a", [("OpenDoors", "1")]), ("b", []))]
+
+
+def mess_patches():
+    """A room between decks: a hatch over its left half with a ladder down to the floor, one in the floor
+    of its right half."""
     patches = []
-    for suffix in "ab":
-        main = shell(1, 2)
-        for y in range(1, 6):
-            main.rows[y][2] = LADDER
-        main.rows[3][1] = LADDER_TOP
-        main.rows[3][3] = LADDER_TOP
-        main.entities.append(custom(1, "info", "room_info", 180, 90, [("Room", "shaft")]))
-        main.entities.append(custom(2, "ladder", "ladder", 300, 240))
-        top = hatch_opening("HatchTop", "a", 1, 0)
-        bottom = hatch_opening("HatchBottom", "b", 1, 6)
-        patches.append(patch(f"shaft_{suffix}", "shaft", [top, bottom, main]))
+    for suffix, props in (("a", [("OpenDoors", "2")]), ("b", [])):
+        guard = [custom(4, "guard", "pirate_placeholder", 480, 150)] if suffix == "a" else []
+        main = with_room_info(shell(2, 1), "mess", guard, props)
+        ceiling = hatch_opening("HatchCeiling", "k", 1, 0, ladder=2)
+        floor = hatch_opening("HatchFloor", "h", 4, 3)
+        patches.append(patch(f"mess_{suffix}", "mess", side_doors(2, 1) + [ceiling, floor, main]))
     return patches
 
 
@@ -267,7 +295,8 @@ def main():
         (bundle / "Tilesets" / f"{name}.xml").write_text(tileset(name))
     sample = bundle / "Patchsets" / "sample"
     sample.mkdir(parents=True, exist_ok=True)
-    sets = {"cabins": cabin_patches() + filler_patches() + airlock_patches(), "bays": bay_patches() + shaft_patches(),
+    sets = {"cabins": cabin_patches() + filler_patches() + airlock_patches(), "bays": bay_patches(),
+            "decks": shaft_patches() + mess_patches() + companionway_patches(),
             "halls": hall_patches() + corridor_patches(), "player_ship": player_ship_patches()}
     for name, patches in sets.items():
         (sample / f"{name}.le").write_text(patchset(name, patches))

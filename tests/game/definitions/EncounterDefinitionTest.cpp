@@ -243,7 +243,7 @@ TEST(EncounterDefinition, SampleEncountersLoadThroughTheFrontEndStage)
     EXPECT_EQ(raid.missionObjectives[2].group, 2);
     EXPECT_EQ(raid.generator.name, "pirate_raid");
     EXPECT_EQ(raid.generator.hullType, const_string_ref("hull_patched"));
-    EXPECT_EQ(raid.generator.mainRouteCount, 3);
+    EXPECT_EQ(raid.generator.mainRouteCount, 7);
     EXPECT_EQ(raid.generator.startRooms, (std::vector<const_string_ref>{"airlock"}));
     EXPECT_EQ(raid.generator.enemySpawn.list.GetEntries().size(), 4u);
     EXPECT_EQ(raid.generator.bonusSpawn.list.GetEntries().size(), 1u);

@@ -93,7 +93,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ModalDefinition::GetTable(), "modals", 2},
         {QuestDefinition::GetTable(), "quests", 3},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
-        {RoomTemplate::GetTable(), "rooms", 8},
+        {RoomTemplate::GetTable(), "rooms", 10},
         {TerritoryDefinition::GetTable(), "territories", 1},
     };
     for (const auto& c : cases)

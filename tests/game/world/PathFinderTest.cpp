@@ -189,20 +189,32 @@ TEST(PathFinder, DropsJumpsAndTheHeightLimit)
     }
 }
 
+// Along the corridor each step costs 1: the steps from (1, 1) toward (6, 1) that end within the limit stay,
+// the one ending at exactly the limit too.
 TEST(PathFinder, CostLimitKeepsTheStepsWithinIt)
 {
+    struct Case
+    {
+        const char* label;
+        float limit;
+        std::vector<iVector2> steps;
+    };
+    const Case cases[] = {
+        {"between two step ends", 2.5f, {{3, 1}, {2, 1}}},
+        {"at a step's end", 2.0f, {{3, 1}, {2, 1}}},
+        {"no limit", kNoLimit, {{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}}},
+    };
     Graph graph;
     test::BuildGraphFromRows(kCorridor, graph, false);
     PathFinder finder(graph);
-    TilePath path;
-    finder.FindPath(test::SearchQuery({1, 1}, {6, 1}, 0, 2.5f), path);
-    EXPECT_EQ(StepTargets(path), (std::vector<iVector2>{{3, 1}, {2, 1}}));
-    EXPECT_FLOAT_EQ(path.totalCost, 2.0f);
-    finder.FindPath(test::SearchQuery({1, 1}, {6, 1}), path);
-    EXPECT_EQ(path.steps.size(), 5u);
-    EXPECT_FLOAT_EQ(path.totalCost, 5.0f);
-    path.UpdateCost();
-    EXPECT_FLOAT_EQ(path.totalCost, 5.0f);
+    for (const Case& c : cases) {
+        TilePath path;
+        finder.FindPath(test::SearchQuery({1, 1}, {6, 1}, 0, c.limit), path);
+        EXPECT_EQ(StepTargets(path), c.steps) << c.label;
+        EXPECT_FLOAT_EQ(path.totalCost, float(c.steps.size())) << c.label;
+        path.UpdateCost();
+        EXPECT_FLOAT_EQ(path.totalCost, float(c.steps.size())) << c.label;
+    }
 }
 
 TEST(PathFinder, TrivialAndMissingEnds)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -26,21 +27,35 @@ const std::vector<std::string> kCorridor = {
     "########",
 };
 
-TEST(PathTree, CostLimitZeroReachesTheStartOnly)
+// From (3, 1) each tile of the corridor costs its distance in columns: the tree takes every tile up to the
+// limit, the ones at exactly the limit too, and the start always.
+TEST(PathTree, CostLimitTakesTheTilesUpToIt)
 {
+    struct Case
+    {
+        const char* label;
+        float limit;
+        std::vector<iVector2> tiles; // by column
+    };
+    const Case cases[] = {
+        {"zero: the start only", 0.0f, {{3, 1}}},
+        {"between two costs", 1.5f, {{2, 1}, {3, 1}, {4, 1}}},
+        {"at a tile's cost", 2.0f, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+    };
     Graph graph;
     test::BuildGraphFromRows(kCorridor, graph, false);
     PathFinder finder(graph);
-    const auto tree = finder.Build(test::SearchQuery({3, 1}, {}, 0, 0.0f));
-    EXPECT_TRUE(tree->IsReachable({3, 1}));
-    EXPECT_FALSE(tree->IsReachable({4, 1}));
-    PathTreeEntry entry;
-    ASSERT_TRUE(tree->GetPathToPosition({3, 1}, entry));
-    EXPECT_TRUE(entry.predecessor.IsEmpty());
-    EXPECT_EQ(entry.cost, 0.0f);
-    std::vector<iVector2> tiles;
-    tree->CollectReachableTiles(tiles);
-    EXPECT_EQ(tiles, std::vector<iVector2>{iVector2(3, 1)});
+    for (const Case& c : cases) {
+        const auto tree = finder.Build(test::SearchQuery({3, 1}, {}, 0, c.limit));
+        std::vector<iVector2> tiles;
+        tree->CollectReachableTiles(tiles);
+        std::sort(tiles.begin(), tiles.end(), [](iVector2 a, iVector2 b) { return a.x < b.x; });
+        EXPECT_EQ(tiles, c.tiles) << c.label;
+        PathTreeEntry entry;
+        ASSERT_TRUE(tree->GetPathToPosition({3, 1}, entry)) << c.label;
+        EXPECT_TRUE(entry.predecessor.IsEmpty()) << c.label;
+        EXPECT_EQ(entry.cost, 0.0f) << c.label;
+    }
 }
 
 TEST(PathTree, AnswersFromItsOwnStorageAfterLaterSearches)

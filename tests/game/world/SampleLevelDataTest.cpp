@@ -80,7 +80,9 @@ TEST(SampleLevelData, EverySampleRoomHasPatchesThatFit)
     test::SampleBundle bundle;
     const auto rooms = bundle.Load<RoomTemplate>("RoomTemplates", "RoomTemplate", "Definitions/rooms.xml");
     ClearPatchsetCache();
-    for (const char* room : {"airlock", "cabin", "bay", "shaft", "hall", "corridor", "filler", "player_ship"}) {
+    ASSERT_GE(rooms->GetCount(), 8u);
+    for (size_t i = 0; i < rooms->GetCount(); ++i) {
+        const std::string room(rooms->GetAt(i)->GetName().view());
         const std::shared_ptr<const PatchList> list = GetPatchAreasForRoom("sample", room, *rooms);
         ASSERT_NE(list, nullptr) << room;
         EXPECT_GE(list->size(), 2u) << room;

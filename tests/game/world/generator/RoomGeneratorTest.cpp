@@ -84,6 +84,7 @@ struct LayoutCase
     float sideChance = 1.0f;
     std::vector<std::string> grid{}; // room indices, '#' reserved, '.' empty
     std::string types{};             // per room: M main route, C connector, A annex, I instance, F filler
+    std::string depths{};            // per room when given, a digit each
 };
 
 std::vector<const_string_ref> Names(const std::vector<const char*>& names)
@@ -137,6 +138,14 @@ std::string Types(const std::vector<GeneratedRoom>& rooms)
     return types;
 }
 
+std::string Depths(const std::vector<GeneratedRoom>& rooms)
+{
+    std::string depths;
+    for (const GeneratedRoom& room : rooms)
+        depths += std::to_string(room.depth);
+    return depths;
+}
+
 class RoomGeneratorTest : public testing::Test
 {
 protected:
@@ -167,6 +176,8 @@ TEST_P(RoomLayout, GridAndRoomTypes)
     generator.Generate(rooms);
     EXPECT_EQ(Picture(generator, c.outer), c.grid);
     EXPECT_EQ(Types(rooms), c.types);
+    if (!c.depths.empty())
+        EXPECT_EQ(Depths(rooms), c.depths);
     for (size_t i = 0; i < rooms.size(); ++i)
         EXPECT_EQ(rooms[i].index, static_cast<int32_t>(i));
 }
@@ -258,6 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                                .connectors = {"link"},
                                .grid = {"0322", "001."},
                                .types = "MMMC"},
+                    LayoutCase{.name = "a room lies one deeper than the room it hangs on",
+                               .outer = {3, 2},
+                               .start = {"ell"},
+                               .main = {"east", "north"},
+                               .mainCount = 2,
+                               .annexes = {"link"},
+                               .grid = {"032", "001"},
+                               .types = "MMMA",
+                               .depths = "0121"},
                     LayoutCase{.name = "a cell with rooms only on its left and below stays empty",
                                .outer = {2, 2},
                                .start = {"ell"},

@@ -2,6 +2,7 @@
 
 #include "game/definitions/EncounterDefinition.h"
 #include "game/world/PatchsetCache.h"
+#include "game/world/TileCell.h"
 
 #include "RoomPicture.h"
 #include "SampleGeneration.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vek {
@@ -71,38 +73,130 @@ protected:
 TEST_F(SampleShips, GeneratedRaid)
 {
     Generate("pirate_raid");
-    // The airlock, a cabin and a hall on the main route, two bays hung on as annexes.
+    // The airlock, a mess and a cabin; up a shaft from the mess's ceiling hatch the hall, a corridor, a
+    // cabin and the captain's cabin (the instance room), down a shaft from its floor hatch. Two bays hang on
+    // as annexes, one below the hall, one beside the lower shaft.
     EXPECT_EQ(Picture(), (std::vector<std::string>{
-                             "27,36",
-                             "0000003333333000000000000000",
-                             "0000003333333000000000000000",
-                             "0000003333333000000000000000",
-                             "1111222333333555555554444444",
-                             "1111222333333555555554444444",
-                             "1111222333333555555554444444",
-                             "1111222333333555555554444444",
+                             "27,30",
+                             "0000005555555000000000000000",
+                             "0000005555555000000000000000",
+                             "0000005555555000000000000000",
+                             "0004444555555bbbbbbbb6666888",
+                             "0004444555555bbbbbbbb6666888",
+                             "0004444555555bbbbbbbb6666888",
+                             "0004444555555bbbbbbbb6666000",
+                             "0004444aaaaaa000000000000000",
+                             "0004444aaaaaa000000000000000",
+                             "1111222222333000000000000000",
+                             "1111222222333000000000000000",
+                             "1111222222333000000000000000",
+                             "1111222222000000000000000000",
+                             "9999997777000000000000000000",
+                             "9999997777000000000000000000",
+                             "9999997777000000000000000000",
+                             "0000007777000000000000000000",
+                             "0000007777000000000000000000",
+                             "0000007777000000000000000000",
                          }));
-    // Each joined wall holds the doors of both rooms: the later one stands. The locked bay's door is locked.
+    // Each joined wall or floor holds the doors or hatches of both rooms: the later one stands. The locked
+    // bay's door is locked.
     EXPECT_EQ(Records(), (std::vector<std::string>{
                              "room_info 28,40 room 1 disabled",
                              "pirate_grunt 29,41 room 1",
                              "door 30,41 room 1 disabled",
                              "door 27,41 room 1",
                              "room_info 31,40 room 2 disabled",
-                             "crew_position 32,41 room 2",
-                             "door 33,41 room 2 disabled",
+                             "pirate_grunt 34,41 room 2",
+                             "hatch 35,42 room 2 disabled",
+                             "hatch 32,39 room 2 disabled",
+                             "door 36,41 room 2 disabled",
                              "door 30,41 room 1",
-                             "room_info 34,37 room 3 disabled",
-                             "door 39,41 room 3 disabled",
-                             "door 33,41 room 2",
-                             "room_info 49,40 room 4 disabled",
-                             "objective_zone 51,41 room 4",
-                             "shape objective room 5",
-                             "door 48,41 room 4 disabled",
-                             "room_info 40,40 room 5 disabled",
-                             "door 48,41 room 4 locked",
-                             "door 39,41 room 3",
+                             "room_info 37,40 room 3 disabled",
+                             "door 36,41 room 2",
+                             "room_info 31,34 room 4 disabled",
+                             "ladder 32,37 room 4",
+                             "door 33,35 room 4 disabled",
+                             "door 33,38 room 4 disabled",
+                             "hatch 32,39 room 2",
+                             "room_info 34,31 room 5 disabled",
+                             "cargo_crate 36,35 room 5",
+                             "door 39,35 room 5 disabled",
+                             "door 33,35 room 4",
+                             "room_info 49,34 room 6 disabled",
+                             "crew_position 50,35 room 6",
+                             "door 51,35 room 6 disabled",
+                             "door 48,35 room 6 disabled",
+                             "room_info 34,43 room 7 disabled",
+                             "ladder 35,46 room 7",
+                             "door 33,44 room 7 disabled",
+                             "hatch 35,42 room 2",
+                             "room_info 52,34 room 8 disabled",
+                             "door 51,35 room 6",
+                             "room_info 28,43 room 9 disabled",
+                             "door 33,44 room 7 locked",
+                             "room_info 34,37 room 10 disabled",
+                             "objective_zone 36,38 room 10",
+                             "shape objective room 11",
+                             "door 33,38 room 4",
+                             "room_info 40,34 room 11 disabled",
+                             "door 48,35 room 6",
+                             "door 39,35 room 5",
+                             "loot_crate 35,35 room 5",
                          }));
+}
+
+bool IsNamed(const SpawnEntity& record, std::string_view name)
+{
+    return record.pEntity && record.pEntity->definitionName.view() == name;
+}
+
+// Over a few hundred seeds the raid's ships reach every rule of the room layout: hatches joining decks over
+// ladders, connectors, both annexes, the instance room and rooms with open doors. Every door and hatch that
+// stands does so in an opening, and every hatch over or under a ladder.
+TEST_F(SampleShips, RaidsOfManySeedsReachEveryRoomRule)
+{
+    const GeneratorDefinition& raid = EncounterDefinition::GetTable().Find("pirate_raid")->generator;
+    size_t ladderCells = 0, hatches = 0, connectors = 0, bothAnnexes = 0, instanceRooms = 0,
+           openDoorRooms = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        TileMap ship;
+        std::vector<SpawnEntity> records;
+        Random::InitGlobal(seed);
+        LevelGenerator(tilesets).Generate(ship, raid, records);
+        const TileMapLayer& foreground = *ship.GetForegroundLayer();
+        ladderCells += size_t(std::count_if(foreground.cells.begin(), foreground.cells.end(),
+                                            [](uint32_t cell) { return (cell & TileCell::kLadder) != 0; }));
+        for (const SpawnEntity& record : records) {
+            const bool hatch = IsNamed(record, "hatch");
+            if (record.disabled || !(hatch || IsNamed(record, "door")))
+                continue;
+            const iVector2 tile = record.descriptor.tile;
+            EXPECT_EQ(foreground.GetCellWord(tile) & TileCell::kTileIndexMask, 0u)
+                << "seed " << seed << ": a door on a wall at " << tile.x << "," << tile.y;
+            if (!hatch)
+                continue;
+            ++hatches;
+            const auto ladder = [&](int32_t dy) {
+                return (foreground.GetCellWord({tile.x, tile.y + dy}) & TileCell::kLadder) != 0;
+            };
+            EXPECT_TRUE(ladder(-1) || ladder(1))
+                << "seed " << seed << ": a hatch without ladder at " << tile.x << "," << tile.y;
+        }
+        size_t annexes = 0;
+        for (const RoomInfo& room : ship.rooms) {
+            connectors += room.roomType == RoomType::Connector;
+            annexes += room.roomType == RoomType::Annex;
+            instanceRooms += room.roomType == RoomType::InstanceRoom;
+            openDoorRooms += room.openDoors > 0;
+        }
+        bothAnnexes += annexes == size_t(raid.annexCount);
+    }
+    EXPECT_GT(ladderCells, 0u);
+    EXPECT_GT(hatches, 0u);
+    EXPECT_GT(connectors, 0u);
+    EXPECT_GT(bothAnnexes, 0u);
+    EXPECT_GT(instanceRooms, 0u);
+    EXPECT_GT(openDoorRooms, 0u);
 }
 
 TEST_F(SampleShips, OnePatchBar)
