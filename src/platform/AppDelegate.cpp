@@ -13,6 +13,7 @@
 #include "platform/RendererGLES2.h"
 #include "platform/Screenshot.h"
 #include "platform/SystemHandler.h"
+#include "platform/WindowFit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,16 @@ bool HasDisplay()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// The default size, shrunk to the usable area of the first display; a run without a display keeps it,
+// so that its frames are the same everywhere.
+iVector2 DefaultWindowSize()
+{
+    SDL_Rect usable{};
+    if (!HasDisplay() || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return kDefaultWindowSize;
+    return FitWindowSize(kDefaultWindowSize, iVector2(usable.w, usable.h));
 }
 
 void EmitChannel(int32_t channel)
@@ -75,8 +86,9 @@ void AppDelegate::CreateWindow()
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (m_options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m_options.windowSize.x, m_options.windowSize.y, flags);
+    const iVector2 size = m_options.windowSize ? *m_options.windowSize : DefaultWindowSize();
+    m_window =
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (m_window == nullptr)
         throw PlatformError(std::string("The window could not be created: ") + SDL_GetError());
 }

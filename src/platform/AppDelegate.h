@@ -25,8 +25,8 @@ struct ShellOptions
 {
     // The folders and the desktop's services.
     HeadlessHostOptions host;
-    // Points.
-    iVector2 windowSize{1280, 720};
+    // Points; none: the default size, fitted to the display's usable area.
+    std::optional<iVector2> windowSize;
     bool fullscreen = false;
     // A run of this many frames, each of frameTime seconds, then quit; none: real frame times until the
     // player quits.

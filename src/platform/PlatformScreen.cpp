@@ -17,7 +17,7 @@ void Init(const iVector2& pixelSize, bool isPhone)
     // A resized window keeps the virtual resolution the game chose.
     if (previous && previous->hasVirtualResolution && pixelSize.y > 0)
         Screen::SetVirtualResolution(0, fpVector2(previous->width, previous->height), previous->scaleMode,
-                                     previous->extraScale);
+                                     previous->extraScale, previous->minimumWidth);
 }
 
 fpVector2 MapPixelToView(const fpVector2& pixels)

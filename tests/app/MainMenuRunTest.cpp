@@ -26,16 +26,16 @@ bool Dark(const std::vector<int>& p)
     return p[0] < 80 && p[1] < 80 && p[2] < 80;
 }
 
-// The idle button's checker: both of its cells are bluer than the menu's near-black background.
+// The buttons' plain faces are bluer than the menu's black background.
 bool ButtonArt(const std::vector<int>& p)
 {
     return p[2] >= 40;
 }
 
-// The captions are black; the checker's dark cell is not.
+// The captions are black, so their pixels are far darker than the light faces even at a quarter's size.
 bool Caption(const std::vector<int>& p)
 {
-    return p[0] < 24 && p[1] < 24 && p[2] < 24;
+    return p[0] < 64 && p[1] < 64 && p[2] < 64;
 }
 
 bool White(const std::vector<int>& p)
@@ -102,7 +102,7 @@ TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
             title += White(image.At(x, y)) ? 1 : 0;
     EXPECT_GT(title, 20) << "the bar's title";
     for (const int x : {250, 280, 310})
-        EXPECT_TRUE(Near(image.At(x, 250), 0x40, 0x50, 0x60)) << "service button at " << x;
+        EXPECT_TRUE(Near(image.At(x, 250), 0x8f, 0xa5, 0xbb)) << "service button at " << x;
 }
 
 } // namespace

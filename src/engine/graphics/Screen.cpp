@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CheckReleaseError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -77,17 +78,23 @@ void Screen::SetIsPhone(bool phone)
     Table().phone = phone;
 }
 
-void Screen::SetVirtualResolution(int32_t index, const fpVector2& size, int32_t scaleMode, float extraScale)
+void Screen::SetVirtualResolution(int32_t index, const fpVector2& size, int32_t scaleMode, float extraScale,
+                                  float minimumWidth)
 {
     Screen& screen = GetMutable(index);
-    VEK_CHECK(size.x > 0.0f && size.y > 0.0f && extraScale > 0.0f && screen.pixelSize.y > 0,
+    VEK_CHECK(size.x > 0.0f && size.y > 0.0f && extraScale > 0.0f && minimumWidth >= 0.0f &&
+                  screen.pixelSize.y > 0,
               "Invalid virtual resolution for screen " + std::to_string(index));
     screen.width = size.x;
     screen.height = size.y;
     screen.scaleMode = scaleMode;
     screen.extraScale = extraScale;
+    screen.minimumWidth = minimumWidth;
     screen.hasVirtualResolution = true;
-    screen.scale = static_cast<float>(screen.pixelSize.y) / size.y * extraScale;
+    float scale = static_cast<float>(screen.pixelSize.y) / size.y;
+    if (minimumWidth > 0.0f && screen.pixelSize.x > 0)
+        scale = std::min(scale, static_cast<float>(screen.pixelSize.x) / minimumWidth);
+    screen.scale = scale * extraScale;
     const float visibleWidth = static_cast<float>(screen.pixelSize.x) / screen.scale;
     const float visibleHeight = static_cast<float>(screen.pixelSize.y) / screen.scale;
     screen.visibleRect =

@@ -24,6 +24,9 @@ struct Screen
     float scale = 1.0f;
     int32_t scaleMode = 0;
     float extraScale = 1.0f;
+    // The narrowest virtual width shown before the extra scale, 0 for none: a screen narrower than that
+    // aspect is scaled by its width instead, and shows more than the virtual height.
+    float minimumWidth = 0.0f;
     // Set by SetVirtualResolution, so that a new pixel size can keep it.
     bool hasVirtualResolution = false;
 
@@ -52,11 +55,12 @@ struct Screen
     static bool IsPhone();
     static void SetIsPhone(bool phone);
 
-    // Scale modes 0 and 1 both scale by pixel height / virtual height times the extra scale; the visible
-    // rectangle is the screen's pixels in virtual units, centred on the virtual area. Screen 0 also sets
-    // the global pixel size (virtual units per pixel).
+    // Scale modes 0 and 1 both scale by pixel height / virtual height times the extra scale, or by pixel
+    // width / minimum width times the extra scale where that is smaller; the visible rectangle is the
+    // screen's pixels in virtual units, centred on the virtual area. Screen 0 also sets the global pixel
+    // size (virtual units per pixel).
     static void SetVirtualResolution(int32_t index, const fpVector2& size, int32_t scaleMode,
-                                     float extraScale);
+                                     float extraScale, float minimumWidth = 0.0f);
     // 0 until screen 0 has a virtual resolution.
     static float GetGlobalPixelSize();
 };

@@ -12,6 +12,9 @@ constexpr fpVector2 kVirtualResolution(1920.0f, 1080.0f);
 constexpr int32_t kMainScaleMode = 1;
 constexpr int32_t kSecondScaleMode = 0;
 constexpr float kSecondExtraScale = 1.5f;
+// The main menu's logo (640 units) and its button column (420) stay apart down to this width; a narrower
+// window shows the screens scaled by its width instead, with room above and below.
+constexpr float kMainMinimumWidth = 1536.0f;
 
 ConnectionHandle& SafeAreaConnection()
 {
@@ -45,7 +48,8 @@ void ScreenResolution::Apply(float safeAreaScale)
 {
     // A screen without pixels (no window yet) has nothing to scale.
     if (HasPixels(0))
-        Screen::SetVirtualResolution(0, kVirtualResolution, kMainScaleMode, 1.0f - safeAreaScale);
+        Screen::SetVirtualResolution(0, kVirtualResolution, kMainScaleMode, 1.0f - safeAreaScale,
+                                     kMainMinimumWidth);
     if (HasPixels(1))
         Screen::SetVirtualResolution(1, kVirtualResolution, kSecondScaleMode, kSecondExtraScale);
 }

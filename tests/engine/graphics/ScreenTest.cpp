@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(ScreenTest, TheVirtualResolutionScalesByHeightAndCentresTheVisibleRectangle)
+TEST_F(ScreenTest, TheVirtualResolutionScalesByHeightOrByTheMinimumWidthAndCentresTheVisibleRectangle)
 {
     struct Case
     {
@@ -31,6 +31,7 @@ TEST_F(ScreenTest, TheVirtualResolutionScalesByHeightAndCentresTheVisibleRectang
         float extraScale;
         float scale;
         fpRect visible;
+        float minimumWidth = 0.0f;
     };
     const Case cases[] = {
         {{1920, 1080}, 1.0f, 1.0f, {0.0f, 0.0f, 1920.0f, 1080.0f}},
@@ -38,11 +39,17 @@ TEST_F(ScreenTest, TheVirtualResolutionScalesByHeightAndCentresTheVisibleRectang
         {{2560, 1080}, 1.0f, 1.0f, {-320.0f, 0.0f, 2560.0f, 1080.0f}},
         {{1440, 1080}, 1.0f, 1.0f, {240.0f, 0.0f, 1440.0f, 1080.0f}},
         {{1920, 1080}, 0.5f, 0.5f, {-960.0f, -540.0f, 3840.0f, 2160.0f}},
+        // Wide enough: the minimum width changes nothing.
+        {{1280, 720}, 1.0f, 2.0f / 3.0f, {0.0f, 0.0f, 1920.0f, 1080.0f}, 1536.0f},
+        {{1536, 1080}, 1.0f, 1.0f, {192.0f, 0.0f, 1536.0f, 1080.0f}, 1536.0f},
+        // Narrower: scaled by the width, showing more than the virtual height.
+        {{600, 700}, 1.0f, 600.0f / 1536.0f, {192.0f, -356.0f, 1536.0f, 1792.0f}, 1536.0f},
+        {{800, 600}, 0.5f, 800.0f / 1536.0f * 0.5f, {-576.0f, -612.0f, 3072.0f, 2304.0f}, 1536.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pixels.x);
+        SCOPED_TRACE(testing::Message() << c.pixels.x << "x" << c.pixels.y << " at least " << c.minimumWidth);
         Screen::SetScreens({Screen(c.pixels)});
-        Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 1, c.extraScale);
+        Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 1, c.extraScale, c.minimumWidth);
         const Screen& screen = Screen::Get(0);
         EXPECT_FLOAT_EQ(screen.scale, c.scale);
         EXPECT_TRUE(fpVector2(screen.visibleRect.x, screen.visibleRect.y)
@@ -74,6 +81,10 @@ TEST_F(ScreenTest, IndicesNameTheLastScreenAndBadIndicesAreRefused)
     EXPECT_THROW(Screen::Get(2), CheckReleaseError);
     EXPECT_THROW(Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 0, 1.0f), CheckReleaseError)
         << "a screen without pixels";
+    Screen::SetScreens({Screen(iVector2(640, 360))});
+    EXPECT_THROW(Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 0, 1.0f, -1.0f),
+                 CheckReleaseError)
+        << "a negative minimum width";
 }
 
 TEST_F(ScreenTest, ScissorClipsNestInsideEachOtherAndRestoreTheOuterOne)

@@ -1,11 +1,13 @@
 #include "game/menus/Menus.h"
 
 #include "engine/audio/IMusicPlayer.h"
+#include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/BlurScreen.h"
 #include "engine/ui/CompoundButton.h"
+#include "game/definitions/MenuDefinition.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuBackdrop.h"
 #include "game/session/ProfileList.h"
@@ -234,11 +236,28 @@ bool IsLogo(const test::RecordedShape& shape)
     return !shape.fill && Near(shape.quad.position, 323.0f, 440.0f) && Near(shape.quad.size, 640.0f, 200.0f);
 }
 
-// The sample's lower background, 960 x 560, centred on the whole-screen menu.
+// The sample names no lower background (on its one screen it would dim the logo); the test lends it one.
+constexpr const char* kLentBottom = "Textures/Menu/gamepad_info";
+
+// The lent lower background, 480 x 160, centred on the whole-screen menu.
 bool IsBottom(const test::RecordedShape& shape)
 {
-    return !shape.fill && Near(shape.quad.position, 480.0f, 260.0f) && Near(shape.quad.size, 960.0f, 560.0f);
+    return !shape.fill && Near(shape.quad.position, 720.0f, 460.0f) && Near(shape.quad.size, 480.0f, 160.0f);
 }
+
+// The "default" menu definition naming a lower background while it lives.
+class LentBottom
+{
+public:
+    LentBottom() : m_row(MenuDefinition::GetTable().Find("default"))
+    {
+        m_row->BackgroundBottom = const_string_ref(kLentBottom);
+    }
+    ~LentBottom() { m_row->BackgroundBottom = const_string_ref(); }
+
+private:
+    std::shared_ptr<MenuDefinition> m_row;
+};
 
 bool IsDarkening(const test::RecordedShape& shape)
 {
@@ -253,6 +272,8 @@ template <class Test> long IndexOf(const std::vector<test::RecordedShape>& shape
 
 TEST_F(MenusTest, TheDarkeningGoesBehindAModalMenuAndOverTheMenuBehindAPopup)
 {
+    LoadFrontEndDefinitions();
+    const LentBottom lent;
     BlurScreen::Create();
     const struct
     {

@@ -14,8 +14,8 @@ class ScreenResolutionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SettingsHandler::Create().Register("Screen.SafeAreaScale", "", Variant(0.0f), SettingsHandler::kTemporary,
-                                           SettingsHandler::kInternal);
+        SettingsHandler::Create().Register("Screen.SafeAreaScale", "", Variant(0.0f),
+                                           SettingsHandler::kTemporary, SettingsHandler::kInternal);
     }
     void TearDown() override
     {
@@ -60,6 +60,28 @@ TEST_F(ScreenResolutionTest, AResizedWindowKeepsTheVirtualResolution)
     EXPECT_FLOAT_EQ(Screen::Get(0).width, 1920.0f);
     EXPECT_FLOAT_EQ(Screen::Get(0).scale, 1200.0f / 1080.0f);
     EXPECT_EQ(Screen::Get(0).pixelSize.x, 1920);
+}
+
+TEST_F(ScreenResolutionTest, AWindowNarrowerThanTheMenusNeedIsScaledByItsWidthAndStaysSoWhenResized)
+{
+    PlatformScreen::Init(iVector2(1280, 720), false);
+    ScreenResolution::Init();
+    const struct
+    {
+        iVector2 pixels;
+        float visibleWidth;
+    } windows[] = {
+        {{800, 600}, 1536.0f}, {{600, 700}, 1536.0f}, {{1280, 720}, 1920.0f}, {{1920, 1200}, 1728.0f}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.pixels.x);
+        PlatformScreen::Init(window.pixels, false);
+        EXPECT_FLOAT_EQ(Screen::Get(0).visibleRect.width, window.visibleWidth);
+        EXPECT_GE(Screen::Get(0).visibleRect.height, 1080.0f);
+    }
+    PlatformScreen::Init(iVector2(600, 700), false);
+    SettingsHandler::Instance()->Set("Screen.SafeAreaScale", Variant(0.2f));
+    EXPECT_FLOAT_EQ(Screen::Get(0).visibleRect.width * 0.8f, 1536.0f)
+        << "the safe area's margin comes on top of the minimum width";
 }
 
 TEST_F(ScreenResolutionTest, NoScreenOrNoPixelsIsLeftAlone)

@@ -8,6 +8,7 @@
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RenderTarget.h"
+#include "game/session/ScreenResolution.h"
 
 #include "../PopupFixture.h"
 
@@ -19,21 +20,27 @@ namespace vek::test {
 constexpr int kQuarterWidth = 480;
 constexpr int kQuarterHeight = 270;
 
-// The popup fixture on a screen of a quarter of the layout's size.
+// The popup fixture on a screen of a quarter of the layout's size, unless a test asks for another.
 class QuarterScreenFixture : public PopupFixture
 {
 protected:
     void SetUp() override
     {
         PopupFixture::SetUp();
-        Screen::SetScreens({Screen(iVector2(kQuarterWidth, kQuarterHeight))});
-        Screen::SetVirtualResolution(0, fpVector2(1920.0f, 1080.0f), 1, 1.0f);
+        UseScreen(iVector2(kQuarterWidth, kQuarterHeight));
+    }
+
+    // One screen of that many pixels, laid out as the game lays out its main screen.
+    static void UseScreen(const iVector2& pixels)
+    {
+        Screen::SetScreens({Screen(pixels)});
+        ScreenResolution::Apply(0.0f);
     }
 
     // The frame cleared to the packed colour, then drawn by draw through the screen's camera.
     static RgbaImage DrawFrame(uint32_t clearColor, const std::function<void(DrawContext&)>& draw)
     {
-        RenderTarget target(iVector2(kQuarterWidth, kQuarterHeight), kTextureFormatRgba8, 0, false);
+        RenderTarget target(Screen::Get(0).pixelSize, kTextureFormatRgba8, 0, false);
         RenderTarget::Bind(target, true);
         ClearFramebuffer(&target, true, clearColor, false);
         const Camera camera =
