@@ -15,7 +15,7 @@ class LinuxPlatformServices : public IPlatformServices
 {
 public:
     // Reads the settings file at UserDefaultsFile::DefaultPath of the process environment, and removes the
-    // temporaries interrupted writes left in its folder. Made once, at start-up.
+    // temporaries interrupted writes left in its folder. The platform makes it once, at start-up.
     LinuxPlatformServices();
 
     std::string GetPreferredLanguage() const override;
