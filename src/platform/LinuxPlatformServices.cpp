@@ -1,10 +1,12 @@
 #include "platform/LinuxPlatformServices.h"
 
+#include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/LogHandler.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -30,8 +32,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 LinuxPlatformServices::LinuxPlatformServices()
     : m_userDefaults(std::make_shared<UserDefaultsFile>(UserDefaultsFile::DefaultPath(ProcessEnvironment)))
 {
-    if (!m_userDefaults->GetPath().empty())
-        LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo, "Settings file: " + m_userDefaults->GetPath());
+    const std::string& path = m_userDefaults->GetPath();
+    if (path.empty())
+        return;
+    LogHandler::Log(LogChannel::kFiles, LogHandler::kInfo, "Settings file: " + path);
+    // A write of the settings cut short leaves its temporary beside the file; nothing else would remove it.
+    RemoveStaleAtomicWriteTemporaries(std::filesystem::path(path).parent_path().string());
 }
 
 std::string LinuxPlatformServices::GetPreferredLanguage() const

@@ -14,7 +14,8 @@ namespace vek {
 class LinuxPlatformServices : public IPlatformServices
 {
 public:
-    // Reads the settings file at UserDefaultsFile::DefaultPath of the process environment.
+    // Reads the settings file at UserDefaultsFile::DefaultPath of the process environment, and removes the
+    // temporaries interrupted writes left in its folder. The platform makes it once, at start-up.
     LinuxPlatformServices();
 
     std::string GetPreferredLanguage() const override;

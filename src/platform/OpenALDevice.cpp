@@ -2,10 +2,13 @@
 
 #include "engine/foundation/LogHandler.h"
 #include "engine/foundation/SettingsHandler.h"
+#include "platform/AlsaErrorCapture.h"
 
 #include <AL/al.h>
 #include <AL/alext.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 namespace vek {
@@ -19,19 +22,50 @@ void LogAudio(LogHandler::LevelType level, const std::string& message)
     LogHandler::Log(LogChannel::kSystem, level, message);
 }
 
-// Tries the default name, then each name of the NUL-separated list, until one opens.
-ALCdevice* OpenFromList(ALCenum defaultName, ALCenum list)
+// The names already tried: on a machine without a sound card each failed try costs an error line of
+// OpenAL's own on standard error.
+using TriedNames = std::set<std::string, std::less<>>;
+
+// The name the query gives, or "" without one.
+std::string DeviceName(ALCenum query)
 {
-    if (const ALCchar* name = alcGetString(nullptr, defaultName); name && *name) {
-        if (ALCdevice* device = alcOpenDevice(name))
-            return device;
-    }
+    const ALCchar* name = alcGetString(nullptr, query);
+    return name ? name : "";
+}
+
+// Each name of the NUL-separated list not tried yet, until one opens.
+ALCdevice* OpenFromList(ALCenum list, TriedNames& tried)
+{
     const ALCchar* names = alcGetString(nullptr, list);
     for (const ALCchar* name = names; name && *name; name += std::char_traits<char>::length(name) + 1) {
-        if (ALCdevice* device = alcOpenDevice(name))
-            return device;
+        if (tried.insert(name).second)
+            if (ALCdevice* device = alcOpenDevice(name))
+                return device;
     }
     return nullptr;
+}
+
+// After the default device failed: the enumerated devices other than the default, which is that device, and
+// the one already asked for by name.
+ALCdevice* OpenAnyListed(const std::string& namedDevice)
+{
+    TriedNames tried = {namedDevice, DeviceName(ALC_DEFAULT_DEVICE_SPECIFIER)};
+    if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT")) {
+        tried.insert(DeviceName(ALC_DEFAULT_ALL_DEVICES_SPECIFIER));
+        if (ALCdevice* device = OpenFromList(ALC_ALL_DEVICES_SPECIFIER, tried))
+            return device;
+    }
+    return OpenFromList(ALC_DEVICE_SPECIFIER, tried);
+}
+
+// alsa-lib's messages go to the log, unless the machine has no sound card at all: they then only say so
+// at length, and the one warning of a silent game says it for them.
+void ForwardAlsaMessages(const AlsaErrorCapture& capture, bool opened)
+{
+    if (capture.GetMessages().empty() || (!opened && !HasAlsaSoundCard()))
+        return;
+    for (const std::string& message : capture.GetMessages())
+        LogAudio(LogHandler::kWarning, "ALSA: " + message);
 }
 
 std::string OutputDeviceSetting()
@@ -50,7 +84,9 @@ bool AudioDisabled()
 
 bool OpenOpenALDevice(bool logFailure)
 {
-    if (const std::string name = OutputDeviceSetting(); !name.empty()) {
+    const AlsaErrorCapture alsaErrors;
+    const std::string name = OutputDeviceSetting();
+    if (!name.empty()) {
         g_device = alcOpenDevice(name.c_str());
         if (!g_device)
             LogAudio(LogHandler::kWarning,
@@ -58,10 +94,10 @@ bool OpenOpenALDevice(bool logFailure)
     }
     if (!g_device)
         g_device = alcOpenDevice(nullptr);
-    if (!g_device && alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT"))
-        g_device = OpenFromList(ALC_DEFAULT_ALL_DEVICES_SPECIFIER, ALC_ALL_DEVICES_SPECIFIER);
     if (!g_device)
-        g_device = OpenFromList(ALC_DEFAULT_DEVICE_SPECIFIER, ALC_DEVICE_SPECIFIER);
+        g_device = OpenAnyListed(name);
+    if (logFailure || g_device)
+        ForwardAlsaMessages(alsaErrors, g_device != nullptr);
     if (!g_device && logFailure)
         LogAudio(LogHandler::kWarning, "No audio device could be opened: the game runs silent");
     return g_device != nullptr;

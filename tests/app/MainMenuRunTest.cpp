@@ -73,8 +73,9 @@ TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
     EXPECT_GT(logoWhite, 100) << "the logo's word";
     EXPECT_TRUE(Dark(image.At(160, 60))) << "nothing above the logo";
 
-    // Four big idle buttons of 420 x 80 units on the menu column (x 1440): runs of button art down its
-    // centre, each with black text across its middle row, the whole column centred on the screen.
+    // Four big buttons of 420 x 80 units on the menu column (x 1440), the first with the focus: runs of
+    // button art down its centre, each with black text across its middle row, the whole column centred on
+    // the screen.
     const int column = 360;
     std::vector<std::pair<int, int>> runs;
     for (int y = 0; y < kHeight; ++y) {
@@ -85,11 +86,16 @@ TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
             runs.back().second = y;
     }
     ASSERT_EQ(runs.size(), 4u);
-    for (const auto& [top, bottom] : runs) {
+    const auto face = [&](size_t i) { return image.At(column - 40, (runs[i].first + runs[i].second) / 2); };
+    EXPECT_NE(face(0), face(1)) << "the focused button looks apart";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto [top, bottom] = runs[i];
         EXPECT_NEAR(bottom - top + 1, 20, 2) << top;
+        // The focused face is light: every dark pixel on it is the caption's.
+        const auto caption = i == 0 ? Dark : Caption;
         int text = 0;
         for (int x = column - 50; x < column + 50; ++x)
-            text += Caption(image.At(x, (top + bottom) / 2)) ? 1 : 0;
+            text += caption(image.At(x, (top + bottom) / 2)) ? 1 : 0;
         EXPECT_GT(text, 3) << "a caption inside the button at " << top;
         EXPECT_TRUE(Dark(image.At(column - 60, (top + bottom) / 2))) << "the button is 105 pixels wide";
     }

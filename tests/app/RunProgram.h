@@ -42,9 +42,10 @@ inline std::vector<std::string> OffscreenEnvironment(const std::string& folder)
 }
 
 // Runs the program with these arguments, without a shell, in this process's environment or the one
-// given, its errors written to errorsFile when one is named; its exit code, or -1 when it did not exit.
+// given, its errors written to errorsFile and its output to outputFile when they are named; its exit code,
+// or -1 when it did not exit.
 inline int RunProgram(std::vector<std::string> arguments, std::vector<std::string>* environment = nullptr,
-                      const std::string& errorsFile = "")
+                      const std::string& errorsFile = "", const std::string& outputFile = "")
 {
     arguments.insert(arguments.begin(), VEK_HULLBREAKER);
     std::vector<char*> argv;
@@ -61,6 +62,8 @@ inline int RunProgram(std::vector<std::string> arguments, std::vector<std::strin
     posix_spawn_file_actions_init(&actions);
     if (!errorsFile.empty())
         posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
     const int spawned =
         posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environment ? envp.data() : environ);

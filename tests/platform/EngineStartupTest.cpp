@@ -1,4 +1,5 @@
 #include "engine/audio/SoundSystem.h"
+#include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/foundation/FileHandler.h"
 #include "engine/foundation/LocalizationHandler.h"
@@ -285,6 +286,24 @@ TEST_F(EngineStartupTest, StoredVersionOfAnotherBuildIsReplacedAndSettingsRegist
     System::RegisterSettings(m_hooks);
     EXPECT_FLOAT_EQ(settings.GetFloat("MusicVolume"), 0.75f) << "a second registration changes nothing";
     EXPECT_EQ(SettingsHandler::Instance(), &settings);
+}
+
+// A write of the settings or of a save cut short by a kill leaves its temporary beside the file; the next
+// start removes those of both folders, and nothing else.
+TEST_F(EngineStartupTest, TheStartRemovesTheTemporariesOfInterruptedWritesInTheSettingsAndDataFolders)
+{
+    const std::string stale = std::string(kAtomicWriteTemporaryPrefix) + "a1B2c3";
+    m_temp.Write("config/hullbreaker/settings.cfg", "MusicVolume=0.25\n");
+    m_temp.Write("config/hullbreaker/" + stale, "MusicVolume=0.5\n");
+    m_temp.Write("config/hullbreaker/" + stale + "x", "not a temporary");
+    m_temp.Write("data/" + stale, "half a save");
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+
+    EXPECT_FALSE(fs::exists(m_temp / ("config/hullbreaker/" + stale)));
+    EXPECT_FALSE(fs::exists(m_temp / ("data/" + stale)));
+    EXPECT_EQ(m_temp.Read("config/hullbreaker/" + stale + "x"), "not a temporary");
+    EXPECT_FLOAT_EQ(SettingsHandler::Instance()->GetFloat("MusicVolume"), 0.25f);
 }
 
 TEST_F(EngineStartupTest, BrokenSettingsFileEndsTheRunWithItsMessage)

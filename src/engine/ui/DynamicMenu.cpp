@@ -47,6 +47,10 @@ std::shared_ptr<CompoundButton> DynamicMenu::AddButton(const std::string& textId
         button->touchMargin =
             fpVector2(0.0f, static_cast<float>(MenuDefaults::Get().smallScreenDynamicButtonHitPadding));
     AddChild(button);
+    // The menu chose its first focus before any button existed: the first button takes it, so the first
+    // accept press acts on what the player sees.
+    if (buttons.empty())
+        navigation->SetFocus(button);
     return button;
 }
 

@@ -21,7 +21,7 @@ public:
     DynamicMenu(MenuComponents* context, const std::string& file, const std::string& spriteName);
 
     // A child button from the layout set's "button_big" (without art when the set lacks it); the caller
-    // appends it to `buttons`.
+    // appends it to `buttons`. The first one takes the navigation's focus.
     std::shared_ptr<CompoundButton> AddButton(const std::string& textId, std::function<void()> callback);
     virtual void LayoutButtons();
 

@@ -37,7 +37,7 @@ void MainMenu::AddCallbackButton(const std::string& textId, std::function<void()
 
 bool MainMenu::HandleInput(UserInput& input)
 {
-    if (IsClosing() || (m_socialBar && m_socialBar->IsBusy()))
+    if (IsClosing() || (m_socialBar && m_socialBar->SwallowInput(input)))
         return true;
     return DynamicMenu::HandleInput(input);
 }

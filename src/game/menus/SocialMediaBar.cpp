@@ -1,13 +1,17 @@
 #include "game/menus/SocialMediaBar.h"
 
 #include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/LogHandler.h"
 #include "engine/foundation/PlatformServices.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/SystemEvents.h"
+#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/UserInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MenuInput.h"
 #include "game/definitions/MenuDefinition.h"
 
 namespace vek {
@@ -42,7 +46,7 @@ std::string Localized(const char* id)
 
 SocialMediaBar::SocialMediaBar(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
                                Sprite* node)
-    : MenuItem(context, parent, desc, node, 0)
+    : MenuItem(context, parent, desc, node, kNeverFocusable)
 {
     if (Label* title = FindChild<Label>("label_social_hats_title"))
         title->SetTextId("menu_social_hats_title");
@@ -59,9 +63,12 @@ SocialMediaBar::SocialMediaBar(MenuComponents* context, MenuItem* parent, const 
             OnServicePressed(name, link, tick);
         };
     }
-    if (SystemEvents* events = SystemEvents::Instance())
+    if (SystemEvents* events = SystemEvents::Instance()) {
         m_connections.push_back(events->GetChannel(SystemEvents::kDidBecomeActive)
                                     .Connect(this, &SocialMediaBar::OnBecameActive));
+        m_connections.push_back(
+            events->GetChannel(SystemEvents::kWillResignActive).Connect([this] { m_away = IsBusy(); }));
+    }
 }
 
 bool SocialMediaBar::IsClaimed(const std::string& service)
@@ -71,12 +78,34 @@ bool SocialMediaBar::IsClaimed(const std::string& service)
     return settings && settings->Has(key) && settings->GetBool(key);
 }
 
+bool SocialMediaBar::SwallowInput(const UserInput& input)
+{
+    if (m_state == kClaimed && !m_away && (InputHasAnyPress(input) || input.pointer.pressed))
+        OnBecameActive();
+    return IsBusy();
+}
+
+void SocialMediaBar::Update(const UpdateInfo& info)
+{
+    MenuItem::Update(info);
+    if (m_state != kClaimed || m_away)
+        return;
+    m_returnTimer -= info.dt;
+    if (m_returnTimer <= 0.0f)
+        OnBecameActive();
+}
+
 void SocialMediaBar::OnServicePressed(const std::string& service, const std::string& link, MenuItem* tick)
 {
     if (IsBusy())
         return;
+    // Only a page that opened earns the claim, and only then is there a return to wait for.
+    if (!OpenUrl(link)) {
+        LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
+                        "The " + service + " page did not open; nothing is claimed");
+        return;
+    }
     Claim(service, tick);
-    OpenUrl(link);
 }
 
 void SocialMediaBar::Claim(const std::string& service, MenuItem* tick)
@@ -89,6 +118,8 @@ void SocialMediaBar::Claim(const std::string& service, MenuItem* tick)
     settings->Set(key, Variant(1));
     m_claimedTick = tick;
     m_state = kClaimed;
+    m_returnTimer = kReturnTimeout;
+    m_away = false;
     settings->SaveToUserDefaults();
 }
 

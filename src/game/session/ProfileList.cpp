@@ -24,6 +24,15 @@ std::string TwoDigits(int value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
+// The first copy's name that no file holds yet.
+std::string FreeBrokenFileName(int index)
+{
+    int copy = 1;
+    while (FileHandler::FileExists(ProfileList::BrokenFileName(index, copy), kUserRoot))
+        ++copy;
+    return ProfileList::BrokenFileName(index, copy);
+}
+
 } // namespace
 
 std::string ProfileSlot::FormatPlayTime() const
@@ -47,9 +56,9 @@ std::string ProfileList::FileName(int index)
     return "savegame_00" + std::to_string(index) + ".dat";
 }
 
-std::string ProfileList::BrokenFileName(int index)
+std::string ProfileList::BrokenFileName(int index, int copy)
 {
-    return FileName(index) + ".broken";
+    return FileName(index) + (copy > 1 ? "." + std::to_string(copy) : std::string()) + ".broken";
 }
 
 int ProfileList::IndexOfFileName(const std::string& fileName)
@@ -103,7 +112,7 @@ bool ProfileList::EraseProfile(int index)
     if (FileHandler::FileExists(name, kUserRoot)) {
         // A broken file is kept aside: it may still be worth recovering.
         erased = slot.readable ? FileHandler::DeleteFile(name, kUserRoot)
-                               : FileHandler::RenameFile(name, BrokenFileName(index), kUserRoot);
+                               : FileHandler::RenameFile(name, FreeBrokenFileName(index), kUserRoot);
     }
     FileHandler::GetSaveResult();
     if (!erased) {

@@ -30,8 +30,9 @@ public:
 
     // "savegame_000.dat" to "savegame_002.dat".
     static std::string FileName(int index);
-    // Where an erased broken file is kept.
-    static std::string BrokenFileName(int index);
+    // The names an erased broken file is kept under, the first free one taken: copy 1 is
+    // "savegame_00N.dat.broken", copy n "savegame_00N.dat.<n>.broken", so an earlier one stays.
+    static std::string BrokenFileName(int index, int copy);
     // The index of a profile's file name; -1 for any other name.
     static int IndexOfFileName(const std::string& fileName);
 

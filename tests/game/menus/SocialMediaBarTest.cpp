@@ -6,6 +6,7 @@
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/SystemEvents.h"
+#include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CompoundButton.h"
 #include "game/definitions/MenuDefinition.h"
@@ -24,7 +25,7 @@ const char* const kTwitter = "https://example.org/hullbreaker/microblog";
 const char* const kYoutube = "https://example.org/hullbreaker/videos";
 const char* const kFacebook = "https://example.org/hullbreaker/community";
 
-// Records the links it is asked to open and opens none.
+// Records the links it is asked to open and opens none; says they opened unless told to fail.
 class LinkRecorder : public IPlatformServices
 {
 public:
@@ -32,11 +33,12 @@ public:
     bool OpenUrl(const std::string& url) override
     {
         links.push_back(url);
-        return true;
+        return opens;
     }
     std::shared_ptr<IUserDefaults> GetUserDefaults() override { return nullptr; }
 
     std::vector<std::string> links;
+    bool opens = true;
 };
 
 class SocialMediaBarTest : public test::MainMenuFixture
@@ -75,6 +77,21 @@ protected:
     {
         SystemEvents::Instance()->GetChannel(SystemEvents::kDidBecomeActive).Emit();
     }
+    static void ResignActive()
+    {
+        SystemEvents::Instance()->GetChannel(SystemEvents::kWillResignActive).Emit();
+    }
+    void Run(float seconds)
+    {
+        UpdateInfo info;
+        info.dt = 0.1f;
+        for (float t = 0.0f; t < seconds; t += info.dt)
+            m_mainMenu->Update(info);
+    }
+    fpVector2 ButtonCentre(const char* name) const
+    {
+        return Centre(m_mainMenu->GetSocialBar()->FindChildByName(name)->GetScreenRect());
+    }
 
     std::shared_ptr<LinkRecorder> m_platform = std::make_shared<LinkRecorder>();
     MenuDefinition m_options;
@@ -95,16 +112,73 @@ TEST_F(SocialMediaBarTest, AFirstPressClaimsOpensThePageAndThanksOnlyOnceThePlay
 
     Press(bar, "button_youtube");
     EXPECT_EQ(m_platform->links.size(), 1u) << "presses while busy do nothing";
-    EXPECT_TRUE(TapAt(*m_mainMenu, Centre(m_mainMenu->buttons[0]->GetScreenRect())))
-        << "the menu swallows input";
 
     BecomeActive();
     EXPECT_TRUE(TickShown(bar, "panel_twittercheck"));
     ASSERT_EQ(GetPopupStack().size(), 1u);
     EXPECT_EQ(bar.GetState(), SocialMediaBar::kPopupOpen);
+    int starts = 0;
+    m_mainMenu->OnStart = [&starts] { ++starts; };
+    EXPECT_TRUE(TapAt(*m_mainMenu, Centre(m_mainMenu->buttons[0]->GetScreenRect())));
+    EXPECT_EQ(starts, 0) << "the menu swallows input while the popup is open";
 
     GetPopupStack().front()->Close();
     EXPECT_FALSE(bar.IsBusy());
+}
+
+// A browser on the desktop may open behind the game or fail later on, and the game never loses the focus:
+// the player's next press, or a few seconds, end the wait, and only the game's return while it is away.
+TEST_F(SocialMediaBarTest, WithoutLosingTheFocusTheWaitEndsOnTheNextPressOrAfterAFewSeconds)
+{
+    SocialMediaBar& bar = MakeBar();
+    int starts = 0;
+    m_mainMenu->OnStart = [&starts] { ++starts; };
+
+    TapAt(*m_mainMenu, ButtonCentre("button_twitter"));
+    ASSERT_EQ(bar.GetState(), SocialMediaBar::kClaimed);
+    EXPECT_TRUE(TapAt(*m_mainMenu, Centre(m_mainMenu->buttons[0]->GetScreenRect())));
+    EXPECT_EQ(starts, 0) << "the press that ends the wait is swallowed";
+    EXPECT_EQ(bar.GetState(), SocialMediaBar::kPopupOpen);
+    EXPECT_TRUE(TickShown(bar, "panel_twittercheck"));
+    GetPopupStack().front()->Close();
+
+    Press(bar, "button_youtube");
+    Run(SocialMediaBar::kReturnTimeout - 0.5f);
+    EXPECT_EQ(bar.GetState(), SocialMediaBar::kClaimed);
+    Run(1.0f);
+    EXPECT_EQ(bar.GetState(), SocialMediaBar::kPopupOpen);
+    EXPECT_TRUE(TickShown(bar, "panel_youtubecheck"));
+    GetPopupStack().front()->Close();
+
+    Press(bar, "button_facebook");
+    ResignActive();
+    Run(SocialMediaBar::kReturnTimeout * 3.0f);
+    EXPECT_EQ(bar.GetState(), SocialMediaBar::kClaimed) << "the page took the focus: the game waits for it";
+    EXPECT_FALSE(TickShown(bar, "panel_facebookcheck"));
+    BecomeActive();
+    EXPECT_EQ(bar.GetState(), SocialMediaBar::kPopupOpen);
+    EXPECT_TRUE(TickShown(bar, "panel_facebookcheck"));
+}
+
+TEST_F(SocialMediaBarTest, APageThatDoesNotOpenClaimsNothingAndLeavesTheMenuFree)
+{
+    m_platform->opens = false;
+    m_options.MainMenuExit = true;
+    SocialMediaBar& bar = MakeBar();
+    int exits = 0;
+    m_mainMenu->OnExit = [&exits] { ++exits; };
+
+    EXPECT_TRUE(TapAt(*m_mainMenu, ButtonCentre("button_twitter")));
+    EXPECT_EQ(m_platform->links, std::vector<std::string>{kTwitter});
+    EXPECT_FALSE(bar.IsBusy());
+    EXPECT_FALSE(SettingsHandler::Instance()->GetBool("FollowClaim.Twitter")) << "no reward for it";
+    EXPECT_FALSE(TickShown(bar, "panel_twittercheck"));
+    EXPECT_TRUE(m_log.Has({"The Twitter page did not open"}));
+
+    TapAt(*m_mainMenu, Centre(m_mainMenu->buttons.back()->GetScreenRect()));
+    EXPECT_EQ(exits, 1);
+    BecomeActive();
+    EXPECT_TRUE(GetPopupStack().empty());
 }
 
 TEST_F(SocialMediaBarTest, AClaimedServiceOnlyOpensItsPageAndAnIdleReturnShowsNothing)

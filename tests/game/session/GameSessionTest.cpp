@@ -1,3 +1,4 @@
+#include "game/session/GameSession.h"
 #include "engine/foundation/DefinitionTableBase.h"
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
@@ -5,7 +6,6 @@
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
-#include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 
 #include "../../support/ArchiveBytes.h"
@@ -23,10 +23,7 @@ namespace {
 class GameSessionTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::LoadSampleDefinitions();
-    }
+    static void SetUpTestSuite() { test::LoadSampleDefinitions(); }
 
     std::shared_ptr<Persistent> persistent = std::make_shared<Persistent>();
     GameSession session{persistent};
@@ -39,6 +36,7 @@ struct RecordBytes
     std::function<void(OutputArchive&)> trigger = [](OutputArchive& out) { out.WriteByte(0); };
     std::string oldLocationText = "Bridge";
     uint8_t playbackMode = 1;
+    uint8_t playbackDone = 1;
     uint8_t gameState = 1;
     bool withTime = true;
 
@@ -55,7 +53,7 @@ struct RecordBytes
             out.WriteRaw(2.0f);
             out.WriteRaw(0.5f);
             out.WriteByte(playbackMode);
-            out.WriteBool(true);
+            out.WriteByte(playbackDone);
             out.WriteRaw(0.8f);
             out.WriteByte(gameState);
             if (withTime)
@@ -277,17 +275,21 @@ TEST_F(GameSessionTest, BadRecordsFailWithTheirMessages)
     } cases[] = {
         {"version 2", record([](RecordBytes& r) { r.version = 2; }), "Invalid version"},
         {"playback mode 2", record([](RecordBytes& r) { r.playbackMode = 2; }), "Invalid PlaybackMode"},
+        // The done flag is read before the mode is checked.
+        {"playback mode 2, done 2", record([](RecordBytes& r) {
+             r.playbackMode = 2;
+             r.playbackDone = 2;
+         }),
+         "Invalid bool value"},
         {"game state 3", record([](RecordBytes& r) { r.gameState = 3; }), "Invalid GameState"},
         {"game state 255", record([](RecordBytes& r) { r.gameState = 255; }), "Invalid GameState"},
         // The state is checked only once the whole record is read.
-        {"game state 3, short",
-         record([](RecordBytes& r) {
+        {"game state 3, short", record([](RecordBytes& r) {
              r.gameState = 3;
              r.withTime = false;
          }),
          "Unexpected end of stream"},
-        {"trigger bool 2",
-         record([](RecordBytes& r) {
+        {"trigger bool 2", record([](RecordBytes& r) {
              r.trigger = [](OutputArchive& out) {
                  out.WriteByte(1);
                  out.WriteVarint(0);
@@ -298,8 +300,7 @@ TEST_F(GameSessionTest, BadRecordsFailWithTheirMessages)
              };
          }),
          "Invalid bool value"},
-        {"trigger version 1",
-         record([](RecordBytes& r) {
+        {"trigger version 1", record([](RecordBytes& r) {
              r.trigger = [](OutputArchive& out) {
                  out.WriteByte(1);
                  out.WriteVarint(1);
@@ -331,38 +332,34 @@ TEST_F(GameSessionTest, TriggerIsASharedObjectEntry)
         bool hasTrigger;
     } cases[] = {
         {"tag 0", withTrigger([](OutputArchive& out) { out.WriteByte(0); }), "(no error)", false},
-        {"tag 1",
-         withTrigger([](OutputArchive& out) {
+        {"tag 1", withTrigger([](OutputArchive& out) {
              out.WriteByte(1);
              WriteTrigger(out, "ambush");
          }),
          "(no error)", true},
-        {"tag 2",
-         withTrigger([](OutputArchive& out) {
+        {"tag 2", withTrigger([](OutputArchive& out) {
              out.WriteByte(2);
              out.WriteVarint(1);
              WriteTrigger(out, "ambush");
          }),
          "(no error)", true},
-        {"tag 2, id 0",
-         withTrigger([](OutputArchive& out) {
+        {"tag 2, id 0", withTrigger([](OutputArchive& out) {
              out.WriteByte(2);
              out.WriteVarint(0);
          }),
          "Null id", false},
-        {"tag 2, id 2",
-         withTrigger([](OutputArchive& out) {
+        {"tag 2, id 2", withTrigger([](OutputArchive& out) {
              out.WriteByte(2);
              out.WriteVarint(2);
          }),
          "Out of sequence id for smart object", false},
-        {"tag 3 before any object",
-         withTrigger([](OutputArchive& out) {
+        {"tag 3 before any object", withTrigger([](OutputArchive& out) {
              out.WriteByte(3);
              out.WriteVarint(1);
          }),
          "Id out of range for smart object", false},
-        {"tag 4", withTrigger([](OutputArchive& out) { out.WriteByte(4); }), "Invalid smart object type", false},
+        {"tag 4", withTrigger([](OutputArchive& out) { out.WriteByte(4); }), "Invalid smart object type",
+         false},
     };
     for (const auto& c : cases) {
         GameSession read(persistent);

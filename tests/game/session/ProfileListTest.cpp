@@ -1,5 +1,6 @@
 #include "SaveFileSupport.h"
 
+#include "engine/foundation/AtomicFileWrite.h"
 #include "engine/foundation/CheckReleaseError.h"
 #include "engine/graphics/TextureHandler.h"
 #include "engine/runtime/NotificationQueue.h"
@@ -17,10 +18,16 @@ namespace {
 TEST(ProfileList, PlayTimesShowHoursMinutesAndSeconds)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "00:00:00"},          {59.9, "00:00:59"},
-        {3725.0, "01:02:05"},       {40000.0, "11:06:40"},
-        {360000.0, "100:00:00"},    {-5.0, "00:00:00"},
-        {std::nan(""), "00:00:00"}, {std::numeric_limits<double>::infinity(), "00:00:00"},
+        {0.0, "00:00:00"},
+        {59.9, "00:00:59"},
+        {3725.0, "01:02:05"},
+        {40000.0, "11:06:40"},
+        // Minutes and seconds come from the 32-bit float the slot shows, which rounds this to a whole day.
+        {86399.999, "23:00:00"},
+        {360000.0, "100:00:00"},
+        {-5.0, "00:00:00"},
+        {std::nan(""), "00:00:00"},
+        {std::numeric_limits<double>::infinity(), "00:00:00"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(FormatPlayTime(seconds), text) << seconds;
@@ -106,14 +113,37 @@ TEST_F(SaveFileTest, ErasingDeletesAGoodFileAndKeepsABrokenOneAside)
     EXPECT_TRUE(profiles.GetSlot(2).IsReadable());
 
     EXPECT_TRUE(profiles.EraseProfile(0)); // no file: the slot is reset all the same
-    // A file that cannot be removed is reported.
-    std::filesystem::create_directories(FileHandler::GetFullPath("savegame_000.dat", 1));
+    // A file that cannot be moved aside is reported: a folder in the slot's place (unreadable) cannot take
+    // the place of a link to nothing, whose name counts as free.
+    std::filesystem::create_directories(FileHandler::GetFullPath("savegame_000.dat/inside", 1));
+    std::filesystem::create_symlink("nowhere", FileHandler::GetFullPath("savegame_000.dat.broken", 1));
     profiles.Refresh();
     ASSERT_FALSE(profiles.GetSlot(0).IsReadable());
-    std::filesystem::create_directories(FileHandler::GetFullPath("savegame_000.dat.broken/inside", 1));
     EXPECT_FALSE(profiles.EraseProfile(0));
     EXPECT_FALSE(profiles.GetSlot(0).IsReadable());
     EXPECT_TRUE(Logged("Could not erase profile file 'savegame_000.dat'"));
+}
+
+TEST_F(SaveFileTest, EachErasedBrokenFileOfASlotIsKeptUnderAFreeName)
+{
+    Campaign campaign;
+    const std::vector<uint8_t> good = BytesOfSave(SaveFile::Build(campaign.Owners()));
+    ProfileList profiles;
+    // Three broken campaigns in turn, each cut shorter than the one before.
+    for (size_t cut = 1; cut <= 3; ++cut) {
+        PutUserFile(ProfileList::FileName(1),
+                    std::vector<uint8_t>(good.begin(), good.end() - ptrdiff_t(cut)));
+        profiles.Refresh();
+        ASSERT_FALSE(profiles.GetSlot(1).IsReadable()) << cut;
+        ASSERT_TRUE(profiles.EraseProfile(1)) << cut;
+    }
+    EXPECT_EQ(ProfileList::BrokenFileName(1, 1), "savegame_001.dat.broken");
+    EXPECT_EQ(ProfileList::BrokenFileName(1, 3), "savegame_001.dat.3.broken");
+    for (size_t copy = 1; copy <= 3; ++copy)
+        EXPECT_EQ(UserFile(ProfileList::BrokenFileName(1, int(copy))),
+                  std::vector<uint8_t>(good.begin(), good.end() - ptrdiff_t(copy)))
+            << "copy " << copy;
+    EXPECT_FALSE(FileHandler::FileExists(ProfileList::FileName(1), 1));
 }
 
 TEST_F(SaveFileTest, TheSaveSettingMustNameAProfileFile)
@@ -152,6 +182,9 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePendingSaveAndShowsOnePopup)
     EXPECT_EQ(notices.saved, 0);
     EXPECT_EQ(profiles.GetCurrentSlot().header.RoundsPlayed, 0);
     EXPECT_TRUE(Logged("Could not write save file 'savegame_000.dat'"));
+    for (const auto& entry : std::filesystem::directory_iterator(FileHandler::GetFullPath("", 1)))
+        EXPECT_FALSE(IsAtomicWriteTemporary(entry.path().filename().string()))
+            << entry.path() << ": the failed writes leave no temporary";
 
     std::filesystem::remove_all(FileHandler::GetFullPath("savegame_000.dat", 1));
     EXPECT_TRUE(notices.writer.WritePending("savegame_000.dat", profiles, *campaign.persistent));

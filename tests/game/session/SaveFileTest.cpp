@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace vek::test {
 namespace {
@@ -24,6 +26,19 @@ std::string EnvelopeError(const std::vector<uint8_t>& bytes, uint32_t* formatVer
         return error.what();
     }
     return "(no error)";
+}
+
+// What the process has read through the read calls so far ("rchar" of /proc/self/io).
+uint64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "/proc/self/io has no rchar";
+    return 0;
 }
 
 void StoreChecksum(std::vector<uint8_t>& bytes, size_t from)
@@ -151,7 +166,9 @@ TEST_F(SaveFileTest, MissingAndOversizedFilesAreRefused)
     PutUserFile("savegame_000.dat", {1});
     std::filesystem::resize_file(FileHandler::GetFullPath("savegame_000.dat", 1),
                                  SaveFile::kMaxFileBytes + 1);
+    const uint64_t readBefore = BytesReadByThisProcess();
     EXPECT_EQ(SaveFile::LoadGame(campaign.Owners(), "savegame_000.dat"), "Save file too large");
+    EXPECT_LT(BytesReadByThisProcess() - readBefore, SaveFile::kMaxFileBytes / 2) << "refused unread";
 }
 
 TEST_F(SaveFileTest, OnlyAnOlderMinorVersionIsUpgraded)
@@ -219,7 +236,8 @@ struct OpaqueRecord : SaveRecord
 // A fuzz input whose pickup decks, once refilled, are written in another order than they were read.
 TEST_F(SaveFileTest, AFileWithAnUnnamedPickupDeckLoadsAndSavesBack)
 {
-    std::ifstream in(std::string(VEK_SOURCE_DIR) + "/fuzz/seeds/save_file/decks_in_hash_order", std::ios::binary);
+    std::ifstream in(std::string(VEK_SOURCE_DIR) + "/fuzz/seeds/save_file/decks_in_hash_order",
+                     std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(bytes.size(), 5u);
     StoreChecksum(bytes, 5);
