@@ -105,7 +105,7 @@ BENCHMARK_CAPTURE(VarintRead, uniform, Mix::Uniform, ReadAtOneSite);
 BENCHMARK_CAPTURE(VarintRead, mostly_one_byte, Mix::MostlyOneByte, ReadAtOneSite);
 BENCHMARK_CAPTURE(VarintRead, record_fields, Mix::RecordFields, ReadByField);
 
-// The floor both varint loops are measured against: copying the same encoded bytes.
+// The floor the varint loops are measured against: copying the uniform mix's encoded bytes.
 void MemcpySameBytes(benchmark::State& state)
 {
     const vek::OutputArchive out = Encoded();

@@ -7,6 +7,7 @@
 #include "engine/foundation/InputArchive.h"
 #include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/Random.h"
+#include "engine/runtime/SystemComponents.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"
 #include "game/definitions/EncounterDefinition.h"
@@ -15,6 +16,7 @@
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 #include "game/session/SaveFile.h"
+#include "game/space/SpaceGame.h"
 #include "game/world/Actor.h"
 #include "game/world/Door.h"
 #include "game/world/EntityList.h"
@@ -33,15 +35,6 @@
 #include <vector>
 
 namespace {
-
-// The space game's record stands in as an empty run of bytes.
-struct BulkRecord : vek::SaveRecord
-{
-    std::vector<uint8_t> bytes;
-
-    void Save(vek::OutputArchive& out) const override { out.WritePodVector(bytes); }
-    void Load(vek::InputArchive& in) override { in.ReadPodVector(bytes); }
-};
 
 // The entity a generated ship's spawn record stands for, as the ship setup would make it.
 std::unique_ptr<vek::Entity> MakeSpawned(const vek::SpawnEntity& spawn)
@@ -112,15 +105,17 @@ struct Campaign
         persistent = std::make_shared<vek::Persistent>();
         persistent->Difficulty = "Regular";
         session = std::make_unique<vek::GameSession>(persistent);
+        space = std::make_unique<vek::SpaceGame>(components, *session);
         battle = std::make_unique<BattleRecord>(*session);
     }
 
-    vek::SaveFileOwners Owners() { return {*persistent, *session, space, *battle}; }
+    vek::SaveFileOwners Owners() { return {*persistent, *session, *space, *battle}; }
 
     vek::test::SampleBundle bundle;
+    vek::SystemComponents components;
     std::shared_ptr<vek::Persistent> persistent;
     std::unique_ptr<vek::GameSession> session;
-    BulkRecord space;
+    std::unique_ptr<vek::SpaceGame> space;
     std::unique_ptr<BattleRecord> battle;
 };
 
@@ -158,6 +153,7 @@ void ReadSave(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations() * size));
     state.counters["bytes"] = double(size);
+    state.counters["entities"] = double(campaign.battle->entities.size());
 }
 BENCHMARK(ReadSave);
 
