@@ -14,19 +14,23 @@ enum class Mix
     // Values of one to five bytes in equal parts.
     Uniform,
     // Save-like: 80 % one-byte values (flags, small counts, versions), the rest ids and sizes of up to
-    // five bytes.
+    // five bytes, in random order.
     MostlyOneByte,
+    // The same share laid out as records hold it: of every five fields the first four are one byte and
+    // the fifth is an id or size.
+    RecordFields,
 };
+
+constexpr size_t kRecordFields = 5;
 
 std::vector<uint64_t> SampleValues(Mix mix)
 {
     std::mt19937_64 random(7);
     std::vector<uint64_t> values(1 << 16);
-    for (uint64_t& value : values) {
-        if (mix == Mix::MostlyOneByte && random() % 5 != 0)
-            value = random() % 128;
-        else
-            value = random() >> (random() % 29 + 29);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool oneByte = (mix == Mix::MostlyOneByte && random() % 5 != 0) ||
+                             (mix == Mix::RecordFields && i % kRecordFields != kRecordFields - 1);
+        values[i] = oneByte ? random() % 128 : random() >> (random() % 29 + 29);
     }
     return values;
 }
@@ -35,7 +39,8 @@ const std::vector<uint64_t>& Values(Mix mix = Mix::Uniform)
 {
     static const std::vector<uint64_t> uniform = SampleValues(Mix::Uniform);
     static const std::vector<uint64_t> mostlyOneByte = SampleValues(Mix::MostlyOneByte);
-    return mix == Mix::Uniform ? uniform : mostlyOneByte;
+    static const std::vector<uint64_t> recordFields = SampleValues(Mix::RecordFields);
+    return mix == Mix::Uniform ? uniform : mix == Mix::MostlyOneByte ? mostlyOneByte : recordFields;
 }
 
 vek::OutputArchive Encoded(Mix mix = Mix::Uniform)
@@ -60,7 +65,31 @@ void VarintWrite(benchmark::State& state)
 }
 BENCHMARK(VarintWrite);
 
-void VarintRead(benchmark::State& state, Mix mix)
+// Every value through one call site, whose branch on the length sees the values in their random order.
+uint64_t ReadAtOneSite(vek::InputArchive& in, size_t count)
+{
+    uint64_t sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += in.ReadVarint();
+    return sum;
+}
+
+// As a record's Load reads: each field at its own call site, whose branch sees that field's lengths only.
+uint64_t ReadByField(vek::InputArchive& in, size_t count)
+{
+    static_assert(kRecordFields == 5);
+    uint64_t sum = 0;
+    for (size_t i = 0; i + kRecordFields <= count; i += kRecordFields) {
+        sum += in.ReadVarint(); // a version
+        sum += in.ReadVarint(); // a flag byte
+        sum += in.ReadVarint(); // a small count
+        sum += in.ReadVarint(); // a name's length
+        sum += in.ReadVarint(); // an id or a size
+    }
+    return sum;
+}
+
+void VarintRead(benchmark::State& state, Mix mix, uint64_t (*read)(vek::InputArchive&, size_t))
 {
     vek::OutputArchive out = Encoded(mix);
     const size_t size = out.Size();
@@ -68,17 +97,15 @@ void VarintRead(benchmark::State& state, Mix mix)
     const auto block = out.Buffer().MakeShared();
     for (auto _ : state) {
         vek::InputArchive in(block, size);
-        uint64_t sum = 0;
-        for (size_t i = 0; i < count; ++i)
-            sum += in.ReadVarint();
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(read(in, count));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK_CAPTURE(VarintRead, uniform, Mix::Uniform);
-BENCHMARK_CAPTURE(VarintRead, mostly_one_byte, Mix::MostlyOneByte);
+BENCHMARK_CAPTURE(VarintRead, uniform, Mix::Uniform, ReadAtOneSite);
+BENCHMARK_CAPTURE(VarintRead, mostly_one_byte, Mix::MostlyOneByte, ReadAtOneSite);
+BENCHMARK_CAPTURE(VarintRead, record_fields, Mix::RecordFields, ReadByField);
 
-// The floor both varint loops are measured against: copying the same encoded bytes.
+// The floor the varint loops are measured against: copying the uniform mix's encoded bytes.
 void MemcpySameBytes(benchmark::State& state)
 {
     const vek::OutputArchive out = Encoded();

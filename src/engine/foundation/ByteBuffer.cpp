@@ -114,18 +114,6 @@ std::shared_ptr<const uint8_t[]> ByteBuffer::MakeShared()
     return std::shared_ptr<const uint8_t[]>(m_shared, m_data);
 }
 
-bool ByteBuffer::TryRead(void* destination, size_t count)
-{
-    if (m_error || count > m_size - m_position) {
-        m_error = true;
-        return false;
-    }
-    if (count > 0)
-        std::memcpy(destination, m_data + m_position, count);
-    m_position += count;
-    return true;
-}
-
 void ByteBuffer::Advance(size_t count)
 {
     VEK_CHECK(count <= m_size - m_position, "ByteBuffer: advance past the end");

@@ -54,8 +54,20 @@ public:
     void SetError() { m_error = true; }
 
     // Copies `count` bytes from the read position and advances; false (and the error flag set, the
-    // destination untouched) when the flag was already set or the bytes are not there.
-    bool TryRead(void* destination, size_t count);
+    // destination untouched) when the flag was already set or the bytes are not there. Inline, so that a
+    // fixed count copies as one move.
+    bool TryRead(void* destination, size_t count)
+    {
+        if (m_error || count > m_size - m_position) {
+            m_error = true;
+            return false;
+        }
+        // An empty view may hold a null pointer, which memcpy must never see.
+        if (count > 0)
+            std::memcpy(destination, m_data + m_position, count);
+        m_position += count;
+        return true;
+    }
     // Moves the read position over `count` bytes the caller has consumed from Data() + Position().
     void Advance(size_t count);
     // Advance for a caller that has checked `count <= Remaining()` itself.

@@ -1,6 +1,5 @@
 #include "engine/foundation/InputArchive.h"
 
-#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -11,15 +10,6 @@ namespace {
 bool ContainsNull(const char* text, size_t length)
 {
     return length != 0 && std::memchr(text, '\0', length) != nullptr;
-}
-
-// The low 7 bits of each byte of `bytes`, packed together from the lowest byte up.
-uint64_t PackSevenBitGroups(uint64_t bytes)
-{
-    bytes &= 0x7F7F7F7F7F7F7F7Fu;
-    bytes = ((bytes & 0x7F007F007F007F00u) >> 1) | (bytes & 0x007F007F007F007Fu);
-    bytes = ((bytes & 0x3FFF00003FFF0000u) >> 2) | (bytes & 0x00003FFF00003FFFu);
-    return ((bytes & 0x0FFFFFFF00000000u) >> 4) | (bytes & 0x000000000FFFFFFFu);
 }
 
 } // namespace
@@ -42,25 +32,12 @@ void InputArchive::FailEndOfStream()
     Fail("Unexpected end of stream");
 }
 
-uint64_t InputArchive::ReadLongVarint()
+uint64_t InputArchive::ReadVarintByteByByte()
 {
     if (m_buffer.HasError())
         FailEndOfStream();
     const uint8_t* bytes = m_buffer.Data() + m_buffer.Position();
     const size_t available = m_buffer.Remaining();
-    if constexpr (std::endian::native == std::endian::little) {
-        // One 8-byte load holds every value of up to 56 bits; a clear top bit ends the value.
-        if (available >= 8) {
-            uint64_t word;
-            std::memcpy(&word, bytes, 8);
-            const uint64_t ends = ~word & 0x8080808080808080u;
-            if (ends != 0) {
-                m_buffer.SkipUnchecked(static_cast<size_t>(std::countr_zero(ends)) / 8 + 1);
-                return PackSevenBitGroups(word & (ends ^ (ends - 1)));
-            }
-        }
-    }
-    // Byte by byte near the end of the data and for values of nine or ten bytes.
     size_t used = 0;
     const auto nextByte = [&]() -> uint64_t {
         if (used == available)
@@ -84,26 +61,6 @@ uint32_t InputArchive::ReadVersion(uint32_t newestKnown)
     const uint64_t version = ReadVarint();
     Check(version <= newestKnown, "Invalid version");
     return static_cast<uint32_t>(version);
-}
-
-uint8_t InputArchive::ReadByte()
-{
-    uint8_t value = 0;
-    ReadBytes(&value, 1);
-    return value;
-}
-
-bool InputArchive::ReadBool()
-{
-    const uint8_t byte = ReadByte();
-    Check(byte < 2, "Invalid bool value");
-    return (byte & 1) != 0;
-}
-
-void InputArchive::ReadBytes(void* destination, size_t count)
-{
-    if (!m_buffer.TryRead(destination, count))
-        FailEndOfStream();
 }
 
 std::string InputArchive::ReadString()

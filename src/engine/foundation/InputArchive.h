@@ -3,7 +3,9 @@
 #include "engine/foundation/ByteBuffer.h"
 #include "engine/foundation/const_string_ref.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,25 +42,38 @@ public:
     ByteBuffer& Buffer() { return m_buffer; }
     const ByteBuffer& Buffer() const { return m_buffer; }
 
-    // One-byte values, most of an archive's reads, inline; the rest, and every fault, in ReadLongVarint.
+    // Inline with one 8-byte load (the archives are little-endian, as ByteBuffer asserts), so that a
+    // record's reads keep the read position in a register: one-byte values, most of an archive's reads,
+    // first; values of up to eight bytes then take their length from the first clear top bit. Near the end
+    // of the data, values of nine or ten bytes and every fault go byte by byte.
     uint64_t ReadVarint()
     {
-        const size_t remaining = m_buffer.Remaining();
-        if (!m_buffer.HasError() && remaining != 0) {
-            const uint8_t* bytes = m_buffer.Data() + m_buffer.Position();
-            if (bytes[0] < 0x80) {
+        if (!m_buffer.HasError() && m_buffer.Remaining() >= 8) {
+            uint64_t word;
+            std::memcpy(&word, m_buffer.Data() + m_buffer.Position(), 8);
+            if ((word & 0x80) == 0) [[likely]] {
                 m_buffer.SkipUnchecked(1);
-                return bytes[0];
+                return word & 0x7F;
+            }
+            const uint64_t ends = ~word & 0x8080808080808080u;
+            if (ends != 0) {
+                m_buffer.SkipUnchecked(static_cast<size_t>(std::countr_zero(ends)) / 8 + 1);
+                return PackSevenBitGroups(word & (ends ^ (ends - 1)));
             }
         }
-        return ReadLongVarint();
+        return ReadVarintByteByByte();
     }
     // A record's version; newer than `newestKnown` is "Invalid version".
     uint32_t ReadVersion(uint32_t newestKnown);
-    uint8_t ReadByte();
+    uint8_t ReadByte() { return ReadRawValue<uint8_t>(); }
     // One byte widened; the record checks the range with its own message.
     uint32_t ReadU8() { return ReadByte(); }
-    bool ReadBool();
+    bool ReadBool()
+    {
+        const uint8_t byte = ReadByte();
+        Check(byte < 2, "Invalid bool value");
+        return byte != 0;
+    }
 
     template <typename T> void ReadRaw32(T& target)
     {
@@ -78,7 +93,12 @@ public:
     int32_t ReadInt32() { return ReadRawValue<int32_t>(); }
     uint32_t ReadUInt32() { return ReadRawValue<uint32_t>(); }
     float ReadFloat() { return ReadRawValue<float>(); }
-    void ReadBytes(void* destination, size_t count);
+    // Inline, so that a fixed count copies as one move.
+    void ReadBytes(void* destination, size_t count)
+    {
+        if (!m_buffer.TryRead(destination, count))
+            FailEndOfStream();
+    }
 
     std::string ReadString();
     const_string_ref ReadInternedString();
@@ -194,7 +214,16 @@ public:
 
 private:
     [[noreturn]] void FailEndOfStream();
-    uint64_t ReadLongVarint();
+    uint64_t ReadVarintByteByByte();
+
+    // The low 7 bits of each byte of `bytes`, packed together from the lowest byte up.
+    static uint64_t PackSevenBitGroups(uint64_t bytes)
+    {
+        bytes &= 0x7F7F7F7F7F7F7F7Fu;
+        bytes = ((bytes & 0x7F007F007F007F00u) >> 1) | (bytes & 0x007F007F007F007Fu);
+        bytes = ((bytes & 0x3FFF00003FFF0000u) >> 2) | (bytes & 0x00003FFF00003FFFu);
+        return ((bytes & 0x0FFFFFFF00000000u) >> 4) | (bytes & 0x000000000FFFFFFFu);
+    }
 
     template <typename T> void ReadRawInto(T& target)
     {

@@ -335,6 +335,37 @@ TEST(InputArchiveTest, FailedRawReadPoisonsLaterReads)
     }
 }
 
+// The inline reads check the flag themselves: with plenty of bytes left, each still refuses after a fault.
+TEST(InputArchiveTest, EveryReadAfterAFailureFailsWithBytesLeft)
+{
+    const std::function<void(InputArchive&)> reads[] = {
+        [](InputArchive& in) { in.ReadVarint(); },
+        [](InputArchive& in) { in.ReadByte(); },
+        [](InputArchive& in) { in.ReadBool(); },
+        [](InputArchive& in) { in.ReadInt32(); },
+        [](InputArchive& in) {
+            uint64_t wide = 0;
+            in.ReadRaw64(wide);
+        },
+        [](InputArchive& in) { in.ReadVersion(1); },
+        [](InputArchive& in) { in.ReadCount(1); },
+        [](InputArchive& in) { in.ReadString(); },
+    };
+    for (size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE("read " + std::to_string(i));
+        InputArchive in = ArchiveOver(Bytes(16, 0));
+        uint8_t tooMany[17];
+        EXPECT_THROW(in.ReadBytes(tooMany, sizeof tooMany), InputArchive::CorruptData);
+        try {
+            reads[i](in);
+            ADD_FAILURE() << "read after a failure succeeded";
+        } catch (const InputArchive::CorruptData& error) {
+            EXPECT_STREQ(error.what(), "Unexpected end of stream");
+        }
+        EXPECT_EQ(in.Buffer().Remaining(), 16u);
+    }
+}
+
 // Values of every encoded length, each read with nothing after it and with up to nine bytes after it, so
 // that the decoder's eight-byte loads and its byte-by-byte reads near the end both meet every length.
 TEST(InputArchiveTest, VarintsOfEveryLengthReadTheSameWhateverFollows)
