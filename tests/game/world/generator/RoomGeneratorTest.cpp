@@ -176,8 +176,9 @@ TEST_P(RoomLayout, GridAndRoomTypes)
     generator.Generate(rooms);
     EXPECT_EQ(Picture(generator, c.outer), c.grid);
     EXPECT_EQ(Types(rooms), c.types);
-    if (!c.depths.empty())
+    if (!c.depths.empty()) {
         EXPECT_EQ(Depths(rooms), c.depths);
+    }
     for (size_t i = 0; i < rooms.size(); ++i)
         EXPECT_EQ(rooms[i].index, static_cast<int32_t>(i));
 }
