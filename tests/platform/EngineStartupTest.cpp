@@ -272,6 +272,29 @@ TEST_F(EngineStartupTest, TheInGameStateStartsANewCampaignWhoseSaveReadsBack)
     ASSERT_TRUE(host.Stop()) << host.GetError();
 }
 
+// Setting a key nobody declared does nothing, so every key the game reads must be declared in a real run.
+TEST_F(EngineStartupTest, TheSettingsTheGameReadsAreDeclared)
+{
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+    const SettingsHandler& settings = *SettingsHandler::Instance();
+    const struct
+    {
+        const char* key;
+        Variant defaultValue;
+    } cases[] = {
+        {"Debug.SetEncounter", Variant("")},
+        {"Menus.TriggerMenu", Variant("")},
+        {"PreorderBonus", Variant(false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(settings.Has(c.key));
+        EXPECT_TRUE(settings.ValueEquals(c.key, c.defaultValue));
+    }
+    ASSERT_TRUE(host.Stop()) << host.GetError();
+}
+
 TEST_F(EngineStartupTest, StoredVersionOfAnotherBuildIsReplacedAndSettingsRegisterOnce)
 {
     m_temp.Write("config/hullbreaker/settings.cfg", "MusicVolume=0.25\nVersion=1.0.0.0\n");
