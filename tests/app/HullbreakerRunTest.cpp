@@ -31,6 +31,9 @@ TEST(Hullbreaker, HeadlessRunWritesTheLastFrameAsAnImageOfTheWindowsSize)
 // not pile up over a long scripted run.
 TEST(Hullbreaker, ALongHeadlessRunKeepsItsMemoryFlat)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers hold freed memory and access histories, so the peak grows with the run there";
+#endif
     test::TempFolder folder;
     std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
     long peaks[2] = {0, 0};
