@@ -77,14 +77,15 @@ struct GeneratedShip
 {
     // Before the map, which draws from the global Random when it is made.
     const vek::bench::SampleEncounter& sample = vek::bench::TheSampleEncounter();
-    vek::TileMap map;
+    vek::TileMap map{vek::Random::GetGlobal()};
     vek::PathFinder finder{map.GetGraph()};
     iVector2 entrance;
 
     GeneratedShip()
     {
         std::vector<vek::SpawnEntity> spawns;
-        vek::LevelGenerator(sample.tilesets).Generate(map, sample.encounter->generator, spawns);
+        vek::LevelGenerator(sample.tilesets)
+            .Generate(map, sample.encounter->generator, spawns, vek::Random::GetGlobal());
         vek::test::TestGraphBuilder(*map.layers.at(size_t(map.foregroundLayerIndex)), map.GetGraph())
             .Build(false);
         entrance = vek::test::BoardingTile(map);

@@ -24,7 +24,7 @@ constexpr uint32_t kMask = 0xffff;
 class BoxEntity : public vek::Entity
 {
 public:
-    BoxEntity() : Entity(vek::EntityType::PhysicalObject) {}
+    BoxEntity() : Entity(vek::EntityType::PhysicalObject, vek::Random::GetGlobal()) {}
 };
 
 // 500 boxes of 60 by 60 pixels scattered over a ship-sized field, and the queries' rectangles and segments.

@@ -47,16 +47,19 @@ struct StepTimes
 StepTimes GenerateShip(const vek::bench::SampleEncounter& sample)
 {
     StepTimes times;
-    vek::TileMap map;
+    vek::TileMap map(vek::Random::GetGlobal());
     std::vector<vek::SpawnEntity> spawns;
     const auto start = Clock::now();
-    vek::LevelGenerator(sample.tilesets).Generate(map, sample.encounter->generator, spawns);
+    vek::LevelGenerator(sample.tilesets)
+        .Generate(map, sample.encounter->generator, spawns, vek::Random::GetGlobal());
     const auto laidOut = Clock::now();
     vek::test::TestGraphBuilder(*map.layers.at(size_t(map.foregroundLayerIndex)), map.GetGraph())
         .Build(false);
     map.exitTile = vek::test::BoardingTile(map);
     const auto graphed = Clock::now();
-    vek::EntityGenerator(map, sample.encounter->generator, sample.requests, spawns, 1.0f).Generate();
+    vek::EntityGenerator(map, sample.encounter->generator, sample.requests, spawns, 1.0f,
+                         vek::Random::GetGlobal())
+        .Generate();
     const auto placed = Clock::now();
     times.layout = Milliseconds(start, laidOut);
     times.graph = Milliseconds(laidOut, graphed);

@@ -16,12 +16,12 @@ namespace {
 class FuzzTileMap : public vek::Entity
 {
 public:
-    FuzzTileMap() : Entity(vek::EntityType::TileMap) {}
+    explicit FuzzTileMap(vek::Random& random) : Entity(vek::EntityType::TileMap, random) {}
 };
 
-std::unique_ptr<vek::Entity> MakeTileMap()
+std::unique_ptr<vek::Entity> MakeTileMap(vek::Random& random)
 {
-    return std::make_unique<FuzzTileMap>();
+    return std::make_unique<FuzzTileMap>(random);
 }
 
 std::vector<std::unique_ptr<vek::Entity>> LoadList(const uint8_t* data, size_t size, bool& loaded)
@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<vek::Entity>> LoadList(const uint8_t* data, size_t s
     vek::InputArchive in(std::move(buffer));
     loaded = false;
     try {
-        auto entities = vek::LoadEntityList(in, MakeTileMap);
+        auto entities = vek::LoadEntityList(in, MakeTileMap, vek::Random::GetGlobal());
         loaded = true;
         return entities;
     } catch (const vek::InputArchive::CorruptData&) {

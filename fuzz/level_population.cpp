@@ -65,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& [name, patch] : set->GetPatches()) {
         vek::GeneratorDefinition definition("fuzz", "fuzz", name, "hull_standard", false);
         definition.lockedDoors = {0, 2};
-        vek::Random::InitGlobal(static_cast<uint32_t>(size));
-        auto map = std::make_unique<vek::TileMap>();
+        vek::Random random(static_cast<uint32_t>(size));
+        auto map = std::make_unique<vek::TileMap>(random);
         std::vector<vek::SpawnEntity> spawns;
         try {
-            vek::LevelGenerator(fixture.tilesets).Generate(*map, definition, spawns);
+            vek::LevelGenerator(fixture.tilesets).Generate(*map, definition, spawns, random);
         } catch (const vek::CheckReleaseError&) {
             continue;
         }

@@ -18,7 +18,7 @@ namespace {
 class FuzzEntity : public vek::Entity
 {
 public:
-    FuzzEntity() : Entity(vek::EntityType::Effect) {}
+    FuzzEntity() : Entity(vek::EntityType::Effect, vek::Random::GetGlobal()) {}
 };
 
 void ReadOne(vek::InputArchive& in, uint8_t selector)

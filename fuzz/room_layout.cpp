@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const std::exception&) {
         return 0;
     }
-    vek::Random::InitGlobal(static_cast<uint32_t>(size));
-    vek::RoomGenerator generator(definition, templates);
+    vek::Random random(static_cast<uint32_t>(size));
+    vek::RoomGenerator generator(definition, random, templates);
     std::vector<vek::GeneratedRoom> rooms;
     try {
         generator.Generate(rooms);

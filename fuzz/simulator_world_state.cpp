@@ -2,6 +2,7 @@
 // fresh world against the sample definitions with one fake sequence kind. Reading must either give a world
 // whose saved part reads back into another with as many entities, or fail with the archive's error; never
 // crash, read outside the bytes or add an entity whose id is taken.
+#include "engine/foundation/Random.h"
 #include "engine/runtime/SystemComponents.h"
 #include "game/battle/Simulator.h"
 #include "game/hud/UserInterface.h"
@@ -30,7 +31,7 @@ struct Battle
         buffer.Append(data, size);
         vek::InputArchive in(std::move(buffer));
         try {
-            simulator.LoadWorldState(in);
+            simulator.LoadWorldState(in, random);
             return true;
         } catch (const vek::InputArchive::CorruptData&) {
             return false;
@@ -43,6 +44,7 @@ struct Battle
         return std::vector<uint8_t>(out.Buffer().Data(), out.Buffer().Data() + out.Size());
     }
 
+    vek::Random random{1};
     vek::SystemComponents components;
     vek::World world;
     vek::UserInterface hud;

@@ -36,7 +36,7 @@ struct SampleDefinitions
 // directions, a rectangle over everything, and cell words along the diagonal.
 void QueryLoaded(const uint8_t* data, size_t size)
 {
-    vek::TileMap map;
+    vek::TileMap map(vek::Random::GetGlobal());
     if (!LoadFromBytes(map, data, size))
         return;
     const vek::TileMapLayer& layer = *map.GetForegroundLayer();
@@ -64,7 +64,7 @@ void QueryLoaded(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const SampleDefinitions samples;
-    CheckMadeRecordRoundTrip([] { return vek::TileMap(); }, data, size);
+    CheckMadeRecordRoundTrip([] { return vek::TileMap(vek::Random::GetGlobal()); }, data, size);
     QueryLoaded(data, size);
     return 0;
 }

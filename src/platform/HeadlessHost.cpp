@@ -106,8 +106,11 @@ bool HeadlessHost::Stop()
 int HeadlessHost::Run(int frames, float dt, std::ostream& errors)
 {
     bool ok = Start();
-    for (int frame = 0; ok && frame < frames; ++frame)
+    // As a --frames run of the program: what a frame shows does not depend on the worker's speed.
+    for (int frame = 0; ok && frame < frames; ++frame) {
+        WaitForWorker();
         ok = RunFrame(dt);
+    }
     const std::string error = GetError();
     const bool stopped = Stop();
     if (ok && stopped && error.empty())

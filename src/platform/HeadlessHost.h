@@ -56,8 +56,9 @@ public:
     // System::Shutdown, then the will-terminate event; false when an exception left it.
     bool Stop();
 
-    // Start, frames, Stop. Returns the process exit code: 0, or 1 with the error written to errors when
-    // anything threw or the engine failed.
+    // Start, frames, Stop; each frame first waits for the worker's jobs, as a run of a fixed number of
+    // frames of the program does. Returns the process exit code: 0, or 1 with the error written to errors
+    // when anything threw or the engine failed.
     int Run(int frames, float dt, std::ostream& errors);
 
     // The exception that left a host call, else the engine's reported error; empty when all went well.

@@ -9,6 +9,7 @@
 #include <boost/format.hpp>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vek {
@@ -43,6 +44,8 @@ RendererGLES2::RendererGLES2(SDL_Window* window) : m_window(window)
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     m_defaultFramebuffer = static_cast<uint32_t>(framebuffer);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_finishBeforeSwap = driver != nullptr && std::string_view(driver) == "offscreen";
     LogHandler::Log(LogChannel::kScreen, LogHandler::kInfo,
                     std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -84,6 +87,8 @@ void RendererGLES2::Render()
         m_drawDelegate->Draw();
     if (m_capture)
         m_capture(GetBackingSize());
+    if (m_finishBeforeSwap)
+        glFinish();
     SDL_GL_SwapWindow(m_window);
 }
 

@@ -22,7 +22,8 @@ public:
 
 // The window's OpenGL ES 2.0 context and its framebuffer (RGBA8, no depth, stencil or multisampling,
 // double-buffered), and one frame: make current, pre-draw, bind, viewport, clear to opaque black, draw,
-// present. Main thread only.
+// present. Under SDL's offscreen driver the present is a pbuffer swap that does not even flush, so each
+// frame is finished first: otherwise the software rasterizer queues every frame's draws. Main thread only.
 class RendererGLES2
 {
 public:
@@ -60,6 +61,7 @@ private:
     int32_t m_backingWidth = 0;
     int32_t m_backingHeight = 0;
     uint32_t m_defaultFramebuffer = 0;
+    bool m_finishBeforeSwap = false;
 };
 
 } // namespace vek

@@ -27,6 +27,25 @@ TEST(Hullbreaker, HeadlessRunWritesTheLastFrameAsAnImageOfTheWindowsSize)
         EXPECT_EQ(image.At(x, y), (std::vector<int>{255, 255, 255, 255})) << x << "," << y;
 }
 
+// Without a display every frame is drawn into a pbuffer, whose swap flushes nothing: the frames' draws must
+// not pile up over a long scripted run.
+TEST(Hullbreaker, ALongHeadlessRunKeepsItsMemoryFlat)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers hold freed memory and access histories, so the peak grows with the run there";
+#endif
+    test::TempFolder folder;
+    std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
+    long peaks[2] = {0, 0};
+    const int frames[2] = {30, 600};
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(RunProgram({"--frames", std::to_string(frames[run]), "--window", "320x180"}, &environment,
+                             "", "", &peaks[run]),
+                  0);
+    EXPECT_LE(peaks[1], peaks[0] + 30 * 1024)
+        << "peak resident kB after 30 frames: " << peaks[0] << ", after 600: " << peaks[1];
+}
+
 TEST(Hullbreaker, WithoutADisplayAWindowedRunSaysSoAndExitsWithOne)
 {
     test::TempFolder folder;

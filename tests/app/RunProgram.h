@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -43,9 +44,10 @@ inline std::vector<std::string> OffscreenEnvironment(const std::string& folder)
 
 // Runs the program with these arguments, without a shell, in this process's environment or the one
 // given, its errors written to errorsFile and its output to outputFile when they are named; its exit code,
-// or -1 when it did not exit.
+// or -1 when it did not exit. peakKilobytes, when given, receives the program's peak resident memory.
 inline int RunProgram(std::vector<std::string> arguments, std::vector<std::string>* environment = nullptr,
-                      const std::string& errorsFile = "", const std::string& outputFile = "")
+                      const std::string& errorsFile = "", const std::string& outputFile = "",
+                      long* peakKilobytes = nullptr)
 {
     arguments.insert(arguments.begin(), VEK_HULLBREAKER);
     std::vector<char*> argv;
@@ -71,8 +73,11 @@ inline int RunProgram(std::vector<std::string> arguments, std::vector<std::strin
     if (spawned != 0)
         return -1;
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
         return -1;
+    if (peakKilobytes)
+        *peakKilobytes = usage.ru_maxrss;
     return WEXITSTATUS(status);
 }
 

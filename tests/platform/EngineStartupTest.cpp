@@ -28,8 +28,7 @@
 #include "game/session/SaveFile.h"
 #include "platform/HeadlessHost.h"
 
-#include "../support/TempFolder.h"
-#include "../support/TestContent.h"
+#include "GameHostTest.h"
 
 #include <gtest/gtest.h>
 
@@ -87,54 +86,8 @@ std::ostream& operator<<(std::ostream& out, const Services& s)
                << ", indicator factory " << s.indicatorFactory << "}";
 }
 
-// The engine on the sample bundle with the executable's start-up hooks, a fresh writable root and a fresh
-// settings file, so that nothing touches the real home.
-class EngineStartupTest : public ::testing::Test
+class EngineStartupTest : public test::GameHostTest
 {
-protected:
-    void SetUp() override
-    {
-        m_hadLog = LogHandler::Instance() != nullptr;
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
-        ::setenv("XDG_CONFIG_HOME", (m_temp / "config").c_str(), 1);
-        m_options.contentFolder = test::ContentFolder();
-        m_options.userDataFolder = m_temp / "data";
-        m_options.platformServices = true;
-        AddGameStartupHooks(m_hooks);
-    }
-
-    void TearDown() override
-    {
-        m_host.reset();
-        SetSoundSystemHooks({});
-        if (m_oldConfigHome)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        if (!m_hadLog)
-            LogHandler::Destroy();
-    }
-
-    HeadlessHost& MakeHost()
-    {
-        m_host = std::make_unique<HeadlessHost>(m_hooks, std::make_shared<PlatformComponents>(), m_options);
-        return *m_host;
-    }
-
-    // A copy of the sample content to spoil.
-    void UseContentCopy()
-    {
-        fs::copy(test::ContentFolder(), m_temp / "content", fs::copy_options::recursive);
-        m_options.contentFolder = m_temp / "content";
-    }
-
-    test::TempFolder m_temp;
-    GameHooks m_hooks;
-    HeadlessHostOptions m_options;
-    std::unique_ptr<HeadlessHost> m_host;
-    std::optional<std::string> m_oldConfigHome;
-    bool m_hadLog = false;
 };
 
 TEST_F(EngineStartupTest, SampleBundleRunsAHundredFramesAndShutsDown)
@@ -270,6 +223,29 @@ TEST_F(EngineStartupTest, TheInGameStateStartsANewCampaignWhoseSaveReadsBack)
     Persistent read;
     EXPECT_NO_THROW(read.Load(*in));
     EXPECT_EQ(read.Difficulty, "Regular");
+    ASSERT_TRUE(host.Stop()) << host.GetError();
+}
+
+// Setting a key nobody declared does nothing, so every key the game reads must be declared in a real run.
+TEST_F(EngineStartupTest, TheSettingsTheGameReadsAreDeclared)
+{
+    HeadlessHost& host = MakeHost();
+    ASSERT_TRUE(host.Start()) << host.GetError();
+    const SettingsHandler& settings = *SettingsHandler::Instance();
+    const struct
+    {
+        const char* key;
+        Variant defaultValue;
+    } cases[] = {
+        {"Debug.SetEncounter", Variant("")},
+        {"Menus.TriggerMenu", Variant("")},
+        {"PreorderBonus", Variant(false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(settings.Has(c.key));
+        EXPECT_TRUE(settings.ValueEquals(c.key, c.defaultValue));
+    }
     ASSERT_TRUE(host.Stop()) << host.GetError();
 }
 

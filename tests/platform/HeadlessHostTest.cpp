@@ -4,16 +4,20 @@
 #include "engine/foundation/LogHandler.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemStates.h"
+#include "engine/runtime/WorkQueues.h"
 
 #include "../support/TestContent.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace vek {
 namespace {
@@ -88,6 +92,33 @@ TEST(HeadlessHost, ExitCodeAndReportedErrorOfAWholeRun)
         EXPECT_EQ(host.Run(test.frames, HeadlessHost::kDefaultFrameTime, errors), test.exitCode);
         EXPECT_EQ(errors.str(), test.error);
     }
+    if (!hadLog)
+        LogHandler::Destroy();
+}
+
+// Every frame of a whole run finds the worker's jobs of the frame before done, however slow they are.
+TEST(HeadlessHost, AWholeRunWaitsForTheWorkerBeforeEachFrame)
+{
+    auto done = std::make_shared<std::atomic<int>>(0);
+    int posted = 0;
+    int framesBehind = 0;
+    GameHooks hooks = WithFirstState([&] {
+        if (done->load() != posted)
+            ++framesBehind;
+        ++posted;
+        GetThreadedWorkQueue()->Post([done] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ++*done;
+        });
+    });
+    HeadlessHostOptions options;
+    options.contentFolder = test::ContentFolder();
+    const bool hadLog = LogHandler::Instance() != nullptr;
+    HeadlessHost host(hooks, std::make_shared<PlatformComponents>(), options);
+    std::ostringstream errors;
+    EXPECT_EQ(host.Run(10, HeadlessHost::kDefaultFrameTime, errors), 0) << errors.str();
+    EXPECT_GE(posted, 8) << "the state runs from the first or the second frame on";
+    EXPECT_EQ(framesBehind, 0);
     if (!hadLog)
         LogHandler::Destroy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TileGrid.h"
+#include "engine/foundation/Random.h"
 #include "game/world/TileMap.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ namespace vek::test {
 inline std::unique_ptr<TileMap> GridTileMap(const std::vector<std::string>& rows,
                                             std::shared_ptr<Tileset> tileset = GridTileset())
 {
-    auto map = std::make_unique<TileMap>();
+    auto map = std::make_unique<TileMap>(Random::GetGlobal());
     map->layers.push_back(GridLayer(rows, std::move(tileset)));
     map->foregroundLayerIndex = 0;
     RoomInfo room;

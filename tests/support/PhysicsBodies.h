@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/Random.h"
 #include "engine/foundation/fpRect.h"
 #include "game/world/Entity.h"
 #include "game/world/PhysicsWorld.h"
@@ -15,7 +16,7 @@ namespace vek::test {
 class PlainEntity : public Entity
 {
 public:
-    PlainEntity() : Entity(EntityType::PhysicalObject) {}
+    PlainEntity() : Entity(EntityType::PhysicalObject, Random::GetGlobal()) {}
 };
 
 // Stands in for the battle's physics simulator: gives an entity a Box2D body with one box fixture that

@@ -67,7 +67,7 @@ fpVector2 Random::UnitVector()
 
 void Random::InitGlobal(uint32_t seed)
 {
-    GlobalInstance() = std::make_unique<Random>(seed, seed * 16052147u);
+    GlobalInstance() = std::make_unique<Random>(seed);
 }
 
 Random& Random::GetGlobal()

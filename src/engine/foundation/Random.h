@@ -13,6 +13,8 @@ class Random
 {
 public:
     Random(uint32_t z, uint32_t w) : m_z(z), m_w(w) {}
+    // Both state words from one seed word, as the global instance is seeded.
+    explicit Random(uint32_t seed) : Random(seed, seed * 16052147u) {}
 
     void SetState(uint32_t z, uint32_t w)
     {

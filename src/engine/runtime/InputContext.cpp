@@ -116,8 +116,9 @@ bool InputContext::Save(bool commit)
         const bool appendWhenMissing = !entry->second.empty() && !IsGestureAction(entry->first);
         m_configFile->SetValue(entry->first, boost::algorithm::join(entry->second, ", "),
                                appendWhenMissing ? m_configFile->GetLineCount() : -1);
-        // An action read from several lines keeps all its bindings on its first: the later lines are
-        // emptied, so reading the file back binds nothing twice.
+        // An action read from several lines keeps all its bindings on its first and its later lines are
+        // emptied: left as they were, reading the file back would bind them twice and bring back a binding
+        // the player removed from one of them.
         for (int32_t occurrence = 1, index = 0;
              (index = m_configFile->FindLine(entry->first, occurrence)) >= 0; ++occurrence)
             m_configFile->SetLine(index, entry->first, "");

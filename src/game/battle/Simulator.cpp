@@ -55,10 +55,10 @@ void Simulator::SaveWorldState(OutputArchive& out) const
     m_entities->SaveEntities(out);
 }
 
-void Simulator::LoadWorldState(InputArchive& in)
+void Simulator::LoadWorldState(InputArchive& in, Random& random)
 {
     m_world.LoadState(in);
-    m_entities->LoadEntities(in);
+    m_entities->LoadEntities(in, random);
 }
 
 } // namespace vek

@@ -12,6 +12,7 @@ class EntitySimulator;
 class InputArchive;
 class OutputArchive;
 class PhysicsSimulator;
+class Random;
 class SequenceSimulator;
 class UserInterface;
 class World;
@@ -42,8 +43,8 @@ public:
 
     // The world's own record, then its entity list.
     void SaveWorldState(OutputArchive& out) const;
-    // Throws InputArchive::CorruptData.
-    void LoadWorldState(InputArchive& in);
+    // The loaded entities are made with the generator. Throws InputArchive::CorruptData.
+    void LoadWorldState(InputArchive& in, Random& random);
 
     PhysicsSimulator& GetPhysicsSimulator() const { return *m_physics; }
     EncounterSimulator& GetEncounterSimulator() const { return *m_encounters; }

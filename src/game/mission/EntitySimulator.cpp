@@ -27,10 +27,10 @@ void EntitySimulator::SaveEntities(OutputArchive& out) const
     SaveEntityList(out, entities);
 }
 
-void EntitySimulator::LoadEntities(InputArchive& in)
+void EntitySimulator::LoadEntities(InputArchive& in, Random& random)
 {
-    std::vector<std::unique_ptr<Entity>> loaded =
-        LoadEntityList(in, [] { return std::make_unique<TileMap>(); });
+    std::vector<std::unique_ptr<Entity>> loaded = LoadEntityList(
+        in, [](Random& made) { return std::make_unique<TileMap>(made); }, random);
     std::set<uint32_t> ids;
     for (const std::unique_ptr<Entity>& entity : loaded)
         InputArchive::Check(entity->Id != 0 && !m_world.Registry.Contains(entity->Id) &&

@@ -5,6 +5,7 @@ namespace vek {
 class Entity;
 class InputArchive;
 class OutputArchive;
+class Random;
 class World;
 
 // Adds and removes the battle's entities and keeps their list in a save.
@@ -19,9 +20,9 @@ public:
 
     // Every entity of the world.
     void SaveEntities(OutputArchive& out) const;
-    // Adds every saved entity to the world; nothing joins unless the whole list reads and every id is new.
-    // Throws InputArchive::CorruptData.
-    void LoadEntities(InputArchive& in);
+    // Adds every saved entity to the world, made with the generator; nothing joins unless the whole list
+    // reads and every id is new. Throws InputArchive::CorruptData.
+    void LoadEntities(InputArchive& in, Random& random);
 
 private:
     World& m_world;

@@ -19,11 +19,10 @@
 namespace vek {
 namespace {
 
-void SeedCampaignRandom(Persistent& persistent)
+void SeedCampaignRandom(Persistent& persistent, Random& random)
 {
-    Random& global = Random::GetGlobal();
-    const uint32_t z = global.NextUInt32();
-    persistent.CampaignRandom.SetState(z, global.NextUInt32());
+    const uint32_t z = random.NextUInt32();
+    persistent.CampaignRandom.SetState(z, random.NextUInt32());
 }
 
 // A save whose difficulty names no table row cannot be read back, so an unknown one (a fresh header's is
@@ -66,7 +65,7 @@ void StartFreshCampaign(Persistent& persistent, std::shared_ptr<Persistent> fini
 
 } // namespace
 
-void StartNewGame(World& world, CampaignHost& host)
+void StartNewGame(World& world, CampaignHost& host, Random& random)
 {
     GameSession& session = world.GetSession();
     std::shared_ptr<Persistent> finished;
@@ -74,7 +73,7 @@ void StartNewGame(World& world, CampaignHost& host)
         finished = session.SetPersistent(std::make_shared<Persistent>());
     Persistent& persistent = session.GetPersistent();
     persistent.PackedBuildVersion = GetBuildVersion().Pack();
-    SeedCampaignRandom(persistent);
+    SeedCampaignRandom(persistent, random);
     if (persistent.NewCampaignPending) {
         StartFreshCampaign(persistent, std::move(finished), world, host);
     } else {

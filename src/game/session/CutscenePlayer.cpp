@@ -49,16 +49,10 @@ constexpr float kSubtitleLines = 5.0f;
 constexpr float kSubtitleBottomMargin = 20.0f;
 constexpr const char* kAssetSet = "movie_player";
 
+// The worker's part: the sprite and its cues.
 void BuildLoaded(CutscenePlayer::Loaded& loaded, SystemComponents& components,
-                 const CutsceneDefinition& definition, const Font* font, const std::string& skipText)
+                 const CutsceneDefinition& definition)
 {
-    loaded.menuComponents = std::make_unique<MenuComponents>(components.assetHandler, components.inputHandler,
-                                                             components.soundPlayer, components.fontRegistry,
-                                                             "menu_ok", "menu_cancel");
-    loaded.prompt = std::make_unique<Indicator>(*loaded.menuComponents, "menu_cancel", skipText, 1, 0);
-    const fpRect& visible = Screen::Get(0).visibleRect;
-    const float line = font ? static_cast<float>(font->GetLineHeight()) : 0.0f;
-    loaded.band = fpRect(visible.x, visible.y + visible.height - line, visible.width, line);
     loaded.sprites = components.assetHandler->GetSpriteManager(const_string_ref(definition.GetSpriteSet()));
     if (!loaded.sprites || loaded.sprites->GetLoadState() != Asset::kLoaded)
         return;
@@ -117,21 +111,21 @@ CutscenePlayer::CutscenePlayer(SystemComponents& components, const CutsceneDefin
     m_skipText = localization ? localization->GetLine("skip").str() : "skip";
     AssetHandler& assets = *components.assetHandler;
     assets.LoadAssetSetAsync(const_string_ref(kAssetSet), {}, *GetPumpedWorkQueue());
-    GetThreadedWorkQueue()->Post([loaded = m_loaded, &components, &definition, font = m_font,
-                                  skipText = m_skipText, alive = std::weak_ptr<CutscenePlayer*>(m_alive)] {
-        try {
-            BuildLoaded(*loaded, components, definition, font.get(), skipText);
-        } catch (const std::exception& error) {
-            // A broken sprite set ends the cutscene unseen rather than stopping the worker.
-            LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning,
-                            "Cutscene '" + definition.GetName().str() + "': " + error.what());
-            loaded->sprite.reset();
-        }
-        GetPumpedWorkQueue()->Post([alive] {
-            if (const std::shared_ptr<CutscenePlayer*> player = alive.lock())
-                (*player)->Start();
+    GetThreadedWorkQueue()->Post(
+        [loaded = m_loaded, &components, &definition, alive = std::weak_ptr<CutscenePlayer*>(m_alive)] {
+            try {
+                BuildLoaded(*loaded, components, definition);
+            } catch (const std::exception& error) {
+                // A broken sprite set ends the cutscene unseen rather than stopping the worker.
+                LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning,
+                                "Cutscene '" + definition.GetName().str() + "': " + error.what());
+                loaded->sprite.reset();
+            }
+            GetPumpedWorkQueue()->Post([alive] {
+                if (const std::shared_ptr<CutscenePlayer*> player = alive.lock())
+                    (*player)->Start();
+            });
         });
-    });
     SetMainThreadSleepsForWorker(true);
     RecordPlayed(definition);
 }
@@ -159,6 +153,16 @@ void CutscenePlayer::Start()
     m_started = true;
     m_overlay->Hide();
     SetMainThreadSleepsForWorker(false);
+    // Here, not on the worker: the prompt reads the input device and bindings, the band the screens, and
+    // the main thread changes all of them.
+    m_loaded->menuComponents = std::make_unique<MenuComponents>(
+        m_components.assetHandler, m_components.inputHandler, m_components.soundPlayer,
+        m_components.fontRegistry, "menu_ok", "menu_cancel");
+    m_loaded->prompt =
+        std::make_unique<Indicator>(*m_loaded->menuComponents, "menu_cancel", m_skipText, 1, 0);
+    const fpRect& visible = Screen::Get(0).visibleRect;
+    const float line = m_font ? static_cast<float>(m_font->GetLineHeight()) : 0.0f;
+    m_loaded->band = fpRect(visible.x, visible.y + visible.height - line, visible.width, line);
     IMusicPlayer* music = m_components.musicPlayers[0];
     IMusicPlayer* cuePlayer = m_components.musicPlayers[1];
     if (music && !m_definition.GetMusic().empty()) {

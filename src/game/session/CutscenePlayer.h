@@ -17,9 +17,10 @@ struct DrawContext;
 struct SystemComponents;
 struct UserInput;
 
-// Plays one cutscene full screen: its sprite loads on the worker behind the loading overlay, then plays
-// once with its music, audio cues and subtitles; any press shows the skip prompt, a second one skips. The
-// finished event fires once, with both music players stopped. Safe to destroy at any time: the worker's
+// Plays one cutscene full screen: its sprite loads on the worker behind the loading overlay (the skip prompt
+// is made on the main thread once it has), then plays once with its music, audio cues and subtitles; any
+// press shows the skip prompt, a second one skips. The finished event fires once, with both music players
+// stopped. Safe to destroy at any time: the worker's
 // jobs reach only state they share, and the start job does nothing once the player is gone. Main thread.
 class CutscenePlayer
 {
@@ -53,7 +54,7 @@ public:
     // 1 - g^3 with g = |timer - 1.5| / 1.5: in over the first half of its three seconds, out over the last.
     static float PromptAlpha(float timer);
 
-    // What the worker builds; read on the main thread only after the start job.
+    // What the worker builds and the start job completes; read on the main thread only after the start job.
     struct Loaded;
 
 private:

@@ -73,13 +73,15 @@ template <class T> void Delete(std::unique_ptr<T>& part, const char* name)
 class WorldStateRecord final : public SaveRecord
 {
 public:
-    explicit WorldStateRecord(Simulator& simulator) : m_simulator(simulator) {}
+    // The loaded entities are made with the generator.
+    WorldStateRecord(Simulator& simulator, Random& random) : m_simulator(simulator), m_random(random) {}
 
     void Save(OutputArchive& out) const override { m_simulator.SaveWorldState(out); }
-    void Load(InputArchive& in) override { m_simulator.LoadWorldState(in); }
+    void Load(InputArchive& in) override { m_simulator.LoadWorldState(in, m_random); }
 
 private:
     Simulator& m_simulator;
+    Random& m_random;
 };
 
 SaveWriter::Notices SaveNotices(SystemComponents& components)
@@ -93,18 +95,18 @@ SaveWriter::Notices SaveNotices(SystemComponents& components)
 
 } // namespace
 
-Game::Game(SystemComponents& components, std::shared_ptr<Persistent> persistent)
-    : m_components(components), m_saves(SaveNotices(components))
+Game::Game(SystemComponents& components, std::shared_ptr<Persistent> persistent, const GameStart& start)
+    : m_components(components), m_random(start.seed), m_saves(SaveNotices(components))
 {
     try {
-        Build(std::move(persistent));
+        Build(std::move(persistent), start);
     } catch (...) {
         ReleaseBuilt();
         throw;
     }
 }
 
-void Game::Build(std::shared_ptr<Persistent> persistent)
+void Game::Build(std::shared_ptr<Persistent> persistent, const GameStart& start)
 {
     m_session = std::make_unique<GameSession>(std::move(persistent));
     LogPart("made", "session");
@@ -113,9 +115,8 @@ void Game::Build(std::shared_ptr<Persistent> persistent)
     m_spaceGame = std::make_unique<SpaceGame>(m_components, *m_session);
     LogPart("made", "space game");
     LoadTilesets();
-    const std::string encounter = SettingsHandler::Instance()->TakeString("Debug.SetEncounter");
-    if (!encounter.empty())
-        m_session->pendingTrigger = std::make_shared<EncounterTrigger>(encounter, "");
+    if (!start.debugEncounter.empty())
+        m_session->pendingTrigger = std::make_shared<EncounterTrigger>(start.debugEncounter, "");
     m_visualizer = Visualizer::Create(m_components.assetHandler, *m_world);
     LogPart("made", "visualizer");
     m_ambientLoops = std::make_unique<AmbientLoopPlayer>(m_components.soundPlayer, *m_world);
@@ -129,7 +130,7 @@ void Game::Build(std::shared_ptr<Persistent> persistent)
     m_world->Characters = std::make_unique<RigidCharacterSimulator>();
     LogPart("made", "characters");
     Connect();
-    StartCampaign();
+    StartCampaign(start.loadSaveGame);
     GrantGifts();
 }
 
@@ -151,16 +152,15 @@ void Game::Connect()
     m_connections.push_back(m_session->newGamePlusAcceptedEvent.Connect(this, &Game::OnNewGamePlusAccepted));
 }
 
-void Game::StartCampaign()
+void Game::StartCampaign(bool loadSaveGame)
 {
-    const bool load = SettingsHandler::Instance()->TakeBool("Game.LoadSaveGame");
     // A slot whose file could not be read must not get a fresh campaign written over it.
     if (m_components.profileList && !m_components.profileList->GetCurrentSlot().IsReadable()) {
-        SettingsHandler::Instance()->Set("Menus.TriggerMenu", Variant("profiles_menu_profile_broken"));
+        SaveFile::OpenBrokenProfileMenu();
         FailLoad();
         return;
     }
-    if (load) {
+    if (loadSaveGame) {
         if (LoadGame() && AddNewContentToSave()) {
             SaveGame();
             WritePendingSave();
@@ -439,7 +439,7 @@ bool Game::HandleInput(UserInput& input)
 
 bool Game::LoadGame()
 {
-    WorldStateRecord worldState(*m_simulator);
+    WorldStateRecord worldState(*m_simulator, m_random);
     const SaveFileOwners owners{
         m_session->GetPersistent(), *m_session, *m_spaceGame, worldState, SaveFile::AchievementsForSave(),
         m_components.assetHandler};
@@ -458,7 +458,7 @@ void Game::SaveGame()
         return;
     Persistent& campaign = m_session->GetPersistent();
     SaveFile::UpgradeSaveVersion(campaign);
-    WorldStateRecord worldState(*m_simulator);
+    WorldStateRecord worldState(*m_simulator, m_random);
     m_saves.SetPending(SaveFile::Build(
         {campaign, *m_session, *m_spaceGame, worldState, SaveFile::AchievementsForSave(), nullptr}));
 }

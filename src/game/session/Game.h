@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/foundation/Event.h"
+#include "engine/foundation/Random.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "game/session/GameEvents.h"
+#include "game/session/GameStart.h"
 #include "game/session/SaveWriter.h"
 
 #include <memory>
@@ -31,9 +33,10 @@ struct UserInput;
 class Game
 {
 public:
-    // Loads the current profile's save ("Game.LoadSaveGame") or starts a campaign. When the load fails, or
-    // the current slot could not be read, LoadFailedEvent is raised and this game never saves.
-    Game(SystemComponents& components, std::shared_ptr<Persistent> persistent);
+    // Loads the current profile's save (the start's loadSaveGame) or starts a campaign. When the load fails,
+    // or the current slot could not be read, LoadFailedEvent is raised and this game never saves. Reads
+    // and changes no one-shot setting itself.
+    Game(SystemComponents& components, std::shared_ptr<Persistent> persistent, const GameStart& start);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     ~Game();
@@ -93,10 +96,10 @@ public:
     int32_t GetRequestedSaveLevel() const { return m_requestedSaveLevel; }
 
 private:
-    void Build(std::shared_ptr<Persistent> persistent);
+    void Build(std::shared_ptr<Persistent> persistent, const GameStart& start);
     void LoadTilesets();
     void Connect();
-    void StartCampaign();
+    void StartCampaign(bool loadSaveGame);
     void GrantGifts();
     // The parts made so far, newest first, when the construction throws.
     void ReleaseBuilt();
@@ -108,6 +111,9 @@ private:
     void ApplyOutsetHats(const OutsetDefinition& outset);
 
     SystemComponents& m_components;
+    // The game's own: campaign starts and loaded entities draw from it, so a build on the worker never
+    // draws from the global generator.
+    Random m_random;
     std::vector<Event<>::ConnectionHandle> m_connections;
     std::unique_ptr<GameSession> m_session;
     std::unique_ptr<World> m_world;

@@ -60,7 +60,7 @@ private:
 void Game::StartNewGame()
 {
     GameCampaignHost host(*this);
-    vek::StartNewGame(*m_world, host);
+    vek::StartNewGame(*m_world, host, m_random);
 }
 
 bool Game::AddNewContentToSave()

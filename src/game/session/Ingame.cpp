@@ -80,10 +80,9 @@ Ingame::Ingame(System::MessageHandler sendMessage, SystemComponents& components)
     m_connections.push_back(FinaleEvent.Connect(this, &Ingame::OnFinale));
     m_loadingMenu = MakeLoadingMenu(components);
     m_loadingMenu->StartLoading();
-    GetThreadedWorkQueue()->Post([] {
-        if (SettingsHandler* settings = SettingsHandler::Instance())
-            settings->SaveToUserDefaults();
-    });
+    // Here rather than on the worker: the store and the user defaults are the main thread's alone.
+    if (SettingsHandler* settings = SettingsHandler::Instance())
+        settings->SaveToUserDefaults();
     if (AssetHandler* assets = components.assetHandler) {
         assets->LoadAssetSetAsync(const_string_ref("common"), {}, *GetPumpedWorkQueue());
         assets->LoadAssetSetAsync(const_string_ref("ingame"), {}, *GetPumpedWorkQueue());
@@ -110,14 +109,16 @@ void Ingame::StartGame()
     if (m_components.assetHandler)
         m_components.assetHandler->Flush(0);
     // The job reaches the state only through the main-thread queue: the state may be gone by the time the
-    // Game is built, and only the main thread touches it.
+    // Game is built, and only the main thread touches it. What the build needs of the settings and of the
+    // global generator is taken here, on the main thread.
     GetThreadedWorkQueue()->Post([shared = m_shared, &components = m_components,
-                                  carried = std::exchange(m_carriedPersistent, nullptr)] {
+                                  carried = std::exchange(m_carriedPersistent, nullptr),
+                                  start = GameStart::Take()] {
         const std::shared_ptr<Persistent> record = carried ? carried : RecordForCurrentSlot(components);
         auto game = std::make_shared<std::unique_ptr<Game>>();
         bool built = true;
         try {
-            *game = std::make_unique<Game>(components, record);
+            *game = std::make_unique<Game>(components, record, start);
         } catch (const std::exception& error) {
             LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
                             std::string("Ingame: the game could not be started: ") + error.what());

@@ -7,6 +7,7 @@
 #include "engine/foundation/OutputArchive.h"
 #include "engine/foundation/SettingsHandler.h"
 #include "engine/runtime/AchievementProgress.h"
+#include "engine/runtime/SettingOnMainThread.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/LootDefinition.h"
@@ -114,9 +115,14 @@ std::string LoadGame(const SaveFileOwners& owners, const std::string& fileName)
     } catch (const std::runtime_error& error) {
         LogHandler::Log(LogChannel::kFiles, LogHandler::kError,
                         "Save file '" + fileName + "' cannot be loaded: " + error.what());
-        SettingsHandler::Instance()->Set("Menus.TriggerMenu", Variant("profiles_menu_profile_broken"));
+        OpenBrokenProfileMenu();
         return error.what();
     }
+}
+
+void OpenBrokenProfileMenu()
+{
+    SetSettingOnMainThread("Menus.TriggerMenu", Variant("profiles_menu_profile_broken"));
 }
 
 bool UpgradeSaveVersion(Persistent& persistent)

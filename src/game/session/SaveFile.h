@@ -64,8 +64,11 @@ std::shared_ptr<InputArchive> Read(const std::string& fileName, uint32_t& format
 void Load(const SaveFileOwners& owners, InputArchive& in);
 
 // Reads the file into the owners; "" on success, else the reader's message, logged with the file name, and
-// "Menus.TriggerMenu" set to the broken-profile screen.
+// the broken-profile screen asked for.
 std::string LoadGame(const SaveFileOwners& owners, const std::string& fileName);
+// Any thread: the menus open the broken-profile screen when they next start ("Menus.TriggerMenu", changed
+// on the main thread).
+void OpenBrokenProfileMenu();
 
 // Stamps this build into a campaign from an older one (the first version number takes no part).
 bool UpgradeSaveVersion(Persistent& persistent);

@@ -104,8 +104,8 @@ std::vector<ActionPtr> ReadActions(InputArchive& in, uint32_t version)
 
 } // namespace
 
-Actor::Actor(std::shared_ptr<const ActorDefinition> definition)
-    : GameObject(kActor, definition), Hat(definition->hat), Weapon(definition->weapon),
+Actor::Actor(std::shared_ptr<const ActorDefinition> definition, Random& random)
+    : GameObject(kActor, definition, random), Hat(definition->hat), Weapon(definition->weapon),
       ActorDef(std::move(definition))
 {
     AlertFlags[kBlockAlertFlag] = ActorDef->blockAlert;

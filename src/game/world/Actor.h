@@ -36,7 +36,7 @@ public:
     static constexpr size_t kBlockAlertFlag = 1;      // of AlertFlags
     static constexpr size_t kSkipIntroFlag = 3;       // of AlertFlags
 
-    explicit Actor(std::shared_ptr<const ActorDefinition> definition);
+    Actor(std::shared_ptr<const ActorDefinition> definition, Random& random);
     ~Actor() override;
 
     void Save(OutputArchive& out) const override;

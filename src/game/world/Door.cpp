@@ -12,7 +12,8 @@ constexpr uint32_t kRecordVersion = 0;
 
 } // namespace
 
-Door::Door(std::shared_ptr<const GameObjectDefinition> definition) : GameObject(kPlain, std::move(definition))
+Door::Door(std::shared_ptr<const GameObjectDefinition> definition, Random& random)
+    : GameObject(kPlain, std::move(definition), random)
 {
 }
 

@@ -19,7 +19,7 @@ public:
         friend bool operator==(const RoomLink&, const RoomLink&) = default;
     };
 
-    explicit Door(std::shared_ptr<const GameObjectDefinition> definition);
+    Door(std::shared_ptr<const GameObjectDefinition> definition, Random& random);
 
     void Save(OutputArchive& out) const override;
     void Load(InputArchive& in) override;

@@ -12,8 +12,10 @@ constexpr uint32_t kRecordVersion = 0;
 
 } // namespace
 
-Effect::Effect(std::shared_ptr<const EffectDefinition> definition, float angle, float parameter)
-    : Entity(EntityType::Effect), Angle(angle), Parameter(parameter), Definition(std::move(definition))
+Effect::Effect(std::shared_ptr<const EffectDefinition> definition, Random& random, float angle,
+               float parameter)
+    : Entity(EntityType::Effect, random), Angle(angle), Parameter(parameter),
+      Definition(std::move(definition))
 {
 }
 

@@ -18,8 +18,8 @@ class EffectDefinition;
 class Effect : public Entity
 {
 public:
-    explicit Effect(std::shared_ptr<const EffectDefinition> definition, float angle = 0.0f,
-                    float parameter = 0.0f);
+    Effect(std::shared_ptr<const EffectDefinition> definition, Random& random, float angle = 0.0f,
+           float parameter = 0.0f);
 
     void Save(OutputArchive& out) const override;
     // An effect that waits for its start event comes back stopped.

@@ -37,7 +37,7 @@ int32_t FloorToTile(float value)
     return static_cast<int32_t>(floored);
 }
 
-Entity::Entity(EntityType type) : Type(type), RandomValue(Random::GetGlobal().NextUInt32()) {}
+Entity::Entity(EntityType type, Random& random) : Type(type), RandomValue(random.NextUInt32()) {}
 
 Entity::~Entity() = default;
 

@@ -12,6 +12,7 @@ namespace vek {
 
 class InputArchive;
 class OutputArchive;
+class Random;
 
 // Everything that takes part in a battle. Made by the entity simulator, given its id by the world and
 // returned to its pool when removed. Only subclasses are made.
@@ -29,10 +30,11 @@ public:
     PhysicsBody Body;
     // The point of a tile that the position stands for, in tile units.
     fpVector2 Anchor;
-    // Fixed for the entity's life; the global generator's next draw when made.
+    // Fixed for the entity's life; the next draw of the generator it was made with.
     uint32_t RandomValue;
 
-    explicit Entity(EntityType type);
+    // The generator is the caller's: the global one on the main thread, a build's own on the worker.
+    Entity(EntityType type, Random& random);
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
     virtual ~Entity() = 0;

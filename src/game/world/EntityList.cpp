@@ -49,38 +49,39 @@ template <class T> std::shared_ptr<T> RequireDefinition(std::shared_ptr<T> defin
     return definition;
 }
 
-std::unique_ptr<Entity> MakeGameObject(const std::string& name)
+std::unique_ptr<Entity> MakeGameObject(const std::string& name, Random& random)
 {
     if (auto actor = ActorDefinition::GetTable().Find(name))
-        return std::make_unique<Actor>(std::move(actor));
+        return std::make_unique<Actor>(std::move(actor), random);
     auto definition = RequireDefinition(GameObjectDefinition::GetTable().Find(name));
     switch (definition->specialType) {
     case kSpecialTypeDoor:
-        return std::make_unique<Door>(std::move(definition));
+        return std::make_unique<Door>(std::move(definition), random);
     case kSpecialTypeLoot:
-        return std::make_unique<Loot>(std::move(definition));
+        return std::make_unique<Loot>(std::move(definition), random);
     default:
-        return std::make_unique<GameObject>(GameObject::kPlain, std::move(definition));
+        return std::make_unique<GameObject>(GameObject::kPlain, std::move(definition), random);
     }
 }
 
-std::unique_ptr<Entity> MakeEntity(uint64_t type, const std::string& name, const TileMapMaker& makeTileMap)
+std::unique_ptr<Entity> MakeEntity(uint64_t type, const std::string& name, const TileMapMaker& makeTileMap,
+                                   Random& random)
 {
     switch (type) {
     case static_cast<uint64_t>(EntityType::TileMap):
         InputArchive::Check(static_cast<bool>(makeTileMap), "Tile maps cannot be loaded here");
-        return makeTileMap();
+        return makeTileMap(random);
     case static_cast<uint64_t>(EntityType::GameObject):
-        return MakeGameObject(name);
+        return MakeGameObject(name, random);
     case static_cast<uint64_t>(EntityType::PhysicalObject):
         return std::make_unique<PhysicalObject>(
-            RequireDefinition(PhysicalObjectDefinition::GetTable().Find(name)));
+            RequireDefinition(PhysicalObjectDefinition::GetTable().Find(name)), random);
     case static_cast<uint64_t>(EntityType::Ladder):
-        return std::make_unique<Ladder>();
+        return std::make_unique<Ladder>(random);
     case static_cast<uint64_t>(EntityType::ShapeObject):
-        return std::make_unique<ShapeObject>(ShapeObject::kPoint);
+        return std::make_unique<ShapeObject>(ShapeObject::kPoint, random);
     case static_cast<uint64_t>(EntityType::Effect):
-        return std::make_unique<Effect>(RequireDefinition(EffectDefinition::GetTable().Find(name)));
+        return std::make_unique<Effect>(RequireDefinition(EffectDefinition::GetTable().Find(name)), random);
     default:
         InputArchive::Fail("Invalid entity type");
     }
@@ -104,7 +105,8 @@ void SaveEntityList(OutputArchive& out, std::span<const Entity* const> entities)
     }
 }
 
-std::vector<std::unique_ptr<Entity>> LoadEntityList(InputArchive& in, const TileMapMaker& makeTileMap)
+std::vector<std::unique_ptr<Entity>> LoadEntityList(InputArchive& in, const TileMapMaker& makeTileMap,
+                                                    Random& random)
 {
     in.ReadVersion(kListVersion);
     const size_t count = in.ReadCount(kMinEntityBytes);
@@ -113,7 +115,7 @@ std::vector<std::unique_ptr<Entity>> LoadEntityList(InputArchive& in, const Tile
     for (size_t i = 0; i < count; ++i) {
         const uint64_t type = in.ReadVarint();
         const std::string name = in.ReadString();
-        std::unique_ptr<Entity> entity = MakeEntity(type, name, makeTileMap);
+        std::unique_ptr<Entity> entity = MakeEntity(type, name, makeTileMap, random);
         entity->Load(in);
         entities.push_back(std::move(entity));
     }

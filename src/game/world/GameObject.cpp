@@ -32,10 +32,10 @@ std::shared_ptr<BehaviorMachine> MakeAnimationMachine(const_string_ref animation
 }
 
 // Both ends of the range can come up.
-int32_t DrawTrapStartRound(const iVector2& range)
+int32_t DrawTrapStartRound(const iVector2& range, Random& random)
 {
     const auto pastEnd = static_cast<int32_t>(static_cast<uint32_t>(range.y) + 1u);
-    return Random::GetGlobal().RangeInt(range.x, pastEnd);
+    return random.RangeInt(range.x, pastEnd);
 }
 
 void SaveActivation(OutputArchive& out, const GameObject::ActivationState& activation)
@@ -64,13 +64,15 @@ GameObject::ActivationState LoadActivation(InputArchive& in)
 
 } // namespace
 
-GameObject::GameObject(GameObjectTypeEnum objectType, std::shared_ptr<const GameObjectDefinition> definition)
-    : Entity(EntityType::GameObject), ObjectType(objectType),
+GameObject::GameObject(GameObjectTypeEnum objectType, std::shared_ptr<const GameObjectDefinition> definition,
+                       Random& random)
+    : Entity(EntityType::GameObject, random), ObjectType(objectType),
       AnimationMachine(MakeAnimationMachine(definition->visuals.Animation)), HitPoints(definition->hitPoints),
       NoHitPoints(definition->hitPoints == 0), Faction(definition->faction), ArmorType(definition->armorType),
       TurnsAlive(definition->turnsAlive),
       FadeCountdown(MakeEntityFade(definition->fadeTime, definition->fadeDelay)),
-      TrapStartRound(DrawTrapStartRound(definition->trapUpdateRoundStart)), Definition(std::move(definition))
+      TrapStartRound(DrawTrapStartRound(definition->trapUpdateRoundStart, random)),
+      Definition(std::move(definition))
 {
     Anchor = Definition->tileAnchor;
     Body.CollisionCategory = Definition->collisionType;

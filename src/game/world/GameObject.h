@@ -50,7 +50,9 @@ public:
 
     // Instantiates the rig's animation machine from GetAnimationMachines(); a name the registry lacks throws
     // std::out_of_range.
-    GameObject(GameObjectTypeEnum objectType, std::shared_ptr<const GameObjectDefinition> definition);
+    // The random value and the trap's start round are drawn from the generator.
+    GameObject(GameObjectTypeEnum objectType, std::shared_ptr<const GameObjectDefinition> definition,
+               Random& random);
     ~GameObject() override;
 
     void Save(OutputArchive& out) const override;

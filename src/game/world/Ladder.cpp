@@ -10,7 +10,7 @@ constexpr uint32_t kRecordVersion = 0;
 
 } // namespace
 
-Ladder::Ladder() : Entity(EntityType::Ladder)
+Ladder::Ladder(Random& random) : Entity(EntityType::Ladder, random)
 {
     Anchor = {0.5f, 1.0f};
 }

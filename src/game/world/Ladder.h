@@ -11,7 +11,7 @@ namespace vek {
 class Ladder : public Entity
 {
 public:
-    Ladder();
+    explicit Ladder(Random& random);
 
     void Save(OutputArchive& out) const override;
     void Load(InputArchive& in) override;

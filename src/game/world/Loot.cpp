@@ -12,7 +12,8 @@ constexpr uint32_t kRecordVersion = 0;
 
 } // namespace
 
-Loot::Loot(std::shared_ptr<const GameObjectDefinition> definition) : GameObject(kPlain, std::move(definition))
+Loot::Loot(std::shared_ptr<const GameObjectDefinition> definition, Random& random)
+    : GameObject(kPlain, std::move(definition), random)
 {
 }
 

@@ -10,7 +10,7 @@ namespace vek {
 class Loot : public GameObject
 {
 public:
-    explicit Loot(std::shared_ptr<const GameObjectDefinition> definition);
+    Loot(std::shared_ptr<const GameObjectDefinition> definition, Random& random);
 
     void Save(OutputArchive& out) const override;
     void Load(InputArchive& in) override;

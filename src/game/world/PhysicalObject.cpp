@@ -22,8 +22,8 @@ float ReadFinite(InputArchive& in)
 
 } // namespace
 
-PhysicalObject::PhysicalObject(std::shared_ptr<const PhysicalObjectDefinition> definition)
-    : Entity(EntityType::PhysicalObject), RenderPriority(definition->visuals.RenderPriority),
+PhysicalObject::PhysicalObject(std::shared_ptr<const PhysicalObjectDefinition> definition, Random& random)
+    : Entity(EntityType::PhysicalObject, random), RenderPriority(definition->visuals.RenderPriority),
       FadeCountdown(MakeEntityFade(definition->fadeTime, definition->fadeDelay)),
       HasReplacement(!definition->replacementWhenStill.empty()), Definition(std::move(definition))
 {

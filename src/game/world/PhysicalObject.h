@@ -19,7 +19,7 @@ class PhysicalObjectDefinition;
 class PhysicalObject : public Entity
 {
 public:
-    explicit PhysicalObject(std::shared_ptr<const PhysicalObjectDefinition> definition);
+    PhysicalObject(std::shared_ptr<const PhysicalObjectDefinition> definition, Random& random);
 
     void Save(OutputArchive& out) const override;
     // Throws InputArchive::CorruptData; the object is not to be used after a throw.

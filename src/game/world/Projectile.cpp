@@ -7,9 +7,10 @@
 
 namespace vek {
 
-Projectile::Projectile() : Entity(EntityType::Projectile) {}
+Projectile::Projectile(Random& random) : Entity(EntityType::Projectile, random) {}
 
-Projectile::Projectile(std::shared_ptr<const ProjectileDefinition> definition) : Projectile()
+Projectile::Projectile(std::shared_ptr<const ProjectileDefinition> definition, Random& random)
+    : Projectile(random)
 {
     Reset(std::move(definition));
 }

@@ -27,8 +27,8 @@ public:
     };
 
     // A pooled instance waits for Reset.
-    Projectile();
-    explicit Projectile(std::shared_ptr<const ProjectileDefinition> definition);
+    explicit Projectile(Random& random);
+    Projectile(std::shared_ptr<const ProjectileDefinition> definition, Random& random);
 
     // Makes the projectile a new shot of that definition, also after it was removed.
     void Reset(std::shared_ptr<const ProjectileDefinition> definition);

@@ -10,7 +10,8 @@ constexpr uint32_t kRecordVersion = 0;
 
 } // namespace
 
-ShapeObject::ShapeObject(ShapeTypeEnum shapeType) : Entity(EntityType::ShapeObject), ShapeType(shapeType)
+ShapeObject::ShapeObject(ShapeTypeEnum shapeType, Random& random)
+    : Entity(EntityType::ShapeObject, random), ShapeType(shapeType)
 {
     if (shapeType == kPoint)
         Size = {1.0f, 1.0f};

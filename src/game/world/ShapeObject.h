@@ -19,7 +19,7 @@ public:
     };
 
     // A point has size (1, 1); a rectangle's size is set from the level data.
-    explicit ShapeObject(ShapeTypeEnum shapeType);
+    ShapeObject(ShapeTypeEnum shapeType, Random& random);
 
     void Save(OutputArchive& out) const override;
     // Throws InputArchive::CorruptData, "Invalid shape type" for a type past the rectangle.

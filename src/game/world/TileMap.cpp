@@ -58,7 +58,7 @@ void CheckCells(const TileMapLayer& layer, size_t roomCount)
 
 } // namespace
 
-TileMap::TileMap() : Entity(EntityType::TileMap), m_graph(this) {}
+TileMap::TileMap(Random& random) : Entity(EntityType::TileMap, random), m_graph(this) {}
 
 const TileMapLayer* TileMap::GetForegroundLayer() const
 {

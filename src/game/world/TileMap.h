@@ -51,7 +51,7 @@ public:
         int32_t entityId = 0;
     };
 
-    TileMap();
+    explicit TileMap(Random& random);
 
     // In the order the generator added them.
     std::vector<std::shared_ptr<TileMapLayer>> layers;

@@ -7,8 +7,8 @@
 
 namespace vek {
 
-WorldText::WorldText(std::shared_ptr<const WorldTextDefinition> definitionIn)
-    : Entity(EntityType::WorldText), velocity(definitionIn->Velocity), color(definitionIn->Color),
+WorldText::WorldText(std::shared_ptr<const WorldTextDefinition> definitionIn, Random& random)
+    : Entity(EntityType::WorldText, random), velocity(definitionIn->Velocity), color(definitionIn->Color),
       iconName(definitionIn->Icon.str()),
       currentScale(definitionIn->ScaleTime > 0.0f ? definitionIn->ScaleStart : definitionIn->Scale),
       fade(definitionIn->Fade), definition(std::move(definitionIn))

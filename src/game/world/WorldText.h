@@ -17,7 +17,7 @@ class WorldTextDefinition;
 class WorldText : public Entity
 {
 public:
-    explicit WorldText(std::shared_ptr<const WorldTextDefinition> definition);
+    WorldText(std::shared_ptr<const WorldTextDefinition> definition, Random& random);
 
     std::string text;
     fpVector2 velocity;

@@ -27,7 +27,7 @@ TEST_F(ActionTest, ActionsAreMadeByTheCreatorOfTheirClass)
 
 TEST_F(ActionTest, CooldownAndUsesAreTheActorsCountersOfTheActionId)
 {
-    Actor actor(ActorDefinition::GetTable().Find("crew_gunner"));
+    Actor actor(ActorDefinition::GetTable().Find("crew_gunner"), Random::GetGlobal());
     const ActionPtr grenade = CreateAction("grenade"); // one use per mission
     const ActionPtr shoot = CreateAction("shoot");     // no limit
     grenade->Id = 3;

@@ -2,6 +2,7 @@
 
 #include "../../support/LogCapture.h"
 #include "CampaignFixture.h"
+#include "engine/foundation/Random.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/session/BuildVersion.h"
@@ -40,7 +41,7 @@ TEST_F(CampaignStartTest, ANewCampaignAppliesTheStartOutsetThenStartsTheBattle)
 {
     Record().Items.AddName(Record().Items.Inventory, "leftover");
     Record().ReceivedGifts = {"welcome_pack"};
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
 
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"EnterTerritory outer_rim money 200", "OnBattleStart pending 1"}));
@@ -57,7 +58,7 @@ TEST_F(CampaignStartTest, ANewCampaignAppliesTheStartOutsetThenStartsTheBattle)
 TEST_F(CampaignStartTest, ASkippedTutorialStartsFromTheSkipOutset)
 {
     Record().TutorialSkipped = true;
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
     EXPECT_EQ(Record().Money, 500);
     EXPECT_TRUE(Record().Quests.Find("first_steps")->Completed);
 }
@@ -70,7 +71,7 @@ TEST_F(CampaignStartTest, ARestartEntersTheTerritoryAndKeepsTheCampaign)
     Record().Money = 1234;
     Record().ReceivedGifts = {"welcome_pack"};
     Record().LowestDifficultyIndex = 9;
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
 
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"EnterTerritory outer_rim money 1234", "OnBattleStart pending 0"}));
@@ -89,8 +90,8 @@ TEST_F(CampaignStartTest, TwoStartsFromTheSameHeaderSeedDifferentGenerators)
     World otherWorld(&otherSession);
     test::RecordingHost otherHost(otherSession);
 
-    StartNewGame(world, host);
-    StartNewGame(otherWorld, otherHost);
+    StartNewGame(world, host, Random::GetGlobal());
+    StartNewGame(otherWorld, otherHost, Random::GetGlobal());
     const std::pair<uint32_t, uint32_t> first = StateWords(Record().CampaignRandom);
     EXPECT_NE(first, std::make_pair(521288629u, 362436069u));
     EXPECT_NE(StateWords(again->CampaignRandom), first);
@@ -104,7 +105,7 @@ TEST_F(CampaignStartTest, AnUnknownDifficultyGivesWayToTheDefaultOne)
         test::LogCapture log;
         Record().Difficulty = difficulty;
         Record().NewCampaignPending = true;
-        StartNewGame(world, host);
+        StartNewGame(world, host, Random::GetGlobal());
         const const_string_ref fallback = Constants::GetDefault().defaultDifficulty;
         EXPECT_EQ(Record().Difficulty, fallback.str()) << '"' << difficulty << '"';
         EXPECT_EQ(Record().LowestDifficultyIndex,
@@ -116,7 +117,7 @@ TEST_F(CampaignStartTest, AnUnknownDifficultyGivesWayToTheDefaultOne)
 TEST_F(CampaignStartTest, AKnownDifficultyStaysWithoutAWarning)
 {
     test::LogCapture log;
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
     EXPECT_EQ(Record().Difficulty, "Veteran");
     EXPECT_FALSE(log.Contains("unknown difficulty"));
 }

@@ -1,6 +1,7 @@
 #include "game/session/CutscenePlayer.h"
 
 #include "engine/audio/IMusicPlayer.h"
+#include "engine/runtime/IInputHandler.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"
@@ -52,6 +53,39 @@ public:
 private:
     void Add(std::string call) { m_calls.push_back(std::move(call)); }
     std::vector<std::string> m_calls;
+};
+
+// Binds nothing, and notes whether it was asked from another thread than the one it was made on.
+class ThreadNotingInput : public IInputHandler
+{
+public:
+    void AddContext(const std::shared_ptr<InputContext>&) override { Note(); }
+    void ActivateContext(const std::string&) override { Note(); }
+    void DeactivateContext(const std::string&) override { Note(); }
+    std::shared_ptr<InputContext> GetContext(const std::string&) const override
+    {
+        Note();
+        ++asked;
+        return nullptr;
+    }
+    bool GetInputDisplayName(const std::string&, std::string&) const override
+    {
+        Note();
+        ++asked;
+        return false;
+    }
+    Event<UserInput&>& GetInputEvent() override { return m_inputEvent; }
+    Event<ButtonEnum>& GetButtonEvent() override { return m_buttonEvent; }
+
+    mutable int asked = 0;
+    mutable bool otherThread = false;
+
+private:
+    void Note() const { otherThread = otherThread || std::this_thread::get_id() != m_owner; }
+
+    std::thread::id m_owner = std::this_thread::get_id();
+    Event<UserInput&> m_inputEvent;
+    Event<ButtonEnum> m_buttonEvent;
 };
 
 class CutscenePlayerTest : public test::FrontEndFixture
@@ -167,6 +201,19 @@ TEST_F(CutscenePlayerTest, CancelFirstShowsThePromptAndThenSkips)
     const int frames = TickUntil(
         *player, [&] { return m_finishedCount > 0; }, 100);
     EXPECT_NEAR(frames, 12, 2) << "a 0.2 s fade, then the event";
+}
+
+// The main thread changes the bindings and the input device on every input, so the prompt that reads them
+// is made there, though the cutscene loads on the worker.
+TEST_F(CutscenePlayerTest, TheSkipPromptIsMadeOnTheMainThread)
+{
+    ThreadNotingInput input;
+    m_components.inputHandler = &input;
+    const auto player = Make(Row("Intro"));
+    Playing(*player);
+    EXPECT_GT(input.asked, 0) << "the prompt looked its binding up";
+    EXPECT_FALSE(input.otherThread);
+    m_components.inputHandler = nullptr;
 }
 
 TEST_F(CutscenePlayerTest, ThePromptFadesInAndOutOverItsThreeSeconds)

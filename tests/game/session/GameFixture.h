@@ -63,7 +63,7 @@ protected:
 
     Game& Make()
     {
-        game = std::make_unique<Game>(m_components, persistent);
+        game = std::make_unique<Game>(m_components, persistent, GameStart::Take());
         return *game;
     }
     void Frame(double time, float dt = kFrameTime) { game->Update(UpdateInfo{dt, time, false}); }

@@ -85,7 +85,6 @@ TEST_F(GameNewCampaignTest, ANewCampaignSavesLoadsBackEqualAndGetsItsGiftsOnce)
 TEST_F(GameNewCampaignTest, AGiftWithARequiredSettingWaitsUntilItIsOn)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
-    settings.Register("PreorderBonus", "", false, SettingsHandler::kTemporary, SettingsHandler::kInternal);
     Make();
     EXPECT_FALSE(game->GetSession().GetPersistent().ReceivedGifts.contains("preorder_hats"));
 

@@ -1,4 +1,5 @@
 #include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/Random.h"
 #include "engine/runtime/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"
@@ -97,8 +98,6 @@ TEST_F(GameTest, ANewCampaignIsWrittenDuringConstruction)
 TEST_F(GameTest, TheDebugEncounterSettingIsTakenAsTheFirstEncounter)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
-    settings.Register("Debug.SetEncounter", "", Variant(""), SettingsHandler::kTemporary,
-                      SettingsHandler::kInternal);
     Make();
     EXPECT_EQ(game->GetSession().pendingTrigger, nullptr);
     game.reset();
@@ -342,7 +341,7 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
     auto ship = test::GridTileMap({".....", ".....", "....."});
     world.AssignEntityId(*ship);
     world.AddEntity(std::move(ship));
-    auto actor = std::make_unique<Actor>(std::make_shared<ActorDefinition>());
+    auto actor = std::make_unique<Actor>(std::make_shared<ActorDefinition>(), Random::GetGlobal());
     actor->Body.SetPosition(fpVector2(240.0f, 120.0f));
     actor->Body.BoxOrigin = fpVector2(-30.0f, -100.0f);
     actor->Body.BoxSize = fpVector2(60.0f, 100.0f);
@@ -457,7 +456,7 @@ TEST_F(GameTest, ASavedBattleLoadsBackIntoANewGame)
 {
     Make();
     World& world = game->GetWorld();
-    auto ladder = std::make_unique<Ladder>();
+    auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
     const uint32_t ladderId = world.AssignEntityId(*ladder);
     world.AddEntity(std::move(ladder));
     world.RoundNumber = 4;
@@ -481,14 +480,15 @@ TEST_F(GameTest, AnEntityListWithATakenIdIsRefusedWhole)
 {
     Make();
     World& world = game->GetWorld();
-    auto first = std::make_unique<Ladder>();
-    auto second = std::make_unique<Ladder>();
+    auto first = std::make_unique<Ladder>(Random::GetGlobal());
+    auto second = std::make_unique<Ladder>(Random::GetGlobal());
     first->Id = 5;
     second->Id = 5;
     const std::vector<const Entity*> entities = {first.get(), second.get()};
     InputArchive in =
         test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
-    EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in), InputArchive::CorruptData);
+    EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in, Random::GetGlobal()),
+                 InputArchive::CorruptData);
     EXPECT_EQ(world.Registry.Size(), 0u) << "nothing joined";
 }
 

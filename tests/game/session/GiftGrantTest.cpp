@@ -2,6 +2,7 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "CampaignFixture.h"
+#include "engine/foundation/Random.h"
 #include "game/session/CampaignStart.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(GiftGrantTest, NewCrewWhileRoamingIsSyncedAndStaysNew)
 TEST_F(GiftGrantTest, ALoadedCampaignIsNotGivenItsGiftsAgainButANewOneIs)
 {
     Record().Difficulty = "Regular";
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
     GrantGift("welcome_pack", session, host);
     const int32_t money = Record().Money;
     EXPECT_EQ(money, 300);
@@ -86,7 +87,7 @@ TEST_F(GiftGrantTest, ALoadedCampaignIsNotGivenItsGiftsAgainButANewOneIs)
 
     loaded->NewCampaignPending = true;
     World loadedWorld(&loadedSession);
-    StartNewGame(loadedWorld, loadedHost);
+    StartNewGame(loadedWorld, loadedHost, Random::GetGlobal());
     EXPECT_TRUE(loaded->ReceivedGifts.empty());
     GrantGift("welcome_pack", loadedSession, loadedHost);
     EXPECT_EQ(loaded->Money, money);

@@ -1,5 +1,6 @@
 #include "game/session/Ingame.h"
 
+#include "engine/foundation/IUserDefaults.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"
@@ -12,6 +13,9 @@
 #include "GameFixture.h"
 
 #include <filesystem>
+#include <future>
+#include <map>
+#include <optional>
 #include <thread>
 
 namespace vek {
@@ -24,6 +28,59 @@ struct Request
     bool onMainThread;
 
     bool operator==(const Request&) const = default;
+};
+
+// Holds the worker until opened, so that what the state does before its build runs can be seen.
+class WorkerGate
+{
+public:
+    WorkerGate()
+    {
+        GetThreadedWorkQueue()->Post([open = m_open.get_future().share()] { open.wait(); });
+    }
+    ~WorkerGate() { Open(); }
+    void Open()
+    {
+        if (!std::exchange(m_opened, true))
+            m_open.set_value();
+    }
+
+private:
+    std::promise<void> m_open;
+    bool m_opened = false;
+};
+
+// Keeps the texts in memory and notes whether any call came from another thread than the one it was made
+// on.
+class ThreadNotingDefaults : public IUserDefaults
+{
+public:
+    std::optional<std::string> GetString(const std::string& key) const override
+    {
+        Note();
+        const auto found = m_values.find(key);
+        return found == m_values.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    void SetString(const std::string& key, const std::string& value) override
+    {
+        Note();
+        m_values[key] = value;
+    }
+    bool Synchronize() override
+    {
+        Note();
+        ++synchronized;
+        return true;
+    }
+
+    int synchronized = 0;
+    mutable bool otherThread = false;
+
+private:
+    void Note() const { otherThread = otherThread || std::this_thread::get_id() != m_owner; }
+
+    std::thread::id m_owner = std::this_thread::get_id();
+    std::map<std::string, std::string> m_values;
 };
 
 class IngameTest : public test::GameFixture
@@ -225,6 +282,114 @@ TEST_F(IngameTest, AGameThatThrowsWhileBuiltOpensAPopupAndAsksForTheMenus)
     while (GetThreadedWorkQueue()->IsBusy())
         std::this_thread::yield();
     EXPECT_TRUE(ran) << "the worker goes on";
+}
+
+// The settings store and the user defaults have no lock: what the build takes from the store is taken, and
+// the store saved, on the main thread before the build's job runs.
+TEST_F(IngameTest, TheBuildsSettingsAreTakenAndSavedBeforeItsJobRuns)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    auto defaults = std::make_shared<ThreadNotingDefaults>();
+    settings.SetUserDefaults(defaults);
+    settings.Set("Game.SkipIntroCutscene", Variant(true));
+    settings.Set("Debug.SetEncounter", Variant("ambush_bay"));
+    WorkerGate gate;
+    const std::unique_ptr<Ingame> state = MakeState();
+    EXPECT_EQ(settings.GetString("Debug.SetEncounter"), "") << "taken before the worker ran";
+    EXPECT_EQ(defaults->synchronized, 1);
+    EXPECT_FALSE(settings.IsDirty());
+    gate.Open();
+    TickUntilShown(*state);
+    const std::shared_ptr<EncounterTrigger> trigger = state->GetGame()->GetSession().pendingTrigger;
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(*trigger, EncounterTrigger("ambush_bay", ""));
+    EXPECT_FALSE(defaults->otherThread);
+    settings.SetUserDefaults(nullptr);
+}
+
+// A key the build takes but nobody declared stays undeclared: declaring it on the worker would grow the
+// store under the main thread's lookups.
+TEST_F(IngameTest, BuildingTheGameDeclaresNoSetting)
+{
+    SettingsHandler::Destroy();
+    SettingsHandler::Create().Register("Game.SaveGame", "", Variant(test::kSaveName),
+                                       SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    const std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    for (const char* key : {"Debug.SetEncounter", "Game.LoadSaveGame"})
+        EXPECT_FALSE(SettingsHandler::Instance()->Has(key)) << key;
+}
+
+// A build that finds the profile broken asks for the broken-profile screen through the store on the main
+// thread.
+TEST_F(IngameTest, ABrokenProfileIsReportedToTheMenusOnTheMainThread)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ProfileList&)> arrange;
+    } cases[] = {
+        {"a slot that could not be read",
+         [](ProfileList& list) { ProfileList::MarkBroken(list.GetCurrentSlot()); }},
+        {"a save that does not load",
+         [](ProfileList&) {
+             test::PutUserFile(test::kSaveName, {1, 0xde, 0xad, 0xbe, 0xef});
+             SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+         }},
+    };
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    const std::thread::id main = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Set("Menus.TriggerMenu", Variant(""));
+        profiles.GetCurrentSlot() = ProfileSlot();
+        c.arrange(profiles);
+        std::vector<bool> onMainThread;
+        const auto connection = settings.GetChangedEvent("Menus.TriggerMenu").Connect([&](const Variant&) {
+            onMainThread.push_back(std::this_thread::get_id() == main);
+        });
+        const std::unique_ptr<Ingame> state = MakeState();
+        for (int i = 0; i < 10; ++i)
+            Tick(*state);
+        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "profiles_menu_profile_broken");
+        EXPECT_EQ(onMainThread, std::vector<bool>{true});
+    }
+}
+
+// The build draws from a generator of its own, seeded by one draw of the global one when it is asked
+// for: the main thread may draw from the global one meanwhile (for every sound it plays), and the same
+// seed still gives the same campaign.
+TEST_F(IngameTest, TheBuildDrawsOnlyItsSeedFromTheGlobalGenerator)
+{
+    std::optional<std::pair<uint32_t, uint32_t>> firstCampaign;
+    for (const int drawsDuringTheBuild : {0, 100}) {
+        SCOPED_TRACE(drawsDuringTheBuild);
+        Random::InitGlobal(7);
+        std::unique_ptr<Ingame> state;
+        {
+            WorkerGate gate;
+            state = MakeState();
+            for (int i = 0; i < drawsDuringTheBuild; ++i)
+                Random::GetGlobal().NextUInt32();
+        }
+        Random expected(7);
+        for (int i = 0; i <= drawsDuringTheBuild; ++i)
+            expected.NextUInt32();
+        TickUntilShown(*state);
+        std::pair<uint32_t, uint32_t> global;
+        std::pair<uint32_t, uint32_t> wanted;
+        Random::GetGlobal().GetState(global.first, global.second);
+        expected.GetState(wanted.first, wanted.second);
+        EXPECT_EQ(global, wanted) << "one draw for the build, the rest the main thread's";
+        std::pair<uint32_t, uint32_t> campaign;
+        state->GetGame()->GetSession().GetPersistent().CampaignRandom.GetState(campaign.first,
+                                                                               campaign.second);
+        if (firstCampaign) {
+            EXPECT_EQ(campaign, *firstCampaign);
+        }
+        firstCampaign = campaign;
+    }
 }
 
 } // namespace

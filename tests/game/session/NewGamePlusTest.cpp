@@ -1,3 +1,4 @@
+#include "engine/foundation/Random.h"
 #include "game/session/CampaignStart.h"
 #include "game/session/NewGamePlusCarryOver.h"
 
@@ -35,7 +36,7 @@ protected:
     {
         CampaignTest::SetUp();
         Record().Difficulty = "Veteran";
-        StartNewGame(world, host);
+        StartNewGame(world, host, Random::GetGlobal());
         ItemCollection& items = Record().Items;
         items.FindLoadout("bosun")->Hat = items.AddUnique(items.Hats, "party_hat");
         items.AddUnique(items.Hats, "golden_bowler");
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(NewGamePlusTest, TheNewRunKeepsCrewHatsDifficultyAndPlayTimeAndStartsFromTheSkipOutset)
 {
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
     const Persistent& fresh = session.GetPersistent();
     ASSERT_NE(&fresh, persistent.get());
 
@@ -103,7 +104,7 @@ TEST_F(NewGamePlusTest, AWornHatThatIsGoneCarriesNothing)
 TEST_F(NewGamePlusTest, ASkippedTutorialAloneKeepsTheRecord)
 {
     Record().NewGamePlus = false;
-    StartNewGame(world, host);
+    StartNewGame(world, host, Random::GetGlobal());
     EXPECT_EQ(&session.GetPersistent(), persistent.get());
     EXPECT_EQ(Record().Money, 500);
     EXPECT_EQ(Record().PendingConversation, "");

@@ -1,6 +1,7 @@
 #include "game/session/OutsetApplication.h"
 
 #include "CampaignFixture.h"
+#include "engine/foundation/Random.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
@@ -193,7 +194,8 @@ TEST_F(OutsetApplicationTest, TheCrewOnThePlayersShipLeavesTheBattle)
 {
     world.PlayerShipId = 5;
     for (const auto& [id, ship] : {std::pair{11u, 5}, std::pair{12u, 6}, std::pair{13u, 5}}) {
-        std::unique_ptr<Actor> actor = std::make_unique<Actor>(ActorDefinition::GetTable().Find("ava"));
+        std::unique_ptr<Actor> actor =
+            std::make_unique<Actor>(ActorDefinition::GetTable().Find("ava"), Random::GetGlobal());
         actor->Id = id;
         actor->ParentMapId = ship;
         world.AddEntity(std::move(actor));

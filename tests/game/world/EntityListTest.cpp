@@ -35,12 +35,12 @@ using test::Bytes;
 class FakeTileMap : public Entity
 {
 public:
-    FakeTileMap() : Entity(EntityType::TileMap) {}
+    explicit FakeTileMap(Random& random) : Entity(EntityType::TileMap, random) {}
 };
 
-std::unique_ptr<Entity> MakeFakeTileMap()
+std::unique_ptr<Entity> MakeFakeTileMap(Random& random)
 {
-    return std::make_unique<FakeTileMap>();
+    return std::make_unique<FakeTileMap>(random);
 }
 
 class EntityListTest : public test::SampleEntityTest
@@ -50,19 +50,25 @@ protected:
     static std::vector<std::unique_ptr<Entity>> Battle()
     {
         std::vector<std::unique_ptr<Entity>> entities;
-        entities.push_back(MakeFakeTileMap());
-        entities.push_back(std::make_unique<Actor>(ActorDefinition::GetTable().Find("crew_gunner")));
-        entities.push_back(std::make_unique<Door>(GameObjectDefinition::GetTable().Find("airlock_door")));
-        entities.push_back(std::make_unique<Projectile>(ProjectileDefinition::GetTable().Find("grenade")));
-        entities.push_back(std::make_unique<Loot>(GameObjectDefinition::GetTable().Find("cargo_crate")));
-        entities.push_back(std::make_unique<GameObject>(GameObject::kPlain,
-                                                        GameObjectDefinition::GetTable().Find("vent_trap")));
+        entities.push_back(MakeFakeTileMap(Random::GetGlobal()));
         entities.push_back(
-            std::make_unique<PhysicalObject>(PhysicalObjectDefinition::GetTable().Find("debris_plate")));
-        entities.push_back(std::make_unique<Ladder>());
-        entities.push_back(std::make_unique<WorldText>(std::make_shared<WorldTextDefinition>()));
-        entities.push_back(std::make_unique<ShapeObject>(ShapeObject::kRectangle));
-        entities.push_back(std::make_unique<Effect>(EffectDefinition::GetTable().Find("muzzle_flash")));
+            std::make_unique<Actor>(ActorDefinition::GetTable().Find("crew_gunner"), Random::GetGlobal()));
+        entities.push_back(std::make_unique<Door>(GameObjectDefinition::GetTable().Find("airlock_door"),
+                                                  Random::GetGlobal()));
+        entities.push_back(std::make_unique<Projectile>(ProjectileDefinition::GetTable().Find("grenade"),
+                                                        Random::GetGlobal()));
+        entities.push_back(std::make_unique<Loot>(GameObjectDefinition::GetTable().Find("cargo_crate"),
+                                                  Random::GetGlobal()));
+        entities.push_back(std::make_unique<GameObject>(
+            GameObject::kPlain, GameObjectDefinition::GetTable().Find("vent_trap"), Random::GetGlobal()));
+        entities.push_back(std::make_unique<PhysicalObject>(
+            PhysicalObjectDefinition::GetTable().Find("debris_plate"), Random::GetGlobal()));
+        entities.push_back(std::make_unique<Ladder>(Random::GetGlobal()));
+        entities.push_back(
+            std::make_unique<WorldText>(std::make_shared<WorldTextDefinition>(), Random::GetGlobal()));
+        entities.push_back(std::make_unique<ShapeObject>(ShapeObject::kRectangle, Random::GetGlobal()));
+        entities.push_back(
+            std::make_unique<Effect>(EffectDefinition::GetTable().Find("muzzle_flash"), Random::GetGlobal()));
         for (size_t i = 0; i < entities.size(); ++i)
             entities[i]->Id = uint32_t(i + 1);
         return entities;
@@ -81,7 +87,7 @@ protected:
     {
         InputArchive in = test::ArchiveOver(bytes);
         try {
-            LoadEntityList(in, makeTileMap);
+            LoadEntityList(in, makeTileMap, Random::GetGlobal());
         } catch (const InputArchive::CorruptData& error) {
             return error.what();
         }
@@ -105,7 +111,8 @@ TEST_F(EntityListTest, EverySavedKindComesBackAsItsClass)
 {
     const Bytes saved = SavedList(Battle());
     InputArchive in = test::ArchiveOver(saved);
-    const std::vector<std::unique_ptr<Entity>> loaded = LoadEntityList(in, MakeFakeTileMap);
+    const std::vector<std::unique_ptr<Entity>> loaded =
+        LoadEntityList(in, MakeFakeTileMap, Random::GetGlobal());
     EXPECT_EQ(in.Buffer().Remaining(), 0u);
     // The shot and the floating text are left out.
     ASSERT_EQ(loaded.size(), 9u);

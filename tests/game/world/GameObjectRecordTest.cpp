@@ -31,19 +31,22 @@ class GameObjectRecordTest : public test::SampleEntityTest
 protected:
     static std::unique_ptr<GameObject> NewObject(const char* name)
     {
-        return std::make_unique<GameObject>(GameObject::kPlain, GameObjectDefinition::GetTable().Find(name));
+        return std::make_unique<GameObject>(GameObject::kPlain, GameObjectDefinition::GetTable().Find(name),
+                                            Random::GetGlobal());
     }
     static std::unique_ptr<Actor> NewActor()
     {
-        return std::make_unique<Actor>(ActorDefinition::GetTable().Find("crew_gunner"));
+        return std::make_unique<Actor>(ActorDefinition::GetTable().Find("crew_gunner"), Random::GetGlobal());
     }
     static std::unique_ptr<Door> NewDoor()
     {
-        return std::make_unique<Door>(GameObjectDefinition::GetTable().Find("airlock_door"));
+        return std::make_unique<Door>(GameObjectDefinition::GetTable().Find("airlock_door"),
+                                      Random::GetGlobal());
     }
     static std::unique_ptr<Loot> NewLoot()
     {
-        return std::make_unique<Loot>(GameObjectDefinition::GetTable().Find("cargo_crate"));
+        return std::make_unique<Loot>(GameObjectDefinition::GetTable().Find("cargo_crate"),
+                                      Random::GetGlobal());
     }
 
     // An actor with one of everything its record holds.

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(GameObjectTest, TakesItsStateFromTheSampleDefinitions)
 {
-    const GameObject trap(GameObject::kPlain, Object("vent_trap"));
+    const GameObject trap(GameObject::kPlain, Object("vent_trap"), Random::GetGlobal());
     EXPECT_EQ(trap.Type, EntityType::GameObject);
     EXPECT_EQ(trap.Anchor, fpVector2(0.5f, 0.5f));
     EXPECT_EQ(trap.Body.CollisionCategory, uint32_t(kObjectKindInteractable));
@@ -50,7 +50,7 @@ TEST_F(GameObjectTest, TakesItsStateFromTheSampleDefinitions)
     EXPECT_EQ(trap.IsInAnimationState("open"), 0);
     EXPECT_FALSE(trap.IsActor());
 
-    const Loot crate(Object("cargo_crate"));
+    const Loot crate(Object("cargo_crate"), Random::GetGlobal());
     EXPECT_EQ(crate.Anchor, fpVector2(0.5f, 1.0f));
     EXPECT_FALSE(crate.NoHitPoints);
     EXPECT_EQ(crate.ObjectType, GameObject::kPlain);
@@ -60,7 +60,7 @@ TEST_F(GameObjectTest, TakesItsStateFromTheSampleDefinitions)
     EXPECT_EQ(crate.AnimationMachine, nullptr);
     EXPECT_EQ(crate.IsInAnimationState("closed"), 2);
 
-    const Door door(Object("airlock_door"));
+    const Door door(Object("airlock_door"), Random::GetGlobal());
     EXPECT_EQ(door.Body.CollisionCategory, uint32_t(kObjectKindDoor | kObjectKindInteraction));
     EXPECT_FALSE(door.DockingDoor);
     EXPECT_FALSE(door.OpenOnAlarm);
@@ -72,7 +72,7 @@ TEST_F(GameObjectTest, AnActorTakesItsKitAndAlertFlagsFromItsDefinition)
 {
     const auto gunner = ActorDefinition::GetTable().Find("crew_gunner");
     ASSERT_NE(gunner, nullptr);
-    const Actor actor(gunner);
+    const Actor actor(gunner, Random::GetGlobal());
     EXPECT_TRUE(actor.IsActor());
     EXPECT_EQ(actor.ObjectType, GameObject::kActor);
     EXPECT_EQ(actor.HitPoints, 6);
@@ -89,7 +89,7 @@ TEST_F(GameObjectTest, AnActorTakesItsKitAndAlertFlagsFromItsDefinition)
 
 TEST_F(GameObjectTest, AnActorOnAPathStandsOnItsFirstStep)
 {
-    Actor actor(ActorDefinition::GetTable().Find("crew_gunner"));
+    Actor actor(ActorDefinition::GetTable().Find("crew_gunner"), Random::GetGlobal());
     actor.Body.SetPosition(actor.TileToWorld({2, 3}));
     EXPECT_EQ(actor.GetTilePosition(), iVector2(2, 3));
     actor.PendingPath = {{iVector2(5, 3)}, {iVector2(6, 3)}};
@@ -100,19 +100,20 @@ TEST_F(GameObjectTest, TrapStartRoundReachesBothEndsOfItsRange)
 {
     std::set<int32_t> rounds;
     for (int i = 0; i < 64; ++i)
-        rounds.insert(GameObject(GameObject::kPlain, Object("vent_trap")).TrapStartRound);
+        rounds.insert(
+            GameObject(GameObject::kPlain, Object("vent_trap"), Random::GetGlobal()).TrapStartRound);
     EXPECT_EQ(rounds, (std::set<int32_t>{1, 2, 3}));
 }
 
 TEST_F(GameObjectTest, AnimationTriggersMarkOnlyObjectsThatAreNotActors)
 {
-    GameObject trap(GameObject::kPlain, Object("vent_trap"));
+    GameObject trap(GameObject::kPlain, Object("vent_trap"), Random::GetGlobal());
     trap.RaiseAnimationTrigger("open");
     EXPECT_TRUE(trap.AnimationChanged);
     trap.AnimationMachine->Step();
     EXPECT_EQ(trap.IsInAnimationState("open"), 1);
 
-    Actor actor(ActorDefinition::GetTable().Find("crew_gunner"));
+    Actor actor(ActorDefinition::GetTable().Find("crew_gunner"), Random::GetGlobal());
     actor.RaiseAnimationTrigger("aim");
     EXPECT_FALSE(actor.AnimationChanged);
 }
@@ -124,7 +125,7 @@ TEST_F(GameObjectTest, AMachineTheRegistryLacksIsOutOfRange)
     EXPECT_THROW(
         {
             try {
-                GameObject object(GameObject::kPlain, definition);
+                GameObject object(GameObject::kPlain, definition, Random::GetGlobal());
             } catch (const std::out_of_range& error) {
                 EXPECT_STREQ(error.what(), "vek::unordered_map::at");
                 throw;
@@ -135,7 +136,7 @@ TEST_F(GameObjectTest, AMachineTheRegistryLacksIsOutOfRange)
 
 TEST_F(GameObjectTest, TheOwnRigIsACopyMadeOnFirstUse)
 {
-    Loot crate(Object("cargo_crate"));
+    Loot crate(Object("cargo_crate"), Random::GetGlobal());
     EXPECT_FALSE(crate.OwnVisualRig.has_value());
     crate.GetVisualRig().Scale = {3.0f, 3.0f};
     EXPECT_EQ(crate.GetVisualRig().Scale, fpVector2(3.0f, 3.0f));
@@ -144,7 +145,7 @@ TEST_F(GameObjectTest, TheOwnRigIsACopyMadeOnFirstUse)
 
 TEST_F(GameObjectTest, VisualPartsAreRemovedByName)
 {
-    GameObject trap(GameObject::kPlain, Object("vent_trap"));
+    GameObject trap(GameObject::kPlain, Object("vent_trap"), Random::GetGlobal());
     trap.RemoveVisualPart(const_string_ref("glow"));
     EXPECT_TRUE(trap.VisualsDirty);
     EXPECT_TRUE(trap.GetVisualParts().empty());

@@ -29,11 +29,13 @@ class OtherEntitiesTest : public test::SampleEntityTest
 protected:
     static std::unique_ptr<PhysicalObject> NewPlate()
     {
-        return std::make_unique<PhysicalObject>(PhysicalObjectDefinition::GetTable().Find("debris_plate"));
+        return std::make_unique<PhysicalObject>(PhysicalObjectDefinition::GetTable().Find("debris_plate"),
+                                                Random::GetGlobal());
     }
     static std::unique_ptr<Effect> NewEffect()
     {
-        return std::make_unique<Effect>(EffectDefinition::GetTable().Find("reactor_hum"));
+        return std::make_unique<Effect>(EffectDefinition::GetTable().Find("reactor_hum"),
+                                        Random::GetGlobal());
     }
     static std::shared_ptr<const ProjectileDefinition> Shot(const char* name)
     {
@@ -43,8 +45,8 @@ protected:
 
 TEST_F(OtherEntitiesTest, APhysicalObjectTakesItsMasksFadeAndPriorityFromItsDefinition)
 {
-    const auto lamp =
-        std::make_unique<PhysicalObject>(PhysicalObjectDefinition::GetTable().Find("hanging_lamp"));
+    const auto lamp = std::make_unique<PhysicalObject>(
+        PhysicalObjectDefinition::GetTable().Find("hanging_lamp"), Random::GetGlobal());
     EXPECT_EQ(lamp->Type, EntityType::PhysicalObject);
     EXPECT_EQ(lamp->Body.CollisionCategory, uint32_t(kObjectKindHanging));
     EXPECT_EQ(lamp->Body.CollideAgainst, uint32_t(kObjectKindInterior | kObjectKindActor));
@@ -66,7 +68,7 @@ TEST_F(OtherEntitiesTest, ALadderCoversTheTilesAboveItsFoot)
         iRect rect;
     };
     for (const Case c : {Case{3, iRect(4, 7, 1, 3)}, Case{0, iRect(4, 10, 1, 0)}}) {
-        Ladder ladder;
+        Ladder ladder(Random::GetGlobal());
         EXPECT_EQ(ladder.Anchor, fpVector2(0.5f, 1.0f));
         ladder.Body.SetPosition(ladder.TileToWorld({4, 10}));
         ladder.Length = c.length;
@@ -76,7 +78,7 @@ TEST_F(OtherEntitiesTest, ALadderCoversTheTilesAboveItsFoot)
 
 TEST_F(OtherEntitiesTest, AProjectileIsResetFromItsDefinitionAndSpinsWithItsSide)
 {
-    Projectile pooled;
+    Projectile pooled(Random::GetGlobal());
     pooled.RemovalState = 1;
     pooled.HitIds = {4};
     pooled.DamageHits.push_back({});
@@ -89,7 +91,7 @@ TEST_F(OtherEntitiesTest, AProjectileIsResetFromItsDefinitionAndSpinsWithItsSide
     EXPECT_EQ(pooled.TraceLength, 1200.0f);
     EXPECT_EQ(pooled.SightLineLength, 600.0f);
 
-    Projectile grenade(Shot("grenade"));
+    Projectile grenade(Shot("grenade"), Random::GetGlobal());
     EXPECT_EQ(grenade.TraceLength, 900.0f); // no trace distance of its own: its distance
     EXPECT_EQ(grenade.StopMask, 0u);
     EXPECT_TRUE(grenade.ShowExplosionRadius);
@@ -111,8 +113,8 @@ TEST_F(OtherEntitiesTest, AProjectileIsResetFromItsDefinitionAndSpinsWithItsSide
 
 TEST_F(OtherEntitiesTest, AShapeIsAPointOrARectangle)
 {
-    EXPECT_EQ(ShapeObject(ShapeObject::kPoint).Size, fpVector2(1.0f, 1.0f));
-    EXPECT_EQ(ShapeObject(ShapeObject::kRectangle).Size, fpVector2(0.0f, 0.0f));
+    EXPECT_EQ(ShapeObject(ShapeObject::kPoint, Random::GetGlobal()).Size, fpVector2(1.0f, 1.0f));
+    EXPECT_EQ(ShapeObject(ShapeObject::kRectangle, Random::GetGlobal()).Size, fpVector2(0.0f, 0.0f));
 }
 
 // Playing comes back only for an effect that waits for no start event.
@@ -145,9 +147,9 @@ TEST_F(OtherEntitiesTest, EveryKindReadsBackWhatItWrote)
     plate->Body.SetVelocity({30.0f, -12.0f});
     plate->Body.SetAngle(0.5f);
     plate->Body.SetAngularVelocity(-2.0f);
-    auto ladder = std::make_unique<Ladder>();
+    auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
     ladder->Length = 4;
-    auto shape = std::make_unique<ShapeObject>(ShapeObject::kRectangle);
+    auto shape = std::make_unique<ShapeObject>(ShapeObject::kRectangle, Random::GetGlobal());
     shape->Size = {240.0f, 60.0f};
     shape->Name = "exit_zone";
     shape->SimFlag = true;
@@ -158,15 +160,16 @@ TEST_F(OtherEntitiesTest, EveryKindReadsBackWhatItWrote)
     effect->Angle = 1.5f;
     effect->Scale = {2.0f, 2.0f};
     effect->KeepWhenFinished = true;
-    auto shot = std::make_unique<Projectile>(Shot("grenade"));
+    auto shot = std::make_unique<Projectile>(Shot("grenade"), Random::GetGlobal());
     shot->Body.SetPosition({10.0f, 20.0f});
 
     const std::pair<std::unique_ptr<Entity>, std::function<std::unique_ptr<Entity>()>> records[] = {
         {std::move(plate), [] { return NewPlate(); }},
-        {std::move(ladder), [] { return std::make_unique<Ladder>(); }},
-        {std::move(shape), [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint); }},
+        {std::move(ladder), [] { return std::make_unique<Ladder>(Random::GetGlobal()); }},
+        {std::move(shape),
+         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint, Random::GetGlobal()); }},
         {std::move(effect), [] { return NewEffect(); }},
-        {std::move(shot), [] { return std::make_unique<Projectile>(); }},
+        {std::move(shot), [] { return std::make_unique<Projectile>(Random::GetGlobal()); }},
     };
     for (const auto& [entity, make] : records) {
         const Bytes saved = Saved(*entity);
@@ -268,18 +271,21 @@ TEST_F(OtherEntitiesTest, EachFaultGivesItsMessage)
     };
     const Case cases[] = {
         {"physical object version", withBase(version(2)), [] { return NewPlate(); }, "Invalid version"},
-        {"ladder version", withBase(version(1)), [] { return std::make_unique<Ladder>(); },
+        {"ladder version", withBase(version(1)), [] { return std::make_unique<Ladder>(Random::GetGlobal()); },
          "Invalid version"},
         {"shape version", withBase(version(1)),
-         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint); }, "Invalid version"},
+         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint, Random::GetGlobal()); },
+         "Invalid version"},
         {"shape type", withBase(shape(2, 0)),
-         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint); }, "Invalid shape type"},
+         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint, Random::GetGlobal()); },
+         "Invalid shape type"},
         {"shape flag", withBase(shape(2, 2)),
-         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint); }, "Invalid bool value"},
+         [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint, Random::GetGlobal()); },
+         "Invalid bool value"},
         {"effect version", withBase(version(1)), [] { return NewEffect(); }, "Invalid version"},
         {"effect flag", withBase(effectFlag(2)), [] { return NewEffect(); }, "Invalid bool value"},
         {"projectile base version", test::WrittenBytes(version(1)),
-         [] { return std::make_unique<Projectile>(); }, "Invalid version"},
+         [] { return std::make_unique<Projectile>(Random::GetGlobal()); }, "Invalid version"},
     };
     for (const Case& c : cases) {
         auto entity = c.make();

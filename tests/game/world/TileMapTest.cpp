@@ -98,7 +98,7 @@ std::unique_ptr<TileMap> SampleShip()
 
 TEST_F(TileMapTest, StartsEmptyWithItsMarkersUnset)
 {
-    const TileMap map;
+    const TileMap map(Random::GetGlobal());
     EXPECT_EQ(map.Type, EntityType::TileMap);
     EXPECT_EQ(map.foregroundLayerIndex, -1);
     EXPECT_EQ(map.GetForegroundLayer(), nullptr);
@@ -114,7 +114,7 @@ TEST_F(TileMapTest, StartsEmptyWithItsMarkersUnset)
 TEST_F(TileMapTest, ShipReadsBackEqualAndWritesAgainByteForByte)
 {
     const Bytes bytes = Saved(*SampleShip());
-    TileMap read;
+    TileMap read(Random::GetGlobal());
     ASSERT_EQ(test::LoadError(bytes, read), "(no error)");
     const auto ship = SampleShip();
 
@@ -214,14 +214,14 @@ TEST_F(TileMapTest, BadShipsFailWithTheirMessageInTheCheckingOrder)
     for (const Case& c : cases) {
         const auto ship = SampleShip();
         c.change(*ship);
-        TileMap read;
+        TileMap read(Random::GetGlobal());
         EXPECT_EQ(test::LoadError(Saved(*ship), read), c.message) << c.label;
     }
 
     const auto ship = SampleShip();
     Bytes newerVersion = Saved(*ship);
     newerVersion[test::WrittenBytes([&](OutputArchive& out) { ship->Entity::Save(out); }).size()] = 1;
-    TileMap read;
+    TileMap read(Random::GetGlobal());
     EXPECT_EQ(test::LoadError(newerVersion, read), "Invalid version");
 
     // The objective zones "bridge" and "cargo" become two "bridge" entries.
@@ -242,7 +242,7 @@ TEST_F(TileMapTest, EveryShortenedRecordFails)
 {
     const Bytes bytes = Saved(*SampleShip());
     for (size_t size = 0; size < bytes.size(); ++size) {
-        TileMap read;
+        TileMap read(Random::GetGlobal());
         EXPECT_NE(test::LoadError(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(size)), read),
                   "(no error)")
             << size;

@@ -1,3 +1,4 @@
+#include "engine/foundation/Random.h"
 #include "game/world/Ladder.h"
 #include "game/world/TileMap.h"
 #include "game/world/WorldEntityHooks.h"
@@ -86,7 +87,9 @@ TEST_P(WorldEntitiesTest, HooksAndEventsComeInOrder)
 }
 
 const Sequence kSequences[] = {
-    {"added at once", nullptr, [](World& world) { Spawn(world, std::make_unique<Ladder>()); },
+    {"added at once",
+     nullptr,
+     [](World& world) { Spawn(world, std::make_unique<Ladder>(Random::GetGlobal())); },
      {"character 1", "bodies 1", "added 1"},
      [](const World& world, const GameSession&) {
          EXPECT_NE(world.Registry.FindEntity(1), nullptr);
@@ -101,7 +104,7 @@ const Sequence kSequences[] = {
     {"pending until added",
      nullptr,
      [](World& world) {
-         auto ladder = std::make_unique<Ladder>();
+         auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
          world.AssignEntityId(*ladder);
          world.QueueEntity(std::move(ladder));
          EXPECT_NE(world.FindPendingEntity(1), nullptr);
@@ -116,7 +119,7 @@ const Sequence kSequences[] = {
     {"removed while pending",
      nullptr,
      [](World& world) {
-         auto ladder = std::make_unique<Ladder>();
+         auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
          world.AssignEntityId(*ladder);
          Entity& queued = world.QueueEntity(std::move(ladder));
          world.RemoveEntity(queued, false);
@@ -128,7 +131,7 @@ const Sequence kSequences[] = {
          EXPECT_EQ(world.Registry.Size(), 0u);
      }},
     {"removal waits for the flush",
-     [](World& world) { Spawn(world, std::make_unique<Ladder>()); },
+     [](World& world) { Spawn(world, std::make_unique<Ladder>(Random::GetGlobal())); },
      [](World& world) {
          Entity& ladder = *world.Registry.FindEntity(1);
          world.RemoveEntity(ladder, false);
@@ -143,7 +146,7 @@ const Sequence kSequences[] = {
      [](World& world) {
          world.PlayerShipId = Spawn(world, Ship()).Id;
          Spawn(world, test::MakeActor(), {1, 1});
-         Spawn(world, std::make_unique<Ladder>(), {20, 1});
+         Spawn(world, std::make_unique<Ladder>(Random::GetGlobal()), {20, 1});
      },
      [](World& world) {
          world.RemoveEntity(*world.Registry.FindTileMap(1), false);
@@ -178,8 +181,8 @@ const Sequence kSequences[] = {
      }},
     {"a handler's removal is flushed too",
      [](World& world) {
-         Spawn(world, std::make_unique<Ladder>());
-         Spawn(world, std::make_unique<Ladder>());
+         Spawn(world, std::make_unique<Ladder>(Random::GetGlobal()));
+         Spawn(world, std::make_unique<Ladder>(Random::GetGlobal()));
      },
      [](World& world) {
          const auto chain = world.EntityRemoved.Connect([&world](Entity& entity) {
@@ -214,12 +217,12 @@ TEST_F(WorldIdTest, IdsSkipZeroAndIdsInUse)
         SCOPED_TRACE(c.last);
         World fresh(session.get());
         for (uint32_t id : c.taken) {
-            auto ladder = std::make_unique<Ladder>();
+            auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
             ladder->Id = id;
             fresh.AddEntity(std::move(ladder));
         }
         fresh.LastEntityId = c.last;
-        Ladder ladder;
+        Ladder ladder(Random::GetGlobal());
         EXPECT_EQ(fresh.AssignEntityId(ladder), c.next);
         EXPECT_EQ(ladder.Id, c.next);
         EXPECT_EQ(fresh.LastEntityId, c.next);
@@ -236,8 +239,9 @@ TEST_F(WorldIdTest, ActionIdsWrapPastZero)
 TEST_F(WorldIdTest, ParentMapIdIsTheShipUnderTheEntity)
 {
     const uint32_t ship = Spawn(*world, Ship()).Id;
-    EXPECT_EQ(Spawn(*world, std::make_unique<Ladder>(), {2, 1}).ParentMapId, int32_t(ship));
-    EXPECT_EQ(Spawn(*world, std::make_unique<Ladder>(), {9, 9}).ParentMapId, 0);
+    EXPECT_EQ(Spawn(*world, std::make_unique<Ladder>(Random::GetGlobal()), {2, 1}).ParentMapId,
+              int32_t(ship));
+    EXPECT_EQ(Spawn(*world, std::make_unique<Ladder>(Random::GetGlobal()), {9, 9}).ParentMapId, 0);
     EXPECT_EQ(Spawn(*world, Ship(), {0, 0}).ParentMapId, 0);
 }
 

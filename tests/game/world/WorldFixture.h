@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/Random.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
@@ -15,7 +16,7 @@ namespace vek::test {
 // An actor of a sample definition.
 inline std::unique_ptr<Actor> MakeActor(const char* definition = "crew_gunner")
 {
-    return std::make_unique<Actor>(ActorDefinition::GetTable().Find(definition));
+    return std::make_unique<Actor>(ActorDefinition::GetTable().Find(definition), Random::GetGlobal());
 }
 
 // A world over a fresh session and campaign record, with the sample definitions loaded.

@@ -1,3 +1,4 @@
+#include "engine/foundation/Random.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/world/Graph.h"
 #include "game/world/Ladder.h"
@@ -86,7 +87,7 @@ TEST_F(WorldTileMapTest, ShipLookupSkipsOutsideCellsAndShipsBeingRemoved)
     EXPECT_TRUE(world->IsTileClear({11, 0}, false));
     EXPECT_EQ(world->FindTileMapAtTile({12, 0}), nullptr);
 
-    Ladder ladder;
+    Ladder ladder(Random::GetGlobal());
     ladder.Body.SetPosition(ladder.TileToWorld({10, 1}));
     EXPECT_EQ(world->GetTileMapIdAtEntity(ladder), ship.Id);
     ship.patchOrigin = {1500.0f, 20.0f};
@@ -127,7 +128,7 @@ TEST_F(WorldSoundTest, QueuesOnlyAudibleNamedCues)
 
     world->PlaySound("beep", 0.5f, 2.0f);
     world->PlaySoundAt("boop", {1.0f, 2.0f}, 0.25f, 1.0f);
-    Ladder ladder;
+    Ladder ladder(Random::GetGlobal());
     ladder.Body.SetPosition({100.0f, 200.0f});
     ladder.Body.BoxOrigin = {-10.0f, -40.0f};
     ladder.Body.BoxSize = {20.0f, 40.0f};

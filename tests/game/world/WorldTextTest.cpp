@@ -36,7 +36,7 @@ TEST_F(WorldTextTest, TakesItsLookFromTheDefinition)
     definition->Fade = 0.8f;
     definition->FadeDelay = 1.0f;
 
-    const WorldText still(definition);
+    const WorldText still(definition, Random::GetGlobal());
     EXPECT_EQ(still.Type, EntityType::WorldText);
     EXPECT_EQ(still.velocity, fpVector2(5.0f, -90.0f));
     EXPECT_EQ(still.color, Color4(1.0f, 0.5f, 0.25f, 1.0f));
@@ -50,7 +50,7 @@ TEST_F(WorldTextTest, TakesItsLookFromTheDefinition)
 
     definition->ScaleTime = 0.2f;
     definition->TextStringId = const_string_ref("damage_crit");
-    const WorldText popping(definition);
+    const WorldText popping(definition, Random::GetGlobal());
     EXPECT_EQ(popping.currentScale, 4.0f);
     // The line of that id, here missing since no language is loaded.
     EXPECT_EQ(popping.text, LocalizationHandler::kMissingLine);

@@ -111,7 +111,7 @@ void EntityGenerator::PlaceEnemies(const GeneratorDefinition::Spawn& spawn)
             continue;
         SpawnList::Selection pick;
         list.Pick(preplaced, m_entryCounts, m_layout.remainingCapacity[room], pick, nullptr,
-                  m_layout.budget[room]);
+                  m_layout.budget[room], m_random);
         for (const int32_t used : pick.preplaced) {
             const int32_t record = preplaced[size_t(used)].recordIndex;
             SpawnEntity& spawnRecord = m_spawns[size_t(record)];
@@ -139,7 +139,7 @@ void EntityGenerator::PlaceBonusEnemies(const GeneratorDefinition::Spawn& spawn)
         const int32_t capacity = m_layout.capacity[room];
         SpawnList::Selection pick;
         spawn.list.Pick(noCandidates, m_entryCounts, capacity >= 1 ? kBonusUnitLimit : capacity, pick,
-                        nullptr, m_layout.budget[room]);
+                        nullptr, m_layout.budget[room], m_random);
         PlaceNames(int32_t(room), pick.names);
         m_layout.budget[room] -= pick.cost;
         carry = std::max(m_layout.budget[room], 0.0f);

@@ -51,19 +51,20 @@ float Distance(fpVector2 a, fpVector2 b)
 } // namespace
 
 void EntityGenerator::Generate(World& world, TileMap& map, const GeneratorDefinition& definition,
-                               const MissionSpawnRequests& requests, std::vector<SpawnEntity>& spawns)
+                               const MissionSpawnRequests& requests, std::vector<SpawnEntity>& spawns,
+                               Random& random)
 {
     const auto difficulty = world.GetSession().GetDifficulty();
     EntityGenerator(map, definition, requests, spawns,
-                    difficulty ? difficulty->GetEnemySpawnMultiplier() : 1.0f)
+                    difficulty ? difficulty->GetEnemySpawnMultiplier() : 1.0f, random)
         .Generate();
 }
 
 EntityGenerator::EntityGenerator(TileMap& map, const GeneratorDefinition& definition,
                                  const MissionSpawnRequests& requests, std::vector<SpawnEntity>& spawns,
-                                 float enemySpawnMultiplier)
+                                 float enemySpawnMultiplier, Random& random)
     : m_map(map), m_definition(definition), m_requests(requests), m_spawns(spawns),
-      m_enemySpawnMultiplier(enemySpawnMultiplier), m_random(Random::GetGlobal())
+      m_enemySpawnMultiplier(enemySpawnMultiplier), m_random(random)
 {
 }
 

@@ -25,7 +25,7 @@ class World;
 // Decides which collected entities of a generated ship spawn and adds the ones the encounter asks for:
 // pickups, the mission's forced spawns, and enemies bought per room with a budget of spawn cost. One
 // object is one run over one ship; it runs on the thread that builds the ship, searching with a path
-// finder of its own, and draws from the global Random. Tiles are world tiles.
+// finder of its own, and draws from the generator it is given. Tiles are world tiles.
 class EntityGenerator
 {
 public:
@@ -81,11 +81,12 @@ public:
     // The whole run, with the enemy multiplier of the world's difficulty (1 when it has none). The map's
     // graph must be built and its exit tile set.
     static void Generate(World& world, TileMap& map, const GeneratorDefinition& definition,
-                         const MissionSpawnRequests& requests, std::vector<SpawnEntity>& spawns);
+                         const MissionSpawnRequests& requests, std::vector<SpawnEntity>& spawns,
+                         Random& random);
 
-    // Map and records must outlive the run.
+    // Map, records and generator must outlive the run.
     EntityGenerator(TileMap& map, const GeneratorDefinition& definition, const MissionSpawnRequests& requests,
-                    std::vector<SpawnEntity>& spawns, float enemySpawnMultiplier);
+                    std::vector<SpawnEntity>& spawns, float enemySpawnMultiplier, Random& random);
     EntityGenerator(const EntityGenerator&) = delete;
     EntityGenerator& operator=(const EntityGenerator&) = delete;
 

@@ -58,7 +58,7 @@ std::string PatchName(const Patchset::Patch& patch)
 } // namespace
 
 void LevelGenerator::Generate(TileMap& map, const GeneratorDefinition& definition,
-                              std::vector<SpawnEntity>& spawns)
+                              std::vector<SpawnEntity>& spawns, Random& random)
 {
     m_roomPatches.clear();
     map.hull = HullDefinition::Find(definition.hullType.view());
@@ -66,13 +66,13 @@ void LevelGenerator::Generate(TileMap& map, const GeneratorDefinition& definitio
         throw CheckReleaseError("Encounter " + definition.name +
                                 " names an unknown hull: " + std::string(definition.hullType.view()));
     if (!definition.specificPatchset.empty())
-        GenerateFromPatch(map, definition, spawns);
+        GenerateFromPatch(map, definition, spawns, random);
     else
-        GenerateFromRooms(map, definition, spawns);
+        GenerateFromRooms(map, definition, spawns, random);
 }
 
 void LevelGenerator::PopulateForeground(TileMap& map, const GeneratorDefinition& definition,
-                                        std::vector<SpawnEntity>& spawns) const
+                                        std::vector<SpawnEntity>& spawns, Random& random) const
 {
     if (map.foregroundLayerIndex < 0) {
         const std::string source = definition.specificPatchset.empty()
@@ -81,7 +81,7 @@ void LevelGenerator::PopulateForeground(TileMap& map, const GeneratorDefinition&
                                              std::string(definition.specificPatch.view());
         throw CheckReleaseError("Encounter " + definition.name + " has no foreground layer (" + source + ")");
     }
-    Populate(map, definition, spawns);
+    Populate(map, definition, spawns, random);
 }
 
 std::string LevelGenerator::PatchOf(const SourceLayer& source) const
@@ -164,11 +164,10 @@ TileMapLayer* LevelGenerator::MapLayerFor(TileMap& map, const Patchset::Layer& p
 }
 
 void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition,
-                                       std::vector<SpawnEntity>& spawns)
+                                       std::vector<SpawnEntity>& spawns, Random& random)
 {
-    Random& random = Random::GetGlobal();
     std::vector<GeneratedRoom> rooms;
-    RoomGenerator(definition).Generate(rooms);
+    RoomGenerator(definition, random).Generate(rooms);
     const iVector2 mapSize{definition.outerSize.x * kCompartmentTiles + 1,
                            definition.outerSize.y * kCompartmentTiles + 1};
 
@@ -215,11 +214,11 @@ void LevelGenerator::GenerateFromRooms(TileMap& map, const GeneratorDefinition& 
                 mapLayer->sourceLayers.push_back({*it, room->index + 1, offset, room->type, ""});
         }
     }
-    PopulateForeground(map, definition, spawns);
+    PopulateForeground(map, definition, spawns, random);
 }
 
 void LevelGenerator::GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition,
-                                       std::vector<SpawnEntity>& spawns)
+                                       std::vector<SpawnEntity>& spawns, Random& random)
 {
     const PatchRef patch = GetPatchsetPatch(std::string(definition.specificPatchset.view()),
                                             std::string(definition.specificPatch.view()));
@@ -227,7 +226,7 @@ void LevelGenerator::GenerateFromPatch(TileMap& map, const GeneratorDefinition& 
         m_roomPatches.assign(1, PatchName(*patch));
         CopyWholePatch(map, *patch);
     }
-    PopulateForeground(map, definition, spawns);
+    PopulateForeground(map, definition, spawns, random);
     NormaliseToForeground(map);
 }
 

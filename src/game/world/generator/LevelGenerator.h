@@ -15,8 +15,11 @@
 
 namespace vek {
 
+class Random;
+
 // Fills an empty tile map with the layers of a generated ship: one patch per laid-out room, or one named
-// patch. Draws from the global Random in a fixed order, so one seed gives one ship. No state between calls.
+// patch. Every draw goes to the generator each call is given, in a fixed order, so one seed gives one ship
+// whatever else drew before. No state between calls.
 class LevelGenerator
 {
 public:
@@ -28,13 +31,14 @@ public:
     // Appends the ship's entities to `spawns`. Throws CheckReleaseError when the hull is unknown or the map
     // ends without a foreground layer, since such a map could be saved but never loaded again; errors of the
     // room layout and of population pass through.
-    void Generate(TileMap& map, const GeneratorDefinition& definition, std::vector<SpawnEntity>& spawns);
+    void Generate(TileMap& map, const GeneratorDefinition& definition, std::vector<SpawnEntity>& spawns,
+                  Random& random);
 
     // Turns the entities of the map layers' sources into spawn records and builds the rooms, door links and
     // locked doors from them. The map must have a foreground layer. Throws CheckReleaseError for a room past
     // the 31 that the cell's room number holds besides the default room.
-    void Populate(TileMap& map, const GeneratorDefinition& definition,
-                  std::vector<SpawnEntity>& spawns) const;
+    void Populate(TileMap& map, const GeneratorDefinition& definition, std::vector<SpawnEntity>& spawns,
+                  Random& random) const;
     // Appends the room of a "room_info" record; throws CheckReleaseError for a record without entity.
     static RoomInfo& AddRoomInfo(TileMap& map, const SpawnEntity& spawn);
 
@@ -45,14 +49,14 @@ public:
 
 private:
     void GenerateFromRooms(TileMap& map, const GeneratorDefinition& definition,
-                           std::vector<SpawnEntity>& spawns);
+                           std::vector<SpawnEntity>& spawns, Random& random);
     void GenerateFromPatch(TileMap& map, const GeneratorDefinition& definition,
-                           std::vector<SpawnEntity>& spawns);
+                           std::vector<SpawnEntity>& spawns, Random& random);
     void CopyWholePatch(TileMap& map, const Patchset::Patch& patch) const;
     // Moves every layer so that the foreground layer lies at 0, keeping its old place as the patch origin.
     static void NormaliseToForeground(TileMap& map);
     void PopulateForeground(TileMap& map, const GeneratorDefinition& definition,
-                            std::vector<SpawnEntity>& spawns) const;
+                            std::vector<SpawnEntity>& spawns, Random& random) const;
     // For errors: the patch a source layer came from, by its room number.
     std::string PatchOf(const SourceLayer& source) const;
     // Null when the world has no tile set of that name.

@@ -95,9 +95,8 @@ bool IsDoor(const SpawnEntity& record)
 
 // Every source's entities become records, in layer and source order; doors claim their tiles on the way.
 void CollectSources(TileMap& map, const GeneratorDefinition& definition, std::vector<SpawnEntity>& spawns,
-                    DoorClaims& doors)
+                    DoorClaims& doors, Random& random)
 {
-    Random& random = Random::GetGlobal();
     PlaceholderDecks decks = MakePlaceholderDecks(definition);
     const TileMapLayer& foreground = *map.GetForegroundLayer();
     for (const auto& layer : map.layers) {
@@ -140,12 +139,11 @@ void AssignRooms(const TileMap& map, std::vector<SpawnEntity>& spawns, size_t fi
 }
 
 void LockDoors(TileMap& map, const GeneratorDefinition& definition, std::vector<SpawnEntity>& spawns,
-               const DoorClaims& doors)
+               const DoorClaims& doors, Random& random)
 {
     const GeneratorDefinition::DoorRange& range = definition.lockedDoors;
     if (range.max <= 0 || range.max < range.min)
         return;
-    Random& random = Random::GetGlobal();
     // The top of the range stays drawable when Max is the largest 32-bit value.
     const int32_t end = range.max == std::numeric_limits<int32_t>::max() ? range.max : range.max + 1;
     const int32_t count = random.RangeInt(range.min, end);
@@ -184,13 +182,13 @@ void LinkNeighbours(TileMap& map)
 } // namespace
 
 void LevelGenerator::Populate(TileMap& map, const GeneratorDefinition& definition,
-                              std::vector<SpawnEntity>& spawns) const
+                              std::vector<SpawnEntity>& spawns, Random& random) const
 {
     const size_t first = spawns.size();
     AddDefaultRoom(map);
     ReserveRecords(map, spawns);
     DoorClaims doors;
-    CollectSources(map, definition, spawns, doors);
+    CollectSources(map, definition, spawns, doors, random);
     const TileMapLayer& foreground = *map.GetForegroundLayer();
     for (size_t i = first; i < spawns.size(); ++i) {
         SpawnEntity& record = spawns[i];
@@ -210,7 +208,7 @@ void LevelGenerator::Populate(TileMap& map, const GeneratorDefinition& definitio
         FillRoom(map, AddRoomInfo(map, record), tile, doors, spawns);
     }
     AssignRooms(map, spawns, first);
-    LockDoors(map, definition, spawns, doors);
+    LockDoors(map, definition, spawns, doors, random);
     LinkNeighbours(map);
 }
 

@@ -22,11 +22,6 @@ constexpr const char* kFillerTemplate = "filler";
 // Marking the docked ship's compartments with its index reserves them.
 static_assert(GeneratedRoom::kPlayerShipIndex == RoomGenerator::kReserved);
 
-Random& Draws()
-{
-    return Random::GetGlobal();
-}
-
 bool IsStrictSuperset(uint64_t id, uint64_t of)
 {
     return id != of && (id & of) == of;
@@ -99,9 +94,9 @@ int32_t AlignedStart(float alignment, int32_t start, int32_t span, int32_t size)
 
 } // namespace
 
-RoomGenerator::RoomGenerator(const GeneratorDefinition& definition,
+RoomGenerator::RoomGenerator(const GeneratorDefinition& definition, Random& random,
                              const DefinitionTable<RoomTemplate>& templates)
-    : m_definition(definition), m_templates(templates),
+    : m_definition(definition), m_random(random), m_templates(templates),
       m_grid(static_cast<size_t>(definition.outerSize.x) * static_cast<size_t>(definition.outerSize.y),
              kEmpty),
       m_innerArea(definition.GetScaledSize()),
@@ -167,7 +162,7 @@ std::string RoomGenerator::DeckName(const char* listName) const
 
 void RoomGenerator::PlaceMainRoute()
 {
-    Random& random = Draws();
+    Random& random = m_random;
     ShuffleDeck<const_string_ref> startDeck(m_definition.startRooms, random, DeckName("StartRooms"));
     ShuffleDeck<const_string_ref> mainDeck(m_definition.mainRouteRooms, random, DeckName("MainRoute"));
     std::vector<GeneratorDefinition::InstanceRoom> instances = m_definition.instanceRooms;
@@ -196,11 +191,11 @@ void RoomGenerator::PlaceFromList(const std::vector<const_string_ref>& names, in
 {
     if (names.empty())
         return;
-    ShuffleDeck<const_string_ref> deck(names, Draws(), DeckName(listName));
+    ShuffleDeck<const_string_ref> deck(names, m_random, DeckName(listName));
     int failures = 0;
     int32_t placed = 0;
     while (placed < count && failures < kMaxFailures) {
-        if ((this->*place)(deck.Draw(Draws())))
+        if ((this->*place)(deck.Draw(m_random)))
             ++placed;
         else
             ++failures;
@@ -232,7 +227,7 @@ std::optional<GeneratedRoom> RoomGenerator::Prepare(std::string_view name, RoomT
     for (const Portal& portal : roomTemplate->Portals)
         room.portals.push_back(&portal);
     room.roomTemplate = std::move(roomTemplate);
-    ShuffleForward(room.portals, Draws());
+    ShuffleForward(room.portals, m_random);
     MoveSupersetsAhead(room.portals);
     return room;
 }
@@ -438,7 +433,7 @@ std::vector<int32_t> RoomGenerator::ShuffledParents(bool skipAnnexes)
     for (const GeneratedRoom& parent : *m_rooms)
         if (!skipAnnexes || parent.type != RoomType::Annex)
             parents.push_back(parent.index);
-    ShuffleForward(parents, Draws());
+    ShuffleForward(parents, m_random);
     return parents;
 }
 
@@ -468,7 +463,7 @@ void RoomGenerator::ConnectSides(GeneratedRoom& room, float chance)
             if (!Meets(*other, *candidate, *portal, start))
                 continue;
             // Connect flags play no part: touching rooms open whichever matching pair the draw allows.
-            if (Draws().NextFloat() < chance) {
+            if (m_random.NextFloat() < chance) {
                 other->MarkUsed(candidate->Id);
                 room.MarkUsed(portal->Id);
                 break;

@@ -20,18 +20,21 @@
 
 namespace vek {
 
+class Random;
+
 // Lays out the rooms of a generated ship on the compartment grid, each joined to an earlier one through
 // two portals of one name: a start room with the player's ship docked, the main route with its instance
 // rooms, connectors, annexes, side connections between touching rooms and fillers in one-compartment gaps.
-// Every draw goes to the global Random in a fixed order, so one seed gives one layout. Made for one
-// generation; one thread.
+// Every draw goes to the generator it is given, in a fixed order, so one seed gives one layout. Made for
+// one generation; one thread.
 class RoomGenerator
 {
 public:
     static constexpr int32_t kEmpty = -1;
     static constexpr int32_t kReserved = 0x7FFFFFFF;
 
-    RoomGenerator(const GeneratorDefinition& definition,
+    // The definition, the generator and the templates outlive the object.
+    RoomGenerator(const GeneratorDefinition& definition, Random& random,
                   const DefinitionTable<RoomTemplate>& templates = RoomTemplate::GetTable());
 
     // Replaces the list's content. Throws CheckReleaseError when the start room cannot be placed or a
@@ -100,6 +103,7 @@ private:
 
     std::vector<Placement> m_candidates;
     const GeneratorDefinition& m_definition;
+    Random& m_random;
     const DefinitionTable<RoomTemplate>& m_templates;
     std::vector<int32_t> m_grid; // row-major
     iRect m_innerArea;

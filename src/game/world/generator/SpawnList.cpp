@@ -99,13 +99,13 @@ bool SpawnList::TryEntry(size_t index, const std::vector<PreplacedCandidate>& ca
 }
 
 void SpawnList::Pick(std::vector<PreplacedCandidate>& candidates, std::vector<int32_t>& counts,
-                     int32_t unitLimit, Selection& result, SpawnQuota* quota, float budget) const
+                     int32_t unitLimit, Selection& result, SpawnQuota* quota, float budget,
+                     Random& random) const
 {
     std::map<int32_t, std::vector<size_t>, std::greater<int32_t>> groups;
     for (size_t i = 0; i < m_entries.size(); ++i)
         groups[m_entries[i].priority].push_back(i);
 
-    Random& random = Random::GetGlobal();
     bool picked = true;
     while (picked) {
         picked = false;

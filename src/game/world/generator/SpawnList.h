@@ -9,6 +9,7 @@
 
 namespace vek {
 
+class Random;
 class SpawnQuota;
 
 // Which enemies a ship or a reinforcement wave may receive, in what preference and how many of each.
@@ -48,9 +49,9 @@ public:
 
     // Picks entries, highest priority first and reshuffled after every success, until no entry fits the
     // unit limit and the budget; adds to result and to counts (per entry index, grown as needed) and marks
-    // the candidates it used unavailable. The quota may be null. Draws from the global Random.
+    // the candidates it used unavailable. The quota may be null. Draws from the generator given.
     void Pick(std::vector<PreplacedCandidate>& candidates, std::vector<int32_t>& counts, int32_t unitLimit,
-              Selection& result, SpawnQuota* quota, float budget) const;
+              Selection& result, SpawnQuota* quota, float budget, Random& random) const;
     // One attempt at one entry: true, adding to result and to its count, when it added something within the
     // unit limit and the budget (a NaN budget fails) and its Max allows. The quota may be null; a failed
     // attempt gives back the units it took.

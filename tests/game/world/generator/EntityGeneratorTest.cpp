@@ -1,5 +1,6 @@
 #include "game/world/generator/EntityGenerator.h"
 
+#include "engine/foundation/Random.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/definitions/SpecialType.h"
 
@@ -39,7 +40,8 @@ protected:
 
     EntityGenerator& Run()
     {
-        run = std::make_unique<EntityGenerator>(*map, definition, requests, spawns, 1.0f);
+        run =
+            std::make_unique<EntityGenerator>(*map, definition, requests, spawns, 1.0f, Random::GetGlobal());
         return *run;
     }
     EntityGenerator& SetUpRun()

@@ -29,7 +29,7 @@ protected:
     void Generate(TileMap& into, const char* patchset, const char* patch, const char* hull)
     {
         LevelGenerator(tilesets).Generate(into, GeneratorDefinition("boarding", patchset, patch, hull, false),
-                                          spawns);
+                                          spawns, Random::GetGlobal());
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(LevelGeneratorSample, MapsThatCouldNotBeLoadedAgainFail)
          "Encounter boarding has no foreground layer (patch ships/sample_ship/no_patch)"},
     };
     for (const Case& c : cases) {
-        TileMap fresh;
+        TileMap fresh(Random::GetGlobal());
         EXPECT_EQ(test::ErrorOf([&] { Generate(fresh, "ships/sample_ship", c.patch, c.hull); }), c.error)
             << c.patch;
     }
@@ -100,14 +100,15 @@ TEST_F(LevelGeneratorSample, RoomsWithoutPatchesLeaveNoForeground)
 {
     GeneratorDefinition definition = RoomShip();
     definition.patchsetGroup = const_string_ref("nowhere");
-    EXPECT_EQ(test::ErrorOf([&] { LevelGenerator(tilesets).Generate(map, definition, spawns); }),
+    EXPECT_EQ(test::ErrorOf(
+                  [&] { LevelGenerator(tilesets).Generate(map, definition, spawns, Random::GetGlobal()); }),
               "Encounter rooms has no foreground layer (patch group nowhere)");
 }
 
 TEST_F(LevelGeneratorSample, RoomsGetPatchesOnOneMapOfTheGrid)
 {
     const GeneratorDefinition definition = RoomShip();
-    LevelGenerator(tilesets).Generate(map, definition, spawns);
+    LevelGenerator(tilesets).Generate(map, definition, spawns, Random::GetGlobal());
     ASSERT_GE(map.foregroundLayerIndex, 0);
     size_t sources = 0;
     for (const auto& layer : map.layers) {
@@ -124,18 +125,27 @@ TEST_F(LevelGeneratorSample, RoomsGetPatchesOnOneMapOfTheGrid)
     EXPECT_GE(sources, 1u);
 }
 
-TEST_F(LevelGeneratorSample, OneSeedGivesOneShip)
+// The ship comes from its generator alone: what else is made or drawn from the global one, before or
+// between two generations, changes nothing.
+TEST_F(LevelGeneratorSample, OneSeedGivesOneShipWhateverWasMadeBefore)
 {
     const GeneratorDefinition definition = RoomShip();
-    LevelGenerator(tilesets).Generate(map, definition, spawns);
-    Random::ShutdownGlobal();
-    Random::InitGlobal(7);
-    TileMap again;
-    std::vector<SpawnEntity> spawnsAgain;
-    LevelGenerator(tilesets).Generate(again, definition, spawnsAgain);
-    ASSERT_EQ(again.layers.size(), map.layers.size());
+    Random seeded(7);
+    LevelGenerator(tilesets).Generate(map, definition, spawns, seeded);
+    const TileMap madeBetween(Random::GetGlobal());
+    Random::GetGlobal().NextUInt32();
+    Random again(7);
+    TileMap second(Random::GetGlobal());
+    std::vector<SpawnEntity> secondSpawns;
+    LevelGenerator(tilesets).Generate(second, definition, secondSpawns, again);
+    ASSERT_EQ(second.layers.size(), map.layers.size());
     for (size_t i = 0; i < map.layers.size(); ++i)
-        EXPECT_EQ(again.layers[i]->cells, map.layers[i]->cells) << i;
+        EXPECT_EQ(second.layers[i]->cells, map.layers[i]->cells) << i;
+    ASSERT_EQ(secondSpawns.size(), spawns.size());
+    for (size_t i = 0; i < spawns.size(); ++i) {
+        EXPECT_EQ(secondSpawns[i].descriptor.tile, spawns[i].descriptor.tile) << i;
+        EXPECT_EQ(secondSpawns[i].locked, spawns[i].locked) << i;
+    }
 }
 
 } // namespace

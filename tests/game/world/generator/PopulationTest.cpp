@@ -1,6 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
 #include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/Random.h"
 
 #include "../../../support/ErrorOf.h"
 #include "../../../support/TileGrid.h"
@@ -37,7 +38,7 @@ protected:
 
     void Reset()
     {
-        map = std::make_unique<TileMap>();
+        map = std::make_unique<TileMap>(Random::GetGlobal());
         spawns.clear();
     }
 
@@ -70,7 +71,7 @@ protected:
         return entity;
     }
 
-    void Populate() { LevelGenerator(tilesets).Populate(*map, definition, spawns); }
+    void Populate() { LevelGenerator(tilesets).Populate(*map, definition, spawns, Random::GetGlobal()); }
 
     std::vector<const SpawnEntity*> Records(const char* definitionName) const
     {
@@ -85,7 +86,7 @@ protected:
     test::SampleBundle bundle;
     LevelGenerator::TilesetMap tilesets;
     GeneratorDefinition definition;
-    std::unique_ptr<TileMap> map = std::make_unique<TileMap>();
+    std::unique_ptr<TileMap> map = std::make_unique<TileMap>(Random::GetGlobal());
     std::vector<SpawnEntity> spawns;
 };
 

@@ -154,7 +154,7 @@ protected:
 
     std::vector<GeneratedRoom> Generate(const GeneratorDefinition& definition)
     {
-        RoomGenerator generator(definition, m_rooms.Table());
+        RoomGenerator generator(definition, Random::GetGlobal(), m_rooms.Table());
         std::vector<GeneratedRoom> rooms;
         generator.Generate(rooms);
         return rooms;
@@ -171,7 +171,7 @@ TEST_P(RoomLayout, GridAndRoomTypes)
 {
     const LayoutCase& c = GetParam();
     const GeneratorDefinition definition = Definition(c);
-    RoomGenerator generator(definition, m_rooms.Table());
+    RoomGenerator generator(definition, Random::GetGlobal(), m_rooms.Table());
     std::vector<GeneratedRoom> rooms;
     generator.Generate(rooms);
     EXPECT_EQ(Picture(generator, c.outer), c.grid);
@@ -377,7 +377,7 @@ TEST_F(RoomGeneratorTest, OneSeedGivesOneLayout)
                                                        .annexCount = 3});
     const auto layout = [&](uint32_t seed) {
         Random::InitGlobal(seed);
-        RoomGenerator generator(definition, m_rooms.Table());
+        RoomGenerator generator(definition, Random::GetGlobal(), m_rooms.Table());
         std::vector<GeneratedRoom> rooms;
         generator.Generate(rooms);
         std::vector<std::string> summary = Picture(generator, definition.outerSize);

@@ -1,6 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
 #include "engine/foundation/FileHandler.h"
+#include "engine/foundation/Random.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/TileCell.h"
 
@@ -148,7 +149,7 @@ private:
 
 TEST_F(RoomsRoad, PatchesFollowTheirRooms)
 {
-    LevelGenerator(tilesets).Generate(map, RoomShip(), spawns);
+    LevelGenerator(tilesets).Generate(map, RoomShip(), spawns, Random::GetGlobal());
     // This seed leaves a gap between two rooms: the filler's walls are copied, its marker never spawns.
     EXPECT_GT(CellsOf("wall"), 0u);
     EXPECT_EQ(Count("filler_marker"), 0u);
@@ -172,7 +173,8 @@ TEST_F(RoomsRoad, PatchesFollowTheirRooms)
 
 TEST_F(RoomsRoad, RoomsOfOneTemplateTakeEachPatchOnceACycle)
 {
-    LevelGenerator(tilesets).Generate(map, RoomShip("cabin", "<Room>cabin</Room>"), spawns);
+    LevelGenerator(tilesets).Generate(map, RoomShip("cabin", "<Room>cabin</Room>"), spawns,
+                                      Random::GetGlobal());
     // Three cabins over two patches: the first cycle deals both, so each patch fills one or two of them.
     ASSERT_EQ(Count("room_info"), 3u);
     EXPECT_GE(Count("cabin_b_mark"), 1u);

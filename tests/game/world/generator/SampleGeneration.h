@@ -28,7 +28,7 @@ protected:
     GlobalRandom random;
     SampleBundle bundle;
     LevelGenerator::TilesetMap tilesets;
-    TileMap map;
+    TileMap map{Random::GetGlobal()};
     std::vector<SpawnEntity> spawns;
 };
 

@@ -33,7 +33,7 @@ protected:
 
     struct Ship
     {
-        TileMap map;
+        TileMap map{Random::GetGlobal()};
         std::vector<SpawnEntity> spawns;
         size_t collected = 0; // records the level generator made
         std::unique_ptr<EntityGenerator> run;
@@ -42,7 +42,7 @@ protected:
     void Build(uint32_t seed, Ship& ship)
     {
         Random::InitGlobal(seed);
-        LevelGenerator(tilesets).Generate(ship.map, encounter->generator, ship.spawns);
+        LevelGenerator(tilesets).Generate(ship.map, encounter->generator, ship.spawns, Random::GetGlobal());
         ship.map.InitGraph();
         test::TestGraphBuilder(*ship.map.layers.at(size_t(ship.map.foregroundLayerIndex)),
                                ship.map.GetGraph())
@@ -50,10 +50,11 @@ protected:
         ship.map.exitTile = test::BoardingTile(ship.map);
         ship.collected = ship.spawns.size();
         persistent->Difficulty = "Veteran"; // more enemies
-        EntityGenerator::Generate(*world, ship.map, encounter->generator, requests, ship.spawns);
+        EntityGenerator::Generate(*world, ship.map, encounter->generator, requests, ship.spawns,
+                                  Random::GetGlobal());
         // Setup draws nothing and measures the same rooms again, for the checks.
-        ship.run =
-            std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns, 1.0f);
+        ship.run = std::make_unique<EntityGenerator>(ship.map, encounter->generator, requests, ship.spawns,
+                                                     1.0f, Random::GetGlobal());
         ASSERT_TRUE(ship.run->Setup());
     }
 

@@ -1,5 +1,6 @@
 #include "game/world/generator/LevelGenerator.h"
 
+#include "engine/foundation/Random.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/TileCell.h"
@@ -28,7 +29,7 @@ protected:
     void Generate(const char* encounter)
     {
         LevelGenerator(tilesets).Generate(map, EncounterDefinition::GetTable().Find(encounter)->generator,
-                                          spawns);
+                                          spawns, Random::GetGlobal());
     }
 
     // The foreground's room numbers, cut to the rows and columns that hold a room, after its top-left cell.

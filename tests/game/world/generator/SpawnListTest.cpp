@@ -1,5 +1,6 @@
 #include "game/world/generator/SpawnList.h"
 
+#include "engine/foundation/Random.h"
 #include "game/world/SpawnCounter.h"
 #include "game/world/generator/SpawnQuota.h"
 
@@ -73,7 +74,7 @@ protected:
         std::vector<Candidate> candidates;
         std::vector<int32_t> counts;
         SpawnList::Selection result;
-        list.Pick(candidates, counts, unitLimit, result, quota, budget);
+        list.Pick(candidates, counts, unitLimit, result, quota, budget, Random::GetGlobal());
         return result;
     }
 
@@ -127,7 +128,8 @@ TEST_F(SpawnListPick, PicksByPriorityWithinTheLimitAndBudget)
             candidates.push_back({c.candidates[i], int32_t(10 + i)});
         std::vector<int32_t> counts;
         SpawnList::Selection result;
-        ListOf(c.entries).Pick(candidates, counts, c.unitLimit, result, nullptr, c.budget);
+        ListOf(c.entries).Pick(candidates, counts, c.unitLimit, result, nullptr, c.budget,
+                               Random::GetGlobal());
         EXPECT_EQ(result.names, std::vector<const_string_ref>(c.names.begin(), c.names.end())) << c.what;
         EXPECT_EQ(result.units, c.units) << c.what;
         EXPECT_FLOAT_EQ(result.cost, c.cost) << c.what;
@@ -163,9 +165,9 @@ TEST_F(SpawnListPick, MaxHoldsAcrossCallsSharingOneCountVector)
     std::vector<Candidate> candidates;
     std::vector<int32_t> counts;
     SpawnList::Selection first;
-    list.Pick(candidates, counts, 1, first, nullptr, 100.0f);
+    list.Pick(candidates, counts, 1, first, nullptr, 100.0f, Random::GetGlobal());
     SpawnList::Selection second;
-    list.Pick(candidates, counts, 3, second, nullptr, 100.0f);
+    list.Pick(candidates, counts, 3, second, nullptr, 100.0f, Random::GetGlobal());
     EXPECT_EQ(first.names, std::vector<const_string_ref>{"pirate_grunt"});
     EXPECT_EQ(second.names, (std::vector<const_string_ref>{"pirate_grunt", "crew_gunner", "crew_gunner"}));
     EXPECT_EQ(counts, (std::vector<int32_t>{2, 2}));

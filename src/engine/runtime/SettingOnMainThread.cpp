@@ -1,0 +1,28 @@
+#include "engine/runtime/SettingOnMainThread.h"
+
+#include "engine/foundation/SettingsHandler.h"
+#include "engine/runtime/MainThread.h"
+#include "engine/runtime/WorkQueues.h"
+
+namespace vek {
+namespace {
+
+void Set(const std::string& key, const Variant& value)
+{
+    if (SettingsHandler* settings = SettingsHandler::Instance())
+        settings->Set(key, value);
+}
+
+} // namespace
+
+void SetSettingOnMainThread(const std::string& key, const Variant& value)
+{
+    // Without the queues there is no worker either, so the caller is the only thread.
+    PumpedWorkQueue* mainQueue = GetPumpedWorkQueue();
+    if (IsMainThread() || !mainQueue)
+        Set(key, value);
+    else
+        mainQueue->Post([key, value] { Set(key, value); });
+}
+
+} // namespace vek
