@@ -37,21 +37,22 @@
 namespace {
 
 // The entity a generated ship's spawn record stands for, as the ship setup would make it.
-std::unique_ptr<vek::Entity> MakeSpawned(const vek::SpawnEntity& spawn)
+std::unique_ptr<vek::Entity> MakeSpawned(const vek::SpawnEntity& spawn, vek::Random& random)
 {
     std::unique_ptr<vek::Entity> entity;
     if (spawn.shape) {
-        entity = std::make_unique<vek::ShapeObject>(vek::ShapeObject::ShapeTypeEnum(spawn.shape->kind));
+        entity =
+            std::make_unique<vek::ShapeObject>(vek::ShapeObject::ShapeTypeEnum(spawn.shape->kind), random);
     } else if (auto actor = vek::ActorDefinition::GetTable().Find(spawn.pEntity->definitionName.view())) {
-        entity = std::make_unique<vek::Actor>(std::move(actor));
+        entity = std::make_unique<vek::Actor>(std::move(actor), random);
     } else if (auto object =
                    vek::GameObjectDefinition::GetTable().Find(spawn.pEntity->definitionName.view())) {
         if (object->specialType == vek::kSpecialTypeDoor)
-            entity = std::make_unique<vek::Door>(std::move(object));
+            entity = std::make_unique<vek::Door>(std::move(object), random);
         else if (object->specialType == vek::kSpecialTypeLoot)
-            entity = std::make_unique<vek::Loot>(std::move(object));
+            entity = std::make_unique<vek::Loot>(std::move(object), random);
         else
-            entity = std::make_unique<vek::GameObject>(vek::GameObject::kPlain, std::move(object));
+            entity = std::make_unique<vek::GameObject>(vek::GameObject::kPlain, std::move(object), random);
     }
     return entity;
 }
@@ -63,13 +64,14 @@ struct BattleRecord : vek::SaveRecord
     {
         vek::LevelGenerator::TilesetMap tilesets;
         tilesets["Tilesets/drifter.xml"] = std::make_shared<vek::Tileset>("Tilesets/drifter.xml");
-        auto map = std::make_unique<vek::TileMap>();
+        vek::Random random(1);
+        auto map = std::make_unique<vek::TileMap>(random);
         std::vector<vek::SpawnEntity> spawns;
         vek::LevelGenerator(tilesets).Generate(
-            *map, vek::EncounterDefinition::GetTable().Find("pirate_raid")->generator, spawns);
+            *map, vek::EncounterDefinition::GetTable().Find("pirate_raid")->generator, spawns, random);
         entities.push_back(std::move(map));
         for (const vek::SpawnEntity& spawn : spawns)
-            if (std::unique_ptr<vek::Entity> entity = MakeSpawned(spawn))
+            if (std::unique_ptr<vek::Entity> entity = MakeSpawned(spawn, random))
                 entities.push_back(std::move(entity));
         for (size_t i = 0; i < entities.size(); ++i)
             entities[i]->Id = uint32_t(i + 1);
@@ -87,7 +89,9 @@ struct BattleRecord : vek::SaveRecord
     void Load(vek::InputArchive& in) override
     {
         world.LoadState(in);
-        benchmark::DoNotOptimize(vek::LoadEntityList(in, [] { return std::make_unique<vek::TileMap>(); }));
+        vek::Random random(1);
+        benchmark::DoNotOptimize(vek::LoadEntityList(
+            in, [](vek::Random& r) { return std::make_unique<vek::TileMap>(r); }, random));
     }
 
     vek::World world;

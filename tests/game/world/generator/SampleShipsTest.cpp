@@ -160,10 +160,10 @@ TEST_F(SampleShips, RaidsOfManySeedsReachEveryRoomRule)
     size_t ladderCells = 0, hatches = 0, connectors = 0, bothAnnexes = 0, instanceRooms = 0,
            openDoorRooms = 0;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
-        TileMap ship;
+        Random random(seed);
+        TileMap ship{random};
         std::vector<SpawnEntity> records;
-        Random::InitGlobal(seed);
-        LevelGenerator(tilesets).Generate(ship, raid, records);
+        LevelGenerator(tilesets).Generate(ship, raid, records, random);
         const TileMapLayer& foreground = *ship.GetForegroundLayer();
         ladderCells += size_t(std::count_if(foreground.cells.begin(), foreground.cells.end(),
                                             [](uint32_t cell) { return (cell & TileCell::kLadder) != 0; }));
