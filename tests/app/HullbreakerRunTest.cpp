@@ -2,6 +2,9 @@
 #include "../support/TempFolder.h"
 #include "RunProgram.h"
 
+#include "engine/foundation/AddressSanitizer.h"
+
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +34,7 @@ TEST(Hullbreaker, HeadlessRunWritesTheLastFrameAsAnImageOfTheWindowsSize)
 // not pile up over a long scripted run.
 TEST(Hullbreaker, ALongHeadlessRunKeepsItsMemoryFlat)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if VEK_ADDRESS_SANITIZER || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "sanitizers hold freed memory and access histories, so the peak grows with the run there";
 #endif
     test::TempFolder folder;

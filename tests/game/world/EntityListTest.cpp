@@ -123,7 +123,8 @@ TEST_F(EntityListTest, EverySavedKindComesBackAsItsClass)
     EXPECT_TRUE(loaded[1]->IsActor());
     EXPECT_NE(dynamic_cast<Door*>(loaded[2].get()), nullptr);
     EXPECT_NE(dynamic_cast<Loot*>(loaded[3].get()), nullptr);
-    EXPECT_EQ(typeid(*loaded[4]), typeid(GameObject));
+    const Entity& plainObject = *loaded[4];
+    EXPECT_EQ(typeid(plainObject), typeid(GameObject));
     EXPECT_EQ(loaded[5]->Type, EntityType::PhysicalObject);
     EXPECT_EQ(loaded[6]->Type, EntityType::Ladder);
     EXPECT_EQ(static_cast<const ShapeObject&>(*loaded[7]).ShapeType, ShapeObject::kRectangle);
