@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/mission/MissionSpawnRequests.h"
 #include "game/world/Tileset.h"

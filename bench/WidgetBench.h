@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BenchTexture.h"
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Sprite.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/Crc32.h"
+#include "engine/foundation/files/Crc32.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

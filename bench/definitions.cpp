@@ -1,9 +1,9 @@
 // Loading a definition file through a table against the XML library's bare parse of the same file. The ratio
 // LoaderOnly / BareParse is the loader's own overhead (keys, templates, records, the name index); TableLoad
 // adds the row reader of a typical kind (seven values, three of them interned names).
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

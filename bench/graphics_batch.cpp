@@ -1,9 +1,9 @@
 // 1,000 textured 64-pixel quads at 1024 x 768 on Mesa's software rasteriser: through the quad batch
 // (fill, upload, draw) against a bare GL loop drawing the same quads from one buffer prepared once. The
 // ratio is the batch's overhead. Then filling 16,000 quads on the CPU alone, per quad.
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/DynamicTexture.h"
 #include "engine/graphics/GLDevice.h"
 #include "engine/graphics/OGLShader.h"

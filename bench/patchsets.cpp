@@ -1,8 +1,8 @@
 // Reading the sample folder's ".le" patch sets beside pugixml's bare parse of the same bytes (the reader
 // should stay within about 1.5 times the parse), and the first GetPatchAreasForRoom of a folder, which reads
 // and indexes it, beside a repeated one, which finds the kept index.
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/definitions/RoomTemplate.h"
 #include "game/world/LevelXml.h"
 #include "game/world/Patchset.h"

@@ -1,6 +1,6 @@
 // The world's rectangle queries and traces beside the same Box2D calls made with bare callbacks, over 500
 // boxes and 10,000 queries per run.
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/Entity.h"
 #include "game/world/PhysicsWorld.h"
 #include "game/world/WorldUnits.h"

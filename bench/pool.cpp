@@ -1,4 +1,4 @@
-#include "engine/foundation/PooledObjectThreadSafe.h"
+#include "engine/foundation/containers/PooledObjectThreadSafe.h"
 
 #include <benchmark/benchmark.h>
 

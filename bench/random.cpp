@@ -1,4 +1,4 @@
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // must do with its bytes: a checksum over them and one copy; the synced write to disk is timed on its own.
 // The sample is a battle: the campaign, the world's record and the entity list of a generated ship.
 #include "../tests/game/definitions/SampleBundle.h"
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/SystemComponents.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"

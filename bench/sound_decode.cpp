@@ -4,7 +4,7 @@
 // decoding itself.
 #include "../tests/support/TempFolder.h"
 #include "engine/audio/SoundFile.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "platform/DecodedSoundFile.h"
 
 #include <benchmark/benchmark.h>

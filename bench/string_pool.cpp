@@ -1,4 +1,4 @@
-#include "engine/foundation/StringPool.h"
+#include "engine/foundation/text/StringPool.h"
 
 #include <benchmark/benchmark.h>
 

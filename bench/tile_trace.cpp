@@ -2,7 +2,7 @@
 // slopes or a result record): 10,000 random rays from open cells of an 85 x 43 ship per run. The trace should
 // stay within 1.3 times the walk.
 #include "../tests/support/GridTileMap.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/TileMap.h"
 #include "game/world/WorldUnits.h"
 

@@ -1,8 +1,8 @@
 // Reading every entry of a pack of a few MB through the file index, against zlib inflating the same
 // deflate streams straight from memory: the ratio is what the index, the file reads and the allocations
 // cost on top of the inflating itself.
-#include "engine/foundation/FileIndex.h"
-#include "engine/foundation/ZipFileSourceFopen.h"
+#include "engine/foundation/files/FileIndex.h"
+#include "engine/foundation/files/ZipFileSourceFopen.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../tests/support/TempFolder.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 
 #include <cstdint>
 #include <string>

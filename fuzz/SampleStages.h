@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../tests/support/TempFolder.h"
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/session/PersistentHeader.h"
 
 #include <string>

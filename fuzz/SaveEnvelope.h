@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/ByteBuffer.h"
-#include "engine/foundation/Crc32.h"
+#include "engine/foundation/containers/ByteBuffer.h"
+#include "engine/foundation/files/Crc32.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../tests/support/SampleEntityKinds.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/script/Sequence.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"

@@ -1,10 +1,10 @@
 // Arbitrary bytes given to every reader a save uses, each from the start of its own archive: a reader may
 // refuse them only with CorruptData, and must neither crash, read outside the bytes, nor allocate for counts
 // the bytes cannot hold.
-#include "engine/foundation/EasedCountdown.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/PropertyMap.h"
-#include "engine/foundation/Variant.h"
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/archive/Variant.h"
 #include "engine/runtime/AchievementProgress.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Arbitrary text as "Atlases/atlases.map": parsing must either throw the reader's own error or give a
 // manifest whose every rectangle lies inside its page, whose trims contain their rectangles, and whose
 // counts stay within the limits.
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/AtlasManifest.h"
 
 #include <cstdlib>

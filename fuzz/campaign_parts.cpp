@@ -4,7 +4,7 @@
 // archive's error; never crash or read outside the bytes.
 #include "../tests/support/TempFolder.h"
 #include "RecordRoundTrip.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/session/ItemCollection.h"
 #include "game/session/PersonaState.h"
 #include "game/session/QuestState.h"

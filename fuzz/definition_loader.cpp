@@ -2,12 +2,12 @@
 // The first byte picks the file's form (plain ".xml" or scrambled ".dat", scrambled here so the fuzzer
 // still writes the XML) and the table's key path (child, attribute or XPath). A bad file may only fail
 // with CheckReleaseError; every record it leaves must be found again by its name.
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/DefinitionScramble.h"
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PropertyMap.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/DefinitionScramble.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <cstdlib>
 #include <filesystem>

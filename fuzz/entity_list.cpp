@@ -3,7 +3,7 @@
 // (hash containers may come back in another order), or fail with the archive's error; never crash or read
 // outside the bytes.
 #include "../tests/support/SampleEntityKinds.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/EntityList.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // agree with each other.
 #include "OneFileBundle.h"
 #include "SampleStages.h"
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/GeneratorDefinition.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/TileCell.h"

@@ -3,9 +3,9 @@
 // share its object table. Reading must either succeed, and then save and read back, or fail with the
 // archive's error; never crash or read outside the bytes.
 #include "RecordRoundTrip.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/Entity.h"
 #include "game/world/Patchset.h"
 #include "game/world/SourceLayer.h"

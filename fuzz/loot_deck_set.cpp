@@ -1,8 +1,8 @@
 // Arbitrary bytes as a saved loot deck set: loading must either give a set that saves back to the same
 // bytes or fail with the archive's error, never crash, read outside the bytes or allocate without bound.
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/LootDeckSet.h"
 
 #include <cstdlib>

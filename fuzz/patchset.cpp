@@ -1,8 +1,8 @@
 // Arbitrary bytes as a ".le" patch set held in memory: reading must either throw the reader's own error or
 // give layers whose tiles fill exactly their size within the limit, whose records save and read back.
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/world/Patchset.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Arbitrary bytes as a saved pickup deck set: loading must either give a set that saves and loads back to
 // the same decks or fail with the archive's error, never crash, read outside the bytes or reserve room
 // for counts the bytes cannot hold.
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/PickupDeckSet.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // "Menus/popups_platform" (the rest): the popup menu must show a message, an OK popup, a yes/no popup with
 // a countdown and a popup of three labels, and answer them by each frame's input, without a fault.
 #include "../tests/support/TempFolder.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"

@@ -2,9 +2,9 @@
 // ship from them must either throw CheckReleaseError or give rooms that hang on earlier ones, a grid that
 // names only reserved cells and listed rooms, and used portals that the rooms' templates have.
 #include "OneFileBundle.h"
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/GeneratorDefinition.h"
 #include "game/definitions/RoomTemplate.h"
 #include "game/world/generator/RoomGenerator.h"

@@ -3,8 +3,8 @@
 // saves the same bytes again, or fail with the archive's error; never crash or read outside the bytes.
 #include "SampleStages.h"
 #include "SaveEnvelope.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 #include "game/session/SaveFile.h"

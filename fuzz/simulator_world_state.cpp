@@ -2,7 +2,7 @@
 // fresh world against the sample definitions with one fake sequence kind. Reading must either give a world
 // whose saved part reads back into another with as many entities, or fail with the archive's error; never
 // crash, read outside the bytes or add an entity whose id is taken.
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/SystemComponents.h"
 #include "game/battle/Simulator.h"
 #include "game/hud/UserInterface.h"

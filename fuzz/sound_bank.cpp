@@ -4,7 +4,7 @@
 
 #include "engine/audio/CueBank.h"
 #include "engine/audio/SoundBank.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 // cells than the bytes hold. The queries over a loaded map stay inside its arrays.
 #include "../tests/support/TempFolder.h"
 #include "RecordRoundTrip.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/EnvironmentDefinition.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/world/TileMap.h"

@@ -3,8 +3,8 @@
 // table. Reading must either succeed, and then save and read back, or fail with the archive's error; never
 // crash, read outside the bytes or allocate more cells than the bytes hold.
 #include "RecordRoundTrip.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/world/CrewPosition.h"
 #include "game/world/RoomInfo.h"
 #include "game/world/TileMapLayer.h"

@@ -1,9 +1,9 @@
 // Arbitrary bytes as a tile-set XML file held in memory, and as a saved tile-set record: reading must
 // either throw the reader's own error or give a set whose tile 0 is the empty tile, whose index points at
 // its tiles and whose record reads back.
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/world/Tileset.h"
 
 #include <cstdlib>

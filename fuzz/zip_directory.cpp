@@ -1,6 +1,6 @@
 // Arbitrary bytes as a zip pack: reading its directory and every entry it accepts must neither crash nor
 // read outside the bytes, and an accepted entry must deliver exactly its announced size.
-#include "engine/foundation/ZipFile.h"
+#include "engine/foundation/files/ZipFile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "platform/AppDelegate.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PlatformServices.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/PlatformServices.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/GLDevice.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemEvents.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/iVector2.h"
 #include "engine/runtime/GameHooks.h"
 #include "platform/ApplicationLifecycle.h"
 #include "platform/HeadlessHost.h"

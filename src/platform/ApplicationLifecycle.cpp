@@ -1,6 +1,6 @@
 #include "platform/ApplicationLifecycle.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/SystemEvents.h"
 
 namespace vek {

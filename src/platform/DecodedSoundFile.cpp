@@ -1,7 +1,7 @@
 #include "platform/DecodedSoundFile.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "platform/Mpg123Decoder.h"
 #include "platform/SndFileDecoder.h"
 

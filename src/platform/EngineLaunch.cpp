@@ -1,9 +1,9 @@
 #include "platform/EngineLaunch.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PlatformServices.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/PlatformServices.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/InputContext.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/SystemStartup.h"

@@ -1,7 +1,7 @@
 #include "platform/FileRoots.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "game/session/BuildVersion.h"
 #include "platform/HomeFolder.h"
 

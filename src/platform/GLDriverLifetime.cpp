@@ -1,6 +1,6 @@
 #include "platform/GLDriverLifetime.h"
 
-#include "engine/foundation/AddressSanitizer.h"
+#include "engine/foundation/containers/AddressSanitizer.h"
 
 #include <dlfcn.h>
 #include <link.h>

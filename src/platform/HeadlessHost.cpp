@@ -1,7 +1,7 @@
 #include "platform/HeadlessHost.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PlatformServices.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/PlatformServices.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemEvents.h"

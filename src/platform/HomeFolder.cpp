@@ -1,6 +1,6 @@
 #include "platform/HomeFolder.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "platform/LinuxPlatformServices.h"
 
-#include "engine/foundation/AtomicFileWrite.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/files/AtomicFileWrite.h"
+#include "engine/foundation/settings/LogHandler.h"
 
 #include <cctype>
 #include <cstdlib>

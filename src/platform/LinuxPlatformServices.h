@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/IPlatformServices.h"
+#include "engine/foundation/settings/IPlatformServices.h"
 #include "platform/UserDefaultsFile.h"
 
 #include <memory>

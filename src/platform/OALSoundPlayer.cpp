@@ -1,11 +1,11 @@
 #include "platform/OALSoundPlayer.h"
 
 #include "engine/audio/SoundFile.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PathUtils.h"
-#include "engine/foundation/PlatformServices.h"
-#include "engine/foundation/SettingsHandler.h"
-#include "engine/foundation/Variant.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/files/PathUtils.h"
+#include "engine/foundation/settings/PlatformServices.h"
+#include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/foundation/archive/Variant.h"
 #include "engine/runtime/WorkQueues.h"
 
 #include <algorithm>

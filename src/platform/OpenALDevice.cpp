@@ -1,7 +1,7 @@
 #include "platform/OpenALDevice.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "platform/AlsaErrorCapture.h"
 
 #include <AL/al.h>

@@ -1,8 +1,8 @@
 #include "platform/OpenALMusicDriver.h"
 
 #include "engine/audio/SoundFile.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/SoundSystem.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "platform/DecodedSoundFile.h"
 #include "platform/OALSoundPlayer.h"

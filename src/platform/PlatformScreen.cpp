@@ -1,6 +1,6 @@
 #include "platform/PlatformScreen.h"
 
-#include "engine/foundation/iRect.h"
+#include "engine/foundation/math/iRect.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/MapScreenPointToView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 
 // The window's one screen in the graphics engine's screen table, which is also the touch screen. Main
 // thread only.

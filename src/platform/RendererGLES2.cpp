@@ -1,6 +1,6 @@
 #include "platform/RendererGLES2.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "platform/GLDriverLifetime.h"
 #include "platform/PlatformError.h"
 

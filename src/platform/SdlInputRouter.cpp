@@ -1,6 +1,6 @@
 #include "platform/SdlInputRouter.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/InputDevice.h"
 #include "platform/DesktopInputMap.h"
 #include "platform/InputInjector.h"

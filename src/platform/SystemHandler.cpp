@@ -1,6 +1,6 @@
 #include "platform/SystemHandler.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Framebuffer.h"
 #include "engine/graphics/VertexBufferPool.h"

@@ -1,7 +1,7 @@
 #include "platform/UserDefaultsFile.h"
 
-#include "engine/foundation/AtomicFileWrite.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/files/AtomicFileWrite.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "game/session/BuildVersion.h"
 #include "platform/HomeFolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/IUserDefaults.h"
+#include "engine/foundation/settings/IUserDefaults.h"
 #include "platform/HomeFolder.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include "../support/TempFolder.h"
 #include "RunProgram.h"
 
-#include "engine/foundation/AddressSanitizer.h"
+#include "engine/foundation/containers/AddressSanitizer.h"
 
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundFile.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/Random.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "platform/DecodedSoundFile.h"
 #include "platform/OpenALDevice.h"
 

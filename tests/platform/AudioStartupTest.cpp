@@ -2,7 +2,7 @@
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundSystem.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/SystemVariables.h"
 #include "engine/runtime/WorkQueues.h"
 #include "game/session/GameStartupHooks.h"

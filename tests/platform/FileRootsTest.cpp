@@ -1,6 +1,6 @@
 #include "platform/FileRoots.h"
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "platform/HomeFolder.h"
 #include "platform/UserDefaultsFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/SoundSystem.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/PlatformComponents.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"

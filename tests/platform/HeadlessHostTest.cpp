@@ -1,7 +1,7 @@
 #include "platform/HeadlessHost.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/WorkQueues.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "platform/UserDefaultsFile.h"
 
 #include "../support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/InputNames.h"
 #include "engine/runtime/SystemComponents.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/FontRegistry.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TileGrid.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/TileMap.h"
 
 #include <memory>

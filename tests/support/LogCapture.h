@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 
 #include <boost/format.hpp>
 

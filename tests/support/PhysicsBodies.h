@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Random.h"
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/math/fpRect.h"
 #include "game/world/Entity.h"
 #include "game/world/PhysicsWorld.h"
 #include "game/world/WorldUnits.h"

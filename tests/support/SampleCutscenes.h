@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/definitions/CutsceneDefinition.h"
 
 namespace vek::test {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 
 #include "ArchiveBytes.h"
 #include "SampleEntityKinds.h"

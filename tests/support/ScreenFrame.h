@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Framebuffer.h"

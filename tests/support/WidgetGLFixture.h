@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FontDirectory.h"

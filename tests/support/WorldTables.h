@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TempFolder.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/definitions/EnvironmentDefinition.h"
 #include "game/definitions/HullDefinition.h"
 

@@ -1,5 +1,5 @@
 // The generated sample bundle, read back through the engine's own readers.
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/AtlasManifest.h"
 #include "engine/graphics/ParticleDefinitionTable.h"
 #include "engine/graphics/ParticleManager.h"

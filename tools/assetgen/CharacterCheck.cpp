@@ -2,7 +2,7 @@
 
 #include "Files.h"
 
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/RigidCharacterDefinition.h"
 #include "engine/graphics/RigidCharacterReader.h"
 

@@ -3,7 +3,7 @@
 #include "CharacterCheck.h"
 #include "Files.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/AtlasManifest.h"
 #include "engine/graphics/SpriteSetReader.h"
 #include "engine/graphics/TextureFile.h"

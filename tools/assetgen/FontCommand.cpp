@@ -2,7 +2,7 @@
 
 #include "FontBaker.h"
 
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/FontList.h"
 
 #include <boost/lexical_cast.hpp>

@@ -3,7 +3,7 @@
 #include "Canvas.h"
 #include "Files.h"
 
-#include "engine/foundation/iRect.h"
+#include "engine/foundation/math/iRect.h"
 #include "engine/graphics/PngWriter.h"
 #include "engine/graphics/TextureFile.h"
 #include "engine/graphics/TextureName.h"

@@ -1,6 +1,6 @@
 #include "engine/audio/CueBank.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 
 namespace vek {
 

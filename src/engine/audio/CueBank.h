@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/SoundBank.h"
-#include "engine/foundation/RandomDeck.h"
+#include "engine/foundation/containers/RandomDeck.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/fpVector3.h"
+#include "engine/foundation/math/fpVector3.h"
 
 #include <cstdint>
 #include <string_view>

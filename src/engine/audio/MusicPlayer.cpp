@@ -1,7 +1,7 @@
 #include "engine/audio/MusicPlayer.h"
 
-#include "engine/foundation/SettingsHandler.h"
-#include "engine/foundation/Variant.h"
+#include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/foundation/archive/Variant.h"
 #include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/UpdateInfo.h"
 

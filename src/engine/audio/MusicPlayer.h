@@ -2,7 +2,7 @@
 
 #include "engine/audio/IMusicDriver.h"
 #include "engine/audio/IMusicPlayer.h"
-#include "engine/foundation/Event.h"
+#include "engine/foundation/containers/Event.h"
 
 #include <memory>
 

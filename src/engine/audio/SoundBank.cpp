@@ -1,12 +1,12 @@
 #include "engine/audio/SoundBank.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/FileInputDocument.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PathUtils.h"
-#include "engine/foundation/Random.h"
-#include "engine/foundation/ValueParsing.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/FileInputDocument.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/files/PathUtils.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/text/ValueParsing.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <boost/lexical_cast.hpp>
 

@@ -1,9 +1,9 @@
 #include "engine/audio/SoundFile.h"
 
 #include "engine/audio/WavFile.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 
 #include <algorithm>
 #include <array>

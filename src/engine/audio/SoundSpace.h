@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/fpMatrix4.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/SoundFile.h"
-#include "engine/foundation/ByteBuffer.h"
+#include "engine/foundation/containers/ByteBuffer.h"
 
 #include <memory>
 

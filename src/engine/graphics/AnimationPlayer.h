@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Easing.h"
+#include "engine/foundation/math/Easing.h"
 #include "engine/graphics/RigidCharacterData.h"
 
 #include <cstdint>

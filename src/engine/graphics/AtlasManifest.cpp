@@ -1,7 +1,7 @@
 #include "engine/graphics/AtlasManifest.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/text/StringUtils.h"
 #include "engine/graphics/TextureName.h"
 
 #include <algorithm>

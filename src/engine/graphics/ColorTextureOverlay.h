@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/BatchEffect.h"
 #include "engine/graphics/Texture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/BlendMode.h"
 
 #include <array>

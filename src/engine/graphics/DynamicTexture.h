@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureDescription.h"
 

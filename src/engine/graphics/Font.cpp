@@ -1,7 +1,7 @@
 #include "engine/graphics/Font.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/FontDirectory.h"
 #include "engine/graphics/TextMarkup.h"
 #include "engine/runtime/AssetHandler.h"

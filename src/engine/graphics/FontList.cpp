@@ -1,6 +1,6 @@
 #include "engine/graphics/FontList.h"
 
-#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/text/StringUtils.h"
 
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/format.hpp>

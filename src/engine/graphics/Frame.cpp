@@ -1,7 +1,7 @@
 #include "engine/graphics/Frame.h"
 
-#include "engine/foundation/PackedColor.h"
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/QuadBatch.h"

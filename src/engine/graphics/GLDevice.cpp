@@ -1,7 +1,7 @@
 #include "engine/graphics/GLDevice.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/CommonBatchVertexFormat.h"
 #include "engine/graphics/LightOverlayVertex.h"
 #include "engine/graphics/MatrixMath.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpMatrix4.h"
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/math/fpMatrix4.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommonBatchVertexFormat.h"

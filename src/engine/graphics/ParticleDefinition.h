@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Curve.h"
-#include "engine/foundation/KeyframeTrack.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/Curve.h"
+#include "engine/foundation/color/KeyframeTrack.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <array>
 #include <cstdint>

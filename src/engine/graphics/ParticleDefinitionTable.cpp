@@ -1,6 +1,6 @@
 #include "engine/graphics/ParticleDefinitionTable.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetLoadError.h"
 

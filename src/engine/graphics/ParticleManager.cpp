@@ -1,6 +1,6 @@
 #include "engine/graphics/ParticleManager.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/ParticleDefinitionTable.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetLoadError.h"

@@ -1,7 +1,7 @@
 #include "engine/graphics/ParticleSetReader.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/XmlValueReader.h"
 

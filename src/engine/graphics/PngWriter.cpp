@@ -1,6 +1,6 @@
 #include "engine/graphics/PngWriter.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 
 #include <png.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/PackedColor.h"
-#include "engine/foundation/fpMatrix4.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/math/fpMatrix4.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "engine/graphics/GenericBatch.h"
 #include "engine/graphics/IQuadSink.h"
 #include "engine/graphics/MatrixMath.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "engine/graphics/CommonBatchVertexFormat.h"
 #include "engine/graphics/MatrixMath.h"
 #include "engine/graphics/Texture.h"

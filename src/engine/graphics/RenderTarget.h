@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/iVector2.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TextureDescription.h"
 

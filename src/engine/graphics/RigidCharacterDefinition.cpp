@@ -1,7 +1,7 @@
 #include "engine/graphics/RigidCharacterDefinition.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/RigidCharacterLoadError.h"
 #include "engine/graphics/RigidCharacterReader.h"
 #include "engine/runtime/AssetHandler.h"

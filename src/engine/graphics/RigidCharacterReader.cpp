@@ -1,6 +1,6 @@
 #include "engine/graphics/RigidCharacterReader.h"
 
-#include "engine/foundation/ByteBuffer.h"
+#include "engine/foundation/containers/ByteBuffer.h"
 #include "engine/graphics/RigidCharacterLoadError.h"
 
 #include <cmath>

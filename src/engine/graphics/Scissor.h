@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/iRect.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/iRect.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "engine/graphics/Screen.h"
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <algorithm>
 #include <cmath>

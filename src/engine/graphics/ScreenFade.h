@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
+#include "engine/foundation/color/Color4.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/graphics/SpriteManager.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetLoadError.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/XmlValueReader.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/AssetLoadError.h"
 
 #include <pugixml.hpp>

@@ -1,9 +1,9 @@
 #include "engine/graphics/TextLayout.h"
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/TextItemDefinition.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/definitions/TextItemDefinition.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/IIndicator.h"
 #include "engine/graphics/TextIndicatorFactory.h"

@@ -1,7 +1,7 @@
 #include "engine/graphics/TextureFile.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/PngDecoder.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "engine/graphics/TextureHandler.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/IGraphicsDevice.h"
 #include "engine/graphics/TextureFile.h"
 #include "engine/graphics/TextureName.h"

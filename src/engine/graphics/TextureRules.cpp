@@ -1,6 +1,6 @@
 #include "engine/graphics/TextureRules.h"
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <pugixml.hpp>
 

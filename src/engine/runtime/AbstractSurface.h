@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/iRect.h"
+#include "engine/foundation/math/iRect.h"
 
 #include <memory>
 #include <vector>

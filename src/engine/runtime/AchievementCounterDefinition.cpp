@@ -1,6 +1,6 @@
 #include "engine/runtime/AchievementCounterDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <array>
 #include <utility>

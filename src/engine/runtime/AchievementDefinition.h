@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/DefinitionBase.h"
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/text/const_string_ref.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/runtime/AssetHandler.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/DebugOption.h"
 

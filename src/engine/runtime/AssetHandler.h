@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/SpriteManager.h"
 #include "engine/graphics/TextureHandler.h"

@@ -1,8 +1,8 @@
 #include "engine/runtime/AssetSet.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/AssetSetDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "engine/runtime/Asset.h"
 
 #include <cstring>

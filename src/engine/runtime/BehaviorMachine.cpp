@@ -1,7 +1,7 @@
 #include "engine/runtime/BehaviorMachine.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
 
 #include <boost/format.hpp>
 

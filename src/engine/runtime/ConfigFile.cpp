@@ -1,8 +1,8 @@
 #include "engine/runtime/ConfigFile.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 
 #include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/trim.hpp>

@@ -1,7 +1,7 @@
 #include "engine/runtime/DebugDraw.h"
 
-#include "engine/foundation/FloorLog2.h"
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/FloorLog2.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PrimitiveBatch.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/PooledObjectThreadSafe.h"
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/containers/PooledObjectThreadSafe.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/FontLayout.h"
 

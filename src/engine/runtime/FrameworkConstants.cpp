@@ -1,8 +1,8 @@
 #include "engine/runtime/FrameworkConstants.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/RequiredDefinition.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/RequiredDefinition.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 namespace vek {
 namespace {

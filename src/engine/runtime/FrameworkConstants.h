@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/DefinitionBase.h"
-#include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 
 #include <cstdint>
 

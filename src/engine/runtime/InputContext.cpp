@@ -1,7 +1,7 @@
 #include "engine/runtime/InputContext.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/ConfigFile.h"
 
 #include <boost/algorithm/string/classification.hpp>

@@ -1,7 +1,7 @@
 #include "engine/runtime/InputHandler.h"
 
-#include "engine/foundation/CompassDirection.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/math/CompassDirection.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/DebugOption.h"

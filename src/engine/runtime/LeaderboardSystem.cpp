@@ -1,9 +1,9 @@
 #include "engine/runtime/LeaderboardSystem.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/FileInputDocument.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/FileInputDocument.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <pugixml.hpp>
 

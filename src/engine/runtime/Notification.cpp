@@ -1,6 +1,6 @@
 #include "engine/runtime/Notification.h"
 
-#include "engine/foundation/Easing.h"
+#include "engine/foundation/math/Easing.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/EasedCountdown.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <cstdint>
 

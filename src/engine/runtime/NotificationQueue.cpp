@@ -1,7 +1,7 @@
 #include "engine/runtime/NotificationQueue.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/QuadBatch.h"

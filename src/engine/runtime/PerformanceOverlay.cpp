@@ -1,7 +1,7 @@
 #include "engine/runtime/PerformanceOverlay.h"
 
-#include "engine/foundation/PackedColor.h"
-#include "engine/foundation/PlatformServices.h"
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/settings/PlatformServices.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/QuadBatch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/RollingAverage.h"
+#include "engine/foundation/math/RollingAverage.h"
 #include "engine/graphics/FontLayout.h"
 
 #include <functional>

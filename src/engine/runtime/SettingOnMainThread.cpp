@@ -1,6 +1,6 @@
 #include "engine/runtime/SettingOnMainThread.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/WorkQueues.h"
 

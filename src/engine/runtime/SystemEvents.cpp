@@ -1,6 +1,6 @@
 #include "engine/runtime/SystemEvents.h"
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
+#include "engine/foundation/containers/Event.h"
 
 #include <array>
 #include <cstdint>

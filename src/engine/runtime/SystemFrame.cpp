@@ -1,9 +1,9 @@
 #include "engine/runtime/System.h"
 
 #include "engine/audio/SoundSystem.h"
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/runtime/AchievementProgress.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/runtime/SystemStartup.h"
 #include "engine/runtime/SystemVariables.h"
 #include "engine/runtime/UpdateInfo.h"

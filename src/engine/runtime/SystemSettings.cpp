@@ -1,4 +1,4 @@
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/AchievementProgress.h"
 #include "engine/runtime/ConsoleCommand.h"
 #include "engine/runtime/SystemStartup.h"

@@ -1,7 +1,7 @@
 #include "engine/runtime/SystemStates.h"
 
-#include "engine/foundation/PackedColor.h"
-#include "engine/foundation/PlatformServices.h"
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/settings/PlatformServices.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/MainThread.h"

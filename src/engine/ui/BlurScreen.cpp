@@ -1,6 +1,6 @@
 #include "engine/ui/BlurScreen.h"
 
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"

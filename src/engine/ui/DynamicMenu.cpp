@@ -1,6 +1,6 @@
 #include "engine/ui/DynamicMenu.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SpriteManager.h"
 #include "engine/ui/CompoundButton.h"

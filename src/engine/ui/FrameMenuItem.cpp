@@ -1,7 +1,7 @@
 #include "engine/ui/FrameMenuItem.h"
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FrameCustomCorners.h"
 #include "engine/runtime/AssetHandler.h"

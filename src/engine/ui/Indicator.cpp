@@ -1,7 +1,7 @@
 #include "engine/ui/Indicator.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/text/StringUtils.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/FontRegistry.h"
 #include "engine/graphics/Screen.h"

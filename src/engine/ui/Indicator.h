@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/Event.h"
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/graphics/FontLayout.h"
 #include "engine/graphics/IIndicator.h"
 #include "engine/ui/IndicatorGlyph.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/IndicatorBar.h"
 
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/Screen.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/IndicatorGlyph.h"
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/Polygon.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/Polygon.h"
 #include "engine/graphics/Frame.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/SpriteManager.h"

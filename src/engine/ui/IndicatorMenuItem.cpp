@@ -1,7 +1,7 @@
 #include "engine/ui/IndicatorMenuItem.h"
 
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/Indicator.h"
 

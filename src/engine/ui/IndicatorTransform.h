@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpMatrix4.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/fpMatrix4.h"
+#include "engine/foundation/math/fpVector2.h"
 
 namespace vek {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Label.h"
 
-#include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/ui/LaidOutText.h"

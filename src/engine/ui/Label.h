@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/FontLayout.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TextSource.h"

@@ -1,8 +1,8 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SpriteManager.h"

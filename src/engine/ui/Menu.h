@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuNavigation.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/MenuItem.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/Polygon.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/math/Polygon.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/runtime/UpdateInfo.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/MenuItemDesc.h"
 #include "engine/ui/Surface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Variant.h"
+#include "engine/foundation/archive/Variant.h"
 
 #include <string>
 #include <unordered_map>

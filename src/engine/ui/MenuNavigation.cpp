@@ -1,6 +1,6 @@
 #include "engine/ui/MenuNavigation.h"
 
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/ui/MenuInput.h"
 #include "engine/ui/MenuItem.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Primitive.h"
 
-#include "engine/foundation/Color4.h"
+#include "engine/foundation/color/Color4.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"

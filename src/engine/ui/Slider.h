@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/LineSegment.h"
+#include "engine/foundation/math/LineSegment.h"
 #include "engine/ui/Button.h"
 
 #include <boost/function.hpp>

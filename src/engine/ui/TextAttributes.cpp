@@ -1,7 +1,7 @@
 #include "engine/ui/TextAttributes.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/TextSettingsDefinition.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/definitions/TextSettingsDefinition.h"
 #include "engine/graphics/FontRegistry.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItem.h"

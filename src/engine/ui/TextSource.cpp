@@ -1,8 +1,8 @@
 #include "engine/ui/TextSource.h"
 
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/LocalizedFormat.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LocalizedFormat.h"
+#include "engine/foundation/settings/LogHandler.h"
 
 namespace vek {
 namespace {

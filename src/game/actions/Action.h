@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/PooledObjectThreadSafe.h"
+#include "engine/foundation/containers/PooledObjectThreadSafe.h"
 
 #include <boost/intrusive_ptr.hpp>
 

@@ -1,8 +1,8 @@
 #include "game/definitions/ActionDefinition.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/ValueParsing.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/text/ValueParsing.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "engine/runtime/UserInput.h"
 #include "game/definitions/WordTable.h"
 

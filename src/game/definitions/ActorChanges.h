@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/PropertyMap.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/definitions/DamageInfo.h"
 #include "game/definitions/FoldedProperties.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/PropertyMap.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/archive/PropertyMap.h"
 #include "game/definitions/DamageInfo.h"
 #include "game/definitions/GameObjectDefinition.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "game/definitions/AnimationDefinition.h"
 
-#include "engine/foundation/DefinitionStageCheck.h"
-#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/definitions/DefinitionStageCheck.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
 

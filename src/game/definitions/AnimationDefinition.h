@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/runtime/BehaviorMachineState.h"
 #include "game/definitions/StateMachineDefinition.h"
 

@@ -1,6 +1,6 @@
 #include "game/definitions/AnimationMarkerDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/WordTable.h"
 
 namespace vek {

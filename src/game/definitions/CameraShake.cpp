@@ -1,7 +1,7 @@
 #include "game/definitions/CameraShake.h"
 
-#include "engine/foundation/Easing.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/math/Easing.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 namespace vek {
 

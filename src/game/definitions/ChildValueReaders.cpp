@@ -1,7 +1,7 @@
 #include "game/definitions/ChildValueReaders.h"
 
-#include "engine/foundation/StringUtils.h"
-#include "engine/foundation/ValueParsing.h"
+#include "engine/foundation/text/StringUtils.h"
+#include "engine/foundation/text/ValueParsing.h"
 #include "game/definitions/ObjectKind.h"
 
 #include <boost/lexical_cast.hpp>

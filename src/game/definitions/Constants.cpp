@@ -1,8 +1,8 @@
 #include "game/definitions/Constants.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/RequiredDefinition.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/RequiredDefinition.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/DefinitionReaders.h"
 
 #include <array>

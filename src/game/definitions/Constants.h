@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/DefinitionBase.h"
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 #include "game/definitions/ConversationDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <boost/format.hpp>
 

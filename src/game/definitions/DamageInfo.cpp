@@ -1,7 +1,7 @@
 #include "game/definitions/DamageInfo.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <boost/format.hpp>
 

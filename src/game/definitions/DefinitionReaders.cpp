@@ -1,6 +1,6 @@
 #include "game/definitions/DefinitionReaders.h"
 
-#include "engine/foundation/ValueParsing.h"
+#include "engine/foundation/text/ValueParsing.h"
 
 namespace vek {
 

@@ -1,6 +1,6 @@
 #include "game/definitions/DialogDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <iterator>
 

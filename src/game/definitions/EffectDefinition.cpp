@@ -1,6 +1,6 @@
 #include "game/definitions/EffectDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <array>
 #include <string_view>

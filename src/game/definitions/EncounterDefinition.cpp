@@ -1,8 +1,8 @@
 #include "game/definitions/EncounterDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/DefinitionStageCheck.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/DefinitionStageCheck.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/definitions/WordTable.h"
 

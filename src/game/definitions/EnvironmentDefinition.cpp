@@ -1,8 +1,8 @@
 #include "game/definitions/EnvironmentDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/ValueStreams.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/text/ValueStreams.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #include "game/definitions/EventDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <array>
 #include <cstring>

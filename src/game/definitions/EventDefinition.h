@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/text/const_string_ref.h"
 
 #include <pugixml.hpp>
 

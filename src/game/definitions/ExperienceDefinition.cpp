@@ -1,6 +1,6 @@
 #include "game/definitions/ExperienceDefinition.h"
 
-#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/text/StringUtils.h"
 
 #include <boost/lexical_cast.hpp>
 

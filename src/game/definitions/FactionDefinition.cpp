@@ -1,6 +1,6 @@
 #include "game/definitions/FactionDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/DefinitionReaders.h"
 
 namespace vek {

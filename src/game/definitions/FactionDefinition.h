@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/DefinitionBase.h"
-#include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 
 namespace vek {
 

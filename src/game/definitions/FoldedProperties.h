@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/PropertyMap.h"
+#include "engine/foundation/archive/PropertyMap.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "game/definitions/GameObjectDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/ChildValueReaders.h"
 #include "game/definitions/EventList.h"
 #include "game/definitions/GameObjectModes.h"

@@ -1,8 +1,8 @@
 #include "game/definitions/GeneratorDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/ValueParsing.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/text/ValueParsing.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <algorithm>
 

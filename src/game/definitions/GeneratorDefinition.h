@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iRect.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iRect.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/world/generator/SpawnList.h"
 
 #include <pugixml.hpp>

@@ -1,6 +1,6 @@
 #include "game/definitions/HullDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/HullDecalDefinition.h"
 
 namespace vek {

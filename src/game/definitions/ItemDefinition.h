@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/DefinitionBase.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
 #include "game/definitions/Rarity.h"
 
 #include <cstdint>

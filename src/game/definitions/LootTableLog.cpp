@@ -1,5 +1,5 @@
 // The drop-chance report of the program's loot, written to the definitions log.
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/LootDefinition.h"
 #include "game/definitions/LootTableLookup.h"

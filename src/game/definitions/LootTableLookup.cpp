@@ -1,6 +1,6 @@
 #include "game/definitions/LootTableLookup.h"
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "game/definitions/HatDefinition.h"
 #include "game/definitions/LootDefinition.h"
 #include "game/definitions/TreasureDefinition.h"

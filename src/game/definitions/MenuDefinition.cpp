@@ -1,7 +1,7 @@
 #include "game/definitions/MenuDefinition.h"
 
-#include "engine/foundation/RequiredDefinition.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/RequiredDefinition.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "game/definitions/MissionObjectiveDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/ChildValueReaders.h"
 #include "game/definitions/EventList.h"
 #include "game/definitions/MissionObjectiveType.h"

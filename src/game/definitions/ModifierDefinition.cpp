@@ -1,6 +1,6 @@
 #include "game/definitions/ModifierDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 namespace vek {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/DefinitionBase.h"
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/PropertyMap.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/archive/PropertyMap.h"
 #include "game/definitions/ActorChanges.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/definitions/OutsetDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <boost/lexical_cast.hpp>
 

@@ -1,6 +1,6 @@
 #include "game/definitions/PersonaDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "game/definitions/PickupDeck.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/PickupDefinition.h"
 #include "game/world/generator/ForwardShuffle.h"
 

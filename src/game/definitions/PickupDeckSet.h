@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 #include "game/definitions/PickupDeck.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/definitions/PickupDefinition.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "game/definitions/RoomForm.h"
 
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "game/definitions/PortalId.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/definitions/RoomTemplate.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/PortalId.h"
 #include "game/definitions/RoomForm.h"
 #include "game/definitions/WordTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/DefinitionBase.h"
-#include "engine/foundation/PropertyMap.h"
+#include "engine/foundation/definitions/DefinitionBase.h"
+#include "engine/foundation/archive/PropertyMap.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "game/definitions/TrailDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "engine/graphics/BlendMode.h"
 #include "game/definitions/DefinitionReaders.h"
 

@@ -1,6 +1,6 @@
 #include "game/definitions/TutorialDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "engine/runtime/InputDevice.h"
 
 #include <algorithm>

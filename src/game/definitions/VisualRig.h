@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 #include "game/definitions/CameraShake.h"
 #include "game/definitions/DamageInfo.h"
 #include "game/definitions/ItemDefinition.h"

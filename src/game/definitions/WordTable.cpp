@@ -1,6 +1,6 @@
 #include "game/definitions/WordTable.h"
 
-#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/text/StringUtils.h"
 
 namespace vek {
 

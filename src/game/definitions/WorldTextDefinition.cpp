@@ -1,6 +1,6 @@
 #include "game/definitions/WorldTextDefinition.h"
 
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/DefinitionReaders.h"
 
 namespace vek {

@@ -1,6 +1,6 @@
 #include "game/menus/GameWidgetTypes.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/ui/ComplexLabel.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/IndicatorBar.h"

@@ -1,7 +1,7 @@
 #include "game/menus/Logos.h"
 
-#include "engine/foundation/PackedColor.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/SystemStates.h"
 
 namespace vek {

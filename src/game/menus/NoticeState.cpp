@@ -1,7 +1,7 @@
 #include "game/menus/NoticeState.h"
 
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/SystemComponents.h"

@@ -1,6 +1,6 @@
 #include "game/menus/PopupMenu.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "game/menus/PopupMenuMessage.h"

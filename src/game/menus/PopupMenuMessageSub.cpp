@@ -1,6 +1,6 @@
 #include "game/menus/PopupMenuMessageSub.h"
 
-#include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/CompoundButton.h"

@@ -1,6 +1,6 @@
 #include "game/menus/ScreenFill.h"
 
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"

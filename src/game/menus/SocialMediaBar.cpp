@@ -1,9 +1,9 @@
 #include "game/menus/SocialMediaBar.h"
 
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PlatformServices.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/PlatformServices.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/SystemEvents.h"

@@ -1,6 +1,6 @@
 #include "game/mission/EntitySimulator.h"
 
-#include "engine/foundation/InputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
 #include "game/world/EntityList.h"
 #include "game/world/TileMap.h"
 #include "game/world/World.h"

@@ -1,6 +1,6 @@
 #include "game/session/BuildVersion.h"
 
-#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/text/StringUtils.h"
 
 #include <boost/format.hpp>
 

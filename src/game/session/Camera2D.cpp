@@ -1,6 +1,6 @@
 #include "game/session/Camera2D.h"
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/MatrixMath.h"
 
 #include <algorithm>

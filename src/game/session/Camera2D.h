@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/fpMatrix4.h"
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/fpMatrix4.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
 
 namespace vek {
 

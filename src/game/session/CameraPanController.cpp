@@ -1,6 +1,6 @@
 #include "game/session/CameraPanController.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/UserInput.h"
 #include "game/definitions/MenuDefinition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "game/session/CameraPanTarget.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "game/session/CameraTween.h"
 
-#include "engine/foundation/Easing.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/math/Easing.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 
 namespace vek {
 

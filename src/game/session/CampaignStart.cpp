@@ -1,7 +1,7 @@
 #include "game/session/CampaignStart.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/session/BuildVersion.h"

@@ -1,7 +1,7 @@
 #include "game/session/CampaignWatchers.h"
 
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "game/session/CampaignHost.h"
 #include "game/session/GameSession.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/PerkDefinition.h"

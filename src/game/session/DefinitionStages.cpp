@@ -1,6 +1,6 @@
 #include "game/session/DefinitionStages.h"
 
-#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "game/definitions/LootTableLookup.h"
 
 namespace vek {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "game/session/GameEvents.h"
 #include "game/session/GameStart.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/text/const_string_ref.h"
 
 #include <cstdint>
 

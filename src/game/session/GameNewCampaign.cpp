@@ -1,6 +1,6 @@
 #include "game/session/Game.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/OutsetDefinition.h"
 #include "game/hud/UserInterface.h"

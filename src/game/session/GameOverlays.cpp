@@ -1,6 +1,6 @@
 #include "game/session/GameOverlays.h"
 
-#include "engine/foundation/fpMatrix4.h"
+#include "engine/foundation/math/fpMatrix4.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/CommonPrimitiveBatch.h"
 #include "game/script/Sequence.h"

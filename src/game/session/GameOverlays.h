@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/fpRect.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "game/session/GameSession.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/TutorialPopupDefinition.h"

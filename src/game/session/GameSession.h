@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "game/session/AmbientPlayback.h"
 #include "game/session/EncounterTrigger.h"
 #include "game/session/SoundRequest.h"

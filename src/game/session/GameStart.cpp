@@ -1,7 +1,7 @@
 #include "game/session/GameStart.h"
 
-#include "engine/foundation/Random.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 
 namespace vek {
 

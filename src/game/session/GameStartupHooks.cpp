@@ -1,7 +1,7 @@
 #include "game/session/GameStartupHooks.h"
 
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/GameHooks.h"
 #include "game/actions/ActionTypes.h"
 #include "game/menus/GameWidgetTypes.h"

@@ -1,7 +1,7 @@
 #include "game/session/Intro.h"
 
-#include "engine/foundation/SettingsHandler.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "engine/runtime/SystemComponents.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "game/definitions/CutsceneDefinition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Variant.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/archive/Variant.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/definitions/ActorChanges.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/LootDeckSet.h"
 #include "game/definitions/PickupDeckSet.h"
 #include "game/session/EncounterProgress.h"

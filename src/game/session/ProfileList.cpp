@@ -1,10 +1,10 @@
 #include "game/session/ProfileList.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "game/session/SaveFile.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/session/QuestState.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 
 #include <utility>
 

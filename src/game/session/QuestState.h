@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/const_string_ref.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/MissionObjectiveDefinition.h"
 #include "game/definitions/QuestDefinition.h"

@@ -1,9 +1,9 @@
 #include "game/session/SaveWriter.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/TextureHandler.h"
 #include "engine/runtime/NotificationQueue.h"
 #include "engine/runtime/TextureNotification.h"

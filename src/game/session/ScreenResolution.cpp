@@ -1,7 +1,7 @@
 #include "game/session/ScreenResolution.h"
 
-#include "engine/foundation/Event.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/Screen.h"
 
 namespace vek {

@@ -1,6 +1,6 @@
 #include "game/session/TacticsCursor.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/MatrixMath.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/UserInput.h"

@@ -1,7 +1,7 @@
 #include "game/space/SpaceGame.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 
 namespace vek {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/fpRect.h"
+#include "engine/foundation/math/fpRect.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "game/world/Actor.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/ActionDefinition.h"
 #include "game/definitions/ActorDefinition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/actions/Action.h"
 #include "game/world/ActorModifier.h"
 #include "game/world/GameObject.h"

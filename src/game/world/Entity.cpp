@@ -1,8 +1,8 @@
 #include "game/world/Entity.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/GameObject.h"
 #include "game/world/WorldUnits.h"
 

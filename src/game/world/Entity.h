@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/PooledObjectThreadSafe.h"
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/containers/PooledObjectThreadSafe.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/world/EntityType.h"
 #include "game/world/PhysicsBody.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/EasedCountdown.h"
+#include "engine/foundation/math/EasedCountdown.h"
 
 #include <cstdint>
 

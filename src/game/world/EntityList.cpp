@@ -1,7 +1,7 @@
 #include "game/world/EntityList.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/EffectDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"

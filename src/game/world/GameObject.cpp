@@ -1,9 +1,9 @@
 #include "game/world/GameObject.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/BehaviorMachine.h"
 #include "game/definitions/AnimationDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"

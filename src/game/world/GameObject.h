@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/EasedCountdown.h"
-#include "engine/foundation/PropertyMap.h"
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "game/definitions/VisualRig.h"
 #include "game/world/Entity.h"
 

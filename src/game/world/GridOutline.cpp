@@ -1,7 +1,7 @@
 #include "game/world/GridOutline.h"
 
-#include "engine/foundation/Angle.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/Angle.h"
+#include "engine/foundation/math/iVector2.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "game/world/LevelXml.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/FileInputDocument.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/FileInputDocument.h"
 
 #include <cstring>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "game/world/PatchsetCache.h"
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PathUtils.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/files/PathUtils.h"
 #include "game/definitions/RoomTemplate.h"
 #include "game/world/PatchFit.h"
 

@@ -1,8 +1,8 @@
 #include "game/world/PatchsetEntityReader.h"
 
-#include "engine/foundation/PathUtils.h"
-#include "engine/foundation/ValueParsing.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/files/PathUtils.h"
+#include "engine/foundation/text/ValueParsing.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/world/ParseSafe.h"
 #include "game/world/WorldUnits.h"
 

@@ -1,7 +1,7 @@
 // Reading a ".le" patch set: the set, its patches and their layers with tiles.
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/PortalId.h"
 #include "game/world/LevelXml.h"
 #include "game/world/Patchset.h"

@@ -1,7 +1,7 @@
 #include "game/world/PhysicalObject.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/PhysicalObjectDefinition.h"
 #include "game/world/EntityFade.h"
 

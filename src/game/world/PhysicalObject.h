@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/EasedCountdown.h"
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "game/world/Entity.h"
 
 #include <array>

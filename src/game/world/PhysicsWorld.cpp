@@ -1,6 +1,6 @@
 #include "game/world/PhysicsWorld.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "game/world/Entity.h"
 #include "game/world/WorldUnits.h"
 

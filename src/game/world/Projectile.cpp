@@ -1,6 +1,6 @@
 #include "game/world/Projectile.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/ProjectileDefinition.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "game/world/SpawnCounter.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/DebugDraw.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/world/Actor.h"

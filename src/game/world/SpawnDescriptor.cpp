@@ -1,6 +1,6 @@
 #include "game/world/SpawnDescriptor.h"
 
-#include "engine/foundation/PropertyMap.h"
+#include "engine/foundation/archive/PropertyMap.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/definitions/SpecialType.h"

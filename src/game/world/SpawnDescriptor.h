@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 
 #include <cstdint>
 #include <string>

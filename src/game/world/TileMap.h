@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
-#include "engine/foundation/iVector2Hash.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
+#include "engine/foundation/math/iVector2Hash.h"
 #include "game/world/CrewPosition.h"
 #include "game/world/Entity.h"
 #include "game/world/Graph.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/world/SourceLayer.h"
 #include "game/world/Tileset.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/world/Graph.h"
 
 #include <cstdint>

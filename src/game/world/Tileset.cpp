@@ -1,8 +1,8 @@
 #include "game/world/Tileset.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/WordTable.h"
 #include "game/world/LevelXml.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/Event.h"
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/fpRect.h"
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/battle/RigidCharacterSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/session/Camera2D.h"

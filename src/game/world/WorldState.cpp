@@ -1,6 +1,6 @@
 // The world's own record in a save.
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/ObjectiveStateList.h"
 #include "game/world/World.h"

@@ -1,6 +1,6 @@
 #include "game/world/WorldText.h"
 
-#include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "game/definitions/WorldTextDefinition.h"
 
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/EasedCountdown.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/math/fpVector2.h"
 #include "game/world/Entity.h"
 
 #include <memory>

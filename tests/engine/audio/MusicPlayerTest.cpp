@@ -1,5 +1,5 @@
 #include "engine/audio/MusicPlayer.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/UpdateInfo.h"
 

@@ -1,7 +1,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/CueBank.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/math/Random.h"
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/WavFile.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "engine/graphics/AtlasManifest.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/foundation/Color4.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/color/PackedColor.h"
 
 #include <gtest/gtest.h>
 

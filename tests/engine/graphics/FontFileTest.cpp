@@ -1,5 +1,5 @@
 #include "engine/graphics/FontFile.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/FontDirectory.h"
 #include "engine/graphics/FontList.h"

@@ -1,6 +1,6 @@
 #include "engine/graphics/Frame.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/FrameCustomCorners.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/RigidCharacterLoadError.h"
 #include "engine/graphics/RigidCharacterWriter.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/runtime/AssetHandler.h"
 
 #include "../../support/CharacterFixture.h"

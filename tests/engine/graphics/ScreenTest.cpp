@@ -1,5 +1,5 @@
 #include "engine/graphics/Screen.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/CommonPrimitiveBatch.h"
 #include "engine/graphics/RecordingDevice.h"

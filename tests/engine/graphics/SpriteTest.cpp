@@ -1,6 +1,6 @@
 #include "engine/graphics/Sprite.h"
 
-#include "engine/foundation/Color4.h"
+#include "engine/foundation/color/Color4.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/SpriteSetReader.h"

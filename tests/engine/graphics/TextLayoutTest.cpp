@@ -1,8 +1,8 @@
 #include "engine/graphics/TextLayout.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/TextItemDefinition.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/definitions/TextItemDefinition.h"
 #include "engine/graphics/IIndicator.h"
 #include "engine/graphics/QuadBatch.h"
 #include "engine/graphics/RecordingDevice.h"

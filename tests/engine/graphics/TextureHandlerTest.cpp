@@ -1,7 +1,7 @@
 #include "engine/graphics/TextureHandler.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/IGraphicsDevice.h"
 #include "engine/graphics/RecordingDevice.h"
 

@@ -1,9 +1,9 @@
 #include "engine/runtime/AchievementProgress.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/AchievementCounterDefinition.h"
 #include "engine/runtime/AchievementDefinition.h"
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/AssetHandler.h"
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PngWriter.h"
 #include "engine/graphics/RigidCharacterDefinition.h"

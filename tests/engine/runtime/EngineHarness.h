@@ -2,7 +2,7 @@
 
 // Drives the whole engine through the headless host, with probe states that record every call.
 
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/PrimitiveBatch.h"

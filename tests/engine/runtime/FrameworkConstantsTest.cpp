@@ -1,6 +1,6 @@
 #include "engine/runtime/FrameworkConstants.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 
 #include "../../support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/runtime/FrameworkConstants.h"
 
 #include "../../support/TempFolder.h"

@@ -1,7 +1,7 @@
 #include "engine/runtime/LeaderboardSystem.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
 
 #include "../../support/TempFolder.h"
 

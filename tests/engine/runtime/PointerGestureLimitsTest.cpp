@@ -2,7 +2,7 @@
 #include "engine/runtime/PointerState.h"
 #include "engine/runtime/UserInput.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 
 #include "../../support/TempFolder.h"
 

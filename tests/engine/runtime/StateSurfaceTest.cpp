@@ -1,5 +1,5 @@
 #include "engine/runtime/StateSurface.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/ErrorState.h"
 #include "engine/runtime/UserInput.h"

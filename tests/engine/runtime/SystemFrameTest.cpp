@@ -1,9 +1,9 @@
 #include "EngineHarness.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PackedColor.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/AchievementProgress.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/PerformanceOverlay.h"

@@ -1,7 +1,7 @@
 #include "EngineHarness.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 #include "engine/runtime/SystemComponents.h"

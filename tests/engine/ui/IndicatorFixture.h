@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/FontRegistry.h"
 #include "engine/graphics/PngWriter.h"
 #include "engine/runtime/AssetHandler.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/LocalizationHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/InputDevice.h"
 #include "engine/ui/Indicator.h"
 #include "engine/ui/IndicatorMenuItem.h"

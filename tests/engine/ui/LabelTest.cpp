@@ -1,9 +1,9 @@
 #include "engine/ui/Label.h"
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/TextSettingsDefinition.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/definitions/TextSettingsDefinition.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/ui/MenuComponents.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/EngineAssetTypes.h"

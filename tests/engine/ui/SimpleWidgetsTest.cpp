@@ -1,4 +1,4 @@
-#include "engine/foundation/Color4.h"
+#include "engine/foundation/color/Color4.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Bar.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/ActionDefinition.h"
 #include "game/definitions/ActorDefinition.h"

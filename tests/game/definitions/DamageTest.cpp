@@ -1,4 +1,4 @@
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "game/definitions/DamageInfo.h"
 #include "game/definitions/DamageTypeDefinition.h"
 

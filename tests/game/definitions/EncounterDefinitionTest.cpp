@@ -1,5 +1,5 @@
 #include "game/definitions/EncounterDefinition.h"
-#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 
 #include "../../support/ErrorOf.h"
 #include "RowTable.h"

@@ -1,7 +1,7 @@
 #include "game/definitions/EventDefinition.h"
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/PointChoice.h"
 
 #include "../../support/ErrorOf.h"

@@ -1,5 +1,5 @@
 #include "game/definitions/LootDeckSet.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 
 #include "../../support/ArchiveBytes.h"
 #include "LootItemTables.h"

@@ -1,5 +1,5 @@
 #include "game/definitions/LootTableLookup.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "game/definitions/LootDefinition.h"
 
 #include "../../support/ErrorOf.h"

@@ -1,6 +1,6 @@
 #include "game/definitions/MenuDefinition.h"
 
-#include "engine/foundation/RequiredDefinition.h"
+#include "engine/foundation/definitions/RequiredDefinition.h"
 #include "platform/LinuxPlatformServices.h"
 
 #include "../../support/ErrorOf.h"

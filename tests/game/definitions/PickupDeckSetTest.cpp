@@ -1,10 +1,10 @@
 #include "game/definitions/PickupDeckSet.h"
 #include "game/definitions/PickupDefinition.h"
 
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 
 #include "../../support/ErrorOf.h"
 #include "RowTable.h"

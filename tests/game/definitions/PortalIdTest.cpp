@@ -1,7 +1,7 @@
 #include "game/definitions/PortalId.h"
 
 #include "../../support/ErrorOf.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/definitions/Rarity.h"
 #include "../../support/XmlText.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../../support/TempFolder.h"
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/files/FileHandler.h"
 
 #include <memory>
 #include <stdexcept>

@@ -13,7 +13,7 @@
 #include "game/definitions/TutorialPopupDefinition.h"
 #include "game/definitions/WorldTextDefinition.h"
 
-#include "engine/foundation/RequiredDefinition.h"
+#include "engine/foundation/definitions/RequiredDefinition.h"
 #include "engine/runtime/InputDevice.h"
 
 #include "SampleBundle.h"

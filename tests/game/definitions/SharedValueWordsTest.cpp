@@ -1,5 +1,5 @@
 #include "../../support/XmlText.h"
-#include "engine/foundation/Easing.h"
+#include "engine/foundation/math/Easing.h"
 #include "game/definitions/CameraShake.h"
 #include "game/definitions/DefinitionReaders.h"
 #include "game/definitions/GameObjectModes.h"

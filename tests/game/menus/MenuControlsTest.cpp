@@ -1,4 +1,4 @@
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/runtime/InputContext.h"
 
 #include "../../support/TempFolder.h"

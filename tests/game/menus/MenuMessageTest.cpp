@@ -1,6 +1,6 @@
 #include "game/menus/MenuMessage.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/UpdateInfo.h"

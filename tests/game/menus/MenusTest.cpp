@@ -1,8 +1,8 @@
 #include "game/menus/Menus.h"
 
 #include "engine/audio/IMusicPlayer.h"
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/WorkQueues.h"
 #include "engine/ui/BlurScreen.h"

@@ -1,8 +1,8 @@
 #include "game/menus/SocialMediaBar.h"
 
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/PlatformServices.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/settings/PlatformServices.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/BasicPopup.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/SystemEvents.h"

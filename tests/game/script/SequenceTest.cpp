@@ -1,5 +1,5 @@
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "game/script/Sequence.h"
 
 #include "../../support/ArchiveBytes.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/InputDevice.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/UserInput.h"

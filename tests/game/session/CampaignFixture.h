@@ -1,9 +1,9 @@
 #pragma once
 
 #include "../definitions/SampleBundle.h"
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/Random.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "game/session/CampaignHost.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"

@@ -2,7 +2,7 @@
 
 #include "../../support/LogCapture.h"
 #include "CampaignFixture.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/Constants.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/session/BuildVersion.h"

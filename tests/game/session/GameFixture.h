@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/Random.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/NotificationQueue.h"
 #include "engine/runtime/PopupStack.h"
 #include "engine/runtime/SystemStates.h"

@@ -1,6 +1,6 @@
 #include "game/session/GameGraphics.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/graphics/RecordingDevice.h"
 #include "engine/graphics/RenderTarget.h"

@@ -1,5 +1,5 @@
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"

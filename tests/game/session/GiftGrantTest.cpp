@@ -2,7 +2,7 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "CampaignFixture.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/session/CampaignStart.h"
 
 #include <gtest/gtest.h>

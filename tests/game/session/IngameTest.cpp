@@ -1,6 +1,6 @@
 #include "game/session/Ingame.h"
 
-#include "engine/foundation/IUserDefaults.h"
+#include "engine/foundation/settings/IUserDefaults.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/PrimitiveBatch.h"
 #include "engine/graphics/QuadBatch.h"

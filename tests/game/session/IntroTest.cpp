@@ -1,6 +1,6 @@
 #include "game/session/Intro.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "engine/runtime/WorkQueues.h"

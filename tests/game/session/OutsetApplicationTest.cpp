@@ -1,7 +1,7 @@
 #include "game/session/OutsetApplication.h"
 
 #include "CampaignFixture.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"

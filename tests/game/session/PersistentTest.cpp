@@ -2,7 +2,7 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "../definitions/SampleBundle.h"
-#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 
 #include <gtest/gtest.h>
 

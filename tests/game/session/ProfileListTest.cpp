@@ -1,7 +1,7 @@
 #include "SaveFileSupport.h"
 
-#include "engine/foundation/AtomicFileWrite.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/files/AtomicFileWrite.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/TextureHandler.h"
 #include "engine/runtime/NotificationQueue.h"
 #include "engine/runtime/TextureNotification.h"

@@ -2,7 +2,7 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "../definitions/RowTable.h"
-#include "engine/foundation/CheckReleaseError.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 

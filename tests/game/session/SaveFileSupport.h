@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../definitions/SampleBundle.h"
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 #include "game/session/SaveFile.h"

@@ -1,6 +1,6 @@
 #include "game/session/ScreenResolution.h"
 
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/Screen.h"
 #include "platform/PlatformScreen.h"
 

@@ -1,5 +1,5 @@
 #include "game/session/TacticsCursor.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/UserInput.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/MenuDefinition.h"

@@ -1,5 +1,5 @@
 #include "game/world/EntityList.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/EffectDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"

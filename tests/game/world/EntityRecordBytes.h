@@ -2,8 +2,8 @@
 
 // Entity records composed field by field, as older versions of the program wrote them, so that the readers
 // are checked against the layout rather than against their own writers.
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/fpVector2.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/fpVector2.h"
 
 #include <cstdint>
 #include <string>

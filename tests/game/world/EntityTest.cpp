@@ -1,7 +1,7 @@
 #include "game/world/Entity.h"
-#include "engine/foundation/InputArchive.h"
-#include "engine/foundation/OutputArchive.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Random.h"
 
 #include "../../support/ArchiveBytes.h"
 #include "../../support/ErrorOf.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/runtime/BehaviorMachine.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"

@@ -1,4 +1,4 @@
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/EffectDefinition.h"
 #include "game/definitions/ObjectKind.h"
 #include "game/definitions/PhysicalObjectDefinition.h"

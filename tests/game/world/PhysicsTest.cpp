@@ -1,5 +1,5 @@
-#include "engine/foundation/Random.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "game/world/PhysicsWorld.h"
 
 #include "../../support/PhysicsBodies.h"

@@ -1,6 +1,6 @@
 #include "game/world/SpawnDescriptor.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PropertyMap.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/archive/PropertyMap.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
 

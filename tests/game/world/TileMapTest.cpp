@@ -3,7 +3,7 @@
 #include "../../support/ArchiveBytes.h"
 #include "../../support/GridTileMap.h"
 #include "../../support/WorldTables.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/script/ScriptSystem.h"
 

@@ -1,7 +1,7 @@
 #include "game/world/TileMap.h"
 
 #include "../../support/GridTileMap.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/Ladder.h"
 #include "game/world/TileMap.h"
 #include "game/world/WorldEntityHooks.h"

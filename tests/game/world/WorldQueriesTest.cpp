@@ -1,4 +1,4 @@
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/EncounterDefinition.h"
 #include "game/world/Graph.h"
 #include "game/world/Ladder.h"

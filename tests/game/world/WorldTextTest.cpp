@@ -1,6 +1,6 @@
 #include "game/world/WorldText.h"
-#include "engine/foundation/LocalizationHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/WorldTextDefinition.h"
 
 #include <gtest/gtest.h>

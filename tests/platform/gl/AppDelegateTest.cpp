@@ -2,8 +2,8 @@
 
 #include "../../support/TempFolder.h"
 #include "../../support/TestContent.h"
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/SettingsHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/GLDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/VertexBufferPool.h"

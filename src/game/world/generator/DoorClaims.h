@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/iVector2.h"
-#include "engine/foundation/iVector2Hash.h"
+#include "engine/foundation/math/iVector2.h"
+#include "engine/foundation/math/iVector2Hash.h"
 #include "game/world/TileMap.h"
 #include "game/world/TileMapLayer.h"
 #include "game/world/generator/SpawnEntity.h"

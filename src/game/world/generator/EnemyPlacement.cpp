@@ -1,7 +1,7 @@
 // EntityGenerator: enemies bought per room from the generator's spawn lists.
 #include "game/world/generator/EntityGenerator.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/world/TileMap.h"
 #include "game/world/generator/ForwardShuffle.h"

@@ -1,7 +1,7 @@
 #include "game/world/generator/EntityGenerator.h"
 
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/fpVector2.h"
-#include "engine/foundation/iVector2.h"
-#include "engine/foundation/iVector2Hash.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
+#include "engine/foundation/math/iVector2Hash.h"
 #include "game/definitions/GeneratorDefinition.h"
 #include "game/mission/MissionSpawnRequests.h"
 #include "game/world/PathTree.h"

@@ -1,7 +1,7 @@
 // EntityGenerator: requests into rooms, and the fit tests of one tile.
 #include "game/world/generator/EntityGenerator.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/world/TileCell.h"
 #include "game/world/TileMap.h"

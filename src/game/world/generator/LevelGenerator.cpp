@@ -1,8 +1,8 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/LogHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/definitions/RoomTemplate.h"
 #include "game/world/PatchsetCache.h"

@@ -1,8 +1,8 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
-#include "engine/foundation/RandomDeck.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/containers/RandomDeck.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/definitions/SpecialType.h"
 #include "game/world/TileCell.h"

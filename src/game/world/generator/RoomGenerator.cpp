@@ -1,7 +1,7 @@
 #include "game/world/generator/RoomGenerator.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/generator/ForwardShuffle.h"
 #include "game/world/generator/ShuffleDeck.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTable.h"
-#include "engine/foundation/const_string_ref.h"
-#include "engine/foundation/iRect.h"
-#include "engine/foundation/iVector2.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/iRect.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/definitions/GeneratorDefinition.h"
 #include "game/definitions/RoomTemplate.h"
 #include "game/world/RoomType.h"

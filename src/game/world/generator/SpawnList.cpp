@@ -1,7 +1,7 @@
 #include "game/world/generator/SpawnList.h"
 
-#include "engine/foundation/Random.h"
-#include "engine/foundation/XmlReaders.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/GroupDefinition.h"
 #include "game/world/generator/ForwardShuffle.h"

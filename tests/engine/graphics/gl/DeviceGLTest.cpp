@@ -1,8 +1,8 @@
 #include "GLTestContext.h"
 
-#include "engine/foundation/CheckReleaseError.h"
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/CommonPrimitiveBatch.h"
 #include "engine/graphics/Framebuffer.h"
 #include "engine/graphics/OGLShader.h"

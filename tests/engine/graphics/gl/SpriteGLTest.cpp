@@ -1,7 +1,7 @@
 #include "GLTestContext.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Framebuffer.h"
 #include "engine/graphics/QuadBatch.h"

@@ -1,6 +1,6 @@
 #include "GLTestContext.h"
 
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/CommonPrimitiveBatch.h"
 #include "engine/graphics/DynamicTexture.h"
 #include "engine/graphics/Framebuffer.h"

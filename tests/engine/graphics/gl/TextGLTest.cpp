@@ -1,5 +1,5 @@
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/BlendMode.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Font.h"

@@ -1,7 +1,7 @@
 #include "GLTestContext.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/LogHandler.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/IGraphicsDevice.h"
 #include "platform/GLDriverLifetime.h"
 

@@ -1,6 +1,6 @@
 #include "../../graphics/gl/GLTestContext.h"
 
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Scissor.h"
 #include "engine/runtime/AssetHandler.h"

@@ -1,6 +1,6 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/foundation/FileHandler.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/AssetHandler.h"

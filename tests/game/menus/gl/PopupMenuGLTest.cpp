@@ -1,4 +1,4 @@
-#include "engine/foundation/PackedColor.h"
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 #include "game/menus/PopupMenu.h"

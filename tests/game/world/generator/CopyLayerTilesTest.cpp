@@ -1,6 +1,6 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "game/world/TileCell.h"
 
 #include "../../../support/LogCapture.h"

@@ -1,6 +1,6 @@
 #include "game/world/generator/EntityGenerator.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/definitions/SpecialType.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/HullDefinition.h"
 #include "game/world/TileCell.h"
 

@@ -1,7 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/DefinitionTableBase.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/math/Random.h"
 
 #include "../../../support/ErrorOf.h"
 #include "../../../support/TileGrid.h"

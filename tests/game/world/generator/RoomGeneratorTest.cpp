@@ -1,6 +1,6 @@
 #include "game/world/generator/RoomGenerator.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/RoomTemplate.h"
 
 #include "../../../support/CaseNames.h"

@@ -1,7 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
-#include "engine/foundation/FileHandler.h"
-#include "engine/foundation/Random.h"
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/TileCell.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/DefinitionTableBase.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "game/world/generator/LevelGenerator.h"
 
 #include "../../definitions/SampleBundle.h"

@@ -1,6 +1,6 @@
 #include "game/world/generator/SpawnList.h"
 
-#include "engine/foundation/Random.h"
+#include "engine/foundation/math/Random.h"
 #include "game/world/SpawnCounter.h"
 #include "game/world/generator/SpawnQuota.h"
 

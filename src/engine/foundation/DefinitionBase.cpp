@@ -1,9 +1,0 @@
-#include "engine/foundation/DefinitionBase.h"
-
-namespace vek {
-
-DefinitionBase::~DefinitionBase() = default;
-
-void DefinitionBase::PostLoad() {}
-
-} // namespace vek
