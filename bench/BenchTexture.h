@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/textures/Texture.h"
 
 #include <memory>
 

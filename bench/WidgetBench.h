@@ -2,10 +2,10 @@
 
 #include "BenchTexture.h"
 #include "engine/foundation/math/fpRect.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteSetReader.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/MenuItem.h"
 

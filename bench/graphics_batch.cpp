@@ -4,11 +4,11 @@
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/DynamicTexture.h"
-#include "engine/graphics/GLDevice.h"
-#include "engine/graphics/OGLShader.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/VertexBufferPool.h"
+#include "engine/graphics/textures/DynamicTexture.h"
+#include "engine/graphics/device/GLDevice.h"
+#include "engine/graphics/device/OGLShader.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/VertexBufferPool.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>

@@ -2,8 +2,8 @@
 // yardstick, the same 200 at rest. A move only shifts a label's transform, so the ratio must stay near 1
 // (aim: 1.2 or less); a layout per move would multiply it.
 #include "../tests/support/FakeFont.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/Label.h"

@@ -1,8 +1,8 @@
 // Updating and drawing 10,000 live particles (ten looping emitters of 1,000) into a quad batch, per frame;
 // the yardstick is a plain loop moving and writing as many quads.
-#include "engine/graphics/ParticleEffect.h"
-#include "engine/graphics/ParticleSetReader.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/particles/ParticleEffect.h"
+#include "engine/graphics/particles/ParticleSetReader.h"
+#include "engine/graphics/batches/QuadBatch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Decoding and premultiplying a 2048 x 2048 RGBA PNG through the texture loader's decoder, against
 // libpng's own simplified decode of the same bytes into a plain buffer. Aim: a ratio of 1.1 or less.
-#include "engine/graphics/PngDecoder.h"
+#include "engine/graphics/textures/PngDecoder.h"
 
 #include <png.h>
 

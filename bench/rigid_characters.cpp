@@ -1,9 +1,9 @@
 // Updating and drawing 100 rigid characters of 30 bones (a shape on each, one looping clip moving every
 // bone) into a quad batch, per frame; the yardstick is a plain loop composing as many transforms and
 // writing as many quads.
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RigidCharacter.h"
-#include "engine/graphics/RigidCharacterDefinition.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/characters/RigidCharacter.h"
+#include "engine/graphics/characters/RigidCharacterDefinition.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // yardstick: the bare sprite tree of the same parts moved by the same offset, updated and drawn. Their
 // ratio is what the list adds (aim: 1.5 or less).
 #include "WidgetBench.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/ui/MenuItemFactory.h"
 #include "engine/ui/ScrollArea.h"
 

@@ -1,9 +1,9 @@
 // One update and one draw of a sprite tree of 1,000 nodes (a root over 999 children each with a moving
 // image), into a quad batch on the CPU. Its yardstick: a plain loop writing the same 1,000 quads.
 #include "BenchTexture.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteSetReader.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Laying out a 1,000-character paragraph with colour tags in the baked DejaVu Sans 22, word-wrapped in a
 // 600-pixel box, in microseconds; beside it the yardstick, one measuring pass over the same text (decode,
 // glyph lookup, kerning), which any layout must at least do.
-#include "engine/graphics/Font.h"
-#include "engine/graphics/FontFile.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/text/FontFile.h"
+#include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 
 #include <benchmark/benchmark.h>

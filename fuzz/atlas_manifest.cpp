@@ -2,7 +2,7 @@
 // manifest whose every rectangle lies inside its page, whose trims contain their rectangles, and whose
 // counts stay within the limits.
 #include "engine/foundation/settings/CheckReleaseError.h"
-#include "engine/graphics/AtlasManifest.h"
+#include "engine/graphics/textures/AtlasManifest.h"
 
 #include <cstdlib>
 #include <string_view>

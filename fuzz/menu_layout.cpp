@@ -3,11 +3,11 @@
 // indicators) that takes added buttons, bar and slider values, bar entries, scrolls, types, updates, draws,
 // takes input and closes; the bytes as a part name must parse within themselves.
 #include "OneFileBundle.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Screen.h"
-#include "engine/graphics/SpriteSetReader.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/view/Screen.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/AssetLoadError.h"
 #include "engine/runtime/EngineAssetTypes.h"

@@ -1,8 +1,8 @@
 // Arbitrary text as a ".pe" particle set: reading must either throw the reader's own error or give effects
 // within the limits that run and draw without faults.
-#include "engine/graphics/ParticleEffect.h"
-#include "engine/graphics/ParticleSetReader.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/particles/ParticleEffect.h"
+#include "engine/graphics/particles/ParticleSetReader.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/AssetLoadError.h"
 
 #include <cstdlib>

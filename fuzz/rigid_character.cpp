@@ -1,10 +1,10 @@
 // Arbitrary bytes as a ".kbz" rigid character: reading must either throw the reader's own error or give a
 // character within the limits that animates and draws without faults.
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RigidCharacter.h"
-#include "engine/graphics/RigidCharacterDefinition.h"
-#include "engine/graphics/RigidCharacterLoadError.h"
-#include "engine/graphics/RigidCharacterReader.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/characters/RigidCharacter.h"
+#include "engine/graphics/characters/RigidCharacterDefinition.h"
+#include "engine/graphics/characters/RigidCharacterLoadError.h"
+#include "engine/graphics/characters/RigidCharacterReader.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,8 +1,8 @@
 // Arbitrary text as a "spriteset.dat": reading must either throw the reader's own error or give trees
 // within the limits whose keys ascend inside their frames, and whose sprites build and update.
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteSetReader.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
 #include "engine/runtime/AssetLoadError.h"
 
 #include <cstdlib>

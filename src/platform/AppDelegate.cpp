@@ -3,7 +3,7 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/GLDevice.h"
+#include "engine/graphics/device/GLDevice.h"
 #include "engine/runtime/System.h"
 #include "engine/runtime/SystemEvents.h"
 #include "engine/runtime/WorkQueues.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/batches/DrawContext.h"
 #include "engine/runtime/GameHooks.h"
 #include "engine/runtime/PlatformComponents.h"
 

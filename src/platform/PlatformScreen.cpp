@@ -1,7 +1,7 @@
 #include "platform/PlatformScreen.h"
 
 #include "engine/foundation/math/iRect.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/MapScreenPointToView.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "platform/SystemHandler.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/VertexBufferPool.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/device/VertexBufferPool.h"
 #include "engine/runtime/InputHandler.h"
 #include "engine/runtime/PlatformComponents.h"
 #include "engine/runtime/System.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/RigidCharacterData.h"
-#include "engine/graphics/RigidCharacterDefinition.h"
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/characters/RigidCharacterData.h"
+#include "engine/graphics/characters/RigidCharacterDefinition.h"
+#include "engine/graphics/textures/Texture.h"
 
 #include <memory>
 #include <numbers>

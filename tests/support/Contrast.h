@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/iRect.h"
-#include "engine/graphics/RgbaImage.h"
+#include "engine/graphics/textures/RgbaImage.h"
 
 #include <algorithm>
 #include <array>

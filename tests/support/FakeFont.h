@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/Font.h"
-#include "engine/graphics/PhysicalTexture.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/textures/PhysicalTexture.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/foundation/math/fpVector2.h"
-#include "engine/graphics/CommonBatchVertexFormat.h"
-#include "engine/graphics/PrimitiveVertex.h"
-#include "engine/graphics/RecordingDevice.h"
+#include "engine/graphics/batches/CommonBatchVertexFormat.h"
+#include "engine/graphics/batches/PrimitiveVertex.h"
+#include "engine/graphics/device/RecordingDevice.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "RecordedShapes.h"
 
-#include "engine/graphics/FontLayout.h"
+#include "engine/graphics/text/FontLayout.h"
 
 #include <cmath>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/IGraphicsDevice.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RecordingDevice.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/device/IGraphicsDevice.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/RecordingDevice.h"
+#include "engine/graphics/view/Screen.h"
 
 namespace vek::test {
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RgbaImage.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Camera.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/textures/RgbaImage.h"
+#include "engine/graphics/view/Screen.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/PngWriter.h"
-#include "engine/graphics/RgbaImage.h"
+#include "engine/graphics/textures/PngWriter.h"
+#include "engine/graphics/textures/RgbaImage.h"
 
 #include <array>
 #include <cstdint>

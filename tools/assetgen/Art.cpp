@@ -3,7 +3,7 @@
 #include "Canvas.h"
 #include "Label.h"
 
-#include "engine/graphics/PngWriter.h"
+#include "engine/graphics/textures/PngWriter.h"
 
 #include <algorithm>
 #include <cmath>

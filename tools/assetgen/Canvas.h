@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/RgbaImage.h"
+#include "engine/graphics/textures/RgbaImage.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "Files.h"
 
 #include "engine/foundation/files/PathUtils.h"
-#include "engine/graphics/RigidCharacterDefinition.h"
-#include "engine/graphics/RigidCharacterReader.h"
+#include "engine/graphics/characters/RigidCharacterDefinition.h"
+#include "engine/graphics/characters/RigidCharacterReader.h"
 
 #include <algorithm>
 

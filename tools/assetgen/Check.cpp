@@ -4,11 +4,11 @@
 #include "Files.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/AtlasManifest.h"
-#include "engine/graphics/SpriteSetReader.h"
-#include "engine/graphics/TextureFile.h"
-#include "engine/graphics/TextureName.h"
-#include "engine/graphics/TextureRules.h"
+#include "engine/graphics/textures/AtlasManifest.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
+#include "engine/graphics/textures/TextureFile.h"
+#include "engine/graphics/textures/TextureName.h"
+#include "engine/graphics/textures/TextureRules.h"
 
 #include <boost/format.hpp>
 

@@ -1,7 +1,7 @@
 #include "Files.h"
 
-#include "engine/graphics/PngDecoder.h"
-#include "engine/graphics/PngWriter.h"
+#include "engine/graphics/textures/PngDecoder.h"
+#include "engine/graphics/textures/PngWriter.h"
 
 #include <algorithm>
 #include <fstream>

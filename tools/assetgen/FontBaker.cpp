@@ -2,9 +2,9 @@
 
 #include "GlyphPacker.h"
 
-#include "engine/graphics/FontFile.h"
-#include "engine/graphics/PngWriter.h"
-#include "engine/graphics/Utf8Reader.h"
+#include "engine/graphics/text/FontFile.h"
+#include "engine/graphics/textures/PngWriter.h"
+#include "engine/graphics/text/Utf8Reader.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

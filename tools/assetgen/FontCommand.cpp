@@ -3,7 +3,7 @@
 #include "FontBaker.h"
 
 #include "engine/foundation/files/PathUtils.h"
-#include "engine/graphics/FontList.h"
+#include "engine/graphics/text/FontList.h"
 
 #include <boost/lexical_cast.hpp>
 

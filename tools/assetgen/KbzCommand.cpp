@@ -3,8 +3,8 @@
 #include "Files.h"
 #include "KbzCompiler.h"
 
-#include "engine/graphics/RigidCharacterReader.h"
-#include "engine/graphics/RigidCharacterWriter.h"
+#include "engine/graphics/characters/RigidCharacterReader.h"
+#include "engine/graphics/characters/RigidCharacterWriter.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "KbzText.h"
 
-#include "engine/graphics/XmlValueReader.h"
+#include "engine/graphics/sprites/XmlValueReader.h"
 
 #include <pugixml.hpp>
 

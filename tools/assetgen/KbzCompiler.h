@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/RigidCharacterData.h"
+#include "engine/graphics/characters/RigidCharacterData.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "KbzCompiler.h"
 #include "KbzText.h"
 
-#include "engine/graphics/XmlValueReader.h"
+#include "engine/graphics/sprites/XmlValueReader.h"
 
 #include <pugixml.hpp>
 

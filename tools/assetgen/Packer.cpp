@@ -4,10 +4,10 @@
 #include "Files.h"
 
 #include "engine/foundation/math/iRect.h"
-#include "engine/graphics/PngWriter.h"
-#include "engine/graphics/TextureFile.h"
-#include "engine/graphics/TextureName.h"
-#include "engine/graphics/TextureRules.h"
+#include "engine/graphics/textures/PngWriter.h"
+#include "engine/graphics/textures/TextureFile.h"
+#include "engine/graphics/textures/TextureName.h"
+#include "engine/graphics/textures/TextureRules.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/audio/SoundSpace.h"
 
-#include "engine/graphics/MatrixMath.h"
+#include "engine/graphics/view/MatrixMath.h"
 
 #include <algorithm>
 #include <cmath>

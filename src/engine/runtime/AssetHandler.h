@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/foundation/settings/CheckReleaseError.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/SpriteManager.h"
-#include "engine/graphics/TextureHandler.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/sprites/SpriteManager.h"
+#include "engine/graphics/textures/TextureHandler.h"
 #include "engine/runtime/Asset.h"
 #include "engine/runtime/AssetKey.h"
 #include "engine/runtime/AssetLoadError.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/PhysicalTexture.h"
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/textures/PhysicalTexture.h"
+#include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/Asset.h"
 #include "engine/runtime/AssetSetDefinition.h"
 

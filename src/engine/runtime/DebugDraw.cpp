@@ -2,12 +2,12 @@
 
 #include "engine/foundation/math/FloorLog2.h"
 #include "engine/foundation/math/fpMatrix4.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Screen.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/view/Screen.h"
+#include "engine/graphics/text/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

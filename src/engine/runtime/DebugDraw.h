@@ -3,8 +3,8 @@
 #include "engine/foundation/containers/PooledObjectThreadSafe.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/FontLayout.h"
+#include "engine/graphics/view/Camera.h"
+#include "engine/graphics/text/FontLayout.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "engine/runtime/EngineAssetTypes.h"
 
-#include "engine/graphics/Font.h"
-#include "engine/graphics/ParticleDefinitionTable.h"
-#include "engine/graphics/RigidCharacterDefinition.h"
-#include "engine/graphics/SpriteManager.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/particles/ParticleDefinitionTable.h"
+#include "engine/graphics/characters/RigidCharacterDefinition.h"
+#include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/runtime/AssetSet.h"
 #include "engine/runtime/AssetTypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/FontLayoutNotification.h"
 
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/batches/DrawContext.h"
 
 #include <algorithm>
 

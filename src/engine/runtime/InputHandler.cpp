@@ -2,7 +2,7 @@
 
 #include "engine/foundation/math/CompassDirection.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/DebugOption.h"
 #include "engine/runtime/InputContext.h"

@@ -2,10 +2,10 @@
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/FontLayoutNotification.h"
 
 namespace vek {

@@ -2,11 +2,11 @@
 
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/settings/PlatformServices.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Screen.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/view/Screen.h"
+#include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/DebugOption.h"
 #include "engine/runtime/UpdateInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/RollingAverage.h"
-#include "engine/graphics/FontLayout.h"
+#include "engine/graphics/text/FontLayout.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/runtime/StateSurface.h"
 
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 
 namespace vek {
 

@@ -1,6 +1,6 @@
 #include "engine/runtime/SystemComponents.h"
 
-#include "engine/graphics/FontRegistry.h"
+#include "engine/graphics/text/FontRegistry.h"
 
 namespace vek {
 

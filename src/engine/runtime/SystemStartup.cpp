@@ -7,7 +7,7 @@
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/definitions/RequiredDefinition.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/TextIndicatorFactory.h"
+#include "engine/graphics/text/TextIndicatorFactory.h"
 #include "engine/runtime/AchievementProgress.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/DebugOption.h"

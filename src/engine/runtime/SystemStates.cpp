@@ -2,7 +2,7 @@
 
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/settings/PlatformServices.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/SystemVariables.h"

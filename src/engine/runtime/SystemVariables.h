@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/audio/SoundSystem.h"
-#include "engine/graphics/FontRegistry.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/text/FontRegistry.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/DebugSwitches.h"
 #include "engine/runtime/GameHooks.h"

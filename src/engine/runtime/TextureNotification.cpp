@@ -1,8 +1,8 @@
 #include "engine/runtime/TextureNotification.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 
 #include <algorithm>
 

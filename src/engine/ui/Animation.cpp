@@ -1,7 +1,7 @@
 #include "engine/ui/Animation.h"
 
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/UpdateInfo.h"
 
 namespace vek {

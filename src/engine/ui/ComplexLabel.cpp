@@ -1,8 +1,8 @@
 #include "engine/ui/ComplexLabel.h"
 
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/graphics/TextLayout.h"
-#include "engine/graphics/Utf8Reader.h"
+#include "engine/graphics/text/TextLayout.h"
+#include "engine/graphics/text/Utf8Reader.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/LaidOutText.h"

@@ -1,8 +1,8 @@
 #include "engine/ui/DynamicMenu.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/Screen.h"
-#include "engine/graphics/SpriteManager.h"
+#include "engine/graphics/view/Screen.h"
+#include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/MenuDefaults.h"
 

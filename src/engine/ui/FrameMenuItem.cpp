@@ -2,8 +2,8 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/FrameCustomCorners.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/textures/FrameCustomCorners.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/MenuComponents.h"

@@ -3,8 +3,8 @@
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpRect.h"
-#include "engine/graphics/FontLayout.h"
-#include "engine/graphics/IIndicator.h"
+#include "engine/graphics/text/FontLayout.h"
+#include "engine/graphics/text/IIndicator.h"
 #include "engine/ui/IndicatorGlyph.h"
 
 #include <cstdint>

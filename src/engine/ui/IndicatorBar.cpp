@@ -2,9 +2,9 @@
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/IndicatorBarButton.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/textures/Texture.h"
 #include "engine/ui/IndicatorBarEntry.h"
 #include "engine/ui/MenuItem.h"
 

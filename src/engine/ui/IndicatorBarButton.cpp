@@ -1,8 +1,8 @@
 #include "engine/ui/IndicatorBarButton.h"
 
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Frame.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/textures/Frame.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/IndicatorButtonSets.h"
 
-#include "engine/graphics/SpriteManager.h"
+#include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/runtime/InputDevice.h"
 
 #include <unordered_map>

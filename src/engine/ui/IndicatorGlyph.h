@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/math/fpVector2.h"
-#include "engine/graphics/FontLayout.h"
-#include "engine/graphics/Sprite.h"
+#include "engine/graphics/text/FontLayout.h"
+#include "engine/graphics/sprites/Sprite.h"
 
 #include <memory>
 #include <string>

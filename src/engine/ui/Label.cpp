@@ -1,7 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/ui/LaidOutText.h"
 #include "engine/ui/MenuComponents.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpMatrix4.h"
-#include "engine/graphics/FontLayout.h"
+#include "engine/graphics/text/FontLayout.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TextSource.h"
 

@@ -1,8 +1,8 @@
 #include "engine/ui/LaidOutText.h"
 
 #include "engine/foundation/color/Color4.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/FontLayout.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/text/FontLayout.h"
 #include "engine/ui/MenuItem.h"
 
 namespace vek {

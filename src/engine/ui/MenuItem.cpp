@@ -2,8 +2,8 @@
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/math/Polygon.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 

@@ -3,7 +3,7 @@
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "engine/graphics/Sprite.h"
+#include "engine/graphics/sprites/Sprite.h"
 #include "engine/ui/MenuItemDesc.h"
 #include "engine/ui/Surface.h"
 

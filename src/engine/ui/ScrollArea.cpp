@@ -1,11 +1,11 @@
 #include "engine/ui/ScrollArea.h"
 
-#include "engine/graphics/BlendMode.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/Scissor.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/Scissor.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/runtime/UserInput.h"
 

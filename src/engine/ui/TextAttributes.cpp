@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/definitions/TextSettingsDefinition.h"
-#include "engine/graphics/FontRegistry.h"
+#include "engine/graphics/text/FontRegistry.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItem.h"
 

@@ -1,10 +1,10 @@
 #include "engine/ui/WidgetEffects.h"
 
 #include "engine/foundation/math/fpMatrix4.h"
-#include "engine/graphics/BlendMode.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/ParticleManager.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/particles/ParticleManager.h"
+#include "engine/graphics/batches/QuadBatch.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "game/definitions/TrailDefinition.h"
 
 #include "engine/foundation/definitions/XmlReaders.h"
-#include "engine/graphics/BlendMode.h"
+#include "engine/graphics/device/BlendMode.h"
 #include "game/definitions/DefinitionReaders.h"
 
 namespace vek {

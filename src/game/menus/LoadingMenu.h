@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/FontLayout.h"
-#include "engine/graphics/Sprite.h"
+#include "engine/graphics/text/FontLayout.h"
+#include "engine/graphics/sprites/Sprite.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Texture.h"
+#include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemMessage.h"
 #include "game/menus/LogoFade.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/SystemComponents.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/FontLayout.h"
+#include "engine/graphics/text/FontLayout.h"
 #include "game/menus/StartupState.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/menus/ScreenFill.h"
 
 #include "engine/foundation/math/fpMatrix4.h"
-#include "engine/graphics/BlendMode.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/PrimitiveBatch.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
 
 namespace vek {
 

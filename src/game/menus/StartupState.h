@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Sprite.h"
+#include "engine/graphics/sprites/Sprite.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemMessage.h"
 

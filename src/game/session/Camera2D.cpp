@@ -1,7 +1,7 @@
 #include "game/session/Camera2D.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/MatrixMath.h"
+#include "engine/graphics/view/MatrixMath.h"
 
 #include <algorithm>
 #include <atomic>

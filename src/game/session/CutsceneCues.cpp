@@ -1,6 +1,6 @@
 #include "game/session/CutsceneCues.h"
 
-#include "engine/graphics/Sprite.h"
+#include "engine/graphics/sprites/Sprite.h"
 #include "game/definitions/CutsceneDefinition.h"
 
 #include <algorithm>

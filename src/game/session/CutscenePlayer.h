@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/containers/Event.h"
-#include "engine/graphics/FontLayout.h"
-#include "engine/graphics/ScreenFade.h"
+#include "engine/graphics/text/FontLayout.h"
+#include "engine/graphics/view/ScreenFade.h"
 
 #include <memory>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/DynamicTexture.h"
-#include "engine/graphics/ParticleEffect.h"
-#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/textures/DynamicTexture.h"
+#include "engine/graphics/particles/ParticleEffect.h"
+#include "engine/graphics/device/RenderTarget.h"
 #include "engine/runtime/DebugDraw.h"
 #include "engine/runtime/SystemComponents.h"
 #include "game/definitions/EnvironmentDefinition.h"

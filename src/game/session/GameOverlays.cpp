@@ -1,8 +1,8 @@
 #include "game/session/GameOverlays.h"
 
 #include "engine/foundation/math/fpMatrix4.h"
-#include "engine/graphics/BlendMode.h"
-#include "engine/graphics/CommonPrimitiveBatch.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/batches/CommonPrimitiveBatch.h"
 #include "game/script/Sequence.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/containers/Event.h"
-#include "engine/graphics/ScreenFade.h"
+#include "engine/graphics/view/ScreenFade.h"
 #include "engine/runtime/StateSurface.h"
 #include "engine/runtime/SystemMessage.h"
 

@@ -4,7 +4,7 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/TextureHandler.h"
+#include "engine/graphics/textures/TextureHandler.h"
 #include "engine/runtime/NotificationQueue.h"
 #include "engine/runtime/TextureNotification.h"
 #include "game/session/PersistentHeader.h"

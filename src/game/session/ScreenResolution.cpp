@@ -2,7 +2,7 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 
 namespace vek {
 namespace {

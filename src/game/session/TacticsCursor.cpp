@@ -1,8 +1,8 @@
 #include "game/session/TacticsCursor.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/MatrixMath.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/MatrixMath.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/UserInput.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/ActorDefinition.h"

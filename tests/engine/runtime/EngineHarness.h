@@ -3,12 +3,12 @@
 // Drives the whole engine through the headless host, with probe states that record every call.
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RecordingDevice.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/RecordingDevice.h"
+#include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/IInputHandler.h"
 #include "engine/runtime/StateSurface.h"

@@ -1,6 +1,6 @@
 #include "engine/runtime/StateSurface.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/ErrorState.h"
 #include "engine/runtime/UserInput.h"
 

@@ -1,8 +1,8 @@
 #include "engine/ui/BlurScreen.h"
 
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
 
 #include "../../support/RecordedShapes.h"
 #include "LayoutFixtures.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/DynamicMenu.h"
 
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/batches/DrawContext.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/MenuComponents.h"

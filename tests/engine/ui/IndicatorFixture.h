@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/graphics/FontRegistry.h"
-#include "engine/graphics/PngWriter.h"
+#include "engine/graphics/text/FontRegistry.h"
+#include "engine/graphics/textures/PngWriter.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/InputContext.h"

@@ -1,5 +1,5 @@
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/QuadBatch.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/InputDevice.h"
 #include "engine/ui/Indicator.h"
 

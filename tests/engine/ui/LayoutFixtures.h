@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/graphics/Screen.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteSetReader.h"
+#include "engine/graphics/view/Screen.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/UpdateInfo.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/MenuItem.h"
 
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/batches/DrawContext.h"
 #include "engine/runtime/UserInput.h"
 
 #include "LayoutFixtures.h"

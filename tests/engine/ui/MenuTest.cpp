@@ -2,7 +2,7 @@
 
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/batches/DrawContext.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/MainThread.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/MenuItemFactory.h"
 #include "engine/ui/Primitive.h"
 
-#include "engine/graphics/Frame.h"
+#include "engine/graphics/textures/Frame.h"
 
 #include "../../support/LogCapture.h"
 #include "LayoutFixtures.h"

@@ -1,4 +1,4 @@
-#include "engine/graphics/ParticleManager.h"
+#include "engine/graphics/particles/ParticleManager.h"
 #include "engine/ui/WidgetEffects.h"
 
 #include "IndicatorFixture.h"

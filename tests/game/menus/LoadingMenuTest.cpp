@@ -1,6 +1,6 @@
 #include "game/menus/LoadingMenu.h"
 
-#include "engine/graphics/SpriteManager.h"
+#include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/WorkQueues.h"
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/MatrixMath.h"
+#include "engine/graphics/view/MatrixMath.h"
 #include "game/session/Camera2D.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/session/CutsceneCues.h"
 
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/SpriteSetReader.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/sprites/SpriteSetReader.h"
 #include "game/definitions/CutsceneDefinition.h"
 
 #include <gtest/gtest.h>

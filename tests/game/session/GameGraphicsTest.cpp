@@ -1,9 +1,9 @@
 #include "game/session/GameGraphics.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/ParticleEffect.h"
-#include "engine/graphics/RecordingDevice.h"
-#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/particles/ParticleEffect.h"
+#include "engine/graphics/device/RecordingDevice.h"
+#include "engine/graphics/device/RenderTarget.h"
 #include "engine/runtime/SystemComponents.h"
 #include "game/session/WorldDebugDraw.h"
 

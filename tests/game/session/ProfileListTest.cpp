@@ -2,7 +2,7 @@
 
 #include "engine/foundation/files/AtomicFileWrite.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
-#include "engine/graphics/TextureHandler.h"
+#include "engine/graphics/textures/TextureHandler.h"
 #include "engine/runtime/NotificationQueue.h"
 #include "engine/runtime/TextureNotification.h"
 #include "game/session/ProfileList.h"

@@ -1,7 +1,7 @@
 #include "game/session/ScreenResolution.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/view/Screen.h"
 #include "platform/PlatformScreen.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "FontCommand.h"
 #include "GlyphPacker.h"
 
-#include "engine/graphics/Font.h"
-#include "engine/graphics/FontFile.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/text/FontFile.h"
 
 #include "../../support/TempFolder.h"
 

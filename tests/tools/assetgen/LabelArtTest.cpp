@@ -1,6 +1,6 @@
 #include "Art.h"
 
-#include "engine/graphics/PngDecoder.h"
+#include "engine/graphics/textures/PngDecoder.h"
 
 #include "../../support/Contrast.h"
 #include "../../support/TempFolder.h"

@@ -1,9 +1,9 @@
 #include "GLTestContext.h"
 
-#include "engine/graphics/DynamicTexture.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/textures/DynamicTexture.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/RenderTarget.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/CommonPrimitiveBatch.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/OGLShader.h"
-#include "engine/graphics/PngWriter.h"
-#include "engine/graphics/Screen.h"
-#include "engine/graphics/VertexBufferPool.h"
+#include "engine/graphics/batches/CommonPrimitiveBatch.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/device/OGLShader.h"
+#include "engine/graphics/textures/PngWriter.h"
+#include "engine/graphics/view/Screen.h"
+#include "engine/graphics/device/VertexBufferPool.h"
 
 #include "../../../support/TempFolder.h"
 

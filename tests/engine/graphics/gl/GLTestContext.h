@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/GLDevice.h"
-#include "engine/graphics/RgbaImage.h"
+#include "engine/graphics/device/GLDevice.h"
+#include "engine/graphics/textures/RgbaImage.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 #include "GLTestContext.h"
 
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/DynamicTexture.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/LightOverlayBatch.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/textures/DynamicTexture.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/batches/LightOverlayBatch.h"
+#include "engine/graphics/view/Screen.h"
 
 #include <gtest/gtest.h>
 

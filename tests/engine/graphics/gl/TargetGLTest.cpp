@@ -1,13 +1,13 @@
 #include "GLTestContext.h"
 
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/CommonPrimitiveBatch.h"
-#include "engine/graphics/DynamicTexture.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RenderTarget.h"
-#include "engine/graphics/Scissor.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/batches/CommonPrimitiveBatch.h"
+#include "engine/graphics/textures/DynamicTexture.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/RenderTarget.h"
+#include "engine/graphics/device/Scissor.h"
+#include "engine/graphics/view/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/IGraphicsDevice.h"
+#include "engine/graphics/device/IGraphicsDevice.h"
 #include "platform/GLDriverLifetime.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "../../graphics/gl/GLTestContext.h"
 
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/Font.h"
-#include "engine/graphics/Scissor.h"
+#include "engine/graphics/text/Font.h"
+#include "engine/graphics/device/Scissor.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/DebugListMenu.h"
 #include "engine/runtime/UpdateInfo.h"

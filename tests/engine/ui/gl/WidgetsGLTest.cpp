@@ -1,7 +1,7 @@
 #include "../../graphics/gl/GLTestContext.h"
 
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/Font.h"
+#include "engine/graphics/text/Font.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/UpdateInfo.h"
 #include "engine/ui/Bar.h"

@@ -1,8 +1,8 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Screen.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/AssetHandler.h"
 #include "engine/runtime/EngineAssetTypes.h"
 #include "engine/runtime/MainThread.h"

@@ -2,12 +2,12 @@
 
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/DrawContext.h"
-#include "engine/graphics/Framebuffer.h"
-#include "engine/graphics/PrimitiveBatch.h"
-#include "engine/graphics/QuadBatch.h"
-#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/view/Camera.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/RenderTarget.h"
 #include "game/session/ScreenResolution.h"
 
 #include "../PopupFixture.h"

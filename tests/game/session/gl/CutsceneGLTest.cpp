@@ -1,6 +1,6 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/batches/DrawContext.h"
 #include "engine/runtime/SystemStates.h"
 #include "engine/runtime/WorkQueues.h"
 #include "game/definitions/CutsceneDefinition.h"
