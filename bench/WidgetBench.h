@@ -6,7 +6,7 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/MenuItem.h"
 
 #include <cstdint>

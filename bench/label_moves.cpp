@@ -4,8 +4,8 @@
 #include "../tests/support/FakeFont.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/MenuComponents.h"
 

@@ -7,7 +7,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/SystemComponents.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"
 #include "game/definitions/EncounterDefinition.h"

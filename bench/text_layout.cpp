@@ -4,7 +4,7 @@
 #include "engine/graphics/text/Font.h"
 #include "engine/graphics/text/FontFile.h"
 #include "engine/graphics/text/TextLayout.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 
 #include <benchmark/benchmark.h>
 

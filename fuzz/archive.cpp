@@ -5,7 +5,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/PropertyMap.h"
 #include "engine/foundation/archive/Variant.h"
-#include "engine/runtime/AchievementProgress.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 
 #include <cstdint>
 #include <functional>

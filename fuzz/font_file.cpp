@@ -1,7 +1,7 @@
 // Arbitrary bytes as a ".fnt" file: the reader either refuses them with AssetLoadError or returns data
 // whose every glyph lies inside its page and every kerning pair names two glyphs.
 #include "engine/graphics/text/FontFile.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <cstdlib>
 #include <string_view>

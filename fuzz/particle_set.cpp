@@ -3,7 +3,7 @@
 #include "engine/graphics/particles/ParticleEffect.h"
 #include "engine/graphics/particles/ParticleSetReader.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -3,7 +3,7 @@
 // whose saved part reads back into another with as many entities, or fail with the archive's error; never
 // crash, read outside the bytes or add an entity whose id is taken.
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/SystemComponents.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/battle/Simulator.h"
 #include "game/hud/UserInterface.h"
 #include "game/world/World.h"

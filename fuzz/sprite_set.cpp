@@ -3,7 +3,7 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <cstdlib>
 #include <string_view>

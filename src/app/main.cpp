@@ -1,4 +1,4 @@
-#include "engine/runtime/GameHooks.h"
+#include "engine/runtime/system/GameHooks.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/AppDelegate.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/iVector2.h"
-#include "engine/runtime/GameHooks.h"
+#include "engine/runtime/system/GameHooks.h"
 #include "platform/ApplicationLifecycle.h"
 #include "platform/HeadlessHost.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ApplicationLifecycle.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/SystemEvents.h"
+#include "engine/runtime/system/SystemEvents.h"
 
 namespace vek {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/DesktopInputMap.h"
 
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 
 #include <algorithm>
 #include <string>

@@ -4,9 +4,9 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/InputContext.h"
-#include "engine/runtime/InputHandler.h"
-#include "engine/runtime/SystemStartup.h"
+#include "engine/runtime/input/InputContext.h"
+#include "engine/runtime/input/InputHandler.h"
+#include "engine/runtime/system/SystemStartup.h"
 #include "platform/FileRoots.h"
 #include "platform/LinuxPlatformServices.h"
 

@@ -2,11 +2,11 @@
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/PlatformServices.h"
-#include "engine/runtime/InputHandler.h"
-#include "engine/runtime/System.h"
-#include "engine/runtime/SystemEvents.h"
-#include "engine/runtime/SystemStartup.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/input/InputHandler.h"
+#include "engine/runtime/system/System.h"
+#include "engine/runtime/system/SystemEvents.h"
+#include "engine/runtime/system/SystemStartup.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "platform/EngineLaunch.h"
 #include "platform/OpenALSoundSystem.h"
 

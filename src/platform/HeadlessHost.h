@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/runtime/GameHooks.h"
-#include "engine/runtime/PlatformComponents.h"
+#include "engine/runtime/system/GameHooks.h"
+#include "engine/runtime/system/PlatformComponents.h"
 
 #include <memory>
 #include <ostream>

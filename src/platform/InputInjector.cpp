@@ -1,6 +1,6 @@
 #include "platform/InputInjector.h"
 
-#include "engine/runtime/InputHandler.h"
+#include "engine/runtime/input/InputHandler.h"
 
 namespace vek {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/InputNames.h"
+#include "engine/runtime/input/InputNames.h"
 
 namespace vek {
 

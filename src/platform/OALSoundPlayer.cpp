@@ -6,7 +6,7 @@
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/foundation/archive/Variant.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/work/WorkQueues.h"
 
 #include <algorithm>
 #include <set>

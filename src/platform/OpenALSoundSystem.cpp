@@ -5,7 +5,7 @@
 #include "engine/audio/SoundFile.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "platform/DecodedSoundFile.h"
 #include "platform/OALSoundPlayer.h"
 #include "platform/OpenALDevice.h"

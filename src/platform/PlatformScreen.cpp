@@ -2,7 +2,7 @@
 
 #include "engine/foundation/math/iRect.h"
 #include "engine/graphics/view/Screen.h"
-#include "engine/runtime/MapScreenPointToView.h"
+#include "engine/runtime/input/MapScreenPointToView.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "platform/SdlInputRouter.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 #include "platform/DesktopInputMap.h"
 #include "platform/InputInjector.h"
 #include "platform/PlatformScreen.h"

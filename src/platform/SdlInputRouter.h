@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/iVector2.h"
-#include "engine/runtime/InputNames.h"
+#include "engine/runtime/input/InputNames.h"
 #include "platform/TouchInputMapper.h"
 #include "platform/TouchRecognition.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/GameHooks.h"
+#include "engine/runtime/system/GameHooks.h"
 #include "platform/GLView.h"
 #include "platform/InputInjector.h"
 #include "platform/RendererGLES2.h"

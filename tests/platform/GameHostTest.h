@@ -2,7 +2,7 @@
 
 #include "engine/audio/SoundSystem.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/PlatformComponents.h"
+#include "engine/runtime/system/PlatformComponents.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
 

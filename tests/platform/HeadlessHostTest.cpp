@@ -2,9 +2,9 @@
 
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/StateSurface.h"
-#include "engine/runtime/SystemStates.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/system/StateSurface.h"
+#include "engine/runtime/system/SystemStates.h"
+#include "engine/runtime/work/WorkQueues.h"
 
 #include "../support/TestContent.h"
 

@@ -1,6 +1,6 @@
 #include "platform/OALSoundPlayer.h"
 
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/work/WorkQueues.h"
 
 #include "AudioFixture.h"
 

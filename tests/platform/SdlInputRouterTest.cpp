@@ -1,6 +1,6 @@
 #include "RecordingInjector.h"
 
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 #include "platform/DesktopInputMap.h"
 #include "platform/PlatformScreen.h"
 #include "platform/SdlInputRouter.h"

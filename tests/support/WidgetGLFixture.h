@@ -8,8 +8,8 @@
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/view/Screen.h"
-#include "engine/runtime/EngineAssetTypes.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/runtime/assets/EngineAssetTypes.h"
+#include "engine/runtime/system/MainThread.h"
 #include "engine/ui/MenuItemFactory.h"
 
 #include "LogCapture.h"

@@ -8,8 +8,8 @@
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/graphics/characters/RigidCharacterDefinition.h"
 #include "engine/graphics/textures/TextureHandler.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/EngineAssetTypes.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/EngineAssetTypes.h"
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"

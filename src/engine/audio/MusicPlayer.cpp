@@ -2,8 +2,8 @@
 
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/foundation/archive/Variant.h"
-#include "engine/runtime/SystemEvents.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/SystemEvents.h"
+#include "engine/runtime/system/UpdateInfo.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/UpdateInfo.h"
 
 namespace vek {
 

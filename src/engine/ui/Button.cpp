@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuComponents.h"
 
 namespace vek {

@@ -4,8 +4,8 @@
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/textures/FrameCustomCorners.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/MenuComponents.h"
 
 #include <boost/algorithm/string/replace.hpp>

@@ -1,7 +1,7 @@
 #include "engine/ui/IndicatorButtonSets.h"
 
 #include "engine/graphics/sprites/SpriteManager.h"
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 
 #include <unordered_map>
 

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/Indicator.h"
 
 #include <boost/algorithm/string/replace.hpp>

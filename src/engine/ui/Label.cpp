@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/graphics/text/TextLayout.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 #include "engine/ui/LaidOutText.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/TextAttributes.h"

@@ -6,8 +6,8 @@
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/graphics/sprites/SpriteManager.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuComponents.h"
 
 namespace vek {

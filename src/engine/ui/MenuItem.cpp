@@ -4,8 +4,8 @@
 #include "engine/foundation/math/Polygon.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 
 #include <algorithm>
 #include <cmath>

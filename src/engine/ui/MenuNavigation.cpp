@@ -1,7 +1,7 @@
 #include "engine/ui/MenuNavigation.h"
 
 #include "engine/foundation/math/fpRect.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuInput.h"
 #include "engine/ui/MenuItem.h"
 

@@ -6,8 +6,8 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/Scissor.h"
 #include "engine/graphics/view/Screen.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuInput.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/battle/Simulator.h"
 
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/mission/CrewSimulator.h"
 #include "game/mission/EncounterSimulator.h"

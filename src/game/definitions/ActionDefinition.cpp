@@ -3,7 +3,7 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/text/ValueParsing.h"
 #include "engine/foundation/definitions/XmlReaders.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/definitions/WordTable.h"
 
 #include <boost/format.hpp>

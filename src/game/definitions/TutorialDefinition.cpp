@@ -1,7 +1,7 @@
 #include "game/definitions/TutorialDefinition.h"
 
 #include "engine/foundation/definitions/XmlReaders.h"
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "engine/graphics/view/Screen.h"
 #include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/graphics/text/TextLayout.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/SystemComponents.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/SystemComponents.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/menus/ScreenFill.h"
 
 #include <algorithm>

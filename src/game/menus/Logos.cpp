@@ -2,7 +2,7 @@
 
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/SystemStates.h"
+#include "engine/runtime/system/SystemStates.h"
 
 namespace vek {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/graphics/textures/Texture.h"
-#include "engine/runtime/StateSurface.h"
-#include "engine/runtime/SystemMessage.h"
+#include "engine/runtime/system/StateSurface.h"
+#include "engine/runtime/system/SystemMessage.h"
 #include "game/menus/LogoFade.h"
 #include "game/menus/MenuSwitcher.h"
 

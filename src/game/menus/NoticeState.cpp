@@ -3,8 +3,8 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/text/TextLayout.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/SystemComponents.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/SystemComponents.h"
 
 namespace vek {
 

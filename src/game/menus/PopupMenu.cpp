@@ -1,8 +1,8 @@
 #include "game/menus/PopupMenu.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/PopupStack.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/popups/PopupStack.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "game/menus/PopupMenuMessage.h"
 
 namespace vek {

@@ -1,8 +1,8 @@
 #include "game/menus/PopupMenuMessage.h"
 
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/runtime/BasicPopup.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/popups/BasicPopup.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuInput.h"
 #include "game/menus/PopupMenuMessageSub.h"

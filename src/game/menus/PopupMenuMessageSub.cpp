@@ -1,8 +1,8 @@
 #include "game/menus/PopupMenuMessageSub.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/runtime/BasicPopup.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/popups/BasicPopup.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/MenuComponents.h"
 

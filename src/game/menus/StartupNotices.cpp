@@ -1,6 +1,6 @@
 #include "game/menus/StartupNotices.h"
 
-#include "engine/runtime/SystemStates.h"
+#include "engine/runtime/system/SystemStates.h"
 
 namespace vek {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/graphics/sprites/Sprite.h"
-#include "engine/runtime/StateSurface.h"
-#include "engine/runtime/SystemMessage.h"
+#include "engine/runtime/system/StateSurface.h"
+#include "engine/runtime/system/SystemMessage.h"
 
 #include <cstdint>
 #include <memory>

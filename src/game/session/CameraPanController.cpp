@@ -1,8 +1,8 @@
 #include "game/session/CameraPanController.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/System.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/System.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/session/Camera2D.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "game/session/CampaignHost.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"

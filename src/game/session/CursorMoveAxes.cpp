@@ -1,6 +1,6 @@
 #include "game/session/CursorMoveAxes.h"
 
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 
 namespace vek {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "game/session/GameEvents.h"
 #include "game/session/GameStart.h"
 #include "game/session/SaveWriter.h"

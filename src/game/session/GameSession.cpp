@@ -3,7 +3,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/definitions/TutorialPopupDefinition.h"
 #include "game/session/Persistent.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/GameHooks.h"
+#include "engine/runtime/system/GameHooks.h"
 #include "game/actions/ActionTypes.h"
 #include "game/menus/GameWidgetTypes.h"
 #include "game/mission/PerkData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/SystemMessage.h"
+#include "engine/runtime/system/SystemMessage.h"
 
 namespace vek {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/runtime/AssetTypeRegistry.h"
-#include "engine/runtime/SystemStates.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
+#include "engine/runtime/system/SystemStates.h"
 #include "engine/ui/MenuItemFactory.h"
 
 #include <cstdint>

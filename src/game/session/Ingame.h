@@ -2,8 +2,8 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/graphics/view/ScreenFade.h"
-#include "engine/runtime/StateSurface.h"
-#include "engine/runtime/SystemMessage.h"
+#include "engine/runtime/system/StateSurface.h"
+#include "engine/runtime/system/SystemMessage.h"
 
 #include <cstdint>
 #include <memory>

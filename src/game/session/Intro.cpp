@@ -2,8 +2,8 @@
 
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/foundation/text/const_string_ref.h"
-#include "engine/runtime/SystemComponents.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/SystemComponents.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "game/definitions/CutsceneDefinition.h"
 #include "game/session/CutscenePlayer.h"
 

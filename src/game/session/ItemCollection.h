@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/definitions/DefinitionTable.h"
-#include "engine/runtime/AchievementProgress.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 #include "game/definitions/HatDefinition.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/textures/TextureHandler.h"
-#include "engine/runtime/NotificationQueue.h"
-#include "engine/runtime/TextureNotification.h"
+#include "engine/runtime/popups/NotificationQueue.h"
+#include "engine/runtime/popups/TextureNotification.h"
 #include "game/session/PersistentHeader.h"
 #include "game/session/ProfileList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/Asset.h"
+#include "engine/runtime/assets/Asset.h"
 
 namespace vek {
 

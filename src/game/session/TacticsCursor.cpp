@@ -3,7 +3,7 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/view/Screen.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/MenuDefinition.h"

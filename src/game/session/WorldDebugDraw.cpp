@@ -1,6 +1,6 @@
 #include "game/session/WorldDebugDraw.h"
 
-#include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/debug/DebugDraw.h"
 
 namespace vek {
 

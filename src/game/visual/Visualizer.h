@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/UpdateInfo.h"
 
 #include <memory>
 

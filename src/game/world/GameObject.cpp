@@ -4,7 +4,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/BehaviorMachine.h"
+#include "engine/runtime/debug/BehaviorMachine.h"
 #include "game/definitions/AnimationDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/world/EntityFade.h"

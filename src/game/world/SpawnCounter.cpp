@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/debug/DebugDraw.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/world/Actor.h"
 #include "game/world/EntityRegistry.h"

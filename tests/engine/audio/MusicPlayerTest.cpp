@@ -1,7 +1,7 @@
 #include "engine/audio/MusicPlayer.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/SystemEvents.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/system/SystemEvents.h"
+#include "engine/runtime/system/UpdateInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/runtime/FrameworkConstants.h"
+#include "engine/runtime/system/FrameworkConstants.h"
 
 #include "../../support/TempFolder.h"
 

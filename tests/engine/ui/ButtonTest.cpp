@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuComponents.h"
 
 #include "../../support/CueRecorder.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/ComplexLabel.h"
 
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 #include "engine/ui/MenuComponents.h"
 
 #include "../../support/FakeFont.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/DynamicMenu.h"
 
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 #include "engine/ui/CompoundButton.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuDefaults.h"

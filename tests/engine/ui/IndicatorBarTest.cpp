@@ -1,8 +1,8 @@
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/InputDevice.h"
-#include "engine/runtime/System.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/input/InputDevice.h"
+#include "engine/runtime/system/System.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/IndicatorBar.h"
 #include "engine/ui/IndicatorBarButton.h"
 

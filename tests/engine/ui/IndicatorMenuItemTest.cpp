@@ -1,5 +1,5 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 #include "engine/ui/Indicator.h"
 #include "engine/ui/IndicatorMenuItem.h"
 

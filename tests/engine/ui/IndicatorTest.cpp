@@ -1,6 +1,6 @@
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 #include "engine/ui/Indicator.h"
 
 #include "IndicatorFixture.h"

@@ -4,8 +4,8 @@
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/definitions/TextSettingsDefinition.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/MainThread.h"
 #include "engine/ui/MenuComponents.h"
 
 #include "../../support/FakeFont.h"

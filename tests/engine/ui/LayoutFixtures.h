@@ -4,9 +4,9 @@
 #include "engine/graphics/view/Screen.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
-#include "engine/runtime/EngineAssetTypes.h"
-#include "engine/runtime/MainThread.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/assets/EngineAssetTypes.h"
+#include "engine/runtime/system/MainThread.h"
+#include "engine/runtime/system/UpdateInfo.h"
 
 #include "../../support/TempFolder.h"
 

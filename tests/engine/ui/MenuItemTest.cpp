@@ -1,7 +1,7 @@
 #include "engine/ui/MenuItem.h"
 
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 
 #include "LayoutFixtures.h"
 

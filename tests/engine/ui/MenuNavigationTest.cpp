@@ -1,6 +1,6 @@
 #include "engine/ui/MenuNavigation.h"
 
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuInput.h"
 #include "engine/ui/MenuItem.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollArea.h"
 
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/Button.h"
 
 #include "LayoutFixtures.h"

@@ -1,5 +1,5 @@
 #include "engine/foundation/color/Color4.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/FrameMenuItem.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItemFactory.h"
 

@@ -1,5 +1,5 @@
 #include "game/definitions/AnimationDefinition.h"
-#include "engine/runtime/BehaviorMachine.h"
+#include "engine/runtime/debug/BehaviorMachine.h"
 #include "game/definitions/AnimationMarkerDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"
 #include "game/definitions/SpecialType.h"

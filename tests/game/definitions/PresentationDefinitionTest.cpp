@@ -5,7 +5,7 @@
 #include "game/definitions/TutorialPopupDefinition.h"
 #include "game/definitions/WorldTextDefinition.h"
 
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 
 #include "../../support/ErrorOf.h"
 #include "RowTable.h"

@@ -14,7 +14,7 @@
 #include "game/definitions/WorldTextDefinition.h"
 
 #include "engine/foundation/definitions/RequiredDefinition.h"
-#include "engine/runtime/InputDevice.h"
+#include "engine/runtime/input/InputDevice.h"
 
 #include "SampleBundle.h"
 

@@ -1,8 +1,8 @@
 #include "game/menus/LoadingMenu.h"
 
 #include "engine/graphics/sprites/SpriteManager.h"
-#include "engine/runtime/SystemStates.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/system/SystemStates.h"
+#include "engine/runtime/work/WorkQueues.h"
 
 #include "../../support/FrontEndFixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/Menu.h"
 
 #include "PopupFixture.h"

@@ -1,8 +1,8 @@
 #include "game/menus/MainMenu.h"
 
-#include "engine/runtime/FrameworkConstants.h"
-#include "engine/runtime/InputContext.h"
-#include "engine/runtime/InputHandler.h"
+#include "engine/runtime/system/FrameworkConstants.h"
+#include "engine/runtime/input/InputContext.h"
+#include "engine/runtime/input/InputHandler.h"
 #include "engine/ui/CompoundButton.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/menus/LogoFade.h"

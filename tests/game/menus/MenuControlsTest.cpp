@@ -1,5 +1,5 @@
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/runtime/InputContext.h"
+#include "engine/runtime/input/InputContext.h"
 
 #include "../../support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include "../../support/FrontEndFixture.h"
 #include "../../support/CueRecorder.h"
 
-#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "engine/ui/MenuComponents.h"
 #include "engine/ui/MenuItemFactory.h"
 #include "game/menus/GameWidgetTypes.h"

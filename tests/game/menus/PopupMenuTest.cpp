@@ -1,8 +1,8 @@
 #include "game/menus/PopupMenu.h"
 
-#include "engine/runtime/BasicPopup.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/popups/BasicPopup.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/ui/CompoundButton.h"
 #include "game/menus/PopupMenuMessage.h"
 #include "game/menus/PopupMenuMessageSub.h"

@@ -1,9 +1,9 @@
 #include "game/menus/Logos.h"
 #include "game/menus/StartupNotices.h"
 
-#include "engine/runtime/SystemStates.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/SystemStates.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 
 #include "../../support/FrontEndFixture.h"
 

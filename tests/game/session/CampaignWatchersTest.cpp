@@ -1,7 +1,7 @@
 #include "game/session/CampaignWatchers.h"
 
 #include "CampaignFixture.h"
-#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/popups/PopupStack.h"
 
 #include <gtest/gtest.h>
 

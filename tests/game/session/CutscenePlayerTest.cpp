@@ -1,10 +1,10 @@
 #include "game/session/CutscenePlayer.h"
 
 #include "engine/audio/IMusicPlayer.h"
-#include "engine/runtime/IInputHandler.h"
-#include "engine/runtime/SystemStates.h"
-#include "engine/runtime/UserInput.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/input/IInputHandler.h"
+#include "engine/runtime/system/SystemStates.h"
+#include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/definitions/CutsceneDefinition.h"
 
 #include "../../support/FrontEndFixture.h"

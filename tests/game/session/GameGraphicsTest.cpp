@@ -4,7 +4,7 @@
 #include "engine/graphics/particles/ParticleEffect.h"
 #include "engine/graphics/device/RecordingDevice.h"
 #include "engine/graphics/device/RenderTarget.h"
-#include "engine/runtime/SystemComponents.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/session/WorldDebugDraw.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "game/battle/Simulator.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/CrewSimulator.h"

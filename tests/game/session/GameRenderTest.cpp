@@ -3,7 +3,7 @@
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
-#include "engine/runtime/DebugDraw.h"
+#include "engine/runtime/debug/DebugDraw.h"
 #include "game/hud/UserInterface.h"
 #include "game/script/Sequence.h"
 #include "game/session/WorldDebugDraw.h"

@@ -2,9 +2,9 @@
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/BasicPopup.h"
-#include "engine/runtime/PopupStack.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/popups/BasicPopup.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "game/definitions/DifficultyDefinition.h"
 #include "game/session/Persistent.h"
 

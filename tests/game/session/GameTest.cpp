@@ -1,6 +1,6 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/ActorDefinition.h"

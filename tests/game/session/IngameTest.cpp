@@ -5,7 +5,7 @@
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/battle/Simulator.h"
 #include "game/menus/LoadingMenu.h"
 #include "game/mission/EncounterSimulator.h"

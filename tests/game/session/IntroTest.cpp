@@ -1,9 +1,9 @@
 #include "game/session/Intro.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/session/CutscenePlayer.h"
 
 #include "../../support/FrontEndFixture.h"

@@ -2,8 +2,8 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "../definitions/RowTable.h"
-#include "engine/runtime/AchievementCounterDefinition.h"
-#include "engine/runtime/AchievementDefinition.h"
+#include "engine/runtime/progress/AchievementCounterDefinition.h"
+#include "engine/runtime/progress/AchievementDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/foundation/files/AtomicFileWrite.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/textures/TextureHandler.h"
-#include "engine/runtime/NotificationQueue.h"
-#include "engine/runtime/TextureNotification.h"
+#include "engine/runtime/popups/NotificationQueue.h"
+#include "engine/runtime/popups/TextureNotification.h"
 #include "game/session/ProfileList.h"
 #include "game/session/SaveWriter.h"
 

@@ -1,6 +1,6 @@
 #include "SaveFileSupport.h"
 
-#include "engine/runtime/AchievementProgress.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 #include "game/session/BuildVersion.h"
 
 #include <zlib.h>

@@ -1,6 +1,6 @@
 #include "game/session/TacticsCursor.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/definitions/PathBlockFlags.h"

@@ -1,5 +1,5 @@
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/BehaviorMachine.h"
+#include "engine/runtime/debug/BehaviorMachine.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/AnimationDefinition.h"
 #include "game/definitions/GameObjectDefinition.h"

@@ -1,6 +1,6 @@
 #include "engine/audio/ISoundPlayer.h"
-#include "engine/runtime/SystemVariables.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/system/SystemVariables.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/session/GameStartupHooks.h"
 #include "platform/HeadlessHost.h"
 #include "platform/OpenALDevice.h"

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/characters/RigidCharacterReader.h"
 #include "engine/graphics/characters/RigidCharacterWriter.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include "../../support/CharacterFixture.h"
 #include "../../support/ErrorOf.h"

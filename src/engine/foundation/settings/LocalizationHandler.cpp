@@ -6,9 +6,9 @@
 #include "engine/foundation/files/PathUtils.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/IWorkQueue.h"
-#include "engine/runtime/MainThread.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/work/IWorkQueue.h"
+#include "engine/runtime/system/MainThread.h"
+#include "engine/runtime/work/WorkQueues.h"
 
 #include <algorithm>
 

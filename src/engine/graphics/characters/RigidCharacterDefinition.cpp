@@ -4,7 +4,7 @@
 #include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/characters/RigidCharacterLoadError.h"
 #include "engine/graphics/characters/RigidCharacterReader.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/characters/RigidCharacterData.h"
 #include "engine/graphics/characters/StringHashTable.h"
 #include "engine/graphics/textures/Texture.h"
-#include "engine/runtime/Asset.h"
+#include "engine/runtime/assets/Asset.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 namespace vek {
 

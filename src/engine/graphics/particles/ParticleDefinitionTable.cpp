@@ -1,8 +1,8 @@
 #include "engine/graphics/particles/ParticleDefinitionTable.h"
 
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/particles/ParticleSetReader.h"
-#include "engine/runtime/Asset.h"
+#include "engine/runtime/assets/Asset.h"
 
 #include <memory>
 #include <string>

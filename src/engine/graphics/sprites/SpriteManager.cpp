@@ -2,8 +2,8 @@
 
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/files/PathUtils.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 namespace vek {
 

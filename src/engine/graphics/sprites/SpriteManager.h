@@ -3,7 +3,7 @@
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
 #include "engine/graphics/textures/Texture.h"
-#include "engine/runtime/Asset.h"
+#include "engine/runtime/assets/Asset.h"
 
 #include <string>
 #include <vector>

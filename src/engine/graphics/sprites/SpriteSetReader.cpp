@@ -3,7 +3,7 @@
 #include "engine/graphics/sprites/XmlValueReader.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/graphics/sprites/XmlValueReader.h"
 
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <algorithm>
 #include <charconv>

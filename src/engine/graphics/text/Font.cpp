@@ -4,9 +4,9 @@
 #include "engine/foundation/files/PathUtils.h"
 #include "engine/graphics/text/FontDirectory.h"
 #include "engine/graphics/text/TextMarkup.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/AssetLoadError.h"
-#include "engine/runtime/AssetTypeRegistry.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetLoadError.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
 
 #include <boost/format.hpp>
 

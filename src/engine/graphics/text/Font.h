@@ -2,7 +2,7 @@
 
 #include "engine/graphics/text/FontFile.h"
 #include "engine/graphics/textures/Texture.h"
-#include "engine/runtime/Asset.h"
+#include "engine/runtime/assets/Asset.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/graphics/text/FontFile.h"
 
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include <boost/format.hpp>
 

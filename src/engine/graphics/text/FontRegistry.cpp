@@ -7,7 +7,7 @@
 #include "engine/graphics/text/Font.h"
 #include "engine/graphics/text/FontDirectory.h"
 #include "engine/graphics/text/FontList.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "engine/graphics/text/IIndicator.h"
 #include "engine/graphics/text/TextIndicatorFactory.h"
 #include "engine/graphics/text/TextMarkup.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 
 #include <boost/format.hpp>
 

@@ -6,8 +6,8 @@
 #include "engine/foundation/settings/LocalizedFormat.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/MainThread.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/system/MainThread.h"
+#include "engine/runtime/work/WorkQueues.h"
 
 #include "../../../support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/characters/RigidCharacterLoadError.h"
 #include "engine/graphics/characters/RigidCharacterWriter.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/runtime/AssetHandler.h"
+#include "engine/runtime/assets/AssetHandler.h"
 
 #include "../../../support/CharacterFixture.h"
 #include "../../../support/ErrorOf.h"

@@ -10,8 +10,8 @@
 #include "engine/graphics/textures/RgbaImage.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/graphics/text/TextLayout.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/EngineAssetTypes.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/EngineAssetTypes.h"
 
 #include "../../../support/TempFolder.h"
 #include "GLTestContext.h"

@@ -3,7 +3,7 @@
 #include "engine/graphics/particles/ParticleSetReader.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include "../../../support/LogCapture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/graphics/sprites/SpriteSetReader.h"
 
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include "../../../support/LogCapture.h"
 

@@ -3,8 +3,8 @@
 #include "engine/graphics/text/Font.h"
 #include "engine/graphics/text/FontDirectory.h"
 #include "engine/graphics/text/FontList.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/AssetLoadError.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 
 #include "../../../support/TempFolder.h"
 #include "../../../support/TestImages.h"

@@ -8,8 +8,8 @@
 #include "engine/graphics/device/RecordingDevice.h"
 #include "engine/graphics/text/TextIndicatorFactory.h"
 #include "engine/graphics/text/TextMarkup.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/MainThread.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/MainThread.h"
 
 #include "../../../support/FakeFont.h"
 #include "../../../support/RecordedShapes.h"

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/text/Font.h"
-#include "engine/runtime/AssetHandler.h"
-#include "engine/runtime/UpdateInfo.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CompoundButton.h"

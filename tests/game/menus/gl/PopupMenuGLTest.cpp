@@ -1,6 +1,6 @@
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/runtime/UpdateInfo.h"
-#include "engine/runtime/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/menus/PopupMenu.h"
 
 #include "../../../support/Contrast.h"

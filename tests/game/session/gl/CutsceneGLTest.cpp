@@ -1,8 +1,8 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/runtime/SystemStates.h"
-#include "engine/runtime/WorkQueues.h"
+#include "engine/runtime/system/SystemStates.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/definitions/CutsceneDefinition.h"
 #include "game/session/CutscenePlayer.h"
 

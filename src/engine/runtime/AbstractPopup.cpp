@@ -1,7 +1,0 @@
-#include "engine/runtime/AbstractPopup.h"
-
-namespace vek {
-
-AbstractPopup::~AbstractPopup() = default;
-
-} // namespace vek

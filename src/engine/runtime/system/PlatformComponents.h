@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/runtime/input/IInputHandler.h"
+
+#include <functional>
+#include <memory>
+
+namespace vek {
+
+// What the platform layer hands the engine at start-up.
+struct PlatformComponents
+{
+    // May be null on a host without input.
+    std::shared_ptr<IInputHandler> inputHandler;
+    // Ends the program once the frame is over: the answer to a state's quit message. May be empty.
+    std::function<void()> quit;
+};
+
+} // namespace vek
