@@ -7,7 +7,7 @@
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/ui/MenuItem.h"
+#include "engine/ui/menus/MenuItem.h"
 
 #include <cstdint>
 #include <memory>

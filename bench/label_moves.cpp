@@ -6,8 +6,8 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/MenuComponents.h"
+#include "engine/ui/widgets/Label.h"
+#include "engine/ui/menus/MenuComponents.h"
 
 #include <benchmark/benchmark.h>
 

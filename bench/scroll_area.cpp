@@ -3,8 +3,8 @@
 // ratio is what the list adds (aim: 1.5 or less).
 #include "WidgetBench.h"
 #include "engine/graphics/view/Screen.h"
-#include "engine/ui/MenuItemFactory.h"
-#include "engine/ui/ScrollArea.h"
+#include "engine/ui/menus/MenuItemFactory.h"
+#include "engine/ui/widgets/ScrollArea.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/EngineAssetTypes.h"
 #include "engine/runtime/system/MainThread.h"
-#include "engine/ui/MenuItemFactory.h"
+#include "engine/ui/menus/MenuItemFactory.h"
 
 #include "LogCapture.h"
 #include "TempFolder.h"

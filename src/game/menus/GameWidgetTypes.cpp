@@ -1,11 +1,11 @@
 #include "game/menus/GameWidgetTypes.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/ui/ComplexLabel.h"
-#include "engine/ui/CompoundButton.h"
-#include "engine/ui/IndicatorBar.h"
-#include "engine/ui/IndicatorMenuItem.h"
-#include "engine/ui/MenuItemFactory.h"
+#include "engine/ui/widgets/ComplexLabel.h"
+#include "engine/ui/widgets/CompoundButton.h"
+#include "engine/ui/indicators/IndicatorBar.h"
+#include "engine/ui/indicators/IndicatorMenuItem.h"
+#include "engine/ui/menus/MenuItemFactory.h"
 #include "game/menus/SocialMediaBar.h"
 #include "game/session/GameTypeRegistrar.h"
 

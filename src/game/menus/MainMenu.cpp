@@ -1,6 +1,6 @@
 #include "game/menus/MainMenu.h"
 
-#include "engine/ui/CompoundButton.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/menus/LogoFade.h"
 #include "game/menus/SocialMediaBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/DynamicMenu.h"
+#include "engine/ui/widgets/DynamicMenu.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "game/menus/MenuMessage.h"
 
-#include "engine/ui/Label.h"
+#include "engine/ui/widgets/Label.h"
 
 namespace vek {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/Menu.h"
+#include "engine/ui/menus/Menu.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/MenuComponents.h"
-#include "engine/ui/MenuInput.h"
+#include "engine/ui/menus/MenuComponents.h"
+#include "engine/ui/menus/MenuInput.h"
 #include "game/menus/PopupMenuMessageSub.h"
 
 namespace vek {

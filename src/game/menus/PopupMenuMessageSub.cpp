@@ -3,8 +3,8 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/ui/CompoundButton.h"
-#include "engine/ui/MenuComponents.h"
+#include "engine/ui/widgets/CompoundButton.h"
+#include "engine/ui/menus/MenuComponents.h"
 
 #include <boost/format.hpp>
 

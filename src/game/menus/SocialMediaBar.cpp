@@ -9,9 +9,9 @@
 #include "engine/runtime/system/SystemEvents.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/MenuInput.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Label.h"
+#include "engine/ui/menus/MenuInput.h"
 #include "game/definitions/MenuDefinition.h"
 
 namespace vek {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/containers/Event.h"
-#include "engine/ui/MenuItem.h"
+#include "engine/ui/menus/MenuItem.h"
 
 #include <string>
 #include <vector>

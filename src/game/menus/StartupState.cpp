@@ -12,7 +12,7 @@
 #include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/MenuInput.h"
+#include "engine/ui/menus/MenuInput.h"
 #include "game/menus/ScreenFill.h"
 
 namespace vek {

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "engine/runtime/system/SystemStates.h"
-#include "engine/ui/MenuItemFactory.h"
+#include "engine/ui/menus/MenuItemFactory.h"
 
 #include <cstdint>
 #include <string>

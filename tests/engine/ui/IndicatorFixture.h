@@ -9,7 +9,7 @@
 #include "engine/runtime/input/InputHandler.h"
 #include "engine/runtime/system/MainThread.h"
 #include "engine/runtime/system/SystemEvents.h"
-#include "engine/ui/MenuComponents.h"
+#include "engine/ui/menus/MenuComponents.h"
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/Menu.h"
+#include "engine/ui/menus/Menu.h"
 
 #include "PopupFixture.h"
 

@@ -3,7 +3,7 @@
 #include "engine/runtime/system/FrameworkConstants.h"
 #include "engine/runtime/input/InputContext.h"
 #include "engine/runtime/input/InputHandler.h"
-#include "engine/ui/CompoundButton.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/menus/LogoFade.h"
 #include "game/menus/SocialMediaBar.h"

@@ -1,6 +1,6 @@
 #include "game/menus/MenuSwitcher.h"
 
-#include "engine/ui/Menu.h"
+#include "engine/ui/menus/Menu.h"
 
 #include "PopupFixture.h"
 

@@ -4,8 +4,8 @@
 #include "../../support/CueRecorder.h"
 
 #include "engine/runtime/popups/PopupStack.h"
-#include "engine/ui/MenuComponents.h"
-#include "engine/ui/MenuItemFactory.h"
+#include "engine/ui/menus/MenuComponents.h"
+#include "engine/ui/menus/MenuItemFactory.h"
 #include "game/menus/GameWidgetTypes.h"
 #include "game/session/GameTypeRegistrar.h"
 

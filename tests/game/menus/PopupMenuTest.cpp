@@ -3,7 +3,7 @@
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/CompoundButton.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/menus/PopupMenuMessage.h"
 #include "game/menus/PopupMenuMessageSub.h"
 

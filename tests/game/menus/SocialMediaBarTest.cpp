@@ -7,8 +7,8 @@
 #include "engine/runtime/popups/PopupStack.h"
 #include "engine/runtime/system/SystemEvents.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CompoundButton.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/MenuDefinition.h"
 #include "game/menus/MainMenu.h"
 

@@ -1,6 +1,6 @@
 #include "game/session/GameStartupHooks.h"
 
-#include "engine/ui/MenuItem.h"
+#include "engine/ui/menus/MenuItem.h"
 #include "game/session/GameTypeRegistrar.h"
 
 #include "../../support/LogCapture.h"

@@ -7,8 +7,8 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/MenuComponents.h"
-#include "engine/ui/MenuInput.h"
+#include "engine/ui/menus/MenuComponents.h"
+#include "engine/ui/menus/MenuInput.h"
 
 namespace vek {
 namespace {

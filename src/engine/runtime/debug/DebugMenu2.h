@@ -2,10 +2,10 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/math/fpRect.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/ScrollArea.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Label.h"
+#include "engine/ui/menus/Menu.h"
+#include "engine/ui/widgets/ScrollArea.h"
 
 #include <functional>
 #include <memory>

@@ -17,8 +17,8 @@
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "engine/ui/BlurScreen.h"
-#include "engine/ui/MenuItemFactory.h"
+#include "engine/ui/menus/BlurScreen.h"
+#include "engine/ui/menus/MenuItemFactory.h"
 
 #include <algorithm>
 #include <utility>

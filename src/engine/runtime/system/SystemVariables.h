@@ -11,8 +11,8 @@
 #include "engine/runtime/system/StateSurface.h"
 #include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/system/SystemStates.h"
-#include "engine/ui/Indicator.h"
-#include "engine/ui/MenuComponents.h"
+#include "engine/ui/indicators/Indicator.h"
+#include "engine/ui/menus/MenuComponents.h"
 
 #include <atomic>
 #include <cstdint>

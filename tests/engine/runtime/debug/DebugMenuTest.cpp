@@ -1,7 +1,7 @@
 #include "engine/runtime/debug/DebugListMenu.h"
 
 #include "engine/runtime/input/UserInput.h"
-#include "engine/ui/MenuComponents.h"
+#include "engine/ui/menus/MenuComponents.h"
 
 #include "../../ui/LayoutFixtures.h"
 

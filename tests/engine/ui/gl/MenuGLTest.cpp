@@ -11,8 +11,8 @@
 #include "engine/runtime/assets/EngineAssetTypes.h"
 #include "engine/runtime/system/MainThread.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuComponents.h"
+#include "engine/ui/menus/Menu.h"
+#include "engine/ui/menus/MenuComponents.h"
 
 #include "../../../support/LogCapture.h"
 #include "../../../support/TempFolder.h"

@@ -1,0 +1,11 @@
+#include "engine/ui/menus/MenuDefaults.h"
+
+namespace vek {
+
+MenuDefaults& MenuDefaults::Get()
+{
+    static MenuDefaults defaults;
+    return defaults;
+}
+
+} // namespace vek
