@@ -5,7 +5,7 @@
 #include "../tests/support/TempFolder.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "platform/DecodedSoundFile.h"
+#include "platform/audio/DecodedSoundFile.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>

@@ -4,7 +4,7 @@
 #include "OneFileBundle.h"
 
 #include "engine/audio/SoundFile.h"
-#include "platform/DecodedSoundFile.h"
+#include "platform/audio/DecodedSoundFile.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/runtime/system/GameHooks.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/GameStartupHooks.h"
-#include "platform/AppDelegate.h"
+#include "platform/shell/AppDelegate.h"
 
 #include <charconv>
 #include <cmath>

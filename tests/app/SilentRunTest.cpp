@@ -1,6 +1,6 @@
 #include "../support/TempFolder.h"
 #include "RunProgram.h"
-#include "platform/AlsaErrorCapture.h"
+#include "platform/audio/AlsaErrorCapture.h"
 
 #include <gtest/gtest.h>
 

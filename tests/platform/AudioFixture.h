@@ -5,8 +5,8 @@
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "platform/DecodedSoundFile.h"
-#include "platform/OpenALDevice.h"
+#include "platform/audio/DecodedSoundFile.h"
+#include "platform/audio/OpenALDevice.h"
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"

@@ -4,7 +4,7 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/system/PlatformComponents.h"
 #include "game/session/GameStartupHooks.h"
-#include "platform/HeadlessHost.h"
+#include "platform/shell/HeadlessHost.h"
 
 #include "../support/TempFolder.h"
 #include "../support/TestContent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputInjector.h"
+#include "platform/input/InputInjector.h"
 
 #include <boost/format.hpp>
 

@@ -15,7 +15,7 @@
 #include "engine/runtime/system/System.h"
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "platform/HeadlessHost.h"
+#include "platform/shell/HeadlessHost.h"
 
 #include "../../support/RecordedShapes.h"
 #include "../../support/RecordedText.h"

@@ -1,7 +1,7 @@
 #include "game/definitions/MenuDefinition.h"
 
 #include "engine/foundation/definitions/RequiredDefinition.h"
-#include "platform/LinuxPlatformServices.h"
+#include "platform/files/LinuxPlatformServices.h"
 
 #include "../../support/ErrorOf.h"
 #include "RowTable.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/view/Screen.h"
-#include "platform/PlatformScreen.h"
+#include "platform/shell/PlatformScreen.h"
 
 #include <gtest/gtest.h>
 

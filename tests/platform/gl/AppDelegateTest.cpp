@@ -11,9 +11,9 @@
 #include "engine/runtime/system/SystemEvents.h"
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "platform/AppDelegate.h"
-#include "platform/GLView.h"
-#include "platform/SystemHandler.h"
+#include "platform/shell/AppDelegate.h"
+#include "platform/shell/GLView.h"
+#include "platform/shell/SystemHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/GLView.h"
-#include "platform/RendererGLES2.h"
+#include "platform/shell/GLView.h"
+#include "platform/shell/RendererGLES2.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>

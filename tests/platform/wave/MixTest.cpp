@@ -2,8 +2,8 @@
 #include "engine/runtime/system/SystemVariables.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "game/session/GameStartupHooks.h"
-#include "platform/HeadlessHost.h"
-#include "platform/OpenALDevice.h"
+#include "platform/shell/HeadlessHost.h"
+#include "platform/audio/OpenALDevice.h"
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"

@@ -3,7 +3,7 @@
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/device/IGraphicsDevice.h"
-#include "platform/GLDriverLifetime.h"
+#include "platform/shell/GLDriverLifetime.h"
 
 #include <cstdlib>
 #include <filesystem>
