@@ -3,7 +3,7 @@
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/EncounterDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/mission/MissionSpawnRequests.h"
 #include "game/world/Tileset.h"
 #include "game/world/generator/LevelGenerator.h"

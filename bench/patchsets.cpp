@@ -3,7 +3,7 @@
 // and indexes it, beside a repeated one, which finds the kept index.
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 #include "game/world/LevelXml.h"
 #include "game/world/Patchset.h"
 #include "game/world/PatchsetCache.h"

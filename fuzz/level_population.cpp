@@ -5,7 +5,7 @@
 #include "SampleStages.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/GeneratorDefinition.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/TileCell.h"
 #include "game/world/generator/LevelGenerator.h"

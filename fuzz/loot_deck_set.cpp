@@ -3,7 +3,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/LootDeckSet.h"
+#include "game/definitions/items/LootDeckSet.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/PickupDeckSet.h"
+#include "game/definitions/items/PickupDeckSet.h"
 
 #include <cstdlib>
 

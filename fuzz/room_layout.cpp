@@ -5,8 +5,8 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/GeneratorDefinition.h"
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 #include "game/world/generator/RoomGenerator.h"
 
 #include <pugixml.hpp>

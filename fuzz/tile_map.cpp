@@ -6,8 +6,8 @@
 #include "RecordRoundTrip.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/EnvironmentDefinition.h"
-#include "game/definitions/HullDefinition.h"
+#include "game/definitions/encounters/EnvironmentDefinition.h"
+#include "game/definitions/encounters/HullDefinition.h"
 #include "game/world/TileMap.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 
 namespace vek::test {
 

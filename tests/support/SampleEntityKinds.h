@@ -5,9 +5,9 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "game/actions/ActionFactory.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/AnimationDefinition.h"
-#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/presentation/AnimationDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/PerkData.h"
 
 #include "TempFolder.h"

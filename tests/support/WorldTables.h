@@ -2,8 +2,8 @@
 
 #include "TempFolder.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "game/definitions/EnvironmentDefinition.h"
-#include "game/definitions/HullDefinition.h"
+#include "game/definitions/encounters/EnvironmentDefinition.h"
+#include "game/definitions/encounters/HullDefinition.h"
 
 namespace vek::test {
 

@@ -1,6 +1,6 @@
 #include "game/actions/Action.h"
 
-#include "game/definitions/ActionDefinition.h"
+#include "game/definitions/actors/ActionDefinition.h"
 #include "game/world/Actor.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "game/actions/ActionFactory.h"
 
-#include "game/definitions/ActionDefinition.h"
+#include "game/definitions/actors/ActionDefinition.h"
 
 #include <unordered_map>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "game/menus/LogoFade.h"
 
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "game/menus/MainMenu.h"
 
 #include "engine/ui/widgets/CompoundButton.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/LogoFade.h"
 #include "game/menus/SocialMediaBar.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/menus/MenuInput.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 
 namespace vek {
 namespace {

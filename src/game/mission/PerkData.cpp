@@ -1,6 +1,6 @@
 #include "game/mission/PerkData.h"
 
-#include "game/definitions/PerkDefinition.h"
+#include "game/definitions/actors/PerkDefinition.h"
 
 #include <unordered_map>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/system/System.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/session/Camera2D.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/session/CampaignContent.h"
 
-#include "game/definitions/BundleDefinition.h"
+#include "game/definitions/items/BundleDefinition.h"
 #include "game/session/PersistentHeader.h"
 
 namespace vek {

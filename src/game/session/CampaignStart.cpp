@@ -2,8 +2,8 @@
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/Constants.h"
-#include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/campaign/Constants.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/session/BuildVersion.h"
 #include "game/session/CampaignHost.h"
 #include "game/session/GameSession.h"

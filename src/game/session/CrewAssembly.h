@@ -2,10 +2,10 @@
 
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/text/const_string_ref.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/DifficultyDefinition.h"
-#include "game/definitions/PerkDefinition.h"
-#include "game/definitions/UtilityDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
+#include "game/definitions/actors/PerkDefinition.h"
+#include "game/definitions/items/UtilityDefinition.h"
 #include "game/session/ModifierFolds.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/session/CursorGraphSearch.h"
 
-#include "game/definitions/PathBlockFlags.h"
+#include "game/definitions/objects/PathBlockFlags.h"
 #include "game/session/CursorCandidateScan.h"
 #include "game/world/Graph.h"
 #include "game/world/PathTree.h"

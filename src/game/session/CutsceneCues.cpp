@@ -1,7 +1,7 @@
 #include "game/session/CutsceneCues.h"
 
 #include "engine/graphics/sprites/Sprite.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 
 #include <algorithm>
 #include <charconv>

@@ -20,7 +20,7 @@
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/indicators/Indicator.h"
 #include "engine/ui/menus/MenuComponents.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 #include "game/menus/LoadingMenu.h"
 #include "game/menus/ScreenFill.h"
 #include "game/session/CutsceneCues.h"

@@ -1,7 +1,7 @@
 #include "game/session/DefinitionStages.h"
 
 #include "engine/foundation/definitions/DefinitionTableBase.h"
-#include "game/definitions/LootTableLookup.h"
+#include "game/definitions/items/LootTableLookup.h"
 
 namespace vek {
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/device/RenderTarget.h"
 #include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/system/SystemComponents.h"
-#include "game/definitions/EnvironmentDefinition.h"
+#include "game/definitions/encounters/EnvironmentDefinition.h"
 #include "game/session/EnvironmentGradient.h"
 #include "game/session/WorldDebugDraw.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/files/FileHandler.h"
 #include "game/battle/Simulator.h"
-#include "game/definitions/OutsetDefinition.h"
+#include "game/definitions/campaign/OutsetDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/CrewSimulator.h"
 #include "game/mission/EntitySimulator.h"

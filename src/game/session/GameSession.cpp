@@ -4,8 +4,8 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/popups/PopupStack.h"
-#include "game/definitions/DifficultyDefinition.h"
-#include "game/definitions/TutorialPopupDefinition.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
+#include "game/definitions/presentation/TutorialPopupDefinition.h"
 #include "game/session/Persistent.h"
 #include "game/space/TerritoryDefinition.h"
 

@@ -1,7 +1,7 @@
 #include "game/session/GiftGrant.h"
 
-#include "game/definitions/GiftDefinition.h"
-#include "game/definitions/OutsetDefinition.h"
+#include "game/definitions/campaign/GiftDefinition.h"
+#include "game/definitions/campaign/OutsetDefinition.h"
 #include "game/session/CampaignHost.h"
 #include "game/session/GameSession.h"
 #include "game/session/OutsetApplication.h"

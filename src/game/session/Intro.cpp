@@ -4,7 +4,7 @@
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 #include "game/session/CutscenePlayer.h"
 
 namespace vek {

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/UtilityDefinition.h"
-#include "game/definitions/WeaponDefinition.h"
+#include "game/definitions/items/UtilityDefinition.h"
+#include "game/definitions/items/WeaponDefinition.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/runtime/progress/AchievementProgress.h"
-#include "game/definitions/HatDefinition.h"
+#include "game/definitions/items/HatDefinition.h"
 
 #include <cstdint>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/Variant.h"
 #include "engine/foundation/text/const_string_ref.h"
-#include "game/definitions/ActorChanges.h"
+#include "game/definitions/actors/ActorChanges.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/session/NewGamePlusCarryOver.h"
 
-#include "game/definitions/TreasureDefinition.h"
+#include "game/definitions/items/TreasureDefinition.h"
 #include "game/session/Persistent.h"
 
 #include <string>

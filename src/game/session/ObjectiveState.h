@@ -3,7 +3,7 @@
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "game/definitions/MissionObjectiveDefinition.h"
+#include "game/definitions/campaign/MissionObjectiveDefinition.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/LootDeckSet.h"
-#include "game/definitions/PickupDeckSet.h"
+#include "game/definitions/items/LootDeckSet.h"
+#include "game/definitions/items/PickupDeckSet.h"
 #include "game/session/EncounterProgress.h"
 #include "game/session/ItemCollection.h"
 #include "game/session/PersistentHeader.h"

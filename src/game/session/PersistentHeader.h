@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/definitions/DefinitionTable.h"
-#include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
 
 #include <cstdint>
 #include <set>

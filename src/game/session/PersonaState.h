@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/definitions/ExperienceDefinition.h"
-#include "game/definitions/PersonaDefinition.h"
+#include "game/definitions/actors/ExperienceDefinition.h"
+#include "game/definitions/actors/PersonaDefinition.h"
 
 #include <cstdint>
 #include <string>

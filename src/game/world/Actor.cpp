@@ -4,9 +4,9 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "game/actions/ActionFactory.h"
-#include "game/definitions/ActionDefinition.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/PerkDefinition.h"
+#include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/PerkDefinition.h"
 #include "game/mission/PerkData.h"
 
 #include <boost/format.hpp>

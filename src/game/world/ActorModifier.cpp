@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/ModifierDefinition.h"
+#include "game/definitions/actors/ModifierDefinition.h"
 
 #include <utility>
 

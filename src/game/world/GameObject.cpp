@@ -5,8 +5,8 @@
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/runtime/debug/BehaviorMachine.h"
-#include "game/definitions/AnimationDefinition.h"
-#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/presentation/AnimationDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/EntityFade.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/foundation/archive/PropertyMap.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "game/definitions/VisualRig.h"
+#include "game/definitions/presentation/VisualRig.h"
 #include "game/world/Entity.h"
 
 #include <cstdint>

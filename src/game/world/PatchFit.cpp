@@ -1,6 +1,6 @@
 #include "game/world/PatchFit.h"
 
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -3,7 +3,7 @@
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/files/PathUtils.h"
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 #include "game/world/PatchFit.h"
 
 #include <mutex>

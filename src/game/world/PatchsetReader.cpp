@@ -2,7 +2,7 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/definitions/XmlReaders.h"
-#include "game/definitions/PortalId.h"
+#include "game/definitions/encounters/PortalId.h"
 #include "game/world/LevelXml.h"
 #include "game/world/Patchset.h"
 #include "game/world/PatchsetEntityReader.h"

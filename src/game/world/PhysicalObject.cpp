@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/PhysicalObjectDefinition.h"
+#include "game/definitions/objects/PhysicalObjectDefinition.h"
 #include "game/world/EntityFade.h"
 
 #include <cmath>

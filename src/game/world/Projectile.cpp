@@ -1,7 +1,7 @@
 #include "game/world/Projectile.h"
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/ProjectileDefinition.h"
+#include "game/definitions/items/ProjectileDefinition.h"
 
 #include <utility>
 

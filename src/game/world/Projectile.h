@@ -2,7 +2,7 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "game/definitions/DamageInfo.h"
+#include "game/definitions/actors/DamageInfo.h"
 #include "game/world/Entity.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/EnvironmentDefinition.h"
+#include "game/definitions/encounters/EnvironmentDefinition.h"
 
 namespace vek {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/debug/DebugDraw.h"
-#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/world/Actor.h"
 #include "game/world/EntityRegistry.h"
 #include "game/world/World.h"

@@ -1,9 +1,9 @@
 #include "game/world/SpawnDescriptor.h"
 
 #include "engine/foundation/archive/PropertyMap.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/GameObjectDefinition.h"
-#include "game/definitions/SpecialType.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/SpecialType.h"
 #include "game/world/Entity.h"
 #include "game/world/WorldUnits.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/HullDefinition.h"
+#include "game/definitions/encounters/HullDefinition.h"
 #include "game/script/ScriptSystem.h"
 #include "game/world/TileCell.h"
 #include "game/world/WorldUnits.h"

@@ -3,7 +3,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/definitions/XmlReaders.h"
-#include "game/definitions/WordTable.h"
+#include "game/definitions/fields/WordTable.h"
 #include "game/world/LevelXml.h"
 
 #include <array>

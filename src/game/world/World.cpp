@@ -1,8 +1,8 @@
 #include "game/world/World.h"
 
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/EncounterDefinition.h"
-#include "game/definitions/QuestDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/campaign/QuestDefinition.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 #include "game/world/Actor.h"

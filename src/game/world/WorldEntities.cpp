@@ -3,7 +3,7 @@
 #include "game/world/TileMap.h"
 #include "game/world/World.h"
 #include "game/world/WorldEntityHooks.h"
-#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/session/GameSession.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The world's own record in a save.
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/EncounterDefinition.h"
-#include "game/definitions/ObjectiveStateList.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/campaign/ObjectiveStateList.h"
 #include "game/world/World.h"
 
 namespace vek {

@@ -1,7 +1,7 @@
 #include "game/world/WorldText.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "game/definitions/WorldTextDefinition.h"
+#include "game/definitions/presentation/WorldTextDefinition.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ActionFactory.h"
-#include "game/definitions/ActionDefinition.h"
-#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/world/Actor.h"
 
 #include "../../support/SampleEntityTest.h"

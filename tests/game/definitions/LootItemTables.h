@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/definitions/HatDefinition.h"
-#include "game/definitions/LootDefinition.h"
-#include "game/definitions/LootTableLookup.h"
-#include "game/definitions/TreasureDefinition.h"
-#include "game/definitions/UtilityDefinition.h"
-#include "game/definitions/WeaponDefinition.h"
+#include "game/definitions/items/HatDefinition.h"
+#include "game/definitions/items/LootDefinition.h"
+#include "game/definitions/items/LootTableLookup.h"
+#include "game/definitions/items/TreasureDefinition.h"
+#include "game/definitions/items/UtilityDefinition.h"
+#include "game/definitions/items/WeaponDefinition.h"
 
 #include "RowTable.h"
 

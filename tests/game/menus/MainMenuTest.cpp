@@ -4,7 +4,7 @@
 #include "engine/runtime/input/InputContext.h"
 #include "engine/runtime/input/InputHandler.h"
 #include "engine/ui/widgets/CompoundButton.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/LogoFade.h"
 #include "game/menus/SocialMediaBar.h"
 

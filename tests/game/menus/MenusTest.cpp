@@ -7,7 +7,7 @@
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/menus/BlurScreen.h"
 #include "engine/ui/widgets/CompoundButton.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuBackdrop.h"
 #include "game/session/ProfileList.h"

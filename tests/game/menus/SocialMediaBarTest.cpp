@@ -9,7 +9,7 @@
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/CompoundButton.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/MainMenu.h"
 
 #include "MainMenuFixture.h"

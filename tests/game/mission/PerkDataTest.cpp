@@ -1,5 +1,5 @@
 #include "game/mission/PerkData.h"
-#include "game/definitions/PerkDefinition.h"
+#include "game/definitions/actors/PerkDefinition.h"
 
 #include "../../support/SampleEntityKinds.h"
 

@@ -2,7 +2,7 @@
 #include "engine/runtime/input/InputDevice.h"
 #include "engine/runtime/system/System.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/definitions/MenuDefinition.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/session/Camera2D.h"
 #include "game/session/CameraPanController.h"
 #include "game/world/World.h"

@@ -3,8 +3,8 @@
 #include "../../support/LogCapture.h"
 #include "CampaignFixture.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/Constants.h"
-#include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/campaign/Constants.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/session/BuildVersion.h"
 
 #include <gtest/gtest.h>

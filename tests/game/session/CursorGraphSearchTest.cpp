@@ -1,5 +1,5 @@
 #include "game/session/CursorGraphSearch.h"
-#include "game/definitions/PathBlockFlags.h"
+#include "game/definitions/objects/PathBlockFlags.h"
 #include "game/world/PathFinder.h"
 
 #include "../../support/TestGraph.h"

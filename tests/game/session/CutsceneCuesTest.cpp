@@ -2,7 +2,7 @@
 
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 
 #include <gtest/gtest.h>
 

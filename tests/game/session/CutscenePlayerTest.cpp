@@ -5,7 +5,7 @@
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 
 #include "../../support/FrontEndFixture.h"
 #include "../../support/RecordedShapes.h"

@@ -1,8 +1,8 @@
 #include "game/session/DefinitionStages.h"
 
 #include "engine/foundation/definitions/DefinitionTableBase.h"
-#include "game/definitions/AnimationDefinition.h"
-#include "game/definitions/LootTableLookup.h"
+#include "game/definitions/presentation/AnimationDefinition.h"
+#include "game/definitions/items/LootTableLookup.h"
 
 #include "../../support/LogCapture.h"
 #include "../definitions/SampleBundle.h"

@@ -1,6 +1,6 @@
 #include "game/session/EnvironmentGradient.h"
 
-#include "game/definitions/EnvironmentDefinition.h"
+#include "game/definitions/encounters/EnvironmentDefinition.h"
 
 #include "../definitions/RowTable.h"
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/popups/PopupStack.h"
-#include "game/definitions/DifficultyDefinition.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/session/Persistent.h"
 
 #include "../../support/ArchiveBytes.h"

@@ -2,10 +2,10 @@
 
 #include "CampaignFixture.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/EncounterDefinition.h"
-#include "game/definitions/ExperienceDefinition.h"
-#include "game/definitions/OutsetDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/actors/ExperienceDefinition.h"
+#include "game/definitions/campaign/OutsetDefinition.h"
 #include "game/world/Actor.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "game/world/PatchsetCache.h"
 
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 
 #include "../../support/CaseNames.h"
 #include "../../support/ErrorOf.h"

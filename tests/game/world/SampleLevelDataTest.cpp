@@ -1,4 +1,4 @@
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 #include "game/world/Patchset.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/Tileset.h"

@@ -1,8 +1,8 @@
 #include "game/world/SpawnDescriptor.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/archive/PropertyMap.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 
 #include "../../support/TempFolder.h"
 

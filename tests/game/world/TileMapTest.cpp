@@ -4,7 +4,7 @@
 #include "../../support/GridTileMap.h"
 #include "../../support/WorldTables.h"
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/HullDefinition.h"
+#include "game/definitions/encounters/HullDefinition.h"
 #include "game/script/ScriptSystem.h"
 
 #include <gtest/gtest.h>

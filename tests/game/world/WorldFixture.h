@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 #include "game/world/Actor.h"

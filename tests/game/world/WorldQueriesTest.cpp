@@ -1,5 +1,5 @@
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/EncounterDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/world/Graph.h"
 #include "game/world/Ladder.h"
 #include "game/world/TileCell.h"

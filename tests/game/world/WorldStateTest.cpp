@@ -1,6 +1,6 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/EncounterDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/script/Sequence.h"
 
 #include "../../support/ArchiveBytes.h"

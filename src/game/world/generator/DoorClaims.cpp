@@ -1,6 +1,6 @@
 #include "game/world/generator/DoorClaims.h"
 
-#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/TileCell.h"
 #include "game/world/generator/PopulationTiles.h"
 

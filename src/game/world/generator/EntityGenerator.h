@@ -3,7 +3,7 @@
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/math/iVector2Hash.h"
-#include "game/definitions/GeneratorDefinition.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/MissionSpawnRequests.h"
 #include "game/world/PathTree.h"
 #include "game/world/generator/OccupancyMap.h"

@@ -2,7 +2,7 @@
 #include "game/world/generator/EntityGenerator.h"
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/GameObjectDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/TileCell.h"
 #include "game/world/TileMap.h"
 #include "game/world/WorldUnits.h"

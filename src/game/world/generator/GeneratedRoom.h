@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/iVector2.h"
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 #include "game/world/RoomType.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/iVector2.h"
-#include "game/definitions/GeneratorDefinition.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/world/Patchset.h"
 #include "game/world/TileMap.h"
 #include "game/world/TileMapLayer.h"

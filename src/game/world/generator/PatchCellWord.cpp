@@ -1,6 +1,6 @@
 #include "game/world/generator/PatchCellWord.h"
 
-#include "game/definitions/MaterialDefinition.h"
+#include "game/definitions/objects/MaterialDefinition.h"
 #include "game/world/TileCell.h"
 
 namespace vek {

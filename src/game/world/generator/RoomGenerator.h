@@ -4,8 +4,8 @@
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/iRect.h"
 #include "engine/foundation/math/iVector2.h"
-#include "game/definitions/GeneratorDefinition.h"
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 #include "game/world/RoomType.h"
 #include "game/world/generator/GeneratedRoom.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/definitions/XmlReaders.h"
-#include "game/definitions/ActorDefinition.h"
-#include "game/definitions/GroupDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/GroupDefinition.h"
 #include "game/world/generator/ForwardShuffle.h"
 #include "game/world/generator/SpawnQuota.h"
 

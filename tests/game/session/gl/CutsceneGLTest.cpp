@@ -3,7 +3,7 @@
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "game/definitions/CutsceneDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 #include "game/session/CutscenePlayer.h"
 
 #include "../../../support/FrontEndFixture.h"

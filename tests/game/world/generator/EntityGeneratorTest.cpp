@@ -1,8 +1,8 @@
 #include "game/world/generator/EntityGenerator.h"
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/GameObjectDefinition.h"
-#include "game/definitions/SpecialType.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/SpecialType.h"
 
 #include "../../../support/LogCapture.h"
 #include "../../../support/XmlText.h"

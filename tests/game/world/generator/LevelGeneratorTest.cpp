@@ -1,7 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/HullDefinition.h"
+#include "game/definitions/encounters/HullDefinition.h"
 #include "game/world/TileCell.h"
 
 #include "../../../support/ErrorOf.h"

@@ -1,7 +1,7 @@
 #include "game/world/generator/RoomGenerator.h"
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/RoomTemplate.h"
+#include "game/definitions/encounters/RoomTemplate.h"
 
 #include "../../../support/CaseNames.h"
 #include "../../../support/ErrorOf.h"

@@ -1,4 +1,4 @@
-#include "game/definitions/EncounterDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/world/generator/EntityGenerator.h"
 #include "game/world/generator/LevelGenerator.h"
 

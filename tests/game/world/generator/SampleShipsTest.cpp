@@ -1,7 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/EncounterDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/world/PatchsetCache.h"
 #include "game/world/TileCell.h"
 
