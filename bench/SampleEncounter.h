@@ -5,7 +5,7 @@
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/mission/MissionSpawnRequests.h"
-#include "game/world/Tileset.h"
+#include "game/world/levels/Tileset.h"
 #include "game/world/generator/LevelGenerator.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The grid outline tracer on an 85 x 85 hull of full cells with triangle steps along its slanted sides,
 // beside a plain loop that only lists the exposed sides of the outlined cells.
-#include "game/world/GridOutline.h"
+#include "game/world/tilemap/GridOutline.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "game/definitions/encounters/RoomTemplate.h"
-#include "game/world/LevelXml.h"
-#include "game/world/Patchset.h"
-#include "game/world/PatchsetCache.h"
+#include "game/world/levels/LevelXml.h"
+#include "game/world/levels/Patchset.h"
+#include "game/world/levels/PatchsetCache.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

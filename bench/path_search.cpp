@@ -7,11 +7,11 @@
 #include "../tests/support/BoostWalkGraph.h"
 #include "../tests/support/TestGraph.h"
 
-#include "game/world/Graph.h"
-#include "game/world/PathFinder.h"
-#include "game/world/PathTree.h"
-#include "game/world/TileMap.h"
-#include "game/world/TilePath.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/paths/PathFinder.h"
+#include "game/world/paths/PathTree.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/paths/TilePath.h"
 #include "game/world/generator/LevelGenerator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // The world's rectangle queries and traces beside the same Box2D calls made with bare callbacks, over 500
 // boxes and 10,000 queries per run.
 #include "engine/foundation/math/Random.h"
-#include "game/world/Entity.h"
-#include "game/world/PhysicsWorld.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/entities/Entity.h"
+#include "game/world/physics/PhysicsWorld.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

@@ -6,8 +6,8 @@
 #include "../tests/support/BoardingTile.h"
 #include "../tests/support/TestGraph.h"
 
-#include "game/world/PatchsetCache.h"
-#include "game/world/TileMap.h"
+#include "game/world/levels/PatchsetCache.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/generator/EntityGenerator.h"
 #include "game/world/generator/LevelGenerator.h"
 

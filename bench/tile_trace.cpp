@@ -3,8 +3,8 @@
 // stay within 1.3 times the walk.
 #include "../tests/support/GridTileMap.h"
 #include "engine/foundation/math/Random.h"
-#include "game/world/TileMap.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <benchmark/benchmark.h>
 

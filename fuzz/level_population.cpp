@@ -6,8 +6,8 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
-#include "game/world/PatchsetCache.h"
-#include "game/world/TileCell.h"
+#include "game/world/levels/PatchsetCache.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/generator/LevelGenerator.h"
 
 #include <cstdlib>

@@ -6,9 +6,9 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
-#include "game/world/Entity.h"
-#include "game/world/Patchset.h"
-#include "game/world/SourceLayer.h"
+#include "game/world/entities/Entity.h"
+#include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/SourceLayer.h"
 
 #include <cstdlib>
 #include <memory>

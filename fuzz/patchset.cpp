@@ -3,7 +3,7 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/world/Patchset.h"
+#include "game/world/levels/Patchset.h"
 
 #include <cstdlib>
 #include <string_view>

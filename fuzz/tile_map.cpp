@@ -8,7 +8,7 @@
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/EnvironmentDefinition.h"
 #include "game/definitions/encounters/HullDefinition.h"
-#include "game/world/TileMap.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <algorithm>
 #include <cmath>

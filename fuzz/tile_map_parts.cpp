@@ -5,10 +5,10 @@
 #include "RecordRoundTrip.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/world/CrewPosition.h"
-#include "game/world/RoomInfo.h"
-#include "game/world/TileMapLayer.h"
-#include "game/world/TileMapZone.h"
+#include "game/world/tilemap/CrewPosition.h"
+#include "game/world/tilemap/RoomInfo.h"
+#include "game/world/tilemap/TileMapLayer.h"
+#include "game/world/tilemap/TileMapZone.h"
 
 #include <cstdlib>
 #include <memory>

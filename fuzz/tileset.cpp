@@ -4,7 +4,7 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/world/Tileset.h"
+#include "game/world/levels/Tileset.h"
 
 #include <cstdlib>
 #include <string_view>

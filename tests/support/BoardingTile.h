@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/world/Graph.h"
-#include "game/world/TileMap.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileMap.h"
 
 namespace vek::test {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/world/Graph.h"
-#include "game/world/PathFinder.h"
-#include "game/world/PathStep.h"
-#include "game/world/TilePath.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/paths/PathFinder.h"
+#include "game/world/paths/PathStep.h"
+#include "game/world/paths/TilePath.h"
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>

@@ -2,7 +2,7 @@
 
 #include "TileGrid.h"
 #include "engine/foundation/math/Random.h"
-#include "game/world/TileMap.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <memory>
 #include <string>

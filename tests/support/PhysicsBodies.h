@@ -2,9 +2,9 @@
 
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/math/fpRect.h"
-#include "game/world/Entity.h"
-#include "game/world/PhysicsWorld.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/entities/Entity.h"
+#include "game/world/physics/PhysicsWorld.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <box2d/box2d.h>
 

@@ -2,10 +2,10 @@
 
 #include "TileGrid.h"
 
-#include "game/world/Graph.h"
-#include "game/world/TileCell.h"
-#include "game/world/TileMapLayer.h"
-#include "game/world/TilePath.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMapLayer.h"
+#include "game/world/paths/TilePath.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/world/TileCell.h"
-#include "game/world/TileMapLayer.h"
-#include "game/world/Tileset.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMapLayer.h"
+#include "game/world/levels/Tileset.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/actions/Action.h"
 
 #include "game/definitions/actors/ActionDefinition.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 
 #include <utility>
 

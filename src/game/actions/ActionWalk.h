@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/actions/Action.h"
-#include "game/world/TilePath.h"
+#include "game/world/paths/TilePath.h"
 
 namespace vek {
 

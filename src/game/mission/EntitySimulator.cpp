@@ -2,7 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "game/world/EntityList.h"
-#include "game/world/TileMap.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/World.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/session/CursorCandidateScan.h"
-#include "game/world/Graph.h"
-#include "game/world/PathTree.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/paths/PathTree.h"
 
 #include <algorithm>
 #include <vector>

@@ -32,9 +32,9 @@
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/AmbientLoopPlayer.h"
 #include "game/visual/Visualizer.h"
-#include "game/world/Actor.h"
-#include "game/world/PatchsetCache.h"
-#include "game/world/Tileset.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/levels/PatchsetCache.h"
+#include "game/world/levels/Tileset.h"
 #include "game/world/World.h"
 
 #include <algorithm>

@@ -22,7 +22,7 @@
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
 #include "game/session/ProfileList.h"
-#include "game/world/PatchsetCache.h"
+#include "game/world/levels/PatchsetCache.h"
 
 #include <atomic>
 #include <utility>

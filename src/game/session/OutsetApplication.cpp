@@ -12,7 +12,7 @@
 #include "game/session/CampaignHost.h"
 #include "game/session/Persistent.h"
 #include "game/space/TerritoryDefinition.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/World.h"
 
 #include <algorithm>

@@ -11,11 +11,11 @@
 #include "game/session/CursorCandidateScan.h"
 #include "game/session/CursorGraphSearch.h"
 #include "game/session/CursorMoveAxes.h"
-#include "game/world/Actor.h"
-#include "game/world/PathTree.h"
-#include "game/world/TileMap.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/paths/PathTree.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/World.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <limits>
 

@@ -7,13 +7,13 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/PhysicalObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
-#include "game/world/Actor.h"
-#include "game/world/Door.h"
-#include "game/world/Effect.h"
-#include "game/world/Ladder.h"
-#include "game/world/Loot.h"
-#include "game/world/PhysicalObject.h"
-#include "game/world/ShapeObject.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/entities/Door.h"
+#include "game/world/entities/Effect.h"
+#include "game/world/entities/Ladder.h"
+#include "game/world/entities/Loot.h"
+#include "game/world/entities/PhysicalObject.h"
+#include "game/world/entities/ShapeObject.h"
 
 #include <string>
 

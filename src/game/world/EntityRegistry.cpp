@@ -1,8 +1,8 @@
 #include "game/world/EntityRegistry.h"
 
-#include "game/world/Actor.h"
-#include "game/world/Effect.h"
-#include "game/world/TileMap.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/entities/Effect.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/Entity.h"
+#include "game/world/entities/Entity.h"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/debug/DebugDraw.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/EntityRegistry.h"
 #include "game/world/World.h"
 

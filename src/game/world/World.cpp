@@ -5,11 +5,11 @@
 #include "game/definitions/campaign/QuestDefinition.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
-#include "game/world/Actor.h"
-#include "game/world/Graph.h"
-#include "game/world/TileCell.h"
-#include "game/world/TileMap.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <algorithm>
 #include <cmath>

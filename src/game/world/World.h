@@ -13,8 +13,8 @@
 #include "game/session/TacticsCursor.h"
 #include "game/world/EntityRegistry.h"
 #include "game/world/LootDraw.h"
-#include "game/world/PhysicsWorld.h"
-#include "game/world/Projectile.h"
+#include "game/world/physics/PhysicsWorld.h"
+#include "game/world/entities/Projectile.h"
 #include "game/world/SpawnCounter.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The world's side of entities joining and leaving the battle.
-#include "game/world/Actor.h"
-#include "game/world/TileMap.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/World.h"
 #include "game/world/WorldEntityHooks.h"
 #include "game/definitions/actors/ActorDefinition.h"

@@ -2,7 +2,7 @@
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 
 #include "../../support/SampleEntityTest.h"
 

@@ -1,6 +1,6 @@
 #include "game/session/CursorGraphSearch.h"
 #include "game/definitions/objects/PathBlockFlags.h"
-#include "game/world/PathFinder.h"
+#include "game/world/paths/PathFinder.h"
 
 #include "../../support/TestGraph.h"
 

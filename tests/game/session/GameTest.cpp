@@ -11,10 +11,10 @@
 #include "game/script/Sequence.h"
 #include "game/space/SpaceGame.h"
 #include "game/visual/Visualizer.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/EntityList.h"
-#include "game/world/Ladder.h"
-#include "game/world/Tileset.h"
+#include "game/world/entities/Ladder.h"
+#include "game/world/levels/Tileset.h"
 #include "game/world/World.h"
 
 #include "../../support/ArchiveBytes.h"

@@ -6,7 +6,7 @@
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/actors/ExperienceDefinition.h"
 #include "game/definitions/campaign/OutsetDefinition.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 
 #include <gtest/gtest.h>
 

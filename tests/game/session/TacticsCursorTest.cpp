@@ -5,8 +5,8 @@
 #include "game/definitions/presentation/MenuDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/session/CursorMoveAxes.h"
-#include "game/world/PathFinder.h"
-#include "game/world/TileMap.h"
+#include "game/world/paths/PathFinder.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../support/CaseNames.h"
 #include "../../support/GridTileMap.h"

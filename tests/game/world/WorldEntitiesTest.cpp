@@ -1,6 +1,6 @@
 #include "engine/foundation/math/Random.h"
-#include "game/world/Ladder.h"
-#include "game/world/TileMap.h"
+#include "game/world/entities/Ladder.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/WorldEntityHooks.h"
 
 #include "../../support/CaseNames.h"

@@ -4,7 +4,7 @@
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/session/GameSession.h"
 #include "game/session/Persistent.h"
-#include "game/world/Actor.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/World.h"
 
 #include "../../support/SampleEntityTest.h"

@@ -1,9 +1,9 @@
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
-#include "game/world/Graph.h"
-#include "game/world/Ladder.h"
-#include "game/world/TileCell.h"
-#include "game/world/TileMap.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/entities/Ladder.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../support/CaseNames.h"
 #include "../../support/GridTileMap.h"

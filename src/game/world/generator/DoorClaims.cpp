@@ -1,7 +1,7 @@
 #include "game/world/generator/DoorClaims.h"
 
 #include "game/definitions/objects/GameObjectDefinition.h"
-#include "game/world/TileCell.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/generator/PopulationTiles.h"
 
 #include <algorithm>

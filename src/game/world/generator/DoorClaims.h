@@ -2,8 +2,8 @@
 
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/math/iVector2Hash.h"
-#include "game/world/TileMap.h"
-#include "game/world/TileMapLayer.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/generator/SpawnEntity.h"
 
 #include <cstddef>

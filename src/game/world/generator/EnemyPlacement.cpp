@@ -3,7 +3,7 @@
 
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
-#include "game/world/TileMap.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/generator/ForwardShuffle.h"
 
 #include <algorithm>

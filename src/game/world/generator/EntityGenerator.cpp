@@ -8,12 +8,12 @@
 #include "game/definitions/items/PickupDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/session/GameSession.h"
-#include "game/world/Entity.h"
-#include "game/world/PathFinder.h"
-#include "game/world/TileCell.h"
-#include "game/world/TileMap.h"
+#include "game/world/entities/Entity.h"
+#include "game/world/paths/PathFinder.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/World.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/tilemap/WorldUnits.h"
 #include "game/world/generator/ForwardShuffle.h"
 
 #include <algorithm>

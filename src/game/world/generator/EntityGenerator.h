@@ -5,7 +5,7 @@
 #include "engine/foundation/math/iVector2Hash.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/MissionSpawnRequests.h"
-#include "game/world/PathTree.h"
+#include "game/world/paths/PathTree.h"
 #include "game/world/generator/OccupancyMap.h"
 #include "game/world/generator/SpawnEntity.h"
 

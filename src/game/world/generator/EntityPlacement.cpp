@@ -3,9 +3,9 @@
 
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
-#include "game/world/TileCell.h"
-#include "game/world/TileMap.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
 #include "game/world/generator/ForwardShuffle.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/math/iVector2.h"
 #include "game/definitions/encounters/RoomTemplate.h"
-#include "game/world/RoomType.h"
+#include "game/world/tilemap/RoomType.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/HullDefinition.h"
 #include "game/definitions/encounters/RoomTemplate.h"
-#include "game/world/PatchsetCache.h"
+#include "game/world/levels/PatchsetCache.h"
 #include "game/world/generator/PatchCellWord.h"
 #include "game/world/generator/RoomGenerator.h"
 #include "game/world/generator/ShuffleDeck.h"

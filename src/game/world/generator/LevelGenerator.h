@@ -2,9 +2,9 @@
 
 #include "engine/foundation/math/iVector2.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
-#include "game/world/Patchset.h"
-#include "game/world/TileMap.h"
-#include "game/world/TileMapLayer.h"
+#include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/generator/SpawnEntity.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 #include "engine/foundation/containers/RandomDeck.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
-#include "game/world/TileCell.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/generator/DoorClaims.h"
 #include "game/world/generator/ForwardShuffle.h"
 #include "game/world/generator/PopulationTiles.h"

@@ -1,7 +1,7 @@
 #include "game/world/generator/PatchCellWord.h"
 
 #include "game/definitions/objects/MaterialDefinition.h"
-#include "game/world/TileCell.h"
+#include "game/world/tilemap/TileCell.h"
 
 namespace vek {
 

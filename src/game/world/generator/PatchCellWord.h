@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/world/Patchset.h"
-#include "game/world/Tileset.h"
+#include "game/world/levels/Patchset.h"
+#include "game/world/levels/Tileset.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
-#include "game/world/Entity.h"
-#include "game/world/TileMapLayer.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/entities/Entity.h"
+#include "game/world/tilemap/TileMapLayer.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <cstddef>
 #include <cstdint>

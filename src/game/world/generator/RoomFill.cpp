@@ -1,6 +1,6 @@
 #include "game/world/generator/RoomFill.h"
 
-#include "game/world/TileCell.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/generator/PopulationTiles.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/math/iVector2.h"
-#include "game/world/RoomInfo.h"
-#include "game/world/TileMap.h"
+#include "game/world/tilemap/RoomInfo.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/world/generator/DoorClaims.h"
 #include "game/world/generator/SpawnEntity.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/foundation/math/fpVector2.h"
-#include "game/world/Patchset.h"
-#include "game/world/SourceLayer.h"
-#include "game/world/SpawnDescriptor.h"
+#include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/SourceLayer.h"
+#include "game/world/levels/SpawnDescriptor.h"
 
 #include <cstdint>
 #include <memory>

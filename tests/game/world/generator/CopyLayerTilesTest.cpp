@@ -1,7 +1,7 @@
 #include "game/world/generator/LevelGenerator.h"
 
 #include "engine/foundation/definitions/DefinitionTableBase.h"
-#include "game/world/TileCell.h"
+#include "game/world/tilemap/TileCell.h"
 
 #include "../../../support/LogCapture.h"
 #include "../../definitions/SampleBundle.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/world/TileCell.h"
-#include "game/world/TileMap.h"
-#include "game/world/WorldUnits.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
 #include "game/world/generator/SpawnEntity.h"
 
 #include "../../../support/GridTileMap.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/HullDefinition.h"
-#include "game/world/TileCell.h"
+#include "game/world/tilemap/TileCell.h"
 
 #include "../../../support/ErrorOf.h"
 #include "SampleGeneration.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/world/TileCell.h"
-#include "game/world/TileMapLayer.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMapLayer.h"
 
 #include <string>
 #include <vector>

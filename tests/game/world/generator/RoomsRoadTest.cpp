@@ -2,8 +2,8 @@
 
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/math/Random.h"
-#include "game/world/PatchsetCache.h"
-#include "game/world/TileCell.h"
+#include "game/world/levels/PatchsetCache.h"
+#include "game/world/tilemap/TileCell.h"
 
 #include "../../../support/TempFolder.h"
 #include "SampleGeneration.h"

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
-#include "game/world/PatchsetCache.h"
-#include "game/world/TileCell.h"
+#include "game/world/levels/PatchsetCache.h"
+#include "game/world/tilemap/TileCell.h"
 
 #include "RoomPicture.h"
 #include "SampleGeneration.h"

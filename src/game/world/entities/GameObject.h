@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "game/definitions/presentation/VisualRig.h"
+#include "game/world/entities/Entity.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vek {
+
+class BehaviorMachine;
+class GameObjectDefinition;
+
+// Every interactive thing of a battle defined in "Definitions/gameobjects.xml", actors included (entity
+// type 1). The battle simulators change the fields; the unnamed ones are kept by them.
+class GameObject : public Entity
+{
+public:
+    enum GameObjectTypeEnum : int32_t
+    {
+        kPlain = 0, // also doors and loot containers
+        kActor = 1,
+    };
+
+    // How the object can be used.
+    struct ActivationState
+    {
+        bool Active = false;
+        bool Enabled = true;
+        bool Flag = false;
+        int32_t Value = 0;
+        const_string_ref FirstName;
+        const_string_ref SecondName;
+
+        friend bool operator==(const ActivationState&, const ActivationState&) = default;
+    };
+
+    // An extra visual shown with the object; the renderer reads it by name.
+    struct VisualPart
+    {
+        const_string_ref Name;
+    };
+
+    // Instantiates the rig's animation machine from GetAnimationMachines(); a name the registry lacks throws
+    // std::out_of_range.
+    // The random value and the trap's start round are drawn from the generator.
+    GameObject(GameObjectTypeEnum objectType, std::shared_ptr<const GameObjectDefinition> definition,
+               Random& random);
+    ~GameObject() override;
+
+    void Save(OutputArchive& out) const override;
+    // Throws InputArchive::CorruptData; the object is not to be used after a throw.
+    void Load(InputArchive& in) override;
+
+    // The object's own rig, copied from the definition's on first use.
+    VisualRig& GetVisualRig();
+    void AddVisualPart(const VisualPart& part);
+    // Removes every part of that name; marks the visuals dirty even when none has it.
+    void RemoveVisualPart(const_string_ref name);
+    const std::vector<VisualPart>& GetVisualParts() const { return VisualParts; }
+
+    // 1 in that state, 0 in another, 2 without a machine or a current state.
+    int IsInAnimationState(const std::string& name) const;
+    // Raises the trigger on the machine, if any; for an object that is not an actor also marks the
+    // animation changed.
+    void RaiseAnimationTrigger(const std::string& trigger);
+    // The machine's own current state (not that of a machine nested in it); empty without a machine.
+    std::string GetAnimationStateName() const;
+
+    const GameObjectTypeEnum ObjectType;
+    std::shared_ptr<BehaviorMachine> AnimationMachine;
+    float AnimationValue = 0.0f; // read by the rigid-character simulator
+    bool AnimationChanged = false;
+    fpVector2 Facing{1.0f, 0.0f}; // x < 0 faces left
+    int32_t HitPoints = 0;
+    bool NoHitPoints = false; // never a target
+    bool SuppressDestructionSpawn = false;
+    bool SuppressDestructionCamera = false;
+    int32_t OccupancyState = 0; // 0 to 3
+    const_string_ref Faction;
+    const_string_ref ArmorType;
+    PropertyMap Properties;
+    const_string_ref SimName;
+    float SimValue = 0.0f;
+    int32_t ObjectiveId = 0; // the mission objective it was spawned for; 0 for none
+    int32_t TurnsAlive = 0;
+    EasedCountdown FadeCountdown;
+    bool SimFlag = false;
+    float TrapValue = 0.0f;
+    int32_t TrapStartRound = 0;
+    int32_t TrapCounter = 0;
+    bool VisualsDirty = false;
+    ActivationState Activation;
+    std::vector<VisualPart> VisualParts;
+    const std::shared_ptr<const GameObjectDefinition> Definition;
+    std::optional<VisualRig> OwnVisualRig;
+};
+
+} // namespace vek

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "game/world/entities/Entity.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vek {
+
+class PhysicalObjectDefinition;
+
+// A loose thing that physics moves: debris, body parts, props (entity type 2). The raw records and the
+// visual parameters are kept by the physics and rendering simulators.
+class PhysicalObject : public Entity
+{
+public:
+    PhysicalObject(std::shared_ptr<const PhysicalObjectDefinition> definition, Random& random);
+
+    void Save(OutputArchive& out) const override;
+    // Throws InputArchive::CorruptData; the object is not to be used after a throw.
+    void Load(InputArchive& in) override;
+
+    std::vector<std::array<uint32_t, 4>> Ropes;
+    const_string_ref VisualName;
+    fpVector2 VisualScale{1.0f, 1.0f};
+    const_string_ref SecondVisualName;
+    std::array<uint8_t, 48> VisualParameters{};
+    int32_t RenderPriority = 0;
+    std::vector<std::array<uint32_t, 2>> Entries;
+    EasedCountdown FadeCountdown;
+    bool SimFlag = true;
+    bool HasReplacement = false; // it turns into another object at rest
+    const_string_ref SimName;
+    const std::shared_ptr<const PhysicalObjectDefinition> Definition;
+};
+
+} // namespace vek

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "game/definitions/actors/DamageInfo.h"
+#include "game/world/entities/Entity.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vek {
+
+class ProjectileDefinition;
+
+// A shot in flight (entity type 4). Its record is the entity base record alone: shots are not saved. The
+// shot values without names here are kept by the projectile simulator.
+class Projectile : public Entity
+{
+public:
+    // One thing the shot met on its way.
+    struct Hit
+    {
+        uint32_t EntityId = 0;
+        fpVector2 Position;
+    };
+
+    // A pooled instance waits for Reset.
+    explicit Projectile(Random& random);
+    Projectile(std::shared_ptr<const ProjectileDefinition> definition, Random& random);
+
+    // Makes the projectile a new shot of that definition, also after it was removed.
+    void Reset(std::shared_ptr<const ProjectileDefinition> definition);
+    // Muzzle speed along `direction`; the spin turns with the side the shot flies to.
+    void Launch(const fpVector2& direction);
+
+    std::string ShotName;
+    int32_t ShotCounter = 0;
+    std::vector<int32_t> IgnoredIds;
+    std::vector<int32_t> HitIds;
+    uint32_t DamageMask = 0; // object kind bits
+    uint32_t BounceMask = 0;
+    uint32_t StopMask = 0;
+    DamageInfo Damage;
+    uint32_t ShotRandom = 0;
+    int32_t HitCount = 0;
+    std::vector<Hit> DamageHits;
+    std::vector<Hit> BounceHits;
+    std::vector<Hit> StopHits;
+    float TravelTime = 0.0f;
+    float TravelDistance = 0.0f;
+    int32_t Bounces = 0;
+    float TraceLength = 0.0f; // pixels
+    float SightLineLength = 0.0f;
+    Color4 SightLineColor;
+    bool ShowExplosionRadius = false;
+    bool Exploded = false;
+    bool Ended = false;
+    fpVector2 Velocity; // pixels per second
+    std::shared_ptr<const ProjectileDefinition> Definition;
+};
+
+} // namespace vek

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/EasedCountdown.h"
+#include "engine/foundation/math/fpVector2.h"
+#include "game/world/entities/Entity.h"
+
+#include <memory>
+#include <string>
+
+namespace vek {
+
+class WorldTextDefinition;
+
+// A floating text of the battle, such as a damage number. Its record is the entity base record; the
+// entity list does not take it back from a save.
+class WorldText : public Entity
+{
+public:
+    WorldText(std::shared_ptr<const WorldTextDefinition> definition, Random& random);
+
+    std::string text;
+    fpVector2 velocity;
+    Color4 color;
+    std::string iconName;
+    float currentScale = 1.0f;
+    float scaleTimer = 0.0f;
+    EasedCountdown fade;
+    // Kept by the world-text simulator.
+    float simulatorValues[3] = {};
+    const std::shared_ptr<const WorldTextDefinition> definition;
+};
+
+} // namespace vek
