@@ -1,9 +1,9 @@
 // The crew assembly runs at every rebuild of an actor's actions and every crew preview. Its yardstick is
 // the one copy of the ActorDefinition it makes; the folds over ten sources should stay within twice that.
 #include "../tests/game/definitions/RowTable.h"
-#include "game/session/CrewAssembly.h"
-#include "game/session/ItemCollection.h"
-#include "game/session/PersonaState.h"
+#include "game/session/campaign/CrewAssembly.h"
+#include "game/session/campaign/ItemCollection.h"
+#include "game/session/campaign/PersonaState.h"
 
 #include <benchmark/benchmark.h>
 

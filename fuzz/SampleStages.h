@@ -3,7 +3,7 @@
 #include "../tests/support/TempFolder.h"
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "game/session/PersistentHeader.h"
+#include "game/session/saves/PersistentHeader.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "../tests/support/SampleEntityKinds.h"
 #include "engine/foundation/math/Random.h"
 #include "game/script/Sequence.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/campaign/Persistent.h"
 
 #include <memory>
 

@@ -5,9 +5,9 @@
 #include "../tests/support/TempFolder.h"
 #include "RecordRoundTrip.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "game/session/ItemCollection.h"
-#include "game/session/PersonaState.h"
-#include "game/session/QuestState.h"
+#include "game/session/campaign/ItemCollection.h"
+#include "game/session/campaign/PersonaState.h"
+#include "game/session/campaign/QuestState.h"
 
 #include <cstdlib>
 #include <memory>

@@ -3,7 +3,7 @@
 // loads back and saves the same, or fail with the archive's error; never crash or read outside the bytes.
 #include "RecordRoundTrip.h"
 #include "SampleStages.h"
-#include "game/session/Persistent.h"
+#include "game/session/campaign/Persistent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -18,7 +18,7 @@
 #include "game/menus/GameWidgetTypes.h"
 #include "game/menus/PopupMenu.h"
 #include "game/menus/PopupMenuMessage.h"
-#include "game/session/GameTypeRegistrar.h"
+#include "game/session/game/GameTypeRegistrar.h"
 
 #include <algorithm>
 #include <string>

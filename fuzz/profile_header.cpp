@@ -4,8 +4,8 @@
 #include "RecordRoundTrip.h"
 #include "SampleStages.h"
 #include "SaveEnvelope.h"
-#include "game/session/PersistentHeader.h"
-#include "game/session/SaveFile.h"
+#include "game/session/saves/PersistentHeader.h"
+#include "game/session/saves/SaveFile.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,9 +5,9 @@
 #include "SaveEnvelope.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
-#include "game/session/SaveFile.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/campaign/Persistent.h"
+#include "game/session/saves/SaveFile.h"
 
 #include <cstdlib>
 #include <memory>

@@ -3,9 +3,9 @@
 // the archive's error; never crash or read outside the bytes.
 #include "RecordRoundTrip.h"
 #include "SampleStages.h"
-#include "game/session/CameraTween.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
+#include "game/session/camera/CameraTween.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/campaign/Persistent.h"
 
 #include <memory>
 

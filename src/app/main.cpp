@@ -1,6 +1,6 @@
 #include "engine/runtime/system/GameHooks.h"
-#include "game/session/BuildVersion.h"
-#include "game/session/GameStartupHooks.h"
+#include "game/session/saves/BuildVersion.h"
+#include "game/session/game/GameStartupHooks.h"
 #include "platform/shell/AppDelegate.h"
 
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "engine/audio/SoundSystem.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/runtime/system/PlatformComponents.h"
-#include "game/session/GameStartupHooks.h"
+#include "game/session/game/GameStartupHooks.h"
 #include "platform/shell/HeadlessHost.h"
 
 #include "../support/TempFolder.h"

@@ -6,8 +6,8 @@
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/system/SystemVariables.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "game/session/PersistentHeader.h"
-#include "game/session/ProfileList.h"
+#include "game/session/saves/PersistentHeader.h"
+#include "game/session/saves/ProfileList.h"
 
 #include "GameHostTest.h"
 

@@ -6,7 +6,7 @@
 #include "game/mission/EncounterSimulator.h"
 #include "game/mission/EntitySimulator.h"
 #include "game/script/SequenceSimulator.h"
-#include "game/session/GameSession.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 
 namespace vek {

@@ -7,7 +7,7 @@
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
 #include "game/menus/SocialMediaBar.h"
-#include "game/session/GameTypeRegistrar.h"
+#include "game/session/game/GameTypeRegistrar.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/menus/MenuBackdrop.h"
 
-#include "game/session/ProfileList.h"
+#include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
 
 namespace vek {

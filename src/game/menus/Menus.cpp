@@ -24,7 +24,7 @@
 #include "game/menus/MenuBackdrop.h"
 #include "game/menus/PopupMenu.h"
 #include "game/menus/ScreenFill.h"
-#include "game/session/ProfileList.h"
+#include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/DynamicBackdrop.h"
 #include "game/visual/RigidCharacterFactory.h"

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "game/session/SaveFile.h"
+#include "game/session/saves/SaveFile.h"
 
 namespace vek {
 

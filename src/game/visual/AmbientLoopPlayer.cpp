@@ -1,6 +1,6 @@
 #include "game/visual/AmbientLoopPlayer.h"
 
-#include "game/session/GameSession.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 
 namespace vek {

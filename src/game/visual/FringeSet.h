@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/session/StandInAsset.h"
+#include "game/session/game/StandInAsset.h"
 
 namespace vek {
 

@@ -4,7 +4,7 @@
 #include "game/world/World.h"
 #include "game/world/WorldEntityHooks.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/session/GameSession.h"
+#include "game/session/game/GameSession.h"
 
 #include <algorithm>
 

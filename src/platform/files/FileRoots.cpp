@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "game/session/BuildVersion.h"
+#include "game/session/saves/BuildVersion.h"
 #include "platform/files/HomeFolder.h"
 
 #include <boost/format.hpp>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/files/AtomicFileWrite.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "game/session/BuildVersion.h"
+#include "game/session/saves/BuildVersion.h"
 #include "platform/files/HomeFolder.h"
 
 #include <fstream>

@@ -10,7 +10,7 @@
 #include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuBackdrop.h"
-#include "game/session/ProfileList.h"
+#include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/DynamicBackdrop.h"
 

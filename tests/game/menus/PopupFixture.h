@@ -7,7 +7,7 @@
 #include "engine/ui/menus/MenuComponents.h"
 #include "engine/ui/menus/MenuItemFactory.h"
 #include "game/menus/GameWidgetTypes.h"
-#include "game/session/GameTypeRegistrar.h"
+#include "game/session/game/GameTypeRegistrar.h"
 
 namespace vek::test {
 

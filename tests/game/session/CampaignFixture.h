@@ -4,9 +4,9 @@
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "game/session/CampaignHost.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
+#include "game/session/campaign/CampaignHost.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/world/World.h"
 
 #include <gtest/gtest.h>

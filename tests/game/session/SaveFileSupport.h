@@ -7,9 +7,9 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
-#include "game/session/SaveFile.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/campaign/Persistent.h"
+#include "game/session/saves/SaveFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/session/GameSession.h"
-#include "game/session/Persistent.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/World.h"
 

@@ -5,7 +5,7 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/system/SystemVariables.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "game/session/GameStartupHooks.h"
+#include "game/session/game/GameStartupHooks.h"
 #include "platform/shell/HeadlessHost.h"
 #include "platform/audio/OpenALDevice.h"
 #include "platform/audio/OpenALSoundSystem.h"

@@ -1,7 +1,7 @@
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/runtime/system/SystemVariables.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "game/session/GameStartupHooks.h"
+#include "game/session/game/GameStartupHooks.h"
 #include "platform/shell/HeadlessHost.h"
 #include "platform/audio/OpenALDevice.h"
 

@@ -7,7 +7,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/items/PickupDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
-#include "game/session/GameSession.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/entities/Entity.h"
 #include "game/world/paths/PathFinder.h"
 #include "game/world/tilemap/TileCell.h"

@@ -8,7 +8,7 @@
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RenderTarget.h"
-#include "game/session/ScreenResolution.h"
+#include "game/session/game/ScreenResolution.h"
 
 #include "../PopupFixture.h"
 

@@ -4,7 +4,7 @@
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "game/definitions/presentation/CutsceneDefinition.h"
-#include "game/session/CutscenePlayer.h"
+#include "game/session/states/CutscenePlayer.h"
 
 #include "../../../support/FrontEndFixture.h"
 #include "../../../support/ScreenFrame.h"

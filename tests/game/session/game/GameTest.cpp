@@ -1,0 +1,496 @@
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/math/Random.h"
+#include "engine/runtime/input/UserInput.h"
+#include "game/battle/PhysicsSimulator.h"
+#include "game/battle/Simulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/hud/UserInterface.h"
+#include "game/mission/EncounterSimulator.h"
+#include "game/mission/EntitySimulator.h"
+#include "game/script/Sequence.h"
+#include "game/space/SpaceGame.h"
+#include "game/visual/Visualizer.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/EntityList.h"
+#include "game/world/entities/Ladder.h"
+#include "game/world/levels/Tileset.h"
+#include "game/world/World.h"
+
+#include "../../../support/ArchiveBytes.h"
+#include "../../../support/GridTileMap.h"
+#include "../GameFixture.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace vek {
+namespace {
+
+using test::kFrameTime;
+using test::kSaveName;
+
+class GameTest : public test::GameFixture
+{
+};
+
+const std::vector<std::string> kMadeParts = {"made session",        "made world",      "made space game",
+                                             "made tile sets",      "made visualizer", "made ambient loops",
+                                             "made user interface", "made simulator",  "made characters"};
+
+TEST_F(GameTest, PartsAreMadeInOrderAndDeletedInTheirOwnOrder)
+{
+    Make();
+    EXPECT_EQ(PartLog(), kMadeParts);
+    const std::vector<std::string> tilesets = {
+        "Tilesets/drifter.xml",          "Tilesets/drifter_midground.xml",
+        "Tilesets/voltan.xml",           "Tilesets/voltan_midground.xml",
+        "Tilesets/bar_midground.xml",    "Tilesets/bar.xml",
+        "Tilesets/junker_midground.xml", "Tilesets/junker.xml",
+        "Tilesets/regent_midground.xml", "Tilesets/regent.xml"};
+    EXPECT_EQ(game->GetWorld().Tilesets.size(), tilesets.size());
+    for (const std::string& name : tilesets) {
+        ASSERT_EQ(game->GetWorld().Tilesets.count(name), 1u) << name;
+        EXPECT_EQ(game->GetWorld().Tilesets.at(name)->GetPath(), name);
+    }
+    EXPECT_NE(game->GetWorld().Characters, nullptr);
+
+    game.reset();
+    std::vector<std::string> expected = kMadeParts;
+    for (const char* part : {"simulator", "ambient loops", "visualizer", "user interface", "characters",
+                             "world", "space game", "session"})
+        expected.push_back(std::string("deleting ") + part);
+    EXPECT_EQ(PartLog(), expected);
+    EXPECT_EQ(persistent.use_count(), 1) << "the session let go of the campaign";
+}
+
+TEST_F(GameTest, AThrowHalfWayDeletesWhatWasMadeInReverse)
+{
+    // A bundle whose second tile set is missing: the construction throws at the tile sets.
+    test::TempFolder bundle;
+    std::filesystem::create_directories(bundle / "Tilesets");
+    std::filesystem::copy_file(std::string(VEK_BUNDLE_DIR) + "/Tilesets/drifter.xml",
+                               bundle / "Tilesets/drifter.xml");
+    FileHandler::Init(bundle.Path().string(), m_user / "user");
+    FileHandler::ScanBundle();
+
+    EXPECT_THROW(Make(), CheckReleaseError);
+    EXPECT_EQ(PartLog(),
+              (std::vector<std::string>{"made session", "made world", "made space game",
+                                        "deleting space game", "deleting world", "deleting session"}));
+    EXPECT_EQ(persistent.use_count(), 1);
+}
+
+TEST_F(GameTest, ANewCampaignIsWrittenDuringConstruction)
+{
+    Make();
+    const std::vector<uint8_t> bytes = test::UserFile(kSaveName);
+    ASSERT_FALSE(bytes.empty()) << "written before any frame";
+    uint32_t version = 0;
+    const std::shared_ptr<InputArchive> in = SaveFile::Read(kSaveName, version);
+    EXPECT_EQ(version, SaveFile::kFormatVersion);
+    Persistent read;
+    read.Load(*in);
+    EXPECT_EQ(read.Difficulty, "Regular");
+    EXPECT_FALSE(game->HasLoadFailed());
+}
+
+TEST_F(GameTest, TheDebugEncounterSettingIsTakenAsTheFirstEncounter)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    Make();
+    EXPECT_EQ(game->GetSession().pendingTrigger, nullptr);
+    game.reset();
+    settings.Set("Debug.SetEncounter", Variant("ambush_bay"));
+    Make();
+    const std::shared_ptr<EncounterTrigger> trigger = game->GetSession().pendingTrigger;
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(*trigger, EncounterTrigger("ambush_bay", ""));
+    EXPECT_FALSE(trigger->restart);
+    EXPECT_FALSE(trigger->transitionStarted);
+    EXPECT_EQ(settings.GetString("Debug.SetEncounter"), "") << "taken";
+}
+
+// What one frame runs, by what holds the battle.
+TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Game&)> arrange;
+        int simulatorUpdates;
+        int physicsSteps;
+        int visualizerUpdates;
+        float visualizerFrameTime;
+        // Of the play time and of the session time.
+        float played;
+        float sessionTime;
+        bool soundsPlayed;
+        int hudUpdates;
+    };
+    const float half = kFrameTime * 0.5f;
+    const std::vector<Case> cases = {
+        {"battle", [](Game&) {}, 1, 0, 1, kFrameTime, kFrameTime, kFrameTime, true, 1},
+        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true,
+         1},
+        {"cutscene alone", [](Game& g) { g.PlayCutscene("Intro"); }, 0, 0, 0, 0.0f, 0.0f, 0.0f, false, 0},
+        {"modal menu", [](Game& g) { g.GetUserInterface().modalOpen = true; }, 0, 1, 1, 0.0f, 0.0f,
+         kFrameTime, false, 1},
+        {"encounter loading", [](Game& g) { g.GetSimulator().GetEncounterSimulator().loading = true; }, 1, 0,
+         0, 0.0f, 0.0f, kFrameTime, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        c.arrange(*game);
+        game->GetWorld().PlaySound("hum", 1.0f, 1.0f);
+        const double playTime = persistent->TotalPlayTime;
+        const double campaignTime = persistent->CampaignPlayTime;
+        game->GetVisualizer().lastFrame = UpdateInfo{9.0f, 9.0, false};
+        Frame(50.0);
+        EXPECT_EQ(game->GetSimulator().updateCount, c.simulatorUpdates);
+        EXPECT_EQ(game->GetSimulator().GetPhysicsSimulator().GetStepCount(), c.physicsSteps);
+        EXPECT_EQ(game->GetVisualizer().updateCount, c.visualizerUpdates);
+        if (c.visualizerUpdates > 0) {
+            EXPECT_FLOAT_EQ(game->GetVisualizer().lastFrame.dt, c.visualizerFrameTime);
+            EXPECT_EQ(game->GetVisualizer().lastFrame.time, c.visualizerFrameTime == 0.0f ? 0.0 : 50.0);
+        }
+        EXPECT_NEAR(persistent->TotalPlayTime - playTime, c.played, 1e-6);
+        EXPECT_NEAR(persistent->CampaignPlayTime - campaignTime, c.played, 1e-6);
+        EXPECT_NEAR(game->GetSession().sessionTime, c.sessionTime, 1e-6);
+        EXPECT_EQ(game->GetSession().soundRequests.empty(), c.soundsPlayed);
+        EXPECT_EQ(game->GetUserInterface().updateCount, c.hudUpdates);
+        EXPECT_EQ(game->GetWorld().ScreenRect.width, c.sessionTime > 0.0f ? 1920.0f : 0.0f);
+        game.reset();
+    }
+}
+
+// Who gets a frame's input, by what holds the game.
+TEST_F(GameTest, WhoGetsTheInput)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Game&)> arrange;
+        bool used;
+        int simulatorInputs;
+        // Whether the simulators saw the press.
+        bool simulatorSawPress;
+        int hudInputs;
+        int pauseChecks;
+        bool consumed;
+    };
+    const std::vector<Case> cases = {
+        {"battle", [](Game&) {}, false, 1, true, 1, 1, false},
+        {"space map", [](Game& g) { g.GetSession().EnterSpaceMap(); }, false, 0, false, 1, 1, false},
+        {"used by the HUD", [](Game& g) { g.GetUserInterface().takesInput = true; }, true, 1, false, 1, 1,
+         true},
+        {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        c.arrange(*game);
+        UserInput input;
+        input.GetAction("confirm").flags = kActionPressed;
+        EXPECT_EQ(game->HandleInput(input), c.used);
+        EXPECT_EQ(game->GetSimulator().inputCount, c.simulatorInputs);
+        EXPECT_EQ(game->GetSimulator().lastInputPressed, c.simulatorSawPress);
+        EXPECT_EQ(game->GetUserInterface().inputCount, c.hudInputs);
+        EXPECT_EQ(game->GetUserInterface().pauseChecks, c.pauseChecks);
+        EXPECT_EQ(input.NothingPressed(), c.consumed);
+        EXPECT_EQ(game->GetWorld().HudInputUsed, c.consumed);
+        game.reset();
+    }
+}
+
+// Save requests over engine time: each step asks for a level (0: none) before its frame at `time`.
+TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
+{
+    Make();
+    game->GetSimulator().blockingKinds = {"conversation"};
+    const SequencePtr conversation = std::make_shared<Sequence>("conversation");
+    struct Step
+    {
+        double time;
+        SaveGameFrequency level;
+        bool blocking;
+        bool written;
+        int32_t levelAfter;
+    };
+    const std::vector<Step> steps = {
+        {100.0, kSaveNone, false, false, 0},            // the first frame starts the clock
+        {101.0, kSaveAfter5s, false, false, 0},         // within 5 s: dropped
+        {106.0, kSaveNone, false, false, 0},            // not deferred
+        {106.0, kSaveAfter5s, false, true, 0},          // 6 s after the clock started
+        {106.5, kSaveAfter1s, false, false, 0},         // within 1 s
+        {107.0, kSaveAfter1s, false, true, 0},          // a second later
+        {107.0, SaveGameFrequency(4), false, false, 0}, // above 3: never
+        {107.5, kSaveNow, true, false, kSaveNow},       // kept behind the conversation
+        {107.6, kSaveNone, true, false, kSaveNow},      //
+        {107.7, kSaveNone, false, true, 0},             // the first frame after it
+        {107.7, kSaveNow, false, true, 0},              // at once
+    };
+    std::vector<uint8_t> file = test::UserFile(kSaveName);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.time);
+        if (step.level != kSaveNone)
+            SaveRequestedEvent.Emit(step.level);
+        game->GetWorld().Sequences.clear();
+        if (step.blocking)
+            game->GetWorld().Sequences.push_back(conversation);
+        Frame(step.time);
+        const std::vector<uint8_t> now = test::UserFile(kSaveName);
+        EXPECT_EQ(now != file, step.written);
+        EXPECT_EQ(game->GetRequestedSaveLevel(), step.levelAfter);
+        file = now;
+    }
+}
+
+TEST_F(GameTest, EndGameNeverHoldsTheAutosave)
+{
+    Make();
+    game->GetSimulator().blockingKinds = {"conversation"};
+    game->GetWorld().Sequences.push_back(std::make_shared<Sequence>("endGame"));
+    EXPECT_TRUE(game->GetSimulator().HasNoBlockingSequence());
+    game->GetWorld().Sequences.push_back(std::make_shared<Sequence>("conversation"));
+    EXPECT_FALSE(game->GetSimulator().HasNoBlockingSequence());
+    game->GetWorld().Sequences.back()->Done = true;
+    EXPECT_TRUE(game->GetSimulator().HasNoBlockingSequence());
+}
+
+TEST_F(GameTest, AFailedWriteIsTriedAgainASecondLater)
+{
+    Make();
+    Frame(100.0);
+    // A folder where the file should be: the write cannot complete.
+    const std::string path = FileHandler::GetFullPath(kSaveName, 1);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    SaveRequestedEvent.Emit(kSaveNow);
+    Frame(100.5);
+    EXPECT_EQ(game->GetRequestedSaveLevel(), kSaveAfter1s) << "the failed write asks again";
+    std::filesystem::remove(path);
+    Frame(101.0);
+    EXPECT_TRUE(test::UserFile(kSaveName).empty()) << "within the second";
+    Frame(101.5);
+    EXPECT_FALSE(test::UserFile(kSaveName).empty());
+    EXPECT_EQ(game->GetRequestedSaveLevel(), kSaveNone);
+}
+
+TEST_F(GameTest, AFinishedCutsceneIsRecordedSavedAndDeletedAtTheNextFrame)
+{
+    Make();
+    int finished = 0;
+    const auto connection = game->GetSession().cutsceneFinishedEvent.Connect([&] { ++finished; });
+    game->PlayCutscene("Intro");
+    ASSERT_TRUE(game->IsCutscenePlaying());
+    game->PlayCutscene("Junker");
+    Frame(100.0);
+    const std::vector<uint8_t> before = test::UserFile(kSaveName);
+
+    game->OnCutsceneFinished();
+    EXPECT_EQ(persistent->PlayedCutscenes.count("Intro"), 1u);
+    EXPECT_EQ(persistent->PlayedCutscenes.count("Junker"), 0u) << "no second cutscene while one plays";
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(game->GetRequestedSaveLevel(), kSaveNow);
+    Frame(100.1);
+    EXPECT_FALSE(game->IsCutscenePlaying());
+    EXPECT_EQ(game->GetSimulator().updateCount, 1) << "the battle runs again at once";
+    EXPECT_NE(test::UserFile(kSaveName), before);
+}
+
+TEST_F(GameTest, ATerritoryPlaysItsStartCutsceneOnce)
+{
+    persistent->Territory = "outer_rim";
+    Make();
+    game->GetSession().territoryEnteredEvent.Emit();
+    EXPECT_TRUE(game->IsCutscenePlaying());
+    game->OnCutsceneFinished();
+    Frame(100.0);
+    game->GetSession().territoryEnteredEvent.Emit();
+    EXPECT_FALSE(game->IsCutscenePlaying()) << "played already";
+    game->PlayCutscene("no_such_cutscene");
+    EXPECT_FALSE(game->IsCutscenePlaying());
+}
+
+TEST_F(GameTest, AcceptingNewGamePlusQueuesItsSequenceAndHidesTheHud)
+{
+    Make();
+    game->GetSession().newGamePlusAcceptedEvent.Emit();
+    ASSERT_EQ(game->GetWorld().Sequences.size(), 1u);
+    EXPECT_EQ(game->GetWorld().Sequences[0]->GetTypeName(), "newGamePlus");
+    EXPECT_TRUE(game->GetWorld().HudHidden);
+}
+
+TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
+{
+    Make();
+    SpaceGame& space = game->GetSpaceGame();
+    space.playerShipPosition = fpVector2(500.0f, 300.0f);
+    space.viewRect = fpRect(10.0f, 20.0f, 640.0f, 360.0f);
+    space.currentEncounterDone = true;
+    game->GetSession().EnterSpaceMap();
+    Frame(100.0);
+    EXPECT_EQ(game->GetSession().focusPoint, fpVector2(500.0f, 210.0f));
+    EXPECT_EQ(game->GetSession().focusRect, space.viewRect);
+    EXPECT_TRUE(game->GetSession().hasFocus);
+
+    game->GetSession().LeaveSpaceMap();
+    World& world = game->GetWorld();
+    auto ship = test::GridTileMap({".....", ".....", "....."});
+    world.AssignEntityId(*ship);
+    world.AddEntity(std::move(ship));
+    auto actor = std::make_unique<Actor>(std::make_shared<ActorDefinition>(), Random::GetGlobal());
+    actor->Body.SetPosition(fpVector2(240.0f, 120.0f));
+    actor->Body.BoxOrigin = fpVector2(-30.0f, -100.0f);
+    actor->Body.BoxSize = fpVector2(60.0f, 100.0f);
+    world.AssignEntityId(*actor);
+    const uint32_t actorId = world.AddEntity(std::move(actor)).Id;
+    world.ViewRect = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+    world.TurnActorIds = {actorId};
+    struct Case
+    {
+        const char* name;
+        int32_t selected;
+        bool focused;
+    };
+    for (const Case& c :
+         {Case{"out of range", 1, false}, Case{"negative", -1, false}, Case{"current", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        game->GetSession().focusPoint = fpVector2(-1.0f, -1.0f);
+        world.SelectedTurnActor = c.selected;
+        Frame(100.0);
+        EXPECT_FALSE(game->GetSession().hasFocus);
+        EXPECT_EQ(game->GetSession().focusPoint == fpVector2(240.0f, 120.0f - 100.0f - 80.0f), c.focused);
+        if (c.focused) {
+            EXPECT_EQ(game->GetSession().focusRect, world.ViewRect);
+        }
+    }
+}
+
+TEST_F(GameTest, TheLoadingTextSaysWhetherTheShipIsBuiltOrFixed)
+{
+    Make();
+    auto generated = std::make_shared<EncounterDefinition>();
+    auto fixed = std::make_shared<EncounterDefinition>();
+    fixed->generator.specificPatchset = "Patchsets/ships/sample_ship.le";
+    LocalizationHandler& texts = *LocalizationHandler::Instance();
+    struct Case
+    {
+        const char* name;
+        bool loading;
+        std::shared_ptr<EncounterDefinition> encounter;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"not loading", false, fixed, ""},
+        {"no encounter", true, nullptr, ""},
+        {"generated ship", true, generated, texts.GetLine("loading_generation").str()},
+        {"fixed ship", true, fixed, texts.GetLine("loading_static").str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->GetSimulator().GetEncounterSimulator().loading = c.loading;
+        game->GetWorld().CurrentEncounter = c.encounter;
+        EXPECT_EQ(game->GetLoadingText(), c.text);
+    }
+    EXPECT_NE(cases[2].text, cases[3].text);
+    game->GetSimulator().GetEncounterSimulator().loadingBar = true;
+    EXPECT_TRUE(game->IsLoadingBarVisit());
+    game->GetSimulator().GetEncounterSimulator().loading = false;
+    EXPECT_FALSE(game->IsLoadingBarVisit());
+}
+
+// A file the game could not read, and what the player's requests then do to it.
+class GameLoadFailureTest : public test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        m_connection = LoadFailedEvent.Connect([this] { ++loadFailures; });
+        test::PutUserFile(kSaveName, broken);
+    }
+
+    void ExpectFileUntouchedBySaves()
+    {
+        for (int i = 0; i < 4; ++i) {
+            SaveRequestedEvent.Emit(SaveGameFrequency(i));
+            Frame(100.0 + 10.0 * i);
+        }
+        game->SaveGame();
+        game->WritePendingSave();
+        EXPECT_EQ(test::UserFile(kSaveName), broken) << "byte for byte";
+    }
+
+    // Version 1, a checksum that does not match.
+    const std::vector<uint8_t> broken = {1, 0xde, 0xad, 0xbe, 0xef, 7, 7, 7};
+    int loadFailures = 0;
+    Event<>::ConnectionHandle m_connection;
+};
+
+TEST_F(GameLoadFailureTest, AFailedLoadNeverWritesTheFileAndMarksTheSlotBroken)
+{
+    SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+    Make();
+    EXPECT_EQ(loadFailures, 1);
+    EXPECT_TRUE(game->HasLoadFailed());
+    EXPECT_FALSE(profiles.GetCurrentSlot().IsReadable());
+    EXPECT_FALSE(profiles.GetCurrentSlot().header.NewCampaignPending);
+    EXPECT_TRUE(persistent->ReceivedGifts.empty()) << "no gift after a failed load";
+    EXPECT_FALSE(SettingsHandler::Instance()->GetBool("Game.LoadSaveGame")) << "taken";
+    ExpectFileUntouchedBySaves();
+}
+
+TEST_F(GameLoadFailureTest, ASlotThatCouldNotBeReadStartsNoCampaign)
+{
+    ProfileList::MarkBroken(profiles.GetCurrentSlot());
+    Make();
+    EXPECT_EQ(loadFailures, 1);
+    EXPECT_TRUE(game->HasLoadFailed());
+    ExpectFileUntouchedBySaves();
+}
+
+TEST_F(GameTest, ASavedBattleLoadsBackIntoANewGame)
+{
+    Make();
+    World& world = game->GetWorld();
+    auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
+    const uint32_t ladderId = world.AssignEntityId(*ladder);
+    world.AddEntity(std::move(ladder));
+    world.RoundNumber = 4;
+    SaveRequestedEvent.Emit(kSaveNow);
+    Frame(100.0);
+    game.reset();
+
+    persistent = std::make_shared<Persistent>();
+    SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+    Make();
+    EXPECT_FALSE(game->HasLoadFailed());
+    EXPECT_EQ(persistent->Difficulty, "Regular");
+    EXPECT_EQ(game->GetWorld().RoundNumber, 4);
+    const Entity* loaded = game->GetWorld().Registry.FindEntity(ladderId);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Type, EntityType::Ladder);
+    EXPECT_GE(game->GetWorld().LastEntityId, ladderId) << "new ids never meet a loaded one";
+}
+
+TEST_F(GameTest, AnEntityListWithATakenIdIsRefusedWhole)
+{
+    Make();
+    World& world = game->GetWorld();
+    auto first = std::make_unique<Ladder>(Random::GetGlobal());
+    auto second = std::make_unique<Ladder>(Random::GetGlobal());
+    first->Id = 5;
+    second->Id = 5;
+    const std::vector<const Entity*> entities = {first.get(), second.get()};
+    InputArchive in =
+        test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
+    EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in, Random::GetGlobal()),
+                 InputArchive::CorruptData);
+    EXPECT_EQ(world.Registry.Size(), 0u) << "nothing joined";
+}
+
+} // namespace
+} // namespace vek

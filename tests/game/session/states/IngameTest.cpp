@@ -1,0 +1,396 @@
+#include "game/session/states/Ingame.h"
+
+#include "engine/foundation/settings/IUserDefaults.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/PrimitiveBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/RecordingDevice.h"
+#include "engine/runtime/input/UserInput.h"
+#include "game/battle/Simulator.h"
+#include "game/menus/LoadingMenu.h"
+#include "game/mission/EncounterSimulator.h"
+
+#include "../GameFixture.h"
+
+#include <filesystem>
+#include <future>
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace vek {
+namespace {
+
+struct Request
+{
+    int32_t kind;
+    int64_t id;
+    bool onMainThread;
+
+    bool operator==(const Request&) const = default;
+};
+
+// Holds the worker until opened, so that what the state does before its build runs can be seen.
+class WorkerGate
+{
+public:
+    WorkerGate()
+    {
+        GetThreadedWorkQueue()->Post([open = m_open.get_future().share()] { open.wait(); });
+    }
+    ~WorkerGate() { Open(); }
+    void Open()
+    {
+        if (!std::exchange(m_opened, true))
+            m_open.set_value();
+    }
+
+private:
+    std::promise<void> m_open;
+    bool m_opened = false;
+};
+
+// Keeps the texts in memory and notes whether any call came from another thread than the one it was made
+// on.
+class ThreadNotingDefaults : public IUserDefaults
+{
+public:
+    std::optional<std::string> GetString(const std::string& key) const override
+    {
+        Note();
+        const auto found = m_values.find(key);
+        return found == m_values.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    void SetString(const std::string& key, const std::string& value) override
+    {
+        Note();
+        m_values[key] = value;
+    }
+    bool Synchronize() override
+    {
+        Note();
+        ++synchronized;
+        return true;
+    }
+
+    int synchronized = 0;
+    mutable bool otherThread = false;
+
+private:
+    void Note() const { otherThread = otherThread || std::this_thread::get_id() != m_owner; }
+
+    std::thread::id m_owner = std::this_thread::get_id();
+    std::map<std::string, std::string> m_values;
+};
+
+class IngameTest : public test::GameFixture
+{
+protected:
+    std::unique_ptr<Ingame> MakeState()
+    {
+        const std::thread::id main = std::this_thread::get_id();
+        return std::make_unique<Ingame>(
+            [this, main](const System::SystemMessage& message) {
+                requests.push_back({message.kind, message.id, std::this_thread::get_id() == main});
+                return 0;
+            },
+            m_components);
+    }
+    // One engine tick: the worker's results reach the main thread, then the state updates.
+    void Tick(Ingame& state)
+    {
+        while (GetThreadedWorkQueue()->IsBusy())
+            std::this_thread::yield();
+        GetPumpedWorkQueue()->Pump();
+        m_time += test::kFrameTime;
+        state.Update(UpdateInfo{test::kFrameTime, m_time, false});
+    }
+    // Ticks until the Game runs and is shown, at most a second.
+    void TickUntilShown(Ingame& state)
+    {
+        for (int i = 0; i < 60 && !(state.IsRunning() && state.GetLoadingPhase() == 0); ++i)
+            Tick(state);
+        ASSERT_TRUE(state.IsRunning());
+        ASSERT_EQ(state.GetLoadingPhase(), 0);
+    }
+    static EncounterSimulator& Encounters(Ingame& state)
+    {
+        return state.GetGame()->GetSimulator().GetEncounterSimulator();
+    }
+    static double SessionTime(const Ingame& state)
+    {
+        return state.GetGame() ? state.GetGame()->GetSession().sessionTime : -1.0;
+    }
+
+    std::vector<Request> requests;
+    double m_time = 0.0;
+};
+
+// One run of frames alike: the loading phase, whether the overlay is up, the fade's direction, whether
+// the Game was updated, and how many frames.
+struct FrameRun
+{
+    int32_t phase;
+    bool overlay;
+    int32_t fadeDirection;
+    bool gameUpdated;
+    int frames;
+
+    bool operator==(const FrameRun&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameRun& run)
+{
+    return out << "{phase " << run.phase << ", overlay " << run.overlay << ", fade " << run.fadeDirection
+               << ", updated " << run.gameUpdated << ", " << run.frames << " frames}";
+}
+
+// An encounter loads for 30 frames, starting once the game is shown: first a 0.25 s fade to black (none
+// for a bar visit), then the overlay until the load is over and it has faded out over 0.15 s (the overlay
+// counts as up while it fades); the frame after, the game fades in and runs again.
+TEST_F(IngameTest, TheLoadingPhasesFrameByFrame)
+{
+    const struct
+    {
+        bool barVisit;
+        std::vector<FrameRun> runs;
+    } cases[] = {
+        {false,
+         {{1, true, 1, false, 15}, {2, true, 1, false, 24}, {2, false, 1, false, 1}, {0, false, 0, true, 25}}},
+        {true, {{2, true, 0, false, 39}, {2, false, 0, false, 1}, {0, false, 0, true, 25}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.barVisit ? "bar visit" : "other encounter");
+        const std::unique_ptr<Ingame> state = MakeState();
+        TickUntilShown(*state);
+        Encounters(*state).loading = true;
+        Encounters(*state).loadingBar = test.barVisit;
+        std::vector<FrameRun> runs;
+        for (int frame = 0; frame < 65; ++frame) {
+            if (frame == 30)
+                Encounters(*state).loading = false;
+            const double before = SessionTime(*state);
+            Tick(*state);
+            const FrameRun run{state->GetLoadingPhase(), !state->GetLoadingMenu().IsHidden(),
+                          state->GetFade().direction, SessionTime(*state) != before, 1};
+            if (!runs.empty() && FrameRun{runs.back().phase, runs.back().overlay, runs.back().fadeDirection,
+                                     runs.back().gameUpdated, 1} == run)
+                ++runs.back().frames;
+            else
+                runs.push_back(run);
+        }
+        EXPECT_EQ(runs, test.runs);
+        EXPECT_NEAR(state->GetFade().elapsed, 24 * test::kFrameTime, 1e-5f) << "the fade-in restarted";
+    }
+}
+
+TEST_F(IngameTest, ARestartDuringALoadWaitsForTheOverlayAndKeepsTheCampaignRecord)
+{
+    const std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    const Persistent* record = &state->GetGame()->GetSession().GetPersistent();
+    const Game* first = state->GetGame();
+    Encounters(*state).loading = true;
+    Tick(*state);
+    RestartGameEvent.Emit();
+    for (int i = 0; i < 30; ++i)
+        Tick(*state);
+    EXPECT_EQ(state->GetGame(), first) << "no restart while loading";
+    Encounters(*state).loading = false;
+    for (int i = 0; i < 30 && state->GetGame() == first; ++i)
+        Tick(*state);
+    EXPECT_EQ(state->GetGame(), nullptr) << "the old game is gone before the next is built";
+    EXPECT_FALSE(state->IsRunning());
+    TickUntilShown(*state);
+    EXPECT_EQ(&state->GetGame()->GetSession().GetPersistent(), record);
+}
+
+TEST_F(IngameTest, QuitAndFinaleStopInputButNotTheGame)
+{
+    const struct
+    {
+        Event<>& event;
+        int64_t state;
+    } cases[] = {{QuitGameEvent, 4}, {FinaleEvent, 3}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.state);
+        requests.clear();
+        const std::unique_ptr<Ingame> state = MakeState();
+        TickUntilShown(*state);
+        test.event.Emit();
+        EXPECT_EQ(requests, (std::vector<Request>{{1, test.state, true}}));
+        UserInput input;
+        input.GetAction("menu_cancel").flags = kActionPressed;
+        EXPECT_FALSE(state->HandleInput(input));
+        const double before = SessionTime(*state);
+        Tick(*state);
+        EXPECT_GT(SessionTime(*state), before);
+    }
+}
+
+// The load fails on the worker: the request still comes on the main thread, and nothing of the state runs
+// even once the Game has arrived. Later worker jobs run as usual.
+TEST_F(IngameTest, AFailedLoadSilencesTheStateAndAsksForTheMenusOnTheMainThread)
+{
+    SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+    const std::unique_ptr<Ingame> state = MakeState();
+    for (int i = 0; i < 10; ++i)
+        Tick(*state);
+    ASSERT_NE(state->GetGame(), nullptr);
+    EXPECT_TRUE(state->GetGame()->HasLoadFailed());
+    EXPECT_EQ(requests, (std::vector<Request>{{1, 4, true}}));
+    EXPECT_DOUBLE_EQ(SessionTime(*state), 0.0);
+
+    RecordingDevice device;
+    ScopedGraphicsDevice scope(device);
+    QuadBatch quads(64);
+    PrimitiveBatch primitives;
+    DrawContext context;
+    context.quadBatch = &quads;
+    context.primitiveBatch = &primitives;
+    state->PreDraw(context);
+    state->Draw(context);
+    EXPECT_TRUE(device.GetDraws().empty());
+    UserInput input;
+    EXPECT_FALSE(state->HandleInput(input));
+
+    bool ran = false;
+    GetThreadedWorkQueue()->Post([&ran] { ran = true; });
+    while (GetThreadedWorkQueue()->IsBusy())
+        std::this_thread::yield();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(IngameTest, AGameThatThrowsWhileBuiltOpensAPopupAndAsksForTheMenus)
+{
+    // A bundle without the tile sets: the Game's construction throws.
+    test::TempFolder bundle;
+    std::filesystem::create_directories(bundle / "Tilesets");
+    FileHandler::Init(bundle.Path().string(), m_user / "user");
+    FileHandler::ScanBundle();
+    const std::unique_ptr<Ingame> state = MakeState();
+    for (int i = 0; i < 10; ++i)
+        Tick(*state);
+    EXPECT_EQ(state->GetGame(), nullptr);
+    EXPECT_FALSE(state->IsRunning());
+    EXPECT_EQ(requests, (std::vector<Request>{{1, 4, true}}));
+    EXPECT_TRUE(HasPopup());
+    EXPECT_TRUE(m_log.Contains("Ingame: the game could not be started"));
+
+    bool ran = false;
+    GetThreadedWorkQueue()->Post([&ran] { ran = true; });
+    while (GetThreadedWorkQueue()->IsBusy())
+        std::this_thread::yield();
+    EXPECT_TRUE(ran) << "the worker goes on";
+}
+
+// The settings store and the user defaults have no lock: what the build takes from the store is taken, and
+// the store saved, on the main thread before the build's job runs.
+TEST_F(IngameTest, TheBuildsSettingsAreTakenAndSavedBeforeItsJobRuns)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    auto defaults = std::make_shared<ThreadNotingDefaults>();
+    settings.SetUserDefaults(defaults);
+    settings.Set("Game.SkipIntroCutscene", Variant(true));
+    settings.Set("Debug.SetEncounter", Variant("ambush_bay"));
+    WorkerGate gate;
+    const std::unique_ptr<Ingame> state = MakeState();
+    EXPECT_EQ(settings.GetString("Debug.SetEncounter"), "") << "taken before the worker ran";
+    EXPECT_EQ(defaults->synchronized, 1);
+    EXPECT_FALSE(settings.IsDirty());
+    gate.Open();
+    TickUntilShown(*state);
+    const std::shared_ptr<EncounterTrigger> trigger = state->GetGame()->GetSession().pendingTrigger;
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(*trigger, EncounterTrigger("ambush_bay", ""));
+    EXPECT_FALSE(defaults->otherThread);
+    settings.SetUserDefaults(nullptr);
+}
+
+// A key the build takes but nobody declared stays undeclared: declaring it on the worker would grow the
+// store under the main thread's lookups.
+TEST_F(IngameTest, BuildingTheGameDeclaresNoSetting)
+{
+    SettingsHandler::Destroy();
+    SettingsHandler::Create().Register("Game.SaveGame", "", Variant(test::kSaveName),
+                                       SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    const std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    for (const char* key : {"Debug.SetEncounter", "Game.LoadSaveGame"})
+        EXPECT_FALSE(SettingsHandler::Instance()->Has(key)) << key;
+}
+
+// A build that finds the profile broken asks for the broken-profile screen through the store on the main
+// thread.
+TEST_F(IngameTest, ABrokenProfileIsReportedToTheMenusOnTheMainThread)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ProfileList&)> arrange;
+    } cases[] = {
+        {"a slot that could not be read",
+         [](ProfileList& list) { ProfileList::MarkBroken(list.GetCurrentSlot()); }},
+        {"a save that does not load",
+         [](ProfileList&) {
+             test::PutUserFile(test::kSaveName, {1, 0xde, 0xad, 0xbe, 0xef});
+             SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+         }},
+    };
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    const std::thread::id main = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Set("Menus.TriggerMenu", Variant(""));
+        profiles.GetCurrentSlot() = ProfileSlot();
+        c.arrange(profiles);
+        std::vector<bool> onMainThread;
+        const auto connection = settings.GetChangedEvent("Menus.TriggerMenu").Connect([&](const Variant&) {
+            onMainThread.push_back(std::this_thread::get_id() == main);
+        });
+        const std::unique_ptr<Ingame> state = MakeState();
+        for (int i = 0; i < 10; ++i)
+            Tick(*state);
+        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "profiles_menu_profile_broken");
+        EXPECT_EQ(onMainThread, std::vector<bool>{true});
+    }
+}
+
+// The build draws from a generator of its own, seeded by one draw of the global one when it is asked
+// for: the main thread may draw from the global one meanwhile (for every sound it plays), and the same
+// seed still gives the same campaign.
+TEST_F(IngameTest, TheBuildDrawsOnlyItsSeedFromTheGlobalGenerator)
+{
+    std::optional<std::pair<uint32_t, uint32_t>> firstCampaign;
+    for (const int drawsDuringTheBuild : {0, 100}) {
+        SCOPED_TRACE(drawsDuringTheBuild);
+        Random::InitGlobal(7);
+        std::unique_ptr<Ingame> state;
+        {
+            WorkerGate gate;
+            state = MakeState();
+            for (int i = 0; i < drawsDuringTheBuild; ++i)
+                Random::GetGlobal().NextUInt32();
+        }
+        Random expected(7);
+        for (int i = 0; i <= drawsDuringTheBuild; ++i)
+            expected.NextUInt32();
+        TickUntilShown(*state);
+        std::pair<uint32_t, uint32_t> global;
+        std::pair<uint32_t, uint32_t> wanted;
+        Random::GetGlobal().GetState(global.first, global.second);
+        expected.GetState(wanted.first, wanted.second);
+        EXPECT_EQ(global, wanted) << "one draw for the build, the rest the main thread's";
+        std::pair<uint32_t, uint32_t> campaign;
+        state->GetGame()->GetSession().GetPersistent().CampaignRandom.GetState(campaign.first,
+                                                                               campaign.second);
+        if (firstCampaign) {
+            EXPECT_EQ(campaign, *firstCampaign);
+        }
+        firstCampaign = campaign;
+    }
+}
+
+} // namespace
+} // namespace vek
