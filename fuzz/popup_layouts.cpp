@@ -16,8 +16,8 @@
 #include "engine/ui/menus/MenuComponents.h"
 #include "engine/ui/menus/MenuItemFactory.h"
 #include "game/menus/GameWidgetTypes.h"
-#include "game/menus/PopupMenu.h"
-#include "game/menus/PopupMenuMessage.h"
+#include "game/menus/popups/PopupMenu.h"
+#include "game/menus/popups/PopupMenuMessage.h"
 #include "game/session/game/GameTypeRegistrar.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
-#include "game/menus/SocialMediaBar.h"
+#include "game/menus/frontend/SocialMediaBar.h"
 #include "game/session/game/GameTypeRegistrar.h"
 
 #include <cstddef>

@@ -21,8 +21,8 @@
 #include "engine/ui/indicators/Indicator.h"
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/presentation/CutsceneDefinition.h"
-#include "game/menus/LoadingMenu.h"
-#include "game/menus/ScreenFill.h"
+#include "game/menus/frontend/LoadingMenu.h"
+#include "game/menus/frontend/ScreenFill.h"
 #include "game/session/states/CutsceneCues.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/session/states/GameStates.h"
 
-#include "game/menus/Logos.h"
-#include "game/menus/Menus.h"
-#include "game/menus/StartupNotices.h"
+#include "game/menus/frontend/Logos.h"
+#include "game/menus/frontend/Menus.h"
+#include "game/menus/frontend/StartupNotices.h"
 #include "game/session/game/GameTypeRegistrar.h"
 #include "game/session/states/Ingame.h"
 #include "game/session/states/Intro.h"

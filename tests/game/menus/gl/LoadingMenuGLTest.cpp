@@ -9,7 +9,7 @@
 #include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/work/WorkQueues.h"
-#include "game/menus/LoadingMenu.h"
+#include "game/menus/frontend/LoadingMenu.h"
 
 #include "../../../support/LogCapture.h"
 #include "../../../support/ScreenFrame.h"

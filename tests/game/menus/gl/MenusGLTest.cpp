@@ -4,9 +4,9 @@
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/menus/BlurScreen.h"
 #include "engine/ui/widgets/CompoundButton.h"
-#include "game/menus/MainMenu.h"
-#include "game/menus/Menus.h"
-#include "game/menus/SocialMediaBar.h"
+#include "game/menus/frontend/MainMenu.h"
+#include "game/menus/frontend/Menus.h"
+#include "game/menus/frontend/SocialMediaBar.h"
 
 #include "../../../support/Contrast.h"
 #include "QuarterScreenFixture.h"

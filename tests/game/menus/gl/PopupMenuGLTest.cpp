@@ -1,7 +1,7 @@
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/menus/PopupMenu.h"
+#include "game/menus/popups/PopupMenu.h"
 
 #include "../../../support/Contrast.h"
 #include "QuarterScreenFixture.h"

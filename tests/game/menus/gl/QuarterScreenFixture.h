@@ -10,7 +10,7 @@
 #include "engine/graphics/device/RenderTarget.h"
 #include "game/session/game/ScreenResolution.h"
 
-#include "../PopupFixture.h"
+#include "../popups/PopupFixture.h"
 
 #include <functional>
 

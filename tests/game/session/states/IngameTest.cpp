@@ -7,7 +7,7 @@
 #include "engine/graphics/device/RecordingDevice.h"
 #include "engine/runtime/input/UserInput.h"
 #include "game/battle/Simulator.h"
-#include "game/menus/LoadingMenu.h"
+#include "game/menus/frontend/LoadingMenu.h"
 #include "game/mission/EncounterSimulator.h"
 
 #include "../GameFixture.h"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/graphics/textures/Texture.h"
+#include "engine/runtime/system/StateSurface.h"
+#include "engine/runtime/system/SystemMessage.h"
+#include "game/menus/frontend/LogoFade.h"
+#include "game/menus/frontend/MenuSwitcher.h"
+
+#include <memory>
+
+namespace vek {
+
+class DynamicBackdrop;
+class IMusicPlayer;
+class LoadingMenu;
+class Menu;
+class PopupMenu;
+class RigidCharacterFactory;
+struct MenuComponents;
+struct SystemComponents;
+
+// The front end: loads its content on the worker behind the loading overlay, then shows the logo, one
+// front-end menu at a time and the popup menu on top, with the front-end music. Main thread only, except
+// the build job.
+class Menus : public StateSurface
+{
+public:
+    static constexpr const char* kLogoTexture = "Textures/zarpo_logo";
+    // Seconds the music restart timer is armed with after a track of its own has ended.
+    static constexpr float kMusicRestartDelay = 3.0f;
+
+    Menus(System::MessageHandler sendMessage, SystemComponents& components);
+    ~Menus() override;
+
+    // The debug switch "skipMainMenu": the first entry since start-up goes to the current profile instead
+    // of the main menu. Declared with the state, never turned on by the program.
+    static bool skipMainMenu;
+    // Whether the front end has been entered since start-up (or since a test cleared it).
+    static bool enteredOnce;
+    static void DeclareDebugOptions();
+
+    bool HandleInput(UserInput& input) override;
+    void Update(const UpdateInfo& info) override;
+    void Draw(DrawContext& context) override;
+
+    // blur: the menu is modal, and the backdrop and logo are darkened behind it.
+    void OpenMenu(std::shared_ptr<Menu> menu, bool blur);
+    void OpenMainMenu();
+    void RequestQuit();
+
+    bool IsReady() const { return m_ready; }
+    // Null before the entry.
+    const DynamicBackdrop* GetBackdrop() const { return m_ready ? m_built->backdrop.get() : nullptr; }
+    const MenuSwitcher& GetSwitcher() const { return m_switcher; }
+
+    // Set by the flows that leave the state: all input is swallowed from then on.
+    bool inputBlocked = false;
+    float musicRestartTimer = 0.0f;
+
+private:
+    // Written on the worker, read on the main thread only after Enter.
+    struct Built
+    {
+        Texture logo;
+        Texture bottom;
+        Texture secondary;
+        std::unique_ptr<RigidCharacterFactory> characters;
+        std::unique_ptr<DynamicBackdrop> backdrop;
+    };
+
+    static void Build(Built& built, SystemComponents& components);
+
+    void Enter();
+    void OpenFromTrigger();
+    void OpenSkippingMainMenu();
+    void StartMusic();
+    void DrawBackdrop(DrawContext& context) const;
+    void DrawLogo(DrawContext& context) const;
+    IMusicPlayer* GetMusicPlayer() const;
+
+    System::MessageHandler m_sendMessage;
+    SystemComponents& m_components;
+    std::unique_ptr<MenuComponents> m_menuComponents;
+    std::shared_ptr<LoadingMenu> m_overlay;
+    std::unique_ptr<PopupMenu> m_popups;
+    std::shared_ptr<Built> m_built;
+    // The build job's way back to a state that may be gone by then.
+    std::shared_ptr<Menus*> m_alive;
+    LogoFade m_logo;
+    MenuSwitcher m_switcher;
+    int32_t m_backdropScreen = 0;
+    int32_t m_secondaryScreen = 0;
+    bool m_ready = false;
+};
+
+} // namespace vek
