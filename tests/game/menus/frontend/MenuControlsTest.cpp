@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 std::set<std::string> ActionsTheMenusRead()
 {
     const fs::path source = fs::path(VEK_SOURCE_DIR) / "src";
-    std::vector<fs::path> files = {source / "engine/runtime/PointerState.cpp"};
+    std::vector<fs::path> files = {source / "engine/runtime/input/PointerState.cpp"};
     for (const char* folder : {"engine/ui", "game/menus"})
         for (const auto& entry : fs::recursive_directory_iterator(source / folder))
             if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
