@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/definitions/DefinitionTable.h"
-#include "engine/runtime/debug/BehaviorMachineState.h"
+#include "engine/runtime/behavior/BehaviorMachineState.h"
 #include "game/definitions/objects/StateMachineDefinition.h"
 
 #include <memory>

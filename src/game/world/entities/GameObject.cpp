@@ -4,7 +4,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/debug/BehaviorMachine.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/entities/EntityFade.h"

@@ -1,5 +1,5 @@
 #include "game/definitions/presentation/AnimationDefinition.h"
-#include "engine/runtime/debug/BehaviorMachine.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/definitions/presentation/AnimationMarkerDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"

@@ -1,5 +1,5 @@
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/debug/BehaviorMachine.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"

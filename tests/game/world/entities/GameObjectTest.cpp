@@ -1,5 +1,5 @@
 #include "engine/foundation/math/Random.h"
-#include "engine/runtime/debug/BehaviorMachine.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"

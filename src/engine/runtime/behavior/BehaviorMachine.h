@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runtime/debug/BehaviorMachineState.h"
+#include "engine/runtime/behavior/BehaviorMachineState.h"
 
 #include <cstdint>
 

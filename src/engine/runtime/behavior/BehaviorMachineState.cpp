@@ -1,4 +1,4 @@
-#include "engine/runtime/debug/BehaviorMachineState.h"
+#include "engine/runtime/behavior/BehaviorMachineState.h"
 
 namespace vek {
 

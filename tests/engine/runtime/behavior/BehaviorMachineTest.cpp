@@ -1,4 +1,4 @@
-#include "engine/runtime/debug/BehaviorMachine.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
