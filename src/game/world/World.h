@@ -16,6 +16,7 @@
 #include "game/world/physics/PhysicsWorld.h"
 #include "game/world/entities/Projectile.h"
 #include "game/world/SpawnCounter.h"
+#include "game/world/entities/ChangeTracker.h"
 
 #include <cstdint>
 #include <map>
@@ -225,6 +226,23 @@ public:
     bool HudInputUsed = false;
     // The HUD fades out while set.
     bool HudHidden = false;
+    // Held by mission simulators, level scripts and the camera; its value is the freeze level of the battle's
+    // presentation (0: nothing frozen; 2 and above also hides the input hints).
+    ChangeTracker InputLock;
+    // The battle HUD's opacity, 0..1, kept by the HUD; a battle starts hidden and fades in.
+    float HudAlpha = 0.0f;
+    // The frame's hint text: written by the HUD's hint operations, emptied by the HUD after every update.
+    std::string HintText;
+    // The money the status bar shows, counted towards the campaign's money by the HUD.
+    struct MoneyCounter
+    {
+        // The campaign's money when the count began.
+        int32_t Target = 0;
+        int32_t Displayed = 0;
+        // Units per second.
+        float Rate = 0.0f;
+    };
+    MoneyCounter Money;
     // Seconds left of a full-screen flash.
     float FlashTime = 0.0f;
     Color4 FlashColor = Color4White();

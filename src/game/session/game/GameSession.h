@@ -8,6 +8,7 @@
 #include "game/session/game/SoundRequest.h"
 #include "game/space/SpaceMap.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,6 +120,13 @@ public:
     bool flushAssetsRequested = false;
     // Seconds of scaled frame time.
     double sessionTime = 0.0;
+    bool demo = false;
+    // Nonzero: the HUD swallows every input no popup takes.
+    int32_t inputLock = 0;
+    // Written by the HUD every frame: the talk screen shows.
+    bool talkShowing = false;
+    // The reputation and the figure the status screen shows after it.
+    std::array<int32_t, 2> reputation{};
 
 private:
     GameState m_gameState = GameState::Initial;
