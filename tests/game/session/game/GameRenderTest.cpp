@@ -1,18 +1,21 @@
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/graphics/device/IGraphicsDevice.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/IGraphicsDevice.h"
 #include "engine/graphics/device/RecordingDevice.h"
 #include "engine/runtime/debug/DebugDraw.h"
+#include "engine/ui/menus/BlurScreen.h"
 #include "game/hud/UserInterface.h"
 #include "game/script/Sequence.h"
 #include "game/session/game/WorldDebugDraw.h"
 #include "game/visual/Visualizer.h"
 #include "game/world/World.h"
 
+#include "../../../support/OpaqueMenus.h"
 #include "../../../support/RecordedShapes.h"
 #include "../GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -26,7 +29,13 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        BlurScreen::Create();
         Make();
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        BlurScreen::Destroy();
     }
 
     std::vector<test::RecordedQuad> Fills(int32_t screen = 0)
@@ -143,20 +152,26 @@ TEST_F(GameRenderTest, TheFlashAndTheRestartFadeComeLast)
 
 TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
 {
+    // The HUD's darkening behind its modal menus.
+    const auto blurs = [](const std::vector<test::RecordedQuad>& fills) {
+        return std::count_if(fills.begin(), fills.end(),
+                             [](const test::RecordedQuad& fill) { return fill.color == 0xdc000000u; });
+    };
     Fills();
     EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
-    EXPECT_EQ(game->GetUserInterface().drawCount, 1);
-    game->GetUserInterface().menuScreenOpen = true;
-    Fills();
-    game->GetUserInterface().menuScreenOpen = false;
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
-    EXPECT_EQ(game->GetUserInterface().drawCount, 2);
+    game->GetUserInterface().OpenLootMenu(nullptr, nullptr);
+    EXPECT_EQ(blurs(Fills()), 1) << "the HUD draws over the battle";
+    EXPECT_EQ(game->GetVisualizer().overlayCount, 2);
+    {
+        const test::OpaqueMenus opaque;
+        Fills();
+        EXPECT_EQ(game->GetVisualizer().overlayCount, 2) << "a menu screen covers the battle";
+    }
 
     game->GetSession().restartFadeDuration = 0.3f;
     game->PlayCutscene("Intro");
-    Fills();
-    EXPECT_EQ(game->GetUserInterface().drawCount, 2) << "only the cutscene draws";
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
+    EXPECT_EQ(blurs(Fills()), 0) << "only the cutscene draws";
+    EXPECT_EQ(game->GetVisualizer().overlayCount, 2);
 }
 
 TEST_F(GameRenderTest, TheWorldDebugShapesShowOnTheFirstScreenOnly)
