@@ -1,6 +1,7 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/IGraphicsDevice.h"
 #include "engine/graphics/device/RecordingDevice.h"
+#include "game/menus/mission/PauseMenu.h"
 #include "game/menus/popups/PopupMenu.h"
 
 #include "../../support/OpaqueMenus.h"
@@ -76,6 +77,20 @@ TEST_F(UserInterfaceDraw, APopupKeepsTheBlurAboveTheMenusUntilAFifthOfASecondAft
     // The window's outro, then 0.2 s.
     EXPECT_GE(frames, 12);
     EXPECT_EQ(Frame(), (std::vector<uint32_t>{kBlur, kLootMark})) << "beneath again";
+}
+
+TEST_F(UserInterfaceDraw, OneModalMenuIsDrawnThePauseMenuAfterItsSidePanel)
+{
+    ui->OpenPauseMenu();
+    const auto pause = ui->GetSlots().GetAs<PauseMenu>(S::Pause);
+    EXPECT_EQ(Frame(), (std::vector<uint32_t>{kBlur}));
+    EXPECT_EQ(pause->subMenuDraws, 1);
+    Fill(S::Items, "items");
+    Fill(S::Loot, "loot");
+    Frame();
+    EXPECT_EQ(pause->subMenuDraws, 1) << "the items menu instead";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "items draw"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "loot draw"), 0);
 }
 
 TEST_F(UserInterfaceDraw, OnTheSecondScreenAPopupHidesTheFirstGroupOfMenus)

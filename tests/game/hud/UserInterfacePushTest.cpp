@@ -201,6 +201,18 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     EXPECT_TRUE(ui->IsTalkWaiting());
 }
 
+TEST_F(UserInterfacePush, TheHudsScreensFindTheBattleThroughTheirComponentsAndOtherMenusDoNot)
+{
+    GameUIComponents* components = GameUIComponents::From(ui->GetTacticsUI()->GetContext());
+    ASSERT_NE(components, nullptr);
+    EXPECT_EQ(&components->world, world.get());
+    EXPECT_EQ(&components->simulator, simulator.get());
+    EXPECT_EQ(&components->userInterface, ui.get());
+    EXPECT_EQ(components->clickSound, "menu_ok");
+    EXPECT_EQ(components->cancelSound, "menu_cancel");
+    EXPECT_EQ(GameUIComponents::From(&m_menuContext), nullptr) << "a front-end menu's";
+}
+
 TEST_F(UserInterfacePush, BeforeItsScreensExistTheHudAnswersFalseAndDoesNothing)
 {
     UserInterface bare(m_components, *world);
