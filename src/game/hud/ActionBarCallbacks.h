@@ -13,10 +13,10 @@ namespace vek {
 using ActionChosenCallback =
     std::function<void(uint32_t actorId, const ActionPtr& action, const std::string& text)>;
 // The actor's selected action is to be cancelled.
-using ActionCancelCallback = std::function<void(uint32_t actorId)>;
+using ActionSelectionCallback = std::function<void(uint32_t actorId)>;
 // The highlighted action is to be confirmed for the actor.
-using ActionConfirmCallback = std::function<void(uint32_t actorId, const ActionPtr& action)>;
+using ActionHoverCallback = std::function<void(uint32_t actorId, const ActionPtr& action)>;
 // The player chose a crew member; false when it cannot be chosen now.
-using CrewChosenCallback = std::function<bool(uint32_t actorId)>;
+using CrewSelectedCallback = std::function<bool(uint32_t actorId)>;
 
 } // namespace vek

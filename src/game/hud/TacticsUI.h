@@ -41,9 +41,9 @@ public:
     bool IsMiniMapPanning() const { return false; }
 
     ActionChosenCallback onActionChosen;
-    ActionCancelCallback onActionCancel;
-    ActionConfirmCallback onActionConfirm;
-    CrewChosenCallback onCrewChosen;
+    ActionSelectionCallback onActionCancel;
+    ActionHoverCallback onActionConfirm;
+    CrewSelectedCallback onCrewChosen;
     // What the HUD handed on, for tests.
     std::string turnText;
     bool actionsDirty = false;

@@ -4,6 +4,7 @@
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/graphics/textures/Texture.h"
+#include "game/actions/ActionPrompt.h"
 #include "game/hud/ActionBarCallbacks.h"
 #include "game/hud/ButtonsUI.h"
 #include "game/hud/ModalSlots.h"
@@ -43,6 +44,11 @@ struct UserInput;
 class UserInterface
 {
 public:
+    using ActionChosenCallback = vek::ActionChosenCallback;
+    using ActionSelectionCallback = vek::ActionSelectionCallback;
+    using ActionHoverCallback = vek::ActionHoverCallback;
+    using CrewSelectedCallback = vek::CrewSelectedCallback;
+
     // No screen exists until CreateScreens.
     UserInterface(SystemComponents& components, World& world);
     UserInterface(const UserInterface&) = delete;
@@ -92,19 +98,19 @@ public:
     void ShowHintText(const std::string& action, const std::string& text, bool remember, float duration);
     void ShowHintTextWithStyle(const std::string& action, const std::string& text, int32_t style,
                                bool remember, float duration);
-    // The same as ShowHintTextWithStyle: style 0 switches the hint at once, any other fades it.
-    void ShowHintTextWithButtons(const std::string& action, const std::string& text, const int32_t& style,
-                                 bool remember, float duration)
-    {
-        ShowHintTextWithStyle(action, text, style, remember, duration);
-    }
+    // ShowHintTextWithStyle for the simulators: the actions are alternatives ("a/b"), the display value is
+    // the style (0 switches the hint at once, any other fades it) and a flag other than 0 remembers it.
+    void ShowHintTextWithButtons(const std::vector<std::string>& actions, const std::string& text,
+                                 const int32_t& display, int32_t flag, float duration);
     void ShowHintPanel(const std::string& action, const std::string& text, const fpVector2& position,
                        bool remember, int32_t style, int32_t mode, float duration);
-    void ShowButtonHints(const std::vector<ButtonHint>& hints, int32_t mode, int32_t style);
-    void ShowButtonHintsAt(const std::vector<ButtonHint>& hints, const fpVector2& position, int32_t style);
-    void ShowControlHints(const std::vector<ButtonHint>& hints);
+    // Lists of the simulators' prompts: each prompt's number is its label alignment, its value its scale.
+    void ShowButtonHints(const std::vector<ActionPrompt>& prompts, int32_t mode, int32_t style);
+    void ShowButtonHintsAt(const std::vector<ActionPrompt>& prompts, const fpVector2& position,
+                           int32_t style);
+    void ShowControlHints(const std::vector<ActionPrompt>& prompts);
     // Each hint at its own position.
-    void ShowActionHints(const std::vector<ButtonHint>& hints, int32_t style);
+    void ShowActionHints(const std::vector<ActionPrompt>& prompts, int32_t style);
 
     // Banners by id; title and text are shown as they are.
     void ShowBanner(const std::string& id, const std::string& title, const std::string& text);
@@ -123,13 +129,13 @@ public:
     // True when an entry of that action was chosen.
     bool SelectAction(const std::string& action);
     void SetActionBarEntryToggled(bool toggled);
-    void SetOnCrewSelected(CrewChosenCallback callback);
+    void SetOnCrewSelected(CrewSelectedCallback callback);
     // Also the tactics screen's activate button.
     void SetOnActionChosen(ActionChosenCallback callback);
     // The action bar's cancel of the selected action.
-    void SetOnActionSelectionChanged(ActionCancelCallback callback);
+    void SetOnActionSelectionChanged(ActionSelectionCallback callback);
     // The action bar's confirm of the highlighted action.
-    void SetOnActionHover(ActionConfirmCallback callback);
+    void SetOnActionHover(ActionHoverCallback callback);
 
     // The talk screen.
     void SetOnTalkAdvance(std::function<bool(int32_t)> callback);

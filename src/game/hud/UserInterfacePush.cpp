@@ -22,6 +22,8 @@
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 
+#include <boost/algorithm/string/join.hpp>
+
 #include <algorithm>
 
 namespace vek {
@@ -35,6 +37,21 @@ constexpr int32_t kHintsAtTheRight = 2;
 constexpr int32_t kHintsAtTheirPlaces = 3;
 constexpr int32_t kHintsOnTheAnchor = 4;
 constexpr int32_t kHintFadeStyle = 1;
+
+std::vector<ButtonHint> ToHints(const std::vector<ActionPrompt>& prompts)
+{
+    std::vector<ButtonHint> hints;
+    hints.reserve(prompts.size());
+    for (const ActionPrompt& prompt : prompts) {
+        ButtonHint hint;
+        hint.label = prompt.Text;
+        hint.action = prompt.InputAction;
+        hint.alignment = prompt.Number;
+        hint.scale = prompt.Value;
+        hints.push_back(std::move(hint));
+    }
+    return hints;
+}
 
 } // namespace
 
@@ -87,6 +104,12 @@ void UserInterface::ShowHintTextWithStyle(const std::string& action, const std::
     ShowHintPanel(action, text, fpVector2(), remember, style, kHintsInAColumn, duration);
 }
 
+void UserInterface::ShowHintTextWithButtons(const std::vector<std::string>& actions, const std::string& text,
+                                            const int32_t& display, int32_t flag, float duration)
+{
+    ShowHintTextWithStyle(boost::algorithm::join(actions, "/"), text, display, flag != 0, duration);
+}
+
 void UserInterface::ShowHintPanel(const std::string& action, const std::string& text,
                                   const fpVector2& position, bool remember, int32_t style, int32_t mode,
                                   float duration)
@@ -107,31 +130,31 @@ void UserInterface::ShowHintPanel(const std::string& action, const std::string& 
         m_buttons->SetHintsWithStyle(m_hints, mode, style);
 }
 
-void UserInterface::ShowButtonHints(const std::vector<ButtonHint>& hints, int32_t mode, int32_t style)
+void UserInterface::ShowButtonHints(const std::vector<ActionPrompt>& prompts, int32_t mode, int32_t style)
 {
     if (m_buttons)
-        m_buttons->SetHintsWithStyle(hints, mode, style);
+        m_buttons->SetHintsWithStyle(ToHints(prompts), mode, style);
 }
 
-void UserInterface::ShowButtonHintsAt(const std::vector<ButtonHint>& hints, const fpVector2& position,
+void UserInterface::ShowButtonHintsAt(const std::vector<ActionPrompt>& prompts, const fpVector2& position,
                                       int32_t style)
 {
     if (!m_buttons)
         return;
     m_buttons->SetAnchor(position);
-    m_buttons->SetHintsWithStyle(hints, kHintsOnTheAnchor, style);
+    m_buttons->SetHintsWithStyle(ToHints(prompts), kHintsOnTheAnchor, style);
 }
 
-void UserInterface::ShowControlHints(const std::vector<ButtonHint>& hints)
+void UserInterface::ShowControlHints(const std::vector<ActionPrompt>& prompts)
 {
     if (m_buttons)
-        m_buttons->SetHints(hints, kHintsAtTheRight);
+        m_buttons->SetHints(ToHints(prompts), kHintsAtTheRight);
 }
 
-void UserInterface::ShowActionHints(const std::vector<ButtonHint>& hints, int32_t style)
+void UserInterface::ShowActionHints(const std::vector<ActionPrompt>& prompts, int32_t style)
 {
     if (m_buttons)
-        m_buttons->SetHintsWithStyle(hints, kHintsAtTheirPlaces, style);
+        m_buttons->SetHintsWithStyle(ToHints(prompts), kHintsAtTheirPlaces, style);
 }
 
 void UserInterface::ShowBanner(const std::string& id, const std::string& title, const std::string& text)
@@ -197,7 +220,7 @@ void UserInterface::SetActionBarEntryToggled(bool toggled)
         m_tactics->SetActionEntryToggled(toggled);
 }
 
-void UserInterface::SetOnCrewSelected(CrewChosenCallback callback)
+void UserInterface::SetOnCrewSelected(CrewSelectedCallback callback)
 {
     if (m_tactics)
         m_tactics->onCrewChosen = std::move(callback);
@@ -209,13 +232,13 @@ void UserInterface::SetOnActionChosen(ActionChosenCallback callback)
         m_tactics->onActionChosen = std::move(callback);
 }
 
-void UserInterface::SetOnActionSelectionChanged(ActionCancelCallback callback)
+void UserInterface::SetOnActionSelectionChanged(ActionSelectionCallback callback)
 {
     if (m_tactics)
         m_tactics->onActionCancel = std::move(callback);
 }
 
-void UserInterface::SetOnActionHover(ActionConfirmCallback callback)
+void UserInterface::SetOnActionHover(ActionHoverCallback callback)
 {
     if (m_tactics)
         m_tactics->onActionConfirm = std::move(callback);

@@ -31,10 +31,15 @@ protected:
     }
 };
 
+// The prompts the simulators send become the hint panel's hints: the number their alignment, the value
+// their scale.
 TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDuration)
 {
-    const ButtonHint a{"Skip", "skip", 0, {}, 1.0f};
-    const ButtonHint b{"Aim", "fire", 5, {300.0f, 200.0f}, 0.5f};
+    ActionPrompt a, b;
+    a.Set("Skip", "skip", 0, 1.0f);
+    b.Set("Aim", "fire", 3, 0.9f);
+    const ButtonHint hintA{"Skip", "skip", 0, {}, 1.0f};
+    const ButtonHint hintB{"Aim", "fire", 3, {}, 0.9f};
     struct Case
     {
         const char* name;
@@ -69,8 +74,10 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          0.0f,
          {}},
         {"hint text with buttons",
-         [](UserInterface& u) { u.ShowHintTextWithButtons("activate", "Open", 0, false, 3.0f); },
-         {panelHint},
+         [](UserInterface& u) {
+             u.ShowHintTextWithButtons({"skip", "cancel"}, "Open", 0, 0, 3.0f);
+         },
+         {{"Open", "skip/cancel", 3, {}, 1.0f}},
          0,
          0,
          3.0f,
@@ -88,7 +95,7 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a, b](UserInterface& u) {
              u.ShowButtonHints({a, b}, 1, 0);
          },
-         {a, b},
+         {hintA, hintB},
          1,
          0,
          0.0f,
@@ -97,14 +104,14 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a](UserInterface& u) {
              u.ShowButtonHintsAt({a}, {640.0f, 360.0f}, 2);
          },
-         {a},
+         {hintA},
          4,
          2,
          0.0f,
          {640.0f, 360.0f}},
         {"control hints keep the style",
          [b](UserInterface& u) { u.ShowControlHints({b}); },
-         {b},
+         {hintB},
          2,
          1,
          0.0f,
@@ -113,7 +120,7 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a, b](UserInterface& u) {
              u.ShowActionHints({b, a}, 0);
          },
-         {b, a},
+         {hintB, hintA},
          3,
          0,
          0.0f,
@@ -130,6 +137,8 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
         EXPECT_EQ(buttons.duration, c.duration);
         EXPECT_EQ(buttons.anchor, c.anchor);
     }
+    ui->ShowHintTextWithButtons({"activate"}, "Open the door", 1, 1, 0.0f);
+    EXPECT_EQ(world->HintText, "Open the door") << "a flag remembers it";
 }
 
 TEST_F(UserInterfacePush, EnteringOrLeavingTheSpaceMapDropsTheShownHints)
