@@ -76,6 +76,13 @@ void ModalSlots::Fill(ModalSlot slot, std::shared_ptr<Menu> menu)
     previous->Finish();
 }
 
+void ModalSlots::FinishAll()
+{
+    for (std::shared_ptr<Menu>& slot : m_menus)
+        if (const std::shared_ptr<Menu> menu = std::exchange(slot, nullptr); menu && !menu->closed)
+            menu->Finish();
+}
+
 bool ModalSlots::Update(ModalSlot slot, const UpdateInfo& info)
 {
     // Held while it runs: a callback of the update may replace it.

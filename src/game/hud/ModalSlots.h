@@ -87,6 +87,8 @@ public:
     // A menu the slot held and that had not finished is finished (its on-closed callback runs, so that
     // its caller does not wait for ever) once the new one is in place; that is logged.
     void Fill(ModalSlot slot, std::shared_ptr<Menu> menu);
+    // Empties every slot, finishing the menus that had not finished.
+    void FinishAll();
     // Updates the slot's menu. A finished menu leaves the slot unless its update already put another one
     // there. True when it left.
     bool Update(ModalSlot slot, const UpdateInfo& info);

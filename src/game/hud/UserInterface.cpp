@@ -73,6 +73,8 @@ UserInterface::~UserInterface() = default;
 void UserInterface::CreateScreens(SpaceGame& spaceGame, Simulator& simulator)
 {
     const MenuDefinition& options = MenuOptions();
+    // They were made with the components about to go.
+    m_slots.FinishAll();
     m_components = std::make_unique<GameUIComponents>(m_context, m_world, simulator, *this);
     GameUIComponents* components = m_components.get();
     m_spaceMenu = std::make_shared<SpaceMenu>(components, m_context, m_world.GetSession(), spaceGame);

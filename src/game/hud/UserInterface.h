@@ -55,7 +55,8 @@ public:
     UserInterface& operator=(const UserInterface&) = delete;
     ~UserInterface();
 
-    // Makes the components and every screen, replacing those made before.
+    // Makes the components and every screen, replacing those made before; menus open over the old ones are
+    // finished and dropped with them. The game calls it once.
     void CreateScreens(SpaceGame& spaceGame, Simulator& simulator);
 
     // Offers the event to the popup, the modal menus and the screens in turn; true when one took it.

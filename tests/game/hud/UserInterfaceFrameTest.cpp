@@ -78,6 +78,16 @@ TEST_F(UserInterfaceFrame, AMenuReplacedFromItsOwnUpdateKeepsTheNewOneInTheSlot)
     EXPECT_EQ(newClosed, 0);
 }
 
+TEST_F(UserInterfaceFrame, ScreensMadeAgainFinishTheMenusOpenOverTheOldOnes)
+{
+    int closed = 0;
+    ui->OpenLootMenu(nullptr, [&closed] { ++closed; });
+    ui->CreateScreens(*spaceGame, *simulator);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ui->GetSlots().IsFilled(S::Loot));
+    Frames(1);
+}
+
 // The counter at 60 frames a second: the first update shows the money, later changes count in 0.7 s.
 TEST_F(UserInterfaceFrame, TheMoneyShowsAtOnceThenEveryChangeCountsInSevenTenthsOfASecond)
 {
