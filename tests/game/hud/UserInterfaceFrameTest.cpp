@@ -57,6 +57,26 @@ TEST_F(UserInterfaceFrame, AFinishedMenuLeavesItsSlotAndThePauseMenuPlaysItsIntr
     EXPECT_EQ(pause->introRestarts, 2);
 }
 
+// The items list comes back into view when the inventory it opened is done; one without "intro" is left.
+TEST_F(UserInterfaceFrame, AFinishedInventoryPlaysTheItemsMenusIntroAgain)
+{
+    // A layout with an intro of a third of a second.
+    auto items = std::make_shared<Menu>(&m_menuContext, "UI/ui", "banner_turn");
+    ui->GetSlots().Fill(S::Items, items);
+    Frames(40);
+    ASSERT_NE(items->GetAnimationName(), "intro");
+    Fill(S::Inventory, "inventory")->Close();
+    Frames(1);
+    EXPECT_FALSE(ui->GetSlots().IsFilled(S::Inventory));
+    EXPECT_EQ(items->GetAnimationName(), "intro");
+
+    auto plain = Fill(S::Items, "items");
+    Fill(S::Inventory, "inventory")->Close();
+    Frames(1);
+    EXPECT_FALSE(ui->GetSlots().IsFilled(S::Inventory));
+    EXPECT_EQ(ui->GetSlots().Get(S::Items), plain);
+}
+
 // A menu whose own update replaces it: it lives to the end of its update, the replacement finishes it, and
 // the update keeps the new one in the slot.
 TEST_F(UserInterfaceFrame, AMenuReplacedFromItsOwnUpdateKeepsTheNewOneInTheSlot)
