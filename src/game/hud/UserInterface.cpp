@@ -422,6 +422,7 @@ void UserInterface::DrawScreens(DrawContext& context)
     const bool buyOpen = m_slots.IsFilled(S::Buy);
     if (m_spaceMenu && onSpaceMap)
         m_spaceMenu->Draw(context);
+    // A freeze of level 2 hides the input hints; other levels leave them.
     if (m_buttons && m_world.InputLock.GetValue() != 2 && !debugHideHelp && !buyOpen && !IsTalkTyping())
         m_buttons->Draw(context);
     if (m_tactics && !onSpaceMap && !debugHideUI && !session.demo && !buyOpen)

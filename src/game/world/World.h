@@ -12,11 +12,11 @@
 #include "game/session/campaign/ObjectiveState.h"
 #include "game/session/camera/TacticsCursor.h"
 #include "game/world/EntityRegistry.h"
+#include "game/world/entities/ChangeTracker.h"
 #include "game/world/LootDraw.h"
 #include "game/world/physics/PhysicsWorld.h"
 #include "game/world/entities/Projectile.h"
 #include "game/world/SpawnCounter.h"
-#include "game/world/entities/ChangeTracker.h"
 
 #include <cstdint>
 #include <map>
@@ -226,8 +226,8 @@ public:
     bool HudInputUsed = false;
     // The HUD fades out while set.
     bool HudHidden = false;
-    // Held by mission simulators, level scripts and the camera; its value is the freeze level of the battle's
-    // presentation (0: nothing frozen; 2 and above also hides the input hints).
+    // Held by the mission simulators (slot 0), level scripts (1) and the camera (2). Its value is the
+    // freeze level: not 0 while the battle presentation is frozen; 2 or more also shows the letterbox.
     ChangeTracker InputLock;
     // The battle HUD's opacity, 0..1, kept by the HUD; a battle starts hidden and fades in.
     float HudAlpha = 0.0f;
