@@ -4,7 +4,7 @@
 #include "game/menus/mission/PauseMenu.h"
 #include "game/menus/popups/PopupMenu.h"
 
-#include "../../support/OpaqueMenus.h"
+#include "../../support/MenuFlagOverride.h"
 #include "../../support/RecordedShapes.h"
 #include "HudFixture.h"
 
@@ -52,7 +52,7 @@ TEST_F(UserInterfaceDraw, ModalMenusDarkenTheScreenBeneathThemAndASummaryAlsoAlo
     Fill(S::Loot, "loot")->markColor = kLootMark;
     EXPECT_EQ(Frame(), (std::vector<uint32_t>{kBlur, kLootMark})) << "one menu of the last group";
     {
-        const test::OpaqueMenus opaque;
+        const test::MenuFlagOverride opaque(&MenuDefinition::LoadoutInventoryOpaque, true);
         log.clear();
         EXPECT_EQ(Frame(), (std::vector<uint32_t>{kLootMark})) << "an opaque menu needs no blur";
         EXPECT_TRUE(ui->IsMenuScreenOpen());

@@ -4,6 +4,7 @@
 #include "game/menus/mission/PauseMenu.h"
 #include "game/menus/options/OptionsMenu.h"
 
+#include "../../support/MenuFlagOverride.h"
 #include "HudFixture.h"
 
 #include <cmath>
@@ -172,6 +173,22 @@ TEST_F(UserInterfaceFrame, TheHudFadesInAQuarterSecondAndTheTacticsScreenHidesAt
         EXPECT_EQ(world->HudAlpha, 1.0f);
         EXPECT_EQ(tactics.GetLayoutNode()->color.a, 1.0f);
     }
+}
+
+TEST_F(UserInterfaceFrame, WithoutFadingWhileFrozenTheHudShowsFromTheStartAndStaysThrough)
+{
+    const test::MenuFlagOverride noFade(&MenuDefinition::FadeUiWhileFrozen, false);
+    world->HudAlpha = 0.0f;
+    Rebuild();
+    EXPECT_EQ(world->HudAlpha, 1.0f);
+    EXPECT_FALSE(ui->GetTacticsUI()->hidden);
+    world->InputLock.Set(1, 1);
+    world->InputLock.Tick();
+    world->InputLock.Tick();
+    world->HudHidden = true;
+    Frames(30);
+    EXPECT_EQ(world->HudAlpha, 1.0f);
+    EXPECT_FALSE(ui->GetTacticsUI()->hidden);
 }
 
 TEST_F(UserInterfaceFrame, TheFramesHintTextAndTheTalkFlagAreRewrittenEveryFrame)

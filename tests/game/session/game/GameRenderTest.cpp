@@ -11,7 +11,7 @@
 #include "game/visual/Visualizer.h"
 #include "game/world/World.h"
 
-#include "../../../support/OpaqueMenus.h"
+#include "../../../support/MenuFlagOverride.h"
 #include "../../../support/RecordedShapes.h"
 #include "../GameFixture.h"
 
@@ -163,7 +163,7 @@ TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
     EXPECT_EQ(blurs(Fills()), 1) << "the HUD draws over the battle";
     EXPECT_EQ(game->GetVisualizer().overlayCount, 2);
     {
-        const test::OpaqueMenus opaque;
+        const test::MenuFlagOverride opaque(&MenuDefinition::LoadoutInventoryOpaque, true);
         Fills();
         EXPECT_EQ(game->GetVisualizer().overlayCount, 2) << "a menu screen covers the battle";
     }
