@@ -2,12 +2,12 @@
 
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
+#include "engine/graphics/view/Camera.h"
 #include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/device/Framebuffer.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/graphics/device/Framebuffer.h"
 #include "engine/graphics/device/RenderTarget.h"
-#include "engine/graphics/view/Camera.h"
 #include "game/session/game/ScreenResolution.h"
 
 #include "../popups/PopupFixture.h"
