@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/IMusicPlayer.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/system/SystemMessage.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "game/menus/frontend/Menus.h"
@@ -72,6 +73,17 @@ protected:
             GetPumpedWorkQueue()->Pump();
         }
         ASSERT_TRUE(menus.IsReady());
+    }
+    // The settings the front end shares with the intro state, as the engine's start-up registers them.
+    static void RegisterStateSettings()
+    {
+        SettingsHandler& settings = *SettingsHandler::Instance();
+        constexpr int kTemporary = SettingsHandler::kTemporary;
+        constexpr int kInternal = SettingsHandler::kInternal;
+        settings.Register("Cutscene.Name", "", "Intro", kTemporary, kInternal);
+        settings.Register("Cutscene.SystemState", "", 4, kTemporary, kInternal);
+        settings.Register("Menus.EndGame", "", 0, kTemporary, kInternal);
+        settings.Register("Menus.TriggerMenu", "", "", kTemporary, kInternal);
     }
     static void Run(Menus& menus, float seconds)
     {
