@@ -36,6 +36,7 @@ class KeyBindingCapture
 public:
     static constexpr const char* kContextName = "controls";
 
+    // The context must not be null; its input handler's "controls" context is the one rewritten.
     explicit KeyBindingCapture(MenuComponents* context);
     ~KeyBindingCapture();
     KeyBindingCapture(const KeyBindingCapture&) = delete;

@@ -67,6 +67,7 @@ OptionsKeyBinding::OptionsKeyBinding(MenuComponents* context, const std::string&
     if (m_row != nullptr)
         m_row->callback = [this] { OnRowActivated(); };
     for (size_t slot = 0; slot < 2; ++slot) {
+        // Alignment 1 centres the glyphs on the slot; the slot index picks the device kind's input.
         m_indicators[slot] =
             std::make_unique<Indicator>(*context, m_action, "", kAlignNorth, static_cast<int32_t>(slot));
         m_indicators[slot]->SetScale(kGlyphScale);

@@ -43,8 +43,8 @@ public:
     // (request, action, the input the slot shows or empty).
     using RequestFunction = std::function<void(int32_t, const std::string&, const std::string&)>;
 
-    // indicatorBar: the options menu's, whose entries 2 and 3 take the slot hints; may be null. The
-    // request function may be empty.
+    // The context must not be null. indicatorBar: the options menu's, whose entries 2 and 3 take the slot
+    // hints; may be null. The request function may be empty.
     OptionsKeyBinding(MenuComponents* context, const std::string& labelTextId,
                       const std::string& descriptionTextId, std::string action, RequestFunction request,
                       IndicatorBar* indicatorBar);
