@@ -2,6 +2,10 @@
 #include "game/menus/options/OptionsSlider.h"
 #include "game/menus/options/OptionsToggle.h"
 
+#include "game/definitions/presentation/MenuDefinition.h"
+
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/widgets/Slider.h"
@@ -139,6 +143,52 @@ TEST_F(OptionsItemsTest, ALabelRowIsSkippedByNavigationAndShowsItsTextInItsFont)
     for (const auto& expected : {last, first, last}) {
         Step(*page, Keys({"menu_down"}));
         EXPECT_EQ(page->navigation->GetFocused(), expected) << "down, wrapping at the end";
+    }
+}
+
+TEST_F(OptionsItemsTest, TheMenuDefinitionFitsTogglesToPhonesAndDecidesDelayedPressesAndSliderRelease)
+{
+    LoadFrontEndDefinitions();
+    const std::shared_ptr<MenuDefinition> row = MenuDefinition::GetTable().Find("default");
+    ASSERT_NE(row, nullptr);
+    // The shipped rules and a desktop screen come back whatever the cases leave.
+    const struct Restore
+    {
+        std::shared_ptr<MenuDefinition> row;
+        bool lateScroll = row->LateScrollButtonsActive;
+        bool autoDeselect = row->SlidersAutoDeselectOnRelease;
+        ~Restore()
+        {
+            Screen::SetIsPhone(false);
+            row->LateScrollButtonsActive = lateScroll;
+            row->SlidersAutoDeselectOnRelease = autoDeselect;
+        }
+    } restore{row};
+    const struct
+    {
+        const char* name;
+        bool phone;
+        bool lateScroll;
+        bool autoDeselect;
+        fpVector2 margin;
+    } cases[] = {
+        {"a desktop with the shipped rules", false, false, false, {0.0f, 0.0f}},
+        {"a phone", true, false, false, {6.0f, 4.0f}},
+        {"late scroll buttons and sliders that let go", false, true, true, {0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::SetIsPhone(c.phone);
+        row->LateScrollButtonsActive = c.lateScroll;
+        row->SlidersAutoDeselectOnRelease = c.autoDeselect;
+        const auto toggle = MakeToggle(true);
+        const OptionsSlider slider(&m_options, "menu_options", "", nullptr, nullptr);
+        ASSERT_NE(toggle->GetButton(), nullptr);
+        ASSERT_NE(slider.GetSlider(), nullptr);
+        EXPECT_FLOAT_EQ(toggle->GetButton()->touchMargin.x, c.margin.x);
+        EXPECT_FLOAT_EQ(toggle->GetButton()->touchMargin.y, c.margin.y);
+        EXPECT_EQ(toggle->GetButton()->delayedPress, c.lateScroll);
+        EXPECT_EQ(slider.GetSlider()->deselectOnRelease, c.autoDeselect);
     }
 }
 
