@@ -2,6 +2,7 @@
 
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
@@ -66,6 +67,14 @@ AbilityMenu::AbilityMenu(MenuComponents* context, GameSession& session, std::str
                            IndicatorBarEntry("menu_accept", "ability_unlock", [this] { Unlock(); }));
         m_bar->SetEntryHidden(kUnlockEntry, true);
     }
+    // The top panel's texts are built here, so a new language builds them again.
+    if (LocalizationHandler* texts = LocalizationHandler::Instance())
+        m_languageConnection = texts->GetLanguageChangedEvent().Connect([this] {
+            const PersonaState* state = FindState();
+            if (state && m_lastShown)
+                m_top->ShowAbility(*state, m_lastShown->GetPerk(), m_lastShown->GetCategory(),
+                                   m_lastShown->GetLevel());
+        });
 }
 
 AbilityMenu::~AbilityMenu()

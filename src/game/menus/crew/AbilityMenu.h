@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/containers/Event.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/graphics/textures/Texture.h"
 #include "engine/ui/menus/Menu.h"
@@ -89,6 +90,7 @@ private:
     bool m_pending = false;
     const_string_ref m_pendingPerk;
     float m_flashTimer = 0.0f;
+    ConnectionHandle m_languageConnection;
 };
 
 } // namespace vek

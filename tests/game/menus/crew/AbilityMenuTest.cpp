@@ -1,5 +1,6 @@
 #include "game/menus/crew/AbilityMenu.h"
 
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorBarButton.h"
 #include "engine/ui/widgets/Label.h"
@@ -252,6 +253,16 @@ TEST_F(AbilityMenuTest, ACrewMemberWithoutACampaignRecordGetsTheListButAnEmptyTo
     Run(*menu, 10);
     EXPECT_TRUE(menu->GetTop().GetPerk().empty());
     EXPECT_EQ(menu->GetTop().FindChild<Label>("label_header")->GetDisplayText(), "");
+}
+
+TEST_F(AbilityMenuTest, ANewLanguageBuildsTheTopPanelsTextsAgain)
+{
+    const auto menu = Open(-1);
+    ASSERT_EQ(menu->GetTop().FindChild<Label>("label_exp")->GetDisplayText(), "0");
+    Nova().SetExperience("upgrades", 150);
+    LocalizationHandler::Instance()->GetLanguageChangedEvent().Emit();
+    EXPECT_EQ(menu->GetTop().FindChild<Label>("label_exp")->GetDisplayText(), "150");
+    EXPECT_EQ(menu->GetTop().FindChild<Label>("label_class")->GetDisplayText(), "Medic - Level 1");
 }
 
 } // namespace
