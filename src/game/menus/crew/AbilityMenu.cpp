@@ -105,7 +105,7 @@ void AbilityMenu::AddButtons(int32_t experience)
         auto button =
             std::make_shared<AbilityButton>(GetContext(), m_list, std::move(tree), m_particles.get());
         m_list->AddChild(button);
-        const fpRect& own = button->GetScreenRect();
+        const fpRect own = button->GetScreenRect();
         button->SetRect(fpRect((area.width - own.width) / 2.0f, y, own.width, own.height));
         button->listRect = fpRect(0.0f, y, area.width, own.height);
         button->SetAbility(ability.perk, ability.category, ability.level);

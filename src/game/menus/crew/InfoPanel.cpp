@@ -168,7 +168,7 @@ void InfoPanel::SetAttributes(MenuItem* container, const std::vector<InfoAttribu
             continue;
         auto item = std::make_shared<InfoPanelAttribute>(GetContext());
         container->AddChild(item);
-        const fpRect& own = item->GetReferenceRect();
+        const fpRect own = item->GetReferenceRect();
         item->SetRect(fpRect(x, 0.0f, own.width, own.height));
         item->Set(row.icon, row.text);
         x += own.width;
