@@ -154,24 +154,28 @@ TEST_F(AbilityMenuTest, TheRevealScrollsToTheNewAbilityIgnoringInputThenUnlocksI
     EXPECT_EQ(std::count(m_cues.cues.begin(), m_cues.cues.end(), "unlock_ability"), 1) << "unlocked once";
 }
 
-TEST_F(AbilityMenuTest, AcceptUnlocksAPendingAbilityAndThenContinuesWithTheClickCue)
+TEST_F(AbilityMenuTest, AcceptUnlocksAPendingAbilityAndThenAcceptSkipOrCancelContinuesWithTheClickCue)
 {
-    const auto menu = OpenPending();
-    ASSERT_TRUE(menu->IsPending());
-    UserInput accept = Pressed("menu_accept");
-    menu->HandleInput(accept);
-    EXPECT_EQ(m_cues.cues, (std::vector<std::string>{"menu_ok", "unlock_ability"}))
-        << "the unlock entry's click";
-    Run(*menu, 10);
-    EXPECT_FALSE(menu->IsClosing());
+    for (const char* action : {"menu_accept", "skip", "menu_cancel"}) {
+        SCOPED_TRACE(action);
+        m_cues.cues.clear();
+        const auto menu = OpenPending();
+        ASSERT_TRUE(menu->IsPending());
+        UserInput accept = Pressed("menu_accept");
+        menu->HandleInput(accept);
+        EXPECT_EQ(m_cues.cues, (std::vector<std::string>{"menu_ok", "unlock_ability"}))
+            << "the unlock entry's click";
+        Run(*menu, 10);
+        EXPECT_FALSE(menu->IsClosing());
 
-    m_cues.cues.clear();
-    UserInput next = Pressed("menu_accept");
-    EXPECT_TRUE(menu->HandleInput(next));
-    EXPECT_EQ(m_cues.cues, (std::vector<std::string>{"menu_ok"}));
-    EXPECT_TRUE(menu->IsClosing());
-    Run(*menu, 30);
-    EXPECT_TRUE(menu->closed);
+        m_cues.cues.clear();
+        UserInput next = Pressed(action);
+        EXPECT_TRUE(menu->HandleInput(next));
+        EXPECT_EQ(m_cues.cues, (std::vector<std::string>{"menu_ok"}));
+        EXPECT_TRUE(menu->IsClosing());
+        Run(*menu, 30);
+        EXPECT_TRUE(menu->closed);
+    }
 }
 
 TEST_F(AbilityMenuTest, TheFlashIsWhiteForAFifthOfItsTimeThenFadesOutQuadratically)
