@@ -11,6 +11,7 @@
 #include "game/visual/ParticleSetLoading.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vek {
 
@@ -81,24 +82,28 @@ std::shared_ptr<RigidCharacter> RigidCharacterFactory::Create(const std::string&
     if (!definition || definition->GetLoadState() != Asset::kLoaded)
         return nullptr;
     auto character = std::make_shared<HandledRigidCharacter>(definition);
-    const std::vector<CharacterEmitterPoint>& points = definition->GetData().emitters;
-    for (uint32_t point = 0; point < points.size() && m_particles; ++point) {
+    if (m_particles)
+        AttachEffects(*character);
+    return character;
+}
+
+void RigidCharacterFactory::AttachEffects(HandledRigidCharacter& character)
+{
+    const std::vector<CharacterEmitterPoint>& points = character.GetDefinition().GetData().emitters;
+    for (uint32_t point = 0; point < points.size(); ++point) {
         for (const auto& [key, value] : points[point].properties) {
-            if (key != "Particle")
-                continue;
-            const std::shared_ptr<const EffectDefinition> effect = EffectDefinition::GetTable().Find(value);
+            const std::shared_ptr<const EffectDefinition> effect =
+                key == "Particle" ? EffectDefinition::GetTable().Find(value) : nullptr;
             if (!effect)
                 continue;
             for (const EffectParticle& entry : effect->particleEffects) {
-                std::shared_ptr<ParticleEffect> made = m_particles->HasEffect(entry.name.str())
-                                                           ? m_particles->CreateEffect(entry.name.str())
-                                                           : nullptr;
-                if (made)
-                    character->AddAttachment({std::move(made), point, effect, &entry});
+                // The set would make an empty effect of a name it lacks: such an entry is left out.
+                const std::string name = entry.name.str();
+                if (m_particles->HasEffect(name))
+                    character.AddAttachment({m_particles->CreateEffect(name), point, effect, &entry});
             }
         }
     }
-    return character;
 }
 
 void RigidCharacterFactory::Update(RigidCharacter& character, const fpVector2& offset, float dt,

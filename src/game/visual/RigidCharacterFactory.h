@@ -12,6 +12,7 @@
 namespace vek {
 
 class AssetHandler;
+class HandledRigidCharacter;
 class ParticleEffect;
 class ParticleManager;
 class RigidCharacter;
@@ -58,6 +59,8 @@ public:
     static bool HasLightEmitter(const RigidCharacter& character);
 
 private:
+    // Every "Particle" property of every emitter point, in order.
+    void AttachEffects(HandledRigidCharacter& character);
     static void UpdateEmitters(RigidCharacter& character, const fpVector2& offset, float dt,
                                bool inheritedHidden);
 
