@@ -1,6 +1,5 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/foundation/color/PackedColor.h"
 #include "engine/graphics/textures/PngWriter.h"
 #include "game/session/game/ScreenResolution.h"
 
@@ -15,6 +14,9 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
+constexpr uint32_t kClear = 0xFF806040u;
+constexpr uint8_t kBackground[4] = {0x40, 0x60, 0x80, 0xFF};
+constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
 
 // Where a run of ./test keeps what the tests leave for a person to look at; the system's temporaries else.
 std::filesystem::path FrameFolder()
@@ -35,44 +37,54 @@ protected:
         Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
         ScreenResolution::Apply(0.0f);
     }
+
+    RgbaImage DrawOverlay()
+    {
+        return test::DrawTargetFrame(kClear,
+                                     [this](DrawContext& context) { visualizer->RenderOverlay(context); });
+    }
+    void Frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            Frame(1.0f / 60.0f);
+    }
 };
 
 TEST_F(LetterboxGLTest, AFrozenBattleGetsBlackBarsOfTheFramedAspectAndLeavesTheMiddle)
 {
     Freeze(2);
-    for (int frame = 0; frame < 70; ++frame)
-        Frame(1.0f / 60.0f);
-    const uint32_t clear = 0xFF806040u;
-    const RgbaImage image =
-        test::DrawTargetFrame(clear, [&](DrawContext& context) { visualizer->RenderOverlay(context); });
+    Frames(30);
+    // Half way in: 1 - 0.5 squared of 60 units is 45, 11.25 px.
+    const RgbaImage easing = DrawOverlay();
+    EXPECT_TRUE(test::PixelNear(easing, kWidth / 2, 10, kBlack));
+    EXPECT_TRUE(test::PixelNear(easing, kWidth / 2, 11, kBackground)) << "still coming in";
+    EXPECT_TRUE(test::PixelNear(easing, kWidth / 2, kHeight - 11, kBlack));
+    EXPECT_TRUE(test::PixelNear(easing, kWidth / 2, kHeight - 12, kBackground));
+
+    Frames(40);
+    const RgbaImage image = DrawOverlay();
     std::filesystem::create_directories(FrameFolder());
     EXPECT_TRUE(WritePng((FrameFolder() / "letterbox_frozen.png").string(), image));
-
     // "Visualizer.LetterBoxingAspectRatio" 2.0 on the 1920 x 1080 layout: (1080 - 960) / 2 = 60 units, 15 px.
     const int bar = 15;
-    const uint8_t black[4] = {0, 0, 0, 255};
-    const uint8_t background[4] = {0x40, 0x60, 0x80, 0xFF};
     for (int x = 0; x < kWidth; x += 7) {
         SCOPED_TRACE(x);
-        EXPECT_TRUE(test::PixelNear(image, x, 0, black));
-        EXPECT_TRUE(test::PixelNear(image, x, bar - 1, black));
-        EXPECT_TRUE(test::PixelNear(image, x, bar, background)) << "the top bar ends there";
-        EXPECT_TRUE(test::PixelNear(image, x, kHeight / 2, background)) << "the middle untouched";
-        EXPECT_TRUE(test::PixelNear(image, x, kHeight - bar - 1, background));
-        EXPECT_TRUE(test::PixelNear(image, x, kHeight - bar, black)) << "the bottom bar starts there";
-        EXPECT_TRUE(test::PixelNear(image, x, kHeight - 1, black));
+        EXPECT_TRUE(test::PixelNear(image, x, 0, kBlack));
+        EXPECT_TRUE(test::PixelNear(image, x, bar - 1, kBlack));
+        EXPECT_TRUE(test::PixelNear(image, x, bar, kBackground)) << "the top bar ends there";
+        EXPECT_TRUE(test::PixelNear(image, x, kHeight / 2, kBackground)) << "the middle untouched";
+        EXPECT_TRUE(test::PixelNear(image, x, kHeight - bar - 1, kBackground));
+        EXPECT_TRUE(test::PixelNear(image, x, kHeight - bar, kBlack)) << "the bottom bar starts there";
+        EXPECT_TRUE(test::PixelNear(image, x, kHeight - 1, kBlack));
     }
 }
 
 TEST_F(LetterboxGLTest, AnUnfrozenBattleDrawsNoBars)
 {
-    for (int frame = 0; frame < 70; ++frame)
-        Frame(1.0f / 60.0f);
-    const RgbaImage image =
-        test::DrawTargetFrame(0xFF806040u, [&](DrawContext& context) { visualizer->RenderOverlay(context); });
-    const uint8_t background[4] = {0x40, 0x60, 0x80, 0xFF};
+    Frames(70);
+    const RgbaImage image = DrawOverlay();
     for (int y = 0; y < kHeight; y += 5)
-        EXPECT_TRUE(test::PixelNear(image, kWidth / 2, y, background)) << y;
+        EXPECT_TRUE(test::PixelNear(image, kWidth / 2, y, kBackground)) << y;
 }
 
 } // namespace
