@@ -175,7 +175,7 @@ void Visualizer::RecreateRenderTargets()
 {
     m_lightBatch = std::make_unique<LightOverlayBatch>(kLightBatchQuads);
     m_overlayEffect = std::make_unique<ColorTextureOverlay>();
-    // The path markers make their own colour overlay here once they exist.
+    RecreatePathMarkerOverlay();
 }
 
 void Visualizer::OnEntityAdded(Entity& entity)
@@ -386,6 +386,7 @@ void Visualizer::UpdateProjectileVisuals(float) {}
 void Visualizer::UpdateEffectVisuals(float) {}
 void Visualizer::UpdatePhysicalObjectVisuals() {}
 void Visualizer::UpdateBeams(float) {}
+void Visualizer::RecreatePathMarkerOverlay() {}
 void Visualizer::UpdatePathMarkers(float) {}
 void Visualizer::UpdateWorldTexts() {}
 void Visualizer::UpdateDecals(float) {}

@@ -133,6 +133,8 @@ private:
     void UpdateEffectVisuals(float dt);
     void UpdatePhysicalObjectVisuals();
     void UpdateBeams(float dt);
+    // The path markers' own colour overlay, made anew with the render targets.
+    void RecreatePathMarkerOverlay();
     void UpdatePathMarkers(float dt);
     void UpdateWorldTexts();
     void UpdateDecals(float dt);

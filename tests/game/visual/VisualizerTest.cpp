@@ -27,8 +27,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 class VisualizerTest : public test::VisualizerFixture
 {
 public:
-    // The heights of the filled rectangles the overlay pass draws on the screen.
-    std::vector<float> OverlayFills(int32_t screen = 0)
+    // What the overlay pass draws on the screen, in order.
+    std::vector<test::RecordedShape> Overlay(int32_t screen = 0)
     {
         RecordingDevice device;
         ScopedGraphicsDevice installed(device);
@@ -39,10 +39,15 @@ public:
         context.quadBatch = &quads;
         context.primitiveBatch = &primitives;
         visualizer->RenderOverlay(context);
+        return test::RecordedInOrder(device);
+    }
+    // The heights of the filled rectangles among them.
+    std::vector<float> OverlayFills(int32_t screen = 0)
+    {
         std::vector<float> heights;
-        for (const auto& draw : device.GetDraws())
-            for (const test::RecordedQuad& fill : test::FillsOf(draw))
-                heights.push_back(fill.size.y);
+        for (const test::RecordedShape& shape : Overlay(screen))
+            if (shape.fill)
+                heights.push_back(shape.quad.size.y);
         return heights;
     }
     static SequencePtr Queued(const char* kind, bool done)
@@ -348,6 +353,30 @@ TEST_F(VisualizerTest, OnTheSpaceMapOnlyTheFadeAndTheBackdropRun)
     EXPECT_EQ(visualizer->GetCurrentActorId(), actor.Id);
     EXPECT_EQ(OverlayFills().size(), 2u);
     EXPECT_TRUE(OverlayFills(1).empty()) << "the overlay is screen 0's";
+}
+
+TEST_F(VisualizerTest, TheOverlayDrawsTheSpeedTrailUnderTheBarsAndAloneOnTheSpaceMap)
+{
+    Screen::SetScreens({Screen(fpRect(0.0f, 0.0f, 1920.0f, 1080.0f), 1920.0f, 1080.0f)});
+    session->shipFlying = true;
+    Freeze(2);
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(1.0f / 30.0f);
+    ASSERT_GT(visualizer->GetSpeedTrail()->GetLiveParticleCount(), 0u);
+    const auto kinds = [](const std::vector<test::RecordedShape>& shapes) {
+        std::string drawn;
+        for (const test::RecordedShape& shape : shapes) {
+            const char kind = shape.fill ? 'b' : 't';
+            if (drawn.empty() || drawn.back() != kind)
+                drawn += kind;
+        }
+        return drawn;
+    };
+    EXPECT_EQ(kinds(Overlay()), "tb") << "the trail's particles, then the bars";
+    EXPECT_TRUE(Overlay(1).empty());
+
+    session->EnterSpaceMap();
+    EXPECT_EQ(kinds(Overlay()), "t") << "the trail still, the battle's bars not";
 }
 
 TEST_F(VisualizerTest, EachShipsHullSeedIsReportedOnce)
