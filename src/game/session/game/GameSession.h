@@ -119,6 +119,13 @@ public:
     bool flushAssetsRequested = false;
     // Seconds of scaled frame time.
     double sessionTime = 0.0;
+    // Set while the ship flies (undocking, docking, the evacuation flight); the battle renderer's speed
+    // trail follows it.
+    bool shipFlying = false;
+    // 0..1, advanced by the battle renderer.
+    float shipFlightLevel = 0.0f;
+    // Pixels per second; negative flies to the left.
+    float shipFlightSpeed = 0.0f;
 
 private:
     GameState m_gameState = GameState::Initial;

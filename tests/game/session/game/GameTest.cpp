@@ -146,15 +146,16 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         game->GetWorld().PlaySound("hum", 1.0f, 1.0f);
         const double playTime = persistent->TotalPlayTime;
         const double campaignTime = persistent->CampaignPlayTime;
-        game->GetVisualizer().lastFrame = UpdateInfo{9.0f, 9.0, false};
+        Camera2D& camera = game->GetWorld().Camera;
+        camera.viewport = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+        camera.UpdateTransform();
         Frame(50.0);
         EXPECT_EQ(game->GetSimulator().updateCount, c.simulatorUpdates);
         EXPECT_EQ(game->GetSimulator().GetPhysicsSimulator().GetStepCount(), c.physicsSteps);
-        EXPECT_EQ(game->GetVisualizer().updateCount, c.visualizerUpdates);
-        if (c.visualizerUpdates > 0) {
-            EXPECT_FLOAT_EQ(game->GetVisualizer().lastFrame.dt, c.visualizerFrameTime);
-            EXPECT_EQ(game->GetVisualizer().lastFrame.time, c.visualizerFrameTime == 0.0f ? 0.0 : 50.0);
-        }
+        const Visualizer& visualizer = game->GetVisualizer();
+        EXPECT_EQ(visualizer.GetViewRect() == camera.visibleRect, c.visualizerUpdates > 0)
+            << "an update takes the camera's view";
+        EXPECT_FLOAT_EQ(float(visualizer.GetTime()), c.visualizerUpdates > 0 ? c.visualizerFrameTime : 0.0f);
         EXPECT_NEAR(persistent->TotalPlayTime - playTime, c.played, 1e-6);
         EXPECT_NEAR(persistent->CampaignPlayTime - campaignTime, c.played, 1e-6);
         EXPECT_NEAR(game->GetSession().sessionTime, c.sessionTime, 1e-6);
