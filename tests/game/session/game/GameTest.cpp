@@ -453,6 +453,18 @@ TEST_F(GameLoadFailureTest, ASlotThatCouldNotBeReadStartsNoCampaign)
     ExpectFileUntouchedBySaves();
 }
 
+// The ship's node is kept as a node id: an outset's map position is stored as the id of the node of that
+// name on the territory's map, which differs from the node's place in the list.
+TEST_F(GameTest, AnOutsetsMapPositionIsStoredAsItsNodesId)
+{
+    Make();
+    ASSERT_EQ(game->GetWorld().CurrentEncounter, nullptr);
+    EXPECT_EQ(persistent->SpaceMapNode, -1) << "a new campaign's map holds no nodes yet";
+    game->GetSession().ApplyTerritoryToSpaceState(m_assets);
+    game->ApplyOutset("start");
+    EXPECT_EQ(persistent->SpaceMapNode, 10);
+}
+
 // The space map of the save's territory is content, not part of the save: when its file is missing the
 // game is not built, and the slot and its file stay as they were.
 TEST_F(GameTest, ASaveWhoseMapFileIsMissingFailsWithTheMapsMessageAndLeavesTheSlotAlone)
