@@ -77,7 +77,8 @@ public:
     void ShowTutorialPopup(const std::string& name);
     // Tells the player that saving failed; the save writer shows it once for a run of failures.
     static void ShowSaveFailedPopup();
-    // Loads the space map of the current territory; an unknown territory leaves it as it was.
+    // Loads the space map of the current territory; an unknown territory leaves it as it was. Throws
+    // AssetLoadError when the map's files cannot be read.
     void ApplyTerritoryToSpaceState(AssetHandler& assets);
 
     // Written at version 1; versions 0 and 1 are read. The session is unchanged when a read fails.
