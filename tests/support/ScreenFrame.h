@@ -32,8 +32,8 @@ inline RgbaImage DrawScreenFrame(const iVector2& size, const std::function<void(
     return CaptureFrame(size);
 }
 
-// A render target of screen 0's pixel size cleared to the packed colour, then handed draw a context with
-// cameras through the screen; the pixels read back.
+// The same in a render target of screen 0's pixel size, cleared to the packed colour: a frame of any size,
+// whatever the test window's.
 inline RgbaImage DrawTargetFrame(uint32_t clearColor, const std::function<void(DrawContext&)>& draw)
 {
     RenderTarget target(Screen::Get(0).pixelSize, kTextureFormatRgba8, 0, false);

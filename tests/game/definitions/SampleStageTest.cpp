@@ -39,6 +39,8 @@
 #include "game/definitions/items/TreasureDefinition.h"
 #include "game/definitions/items/UtilityDefinition.h"
 #include "game/definitions/items/WeaponDefinition.h"
+#include "game/space/SpaceActorDefinition.h"
+#include "game/space/SpaceCharacterDefinition.h"
 #include "game/space/TerritoryDefinition.h"
 
 #include "../../support/LogCapture.h"
@@ -65,13 +67,13 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BundleDefinition::GetTable(), "bundle", 3},
         {Constants::GetTable(), "constants", 2},
         {DifficultyDefinition::GetTable(), "difficulties", 3},
-        {ExperienceDefinition::GetTable(), "experience", 3},
+        {ExperienceDefinition::GetTable(), "experience", 5},
         {FactionDefinition::GetTable(), "factions", 3},
         {HatDefinition::GetTable(), "hats", 3},
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
         {EncounterDefinition::GetTable(), "encounters", 3},
-        {ActionDefinition::GetTable(), "actions", 3},
+        {ActionDefinition::GetTable(), "actions", 6},
         {AIDefinition::GetTable(), "ai", 2},
         {AnimationDefinition::GetTable(), "animations", 3},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
@@ -94,7 +96,9 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {QuestDefinition::GetTable(), "quests", 3},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
         {RoomTemplate::GetTable(), "rooms", 10},
-        {TerritoryDefinition::GetTable(), "territories", 1},
+        {TerritoryDefinition::GetTable(), "territories", 2},
+        {SpaceActorDefinition::GetTable(), "space_actors", 1},
+        {SpaceCharacterDefinition::GetTable(), "space_characters", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;

@@ -7,6 +7,7 @@
 #include "game/menus/frontend/MenuSwitcher.h"
 
 #include <memory>
+#include <string>
 
 namespace vek {
 
@@ -47,6 +48,13 @@ public:
     void OpenMenu(std::shared_ptr<Menu> menu, bool blur);
     void OpenMainMenu();
     void RequestQuit();
+    void OpenExtrasMenu();
+    void OpenContactMenu();
+    void OpenCutsceneMenu();
+    void OpenCreditsMenu();
+    void OnCreditsClosed();
+    // Plays the cutscene in the intro state, which comes back to the front end on the cutscene menu.
+    void PlayCutscene(const std::string& name);
 
     bool IsReady() const { return m_ready; }
     // Null before the entry.

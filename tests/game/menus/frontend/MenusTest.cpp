@@ -1,10 +1,8 @@
 #include "game/menus/frontend/Menus.h"
 
-#include "engine/audio/IMusicPlayer.h"
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/popups/PopupStack.h"
-#include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/menus/BlurScreen.h"
 #include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/presentation/MenuDefinition.h"
@@ -16,85 +14,18 @@
 
 #include "../../../support/RecordedShapes.h"
 #include "../../../support/RecordingDraw.h"
-#include "MainMenuFixture.h"
+#include "MenusFixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vek {
 namespace {
 
-// Records what the state asks of the music; plays while told to.
-class MusicRecorder : public IMusicPlayer
+class MenusTest : public test::MenusFixture
 {
-public:
-    void Stop(float) override
-    {
-        calls.push_back("stop");
-        playing = false;
-    }
-    void SetTrack(const std::string& track) override { calls.push_back("track " + track); }
-    void Start(int32_t mode, float) override
-    {
-        calls.push_back("start " + std::to_string(mode));
-        playing = true;
-    }
-    void Play(const std::string&, int32_t, float) override {}
-    void SetPaused(bool) override {}
-    bool IsPlaying() override { return playing; }
-    void SetVolume(float, bool) override {}
-
-    std::vector<std::string> calls;
-    bool playing = false;
-};
-
-class MenusTest : public test::MainMenuFixture
-{
-protected:
-    void SetUp() override
-    {
-        MainMenuFixture::SetUp();
-        CreateWorkQueues();
-        m_components.musicPlayers[0] = &m_music;
-    }
-    void TearDown() override
-    {
-        System::StopWorkQueues();
-        MainMenuFixture::TearDown();
-    }
-
-    std::unique_ptr<Menus> Make()
-    {
-        return std::make_unique<Menus>(
-            [this](const System::SystemMessage& message) {
-                m_requests.push_back(message.kind);
-                return 0;
-            },
-            m_components);
-    }
-    // Runs the worker's jobs and the deliveries they post until the state has entered.
-    static void Enter(Menus& menus)
-    {
-        for (int i = 0; i < 100 && !menus.IsReady(); ++i) {
-            while (GetThreadedWorkQueue()->IsBusy())
-                std::this_thread::yield();
-            GetPumpedWorkQueue()->Pump();
-        }
-        ASSERT_TRUE(menus.IsReady());
-    }
-    static void Run(Menus& menus, float seconds)
-    {
-        UpdateInfo info;
-        info.dt = 0.05f;
-        for (float t = 0.0f; t < seconds; t += info.dt)
-            menus.Update(info);
-    }
-
-    MusicRecorder m_music;
-    std::vector<int32_t> m_requests;
 };
 
 TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
@@ -157,13 +88,13 @@ TEST_F(MenusTest, TheMusicRestartTimerRunsOnlyWhileNoMusicPlays)
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
 }
 
-TEST_F(MenusTest, EveryTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
+TEST_F(MenusTest, TheTriggersWithoutAMenuYetAndTheEndOfACampaignOpenTheMainMenuForNow)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
     // The engine's own settings, as its start-up registers them.
     settings.Register("Menus.EndGame", "", 0, SettingsHandler::kTemporary, SettingsHandler::kInternal);
     settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
-    for (const char* trigger : {"profiles_menu_profile_broken", "cutscene_menu", "no_such_menu"}) {
+    for (const char* trigger : {"profiles_menu_profile_broken", "no_such_menu"}) {
         settings.Set("Menus.TriggerMenu", Variant(trigger));
         const auto menus = Make();
         Enter(*menus);
@@ -208,8 +139,9 @@ TEST_F(MenusTest, TheBackdropIsTheTerritorysOfTheCurrentCampaignWhenTheTableHasI
         const char* backdrop;
     } cases[] = {
         {"no campaign yet", true, false, 0, "default"},
-        {"a campaign in the sample territory", true, true, 0, "nebula"},
-        {"a territory the table lacks", true, true, 1, "default"},
+        {"a campaign in the first sample territory", true, true, 0, "nebula"},
+        {"a campaign in the second, which inherits its backdrop", true, true, 1, "nebula"},
+        {"a territory the table lacks", true, true, 2, "default"},
         {"an unreadable save", false, true, 0, "default"},
     };
     for (const auto& c : cases) {

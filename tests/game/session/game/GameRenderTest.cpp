@@ -150,6 +150,15 @@ TEST_F(GameRenderTest, TheFlashAndTheRestartFadeComeLast)
     EXPECT_TRUE(Fills().empty());
 }
 
+// The letterbox's two bars (2.0 framed on 1920 x 1080: 60 high) among the fills.
+size_t LetterboxBars(const std::vector<test::RecordedQuad>& fills)
+{
+    return size_t(std::count_if(fills.begin(), fills.end(), [](const test::RecordedQuad& fill) {
+        return fill.size == fpVector2(1920.0f, 60.0f) &&
+               (fill.position == fpVector2(0.0f, 0.0f) || fill.position == fpVector2(0.0f, 1020.0f));
+    }));
+}
+
 TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
 {
     // The HUD's darkening behind its modal menus.
@@ -157,21 +166,27 @@ TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
         return std::count_if(fills.begin(), fills.end(),
                              [](const test::RecordedQuad& fill) { return fill.color == 0xdc000000u; });
     };
-    Fills();
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
+    // Frozen long enough for the bars to be in, so that the overlay pass shows.
+    ChangeTracker& freeze = game->GetWorld().InputLock;
+    freeze.Set(0, 2);
+    freeze.Tick();
+    freeze.Tick();
+    game->GetVisualizer().Update(UpdateInfo{1.0f, 0.0, false});
+    EXPECT_EQ(LetterboxBars(Fills()), 2u);
     game->GetUserInterface().OpenLootMenu(nullptr, nullptr);
-    EXPECT_EQ(blurs(Fills()), 1) << "the HUD draws over the battle";
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 2);
+    const std::vector<test::RecordedQuad> overLoot = Fills();
+    EXPECT_EQ(blurs(overLoot), 1) << "the HUD draws over the battle";
+    EXPECT_EQ(LetterboxBars(overLoot), 2u);
     {
         const test::MenuFlagOverride opaque(&MenuDefinition::LoadoutInventoryOpaque, true);
-        Fills();
-        EXPECT_EQ(game->GetVisualizer().overlayCount, 2) << "a menu screen covers the battle";
+        EXPECT_EQ(LetterboxBars(Fills()), 0u) << "a menu screen covers the battle";
     }
 
     game->GetSession().restartFadeDuration = 0.3f;
     game->PlayCutscene("Intro");
-    EXPECT_EQ(blurs(Fills()), 0) << "only the cutscene draws";
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 2);
+    const std::vector<test::RecordedQuad> cutscene = Fills();
+    EXPECT_EQ(LetterboxBars(cutscene), 0u);
+    EXPECT_EQ(blurs(cutscene), 0) << "only the cutscene draws";
 }
 
 TEST_F(GameRenderTest, TheWorldDebugShapesShowOnTheFirstScreenOnly)

@@ -83,7 +83,7 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
     RegisterGameTypes(registrar);
     const char* const standIns[] = {"statusbar",         "actionsui",           "crewui",
                                     "bracketindicator",  "mapui",               "lootscrollarea",
-                                    "inventoryscrollarea", "profilescrollarea", "abilitymenuscrollarea",
+                                    "inventoryscrollarea", "profilescrollarea",
                                     "pageindicators",    "objectives",          "loadoutbutton",
                                     "difficultybar"};
     test::LogCapture log(LogChannel::kSystem);
