@@ -1,10 +1,12 @@
 #include "engine/runtime/popups/PopupStack.h"
 #include "game/battle/Simulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/hud/UserInterface.h"
-#include "game/mission/CrewSimulator.h"
+#include "game/mission/crew/CrewSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/world/World.h"
+#include "game/world/entities/Actor.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../GameFixture.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vek {
 namespace {
@@ -110,7 +113,11 @@ TEST_F(GameNewCampaignTest, AGiftOfCrewWhileRoamingSyncsTheCrew)
 {
     persistent->NewCampaignPending = false;
     Make();
-    EXPECT_EQ(game->GetSimulator().GetCrewSimulator().syncCount, 1);
+    std::vector<std::string> crew;
+    for (const uint32_t id : game->GetWorld().CrewIds)
+        crew.push_back(game->GetWorld().Registry.FindActor(id)->ActorDef->GetName().str());
+    EXPECT_EQ(crew, (std::vector<std::string>{"marlow", "ava"}))
+        << "the captain, then the gift's crew member";
     EXPECT_EQ(persistent->Items.Crew.NewIds.size(), 1u);
 }
 
