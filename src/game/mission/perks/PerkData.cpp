@@ -1,6 +1,9 @@
-#include "game/mission/PerkData.h"
+#include "game/mission/perks/PerkData.h"
 
 #include "game/definitions/actors/PerkDefinition.h"
+#include "game/mission/perks/PerkDataChargebeam.h"
+#include "game/mission/perks/PerkDataLeader.h"
+#include "game/mission/perks/PerkDataPassive.h"
 
 #include <unordered_map>
 #include <utility>
@@ -13,6 +16,13 @@ std::unordered_map<std::string, PerkData::Creator>& Creators()
 {
     static std::unordered_map<std::string, PerkData::Creator> creators;
     return creators;
+}
+
+template <class Kind> void Register(const char* perkClass)
+{
+    PerkData::RegisterType(perkClass, [](std::shared_ptr<const PerkDefinition> definition) {
+        return std::make_shared<Kind>(std::move(definition));
+    });
 }
 
 } // namespace
@@ -37,6 +47,14 @@ void PerkData::RegisterType(const std::string& perkClass, Creator creator)
     Creators()[perkClass] = std::move(creator);
 }
 
-void PerkData::RegisterTypes() {}
+void PerkData::RegisterTypes()
+{
+    // Our content's classes, whose effects live in their definitions.
+    Register<PerkDataPassive>("PerkStatChange");
+    Register<PerkDataPassive>("PerkWhileModified");
+    Register<PerkDataChargebeam>("PerkChargebeam");
+    Register<PerkDataFlanker>("PerkFlanker");
+    Register<PerkDataLeader>("PerkLeader");
+}
 
 } // namespace vek

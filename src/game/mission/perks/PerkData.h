@@ -32,7 +32,7 @@ public:
     static std::shared_ptr<PerkData> Create(std::string_view perkName);
     // Registers (or replaces) the creator of one perk class. At start-up, before any perk is made.
     static void RegisterType(const std::string& perkClass, Creator creator);
-    // Registers the creators of every perk class, once at start-up. No perk classes exist yet.
+    // Registers the creators of every perk class, once at start-up.
     static void RegisterTypes();
 
     const std::shared_ptr<const PerkDefinition> Definition;
