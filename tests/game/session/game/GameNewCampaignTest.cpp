@@ -1,12 +1,16 @@
 #include "engine/runtime/popups/PopupStack.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/campaign/Constants.h"
+#include "game/definitions/encounters/HullDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/crew/CrewSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../GameFixture.h"
@@ -83,6 +87,28 @@ TEST_F(GameNewCampaignTest, ANewCampaignSavesLoadsBackEqualAndGetsItsGiftsOnce)
     MakeLoaded();
     EXPECT_EQ(Saved(game->GetSession().GetPersistent()), campaign);
     EXPECT_EQ(game->GetSession().GetPersistent().Money, 300);
+}
+
+// The battle of a new campaign: the constants' player ship, with the captain standing on its node at the
+// ship's entry point as the leader of the player's faction.
+TEST_F(GameNewCampaignTest, ANewCampaignBuildsThePlayersShipWithTheCaptainAboard)
+{
+    Make();
+    const World& world = game->GetWorld();
+    const TileMap* ship = world.FindTileMapById(world.PlayerShipId);
+    ASSERT_NE(ship, nullptr);
+    const Constants& constants = Constants::GetDefault();
+    EXPECT_EQ(ship->hull->GetName(), constants.playerShipHull);
+    const Actor* captain = world.Registry.FindActor(world.LeaderActorId);
+    ASSERT_NE(captain, nullptr);
+    EXPECT_EQ(captain->ActorDef->GetName(), constants.captain);
+    EXPECT_EQ(captain->Faction, constants.playerFaction);
+    // Read back from Box2D's metres.
+    const fpVector2 entry = game->GetSimulator().GetPlayerShipEntryPoint();
+    EXPECT_NEAR(captain->Body.GetPosition().x, entry.x, 0.01f);
+    EXPECT_NEAR(captain->Body.GetPosition().y, entry.y, 0.01f);
+    ASSERT_NE(captain->Node, nullptr);
+    EXPECT_EQ(captain->Node->owner, ship);
 }
 
 TEST_F(GameNewCampaignTest, AGiftWithARequiredSettingWaitsUntilItIsOn)
