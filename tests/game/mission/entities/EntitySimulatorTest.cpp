@@ -81,7 +81,9 @@ TEST_F(EntitySimulatorTest, RemovalsBySilenceAndTiming)
         const auto removed =
             world->EntityRemoved.Connect([&](Entity& entity) { seenState = entity.RemovalState; });
         Entities().RemoveEntityById(id, c.silent, c.immediate);
-        Entities().RemoveEntity(actor, !c.silent);
+        // An immediate removal has deleted the actor: only its id may be used again.
+        if (!c.immediate)
+            Entities().RemoveEntity(actor, !c.silent);
         Entities().RemoveEntityById(id, !c.silent, false);
         EXPECT_EQ(world->Registry.FindEntity(id) == nullptr, c.immediate);
         if (!c.immediate) {
