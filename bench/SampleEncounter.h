@@ -4,9 +4,9 @@
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
-#include "game/mission/MissionSpawnRequests.h"
-#include "game/world/levels/Tileset.h"
+#include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/LevelGenerator.h"
+#include "game/world/levels/Tileset.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,9 +1,10 @@
-// Arbitrary bytes as the entity list of a save, read against the sample definitions with fake perk and
-// action kinds. Reading must either give entities whose saved list reads back to a list of the same size
-// (hash containers may come back in another order), or fail with the archive's error; never crash or read
-// outside the bytes.
+// Arbitrary bytes as the entity list of a save, read against the sample definitions with the game's perk
+// kinds (actors keep their perks' records) and fake action kinds. Reading must either give entities whose
+// saved list reads back to a list of the same size (hash containers may come back in another order), or fail
+// with the archive's error; never crash or read outside the bytes.
 #include "../tests/support/SampleEntityKinds.h"
 #include "engine/foundation/math/Random.h"
+#include "game/mission/perks/PerkData.h"
 #include "game/world/EntityList.h"
 
 #include <cstdlib>
@@ -53,7 +54,8 @@ std::vector<uint8_t> SaveList(const std::vector<std::unique_ptr<vek::Entity>>& e
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = (vek::Random::InitGlobal(1), vek::test::LoadSampleEntityKinds(), true);
+    static const bool ready = (vek::Random::InitGlobal(1), vek::test::LoadSampleEntityKinds(),
+                               vek::PerkData::RegisterTypes(), true);
     (void)ready;
     bool loaded = false;
     const auto entities = LoadList(data, size, loaded);

@@ -31,7 +31,7 @@ struct Battle
         buffer.Append(data, size);
         vek::InputArchive in(std::move(buffer));
         try {
-            simulator.LoadWorldState(in, random);
+            simulator.LoadState(in, random);
             return true;
         } catch (const vek::InputArchive::CorruptData&) {
             return false;
@@ -40,7 +40,7 @@ struct Battle
     std::vector<uint8_t> Save() const
     {
         vek::OutputArchive out;
-        simulator.SaveWorldState(out);
+        simulator.SaveState(out);
         return std::vector<uint8_t>(out.Buffer().Data(), out.Buffer().Data() + out.Size());
     }
 

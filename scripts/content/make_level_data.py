@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample level data of content/Bundle: the ten tile sets "Tilesets/<name>.xml", the patch-set
-folder "Patchsets/sample/" (patches for the room templates of "Definitions/rooms.xml") and the whole-ship
-patch set "Patchsets/ships/sample_ship.le". Deterministic. Usage: make_level_data.py [BUNDLE_FOLDER]"""
+folder "Patchsets/sample/" (patches for the room templates of "Definitions/rooms.xml"), the whole-ship
+patch set "Patchsets/ships/sample_ship.le", and the ships the battle builds itself: the player's ship
+"Patchsets/player_ships.le" and the evacuation ship "Patchsets/evac_ships.le". Deterministic. Usage:
+make_level_data.py [BUNDLE_FOLDER]"""
 import sys
 from pathlib import Path
 
@@ -288,6 +290,29 @@ def whole_ship():
     return patchset("sample_ship", [patch("whole_ship", "", [main])])
 
 
+def player_ships():
+    """The player's ship "cutter": two decks joined by a ladder, docking on the right at its exit."""
+    main = shell(4, 2)
+    for x in range(1, 12):
+        main.rows[3][x] = FLOOR
+    main.rows[3][10] = LADDER_TOP
+    main.rows[4][10] = main.rows[5][10] = LADDER
+    main.entities += [custom(1, "info", "room_info", 180, 90), custom(2, "start", "player_start", 240, 330),
+                      custom(3, "exit", "exit", 1380, 330),
+                      custom(4, "bridge", "crew_position", 360, 150, [("Priority", "2")]),
+                      custom(5, "galley", "crew_position", 600, 150),
+                      custom(6, "helm", "crew_position", 840, 150, [("CrewName", "bosun")])]
+    return patchset("player_ships", [patch("cutter", "", [main], environment="engine_room")])
+
+
+def evac_ships():
+    """The evacuation ship "evac_small": one room, docking on the left at its exit."""
+    main = shell(2, 1)
+    main.entities += [custom(1, "info", "room_info", 180, 90), custom(2, "start", "player_start", 480, 150),
+                      custom(3, "exit", "exit", 180, 150)]
+    return patchset("evac_ships", [patch("evac_small", "", [main])])
+
+
 def main():
     bundle = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "content/Bundle"
     for name in TILESETS:
@@ -303,6 +328,8 @@ def main():
     ships = bundle / "Patchsets" / "ships"
     ships.mkdir(parents=True, exist_ok=True)
     (ships / "sample_ship.le").write_text(whole_ship())
+    (bundle / "Patchsets" / "player_ships.le").write_text(player_ships())
+    (bundle / "Patchsets" / "evac_ships.le").write_text(evac_ships())
 
 
 if __name__ == "__main__":

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/foundation/definitions/DefinitionTableBase.h"
-#include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/files/FileHandler.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
-#include "game/mission/PerkData.h"
+#include "game/definitions/presentation/AnimationDefinition.h"
+#include "game/mission/perks/PerkData.h"
 
 #include "TempFolder.h"
 

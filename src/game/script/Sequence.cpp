@@ -2,6 +2,7 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "game/script/SequenceFields.h"
 
 #include <map>
 
@@ -9,13 +10,56 @@ namespace vek {
 namespace {
 
 constexpr uint32_t kSequenceVersion = 0;
+constexpr uint32_t kKindVersion = 0;
 constexpr uint32_t kSequenceListVersion = 0;
+// A type name, the base record and the kind's version at least.
+constexpr size_t kMinSequenceBytes = 1 + 14 + 1;
 
 std::map<std::string, SequenceMaker, std::less<>>& Makers()
 {
     static std::map<std::string, SequenceMaker, std::less<>> makers;
     return makers;
 }
+
+class FieldWriter final : public SequenceFields
+{
+public:
+    explicit FieldWriter(OutputArchive& out) : m_out(out) {}
+
+    void Field(bool& value) override { m_out.WriteBool(value); }
+    void Field(int32_t& value) override { m_out.WriteRaw(value); }
+    void Field(uint32_t& value) override { m_out.WriteRaw(value); }
+    void Field(float& value) override { m_out.WriteRaw(value); }
+    void Field(std::string& value) override { m_out.WriteString(value); }
+    void Field(const_string_ref& value) override { m_out.WriteCString(value); }
+    void Field(fpVector2& value) override { m_out.WriteRaw(value); }
+    void Field(iVector2& value) override { m_out.WriteRaw(value); }
+    void Field(fpRect& value) override { m_out.WriteRaw(value); }
+    void Field(std::vector<uint32_t>& value) override { m_out.WritePodVector(value); }
+
+private:
+    OutputArchive& m_out;
+};
+
+class FieldReader final : public SequenceFields
+{
+public:
+    explicit FieldReader(InputArchive& in) : m_in(in) {}
+
+    void Field(bool& value) override { value = m_in.ReadBool(); }
+    void Field(int32_t& value) override { value = m_in.ReadInt32(); }
+    void Field(uint32_t& value) override { value = m_in.ReadUInt32(); }
+    void Field(float& value) override { value = m_in.ReadFloat(); }
+    void Field(std::string& value) override { value = m_in.ReadString(); }
+    void Field(const_string_ref& value) override { value = m_in.ReadInternedString(); }
+    void Field(fpVector2& value) override { m_in.ReadRaw64(value); }
+    void Field(iVector2& value) override { m_in.ReadRaw64(value); }
+    void Field(fpRect& value) override { m_in.ReadRaw128(value); }
+    void Field(std::vector<uint32_t>& value) override { m_in.ReadPodVector(value); }
+
+private:
+    InputArchive& m_in;
+};
 
 } // namespace
 
@@ -26,6 +70,10 @@ void Sequence::Save(OutputArchive& out) const
     out.WriteRaw(State);
     out.WriteRaw(Elapsed);
     out.WriteRaw(Duration);
+    out.WriteVarint(kKindVersion);
+    FieldWriter writer(out);
+    // The writer only reads the fields it is handed.
+    const_cast<Sequence&>(*this).VisitFields(writer);
 }
 
 void Sequence::Load(InputArchive& in)
@@ -35,6 +83,9 @@ void Sequence::Load(InputArchive& in)
     State = in.ReadInt32();
     Elapsed = in.ReadFloat();
     Duration = in.ReadFloat();
+    in.ReadVersion(kKindVersion);
+    FieldReader reader(in);
+    VisitFields(reader);
 }
 
 void RegisterSequenceType(const std::string& typeName, SequenceMaker maker)
@@ -60,8 +111,7 @@ void SaveSequenceList(OutputArchive& out, const std::vector<SequencePtr>& sequen
 void LoadSequenceList(InputArchive& in, std::vector<SequencePtr>& sequences)
 {
     in.ReadVersion(kSequenceListVersion);
-    // A type name and a version byte at least.
-    const size_t count = in.ReadCount(2);
+    const size_t count = in.ReadCount(kMinSequenceBytes);
     std::vector<SequencePtr> read;
     read.reserve(count);
     for (size_t i = 0; i < count; ++i) {

@@ -11,9 +11,12 @@ namespace vek {
 
 class InputArchive;
 class OutputArchive;
+class SequenceFields;
 
-// One presentation step of the world's sequence queue. Each kind adds its own fields and extends the
-// record; the base record is a version byte 0, the done flag, the state, the elapsed time and the duration.
+// One presentation step of the world's sequence queue. The record is the base record (a version byte 0, the
+// done flag, the state, the elapsed time and the duration), then the kind's own: a version byte 0 and its
+// fields in order. The label and the skip flag are not saved. A kind without fields of its own is a plain
+// Sequence of its name.
 class Sequence
 {
 public:
@@ -25,14 +28,23 @@ public:
     // "conversation" for a conversation step.
     const std::string& GetTypeName() const { return m_typeName; }
 
-    virtual void Save(OutputArchive& out) const;
-    // Throws InputArchive::CorruptData.
-    virtual void Load(InputArchive& in);
+    void Save(OutputArchive& out) const;
+    // Throws InputArchive::CorruptData; the sequence is not to be used after a throw.
+    void Load(InputArchive& in);
 
     bool Done = false;
+    // Set by whoever skips the step; its owner finishes it at once.
+    bool Skip = false;
+    // What queued it, for the debug views.
+    std::string Label;
     int32_t State = 0;
+    // Seconds.
     float Elapsed = 0.0f;
     float Duration = 0.0f;
+
+protected:
+    // The kind's own fields, in record order.
+    virtual void VisitFields(SequenceFields&) {}
 
 private:
     std::string m_typeName;

@@ -3,15 +3,13 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/presentation/EffectDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/PhysicalObjectDefinition.h"
-#include "game/definitions/objects/SpecialType.h"
+#include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Actor.h"
-#include "game/world/entities/Door.h"
 #include "game/world/entities/Effect.h"
+#include "game/world/entities/GameObjectMaker.h"
 #include "game/world/entities/Ladder.h"
-#include "game/world/entities/Loot.h"
 #include "game/world/entities/PhysicalObject.h"
 #include "game/world/entities/ShapeObject.h"
 
@@ -43,25 +41,10 @@ const_string_ref DefinitionName(const Entity& entity)
     }
 }
 
-template <class T> std::shared_ptr<T> RequireDefinition(std::shared_ptr<T> definition)
+template <class Pointer> Pointer RequireDefinition(Pointer definition)
 {
     InputArchive::Check(definition != nullptr, "Invalid entity definition");
     return definition;
-}
-
-std::unique_ptr<Entity> MakeGameObject(const std::string& name, Random& random)
-{
-    if (auto actor = ActorDefinition::GetTable().Find(name))
-        return std::make_unique<Actor>(std::move(actor), random);
-    auto definition = RequireDefinition(GameObjectDefinition::GetTable().Find(name));
-    switch (definition->specialType) {
-    case kSpecialTypeDoor:
-        return std::make_unique<Door>(std::move(definition), random);
-    case kSpecialTypeLoot:
-        return std::make_unique<Loot>(std::move(definition), random);
-    default:
-        return std::make_unique<GameObject>(GameObject::kPlain, std::move(definition), random);
-    }
 }
 
 std::unique_ptr<Entity> MakeEntity(uint64_t type, const std::string& name, const TileMapMaker& makeTileMap,
@@ -72,7 +55,7 @@ std::unique_ptr<Entity> MakeEntity(uint64_t type, const std::string& name, const
         InputArchive::Check(static_cast<bool>(makeTileMap), "Tile maps cannot be loaded here");
         return makeTileMap(random);
     case static_cast<uint64_t>(EntityType::GameObject):
-        return MakeGameObject(name, random);
+        return RequireDefinition(MakeGameObject(name, random));
     case static_cast<uint64_t>(EntityType::PhysicalObject):
         return std::make_unique<PhysicalObject>(
             RequireDefinition(PhysicalObjectDefinition::GetTable().Find(name)), random);

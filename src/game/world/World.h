@@ -2,22 +2,24 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/containers/Event.h"
-#include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
-#include "game/battle/RigidCharacterSimulator.h"
+#include "engine/foundation/text/const_string_ref.h"
+#include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/session/camera/Camera2D.h"
-#include "game/session/campaign/ObjectiveState.h"
 #include "game/session/camera/TacticsCursor.h"
+#include "game/session/campaign/ObjectiveState.h"
 #include "game/world/EntityRegistry.h"
-#include "game/world/entities/ChangeTracker.h"
 #include "game/world/LootDraw.h"
-#include "game/world/physics/PhysicsWorld.h"
-#include "game/world/entities/Projectile.h"
+#include "game/world/MessageRecord.h"
 #include "game/world/SpawnCounter.h"
+#include "game/world/entities/ChangeTracker.h"
+#include "game/world/entities/Projectile.h"
+#include "game/world/physics/PhysicsWorld.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -69,6 +71,43 @@ public:
         int32_t Kind = 0;
     };
 
+    // The battle camera's shake request {time left, duration, strength, easing}, kept by the camera
+    // simulator; the object rules write it too.
+    struct CameraShake
+    {
+        float TimeLeft = 0.0f;
+        float Duration = 0.0f;
+        float Amplitude = 0.0f;
+        int32_t Easing = 0;
+    };
+
+    // The camera simulator moves the current focus point towards the target each frame.
+    struct CameraFocus
+    {
+        CameraShake Shake;
+        fpVector2 Current;
+        fpVector2 Target;
+    };
+
+    // An entity drawn tinted after a hit, for the duration.
+    struct HitFlash
+    {
+        uint32_t EntityId = 0;
+        float TimeLeft = 0.0f;
+        float Duration = 0.0f;
+    };
+
+    // An entity drawn shaken after a hit: its offset this frame, pixels.
+    struct HitShake
+    {
+        uint32_t EntityId = 0;
+        fpVector2 Offset;
+        int32_t Easing = 0;
+        float Amplitude = 0.0f;
+        float TimeLeft = 0.0f;
+        float Duration = 0.0f;
+    };
+
     struct Attachment
     {
         uint32_t CarrierId = 0;
@@ -115,7 +154,8 @@ public:
     PersonaState* FindPersonaState(const Actor& actor);
     const PersonaState* FindPersonaState(const Actor& actor) const;
     bool MatchesCurrentEncounter(std::string_view name, bool emptyMatches) const;
-    // The mission objectives, then those of the available quests of this encounter. Valid until the next call.
+    // The mission objectives, then those of the available quests of this encounter. Valid until the next
+    // call.
     const std::vector<ObjectiveState*>& CollectCurrentObjectives();
     const std::vector<ObjectiveState*>& GetCurrentObjectives() { return CollectCurrentObjectives(); }
     // The first entry of Sequences not yet done; null when there is none.
@@ -160,6 +200,10 @@ public:
     std::map<std::string, std::shared_ptr<Tileset>> Tilesets;
     Camera2D Camera;
     ViewControl View;
+    CameraFocus CameraState;
+    // Kept by the hit-feedback simulator; one entry per entity.
+    std::vector<HitFlash> HitFlashes;
+    std::vector<HitShake> HitShakes;
     TacticsCursor Cursor;
     std::optional<iVector2> ForcedMoveTile;
     BulletTime BulletTimeState;
@@ -170,6 +214,8 @@ public:
     uint32_t PlayerShipId = 0;
     uint32_t EvacShipId = 0;
     std::vector<uint32_t> CrewIds;
+    // The crew the player leads, in order; rebuilt from the live crew after a load, not saved.
+    std::vector<uint32_t> Party;
     std::set<std::string> LostCrew;
     int32_t RoundNumber = 0;
     // Front entries finish first.
@@ -207,6 +253,7 @@ public:
     bool MissionCompleteFlag = false;
     bool LastAlarmFlag = false;
     uint32_t LastActionId = 0;
+    MessageRecord Message;
     std::unordered_map<uint32_t, Attachment> Attachments;
     SpawnCounter Spawns;
     // Set by the game object after construction.
@@ -224,6 +271,8 @@ public:
     fpRect ViewRect;
     // Set when the HUD used the frame's input.
     bool HudInputUsed = false;
+    // Set by the free-fire input while a touch aims, read by the battle renderer; cleared every frame.
+    std::array<bool, 2> AimingTouchFlags{};
     // The HUD fades out while set.
     bool HudHidden = false;
     // Held by the mission simulators (slot 0), level scripts (1) and the camera (2). Its value is the

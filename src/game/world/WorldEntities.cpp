@@ -1,10 +1,10 @@
 // The world's side of entities joining and leaving the battle.
-#include "game/world/entities/Actor.h"
-#include "game/world/tilemap/TileMap.h"
-#include "game/world/World.h"
-#include "game/world/WorldEntityHooks.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/session/game/GameSession.h"
+#include "game/world/World.h"
+#include "game/world/WorldEntityHooks.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <algorithm>
 
@@ -62,8 +62,10 @@ void World::AddPendingEntities()
     // Handlers of EntityAdded may queue further entities; they wait for the next call.
     std::vector<std::unique_ptr<Entity>> pending = std::move(PendingAdditions);
     PendingAdditions.clear();
-    for (auto& entity : pending)
+    for (auto& entity : pending) {
+        entity->InsertionState = 2;
         AddEntity(std::move(entity));
+    }
 }
 
 void World::RemoveEntity(Entity& entity, bool silent)
@@ -86,8 +88,9 @@ void World::FlushRemovals()
 
 void World::RemoveNow(Entity& entity)
 {
-    const auto pending = std::find_if(PendingAdditions.begin(), PendingAdditions.end(),
-                                      [&](const std::unique_ptr<Entity>& queued) { return queued.get() == &entity; });
+    const auto pending =
+        std::find_if(PendingAdditions.begin(), PendingAdditions.end(),
+                     [&](const std::unique_ptr<Entity>& queued) { return queued.get() == &entity; });
     if (pending != PendingAdditions.end()) {
         PendingAdditions.erase(pending);
         return;
@@ -106,9 +109,14 @@ void World::RemoveNow(Entity& entity)
         if (*special == id)
             *special = 0;
     if (entity.Type == EntityType::TileMap) {
-        for (const auto& [childId, child] : Registry.GetIdMap())
-            if (child->ParentMapId == int32_t(id))
+        for (const auto& [childId, child] : Registry.GetIdMap()) {
+            if (child->ParentMapId != int32_t(id))
+                continue;
+            if (m_hooks)
+                m_hooks->RemoveAboard(*child);
+            else
                 RemoveEntity(*child, true);
+        }
         if (m_hooks)
             m_hooks->TileMapRemoved(static_cast<TileMap&>(entity));
         m_session->flushAssetsRequested = true;

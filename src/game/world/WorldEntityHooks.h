@@ -16,6 +16,8 @@ public:
     virtual void CreateBodies(Entity& entity) = 0;
     // After the map's children are queued for removal, before its bodies go.
     virtual void TileMapRemoved(TileMap& map) = 0;
+    // Removes, silently, an entity aboard a ship that is leaving.
+    virtual void RemoveAboard(Entity& entity) = 0;
     virtual void DestroyBodies(Entity& entity) = 0;
     virtual void DestroyCharacter(Entity& entity) = 0;
 };

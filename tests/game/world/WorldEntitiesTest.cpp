@@ -1,7 +1,7 @@
 #include "engine/foundation/math/Random.h"
+#include "game/world/WorldEntityHooks.h"
 #include "game/world/entities/Ladder.h"
 #include "game/world/tilemap/TileMap.h"
-#include "game/world/WorldEntityHooks.h"
 
 #include "../../support/CaseNames.h"
 #include "../../support/GridTileMap.h"
@@ -25,7 +25,7 @@ using ::testing::IsEmpty;
 class Recorder : public WorldEntityHooks
 {
 public:
-    explicit Recorder(World& world)
+    explicit Recorder(World& world) : m_world(world)
     {
         world.SetEntityHooks(this);
         m_added = world.EntityAdded.Connect([this](Entity& entity) { Note("added", entity); });
@@ -35,14 +35,23 @@ public:
     void CreateCharacter(Entity& entity) override { Note("character", entity); }
     void CreateBodies(Entity& entity) override { Note("bodies", entity); }
     void TileMapRemoved(TileMap& map) override { Note("ship", map); }
+    void RemoveAboard(Entity& entity) override
+    {
+        Note("aboard", entity);
+        m_world.RemoveEntity(entity, true);
+    }
     void DestroyBodies(Entity& entity) override { Note("unbody", entity); }
     void DestroyCharacter(Entity& entity) override { Note("uncharacter", entity); }
 
     std::vector<std::string> log;
 
 private:
-    void Note(const char* what, const Entity& entity) { log.push_back(what + (" " + std::to_string(entity.Id))); }
+    void Note(const char* what, const Entity& entity)
+    {
+        log.push_back(what + (" " + std::to_string(entity.Id)));
+    }
 
+    World& m_world;
     Event<Entity&>::ConnectionHandle m_added;
     Event<Entity&>::ConnectionHandle m_removed;
 };
@@ -95,7 +104,9 @@ const Sequence kSequences[] = {
          EXPECT_NE(world.Registry.FindEntity(1), nullptr);
          EXPECT_EQ(world.Registry.Ladders.Size(), 1u);
      }},
-    {"actor joins the actor map", nullptr, [](World& world) { Spawn(world, test::MakeActor()); },
+    {"actor joins the actor map",
+     nullptr,
+     [](World& world) { Spawn(world, test::MakeActor()); },
      {"character 1", "bodies 1", "added 1"},
      [](const World& world, const GameSession&) {
          EXPECT_NE(world.Registry.FindActor(1), nullptr);
@@ -114,7 +125,8 @@ const Sequence kSequences[] = {
      {"character 1", "bodies 1", "added 1"},
      [](const World& world, const GameSession&) {
          EXPECT_THAT(world.PendingAdditions, IsEmpty());
-         EXPECT_NE(world.Registry.FindEntity(1), nullptr);
+         ASSERT_NE(world.Registry.FindEntity(1), nullptr);
+         EXPECT_EQ(world.Registry.FindEntity(1)->InsertionState, 2) << "inserted from the pending additions";
      }},
     {"removed while pending",
      nullptr,
@@ -152,7 +164,8 @@ const Sequence kSequences[] = {
          world.RemoveEntity(*world.Registry.FindTileMap(1), false);
          world.FlushRemovals();
      },
-     {"removed 1", "ship 1", "unbody 1", "uncharacter 1", "removed 2", "unbody 2", "uncharacter 2"},
+     {"removed 1", "aboard 2", "ship 1", "unbody 1", "uncharacter 1", "removed 2", "unbody 2",
+      "uncharacter 2"},
      [](const World& world, const GameSession& session) {
          EXPECT_EQ(world.PlayerShipId, 0u);
          EXPECT_TRUE(session.flushAssetsRequested);
@@ -212,7 +225,8 @@ TEST_F(WorldIdTest, IdsSkipZeroAndIdsInUse)
         std::vector<uint32_t> taken;
         uint32_t next;
     };
-    const Case cases[] = {{0, {}, 1}, {41, {}, 42}, {0xFFFFFFFFu, {}, 1}, {0xFFFFFFFEu, {0xFFFFFFFFu, 1, 2}, 3}};
+    const Case cases[] = {
+        {0, {}, 1}, {41, {}, 42}, {0xFFFFFFFFu, {}, 1}, {0xFFFFFFFEu, {0xFFFFFFFFu, 1, 2}, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         World fresh(session.get());

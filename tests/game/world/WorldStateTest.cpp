@@ -58,6 +58,7 @@ struct RecordBytes
         out.WriteRaw(int32_t(3));
         out.WriteRaw(0.5f);
         out.WriteRaw(2.0f);
+        out.WriteVarint(0); // the kind's own record: no fields
         out.WriteVarint(2);
         out.WriteString("drifters");
         out.WriteString("pirates");
@@ -259,10 +260,23 @@ const Fault kFaults[] = {
     {"attachment version 1", [](RecordBytes& r) { r.attachmentVersion = 1; }, "Invalid version"},
     {"spawn counter version 1", [](RecordBytes& r) { r.spawnVersion = 1; }, "Invalid version"},
     {"bool byte 2", [](RecordBytes& r) { r.alarmActivatedByte = 2; }, "Invalid bool value"},
-    {"lost crew twice", [](RecordBytes& r) { r.lostCrew = {"a", "a"}; }, "Duplicate value in set"},
-    {"attachment twice", [](RecordBytes& r) { r.attachedIds = {7, 7}; }, "Duplicate key in map"},
-    {"spawn parent twice", [](RecordBytes& r) { r.spawnParents = {5, 5}; }, "Duplicate key in map"},
-    {"unknown sequence kind", [](RecordBytes& r) { r.sequenceType = "no_such_kind"; }, "Invalid Sequence type."},
+    {"lost crew twice",
+     [](RecordBytes& r) {
+         r.lostCrew = {"a", "a"};
+     },
+     "Duplicate value in set"},
+    {"attachment twice",
+     [](RecordBytes& r) {
+         r.attachedIds = {7, 7};
+     },
+     "Duplicate key in map"},
+    {"spawn parent twice",
+     [](RecordBytes& r) {
+         r.spawnParents = {5, 5};
+     },
+     "Duplicate key in map"},
+    {"unknown sequence kind", [](RecordBytes& r) { r.sequenceType = "no_such_kind"; },
+     "Invalid Sequence type."},
     {"unknown encounter", [](RecordBytes& r) { r.encounter = "no_such_encounter"; },
      "Invalid encounter definition"},
     {"encounter state 4", [](RecordBytes& r) { r.encounterState = 4; }, "Invalid EncounterState"},

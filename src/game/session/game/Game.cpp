@@ -1,41 +1,42 @@
 #include "game/session/game/Game.h"
 
 #include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/debug/DebugDraw.h"
-#include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/battle/PhysicsSimulator.h"
-#include "game/battle/RigidCharacterSimulator.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/battle/Simulator.h"
-#include "game/definitions/presentation/CutsceneDefinition.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/definitions/campaign/GiftDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/presentation/CutsceneDefinition.h"
 #include "game/hud/UserInterface.h"
-#include "game/mission/EncounterSimulator.h"
+#include "game/mission/entities/EntitySimulator.h"
+#include "game/mission/flow/EncounterSimulator.h"
 #include "game/script/SequenceSimulator.h"
-#include "game/session/states/CutscenePlayer.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameOverlays.h"
 #include "game/session/game/GameSession.h"
-#include "game/session/campaign/Persistent.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/session/saves/ProfileList.h"
 #include "game/session/saves/SaveFile.h"
-#include "game/session/game/WorldDebugDraw.h"
+#include "game/session/states/CutscenePlayer.h"
 #include "game/space/SpaceGame.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/AmbientLoopPlayer.h"
 #include "game/visual/Visualizer.h"
+#include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/levels/PatchsetCache.h"
 #include "game/world/levels/Tileset.h"
-#include "game/world/World.h"
 
 #include <algorithm>
 #include <array>
@@ -76,8 +77,8 @@ public:
     // The loaded entities are made with the generator.
     WorldStateRecord(Simulator& simulator, Random& random) : m_simulator(simulator), m_random(random) {}
 
-    void Save(OutputArchive& out) const override { m_simulator.SaveWorldState(out); }
-    void Load(InputArchive& in) override { m_simulator.LoadWorldState(in, m_random); }
+    void Save(OutputArchive& out) const override { m_simulator.SaveState(out); }
+    void Load(InputArchive& in) override { m_simulator.LoadState(in, m_random); }
 
 private:
     Simulator& m_simulator;
@@ -130,8 +131,13 @@ void Game::Build(std::shared_ptr<Persistent> persistent, const GameStart& start)
     m_world->Characters = std::make_unique<RigidCharacterSimulator>();
     LogPart("made", "characters");
     Connect();
+    // The battle the campaign starts with is built here, on the worker thread: its spawns draw from the
+    // game's own generator, the main thread's later ones from the global generator again.
+    EntitySimulator& entities = m_simulator->GetEntitySimulator();
+    entities.SetRandom(&m_random);
     StartCampaign(start.loadSaveGame);
     GrantGifts();
+    entities.SetRandom(nullptr);
 }
 
 void Game::LoadTilesets()

@@ -1,8 +1,8 @@
 #include "game/session/game/GameSession.h"
 
 #include "engine/foundation/archive/InputArchive.h"
-#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/presentation/TutorialPopupDefinition.h"
@@ -49,7 +49,7 @@ int32_t GameSession::GetMoneyKeptOnMissionFail() const
 {
     const std::shared_ptr<DifficultyDefinition> difficulty = GetDifficulty();
     if (!difficulty)
-        return m_persistent->Money;
+        return 0;
     return static_cast<int32_t>(static_cast<float>(m_persistent->Money) *
                                 (1.0f - difficulty->GetMissionFailMoneyFactor()));
 }
@@ -79,12 +79,14 @@ void GameSession::ShowTutorialPopup(const std::string& name)
 {
     MarkTutorialPopupShown(name);
     if (const std::shared_ptr<TutorialPopupDefinition> popup = TutorialPopupDefinition::GetTable().Find(name))
-        ShowPopupOk(LocalizationHandler::LineOrKey(popup->HeaderId), LocalizationHandler::LineOrKey(popup->DescriptionId), kNoTimeLimit);
+        ShowPopupOk(LocalizationHandler::LineOrKey(popup->HeaderId),
+                    LocalizationHandler::LineOrKey(popup->DescriptionId), kNoTimeLimit);
 }
 
 void GameSession::ShowSaveFailedPopup()
 {
-    ShowPopupOk(LocalizationHandler::LineOrKey("popup_save_failed_title"), LocalizationHandler::LineOrKey("popup_save_failed_text"), kNoTimeLimit);
+    ShowPopupOk(LocalizationHandler::LineOrKey("popup_save_failed_title"),
+                LocalizationHandler::LineOrKey("popup_save_failed_text"), kNoTimeLimit);
 }
 
 void GameSession::ApplyTerritoryToSpaceState(AssetHandler& assets)

@@ -3,8 +3,8 @@
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "game/session/game/AmbientPlayback.h"
 #include "game/session/campaign/EncounterTrigger.h"
+#include "game/session/game/AmbientPlayback.h"
 #include "game/session/game/SoundRequest.h"
 #include "game/space/SpaceMap.h"
 
@@ -67,7 +67,8 @@ public:
 
     // The campaign's difficulty; null when the table has no such name.
     std::shared_ptr<DifficultyDefinition> GetDifficulty() const;
-    // The money a failed mission leaves, truncated; all of it when the difficulty is unknown.
+    // What a failed mission costs, despite the name: the money times (1 - the difficulty's
+    // "MissionFailMoneyFactor"), truncated; 0 when the difficulty is unknown.
     int32_t GetMoneyKeptOnMissionFail() const;
     // The current territory's backdrop; "default" when the territory is unknown or names none.
     std::string GetTerritoryBackdrop() const;

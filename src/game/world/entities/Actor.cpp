@@ -1,13 +1,13 @@
 #include "game/world/entities/Actor.h"
 
 #include "engine/foundation/archive/InputArchive.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
-#include "game/mission/PerkData.h"
+#include "game/mission/perks/PerkData.h"
 
 #include <boost/format.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/iVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/actions/Action.h"
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
@@ -55,6 +55,8 @@ public:
     const GraphNode* Node = nullptr;
     std::vector<PathStep> PendingPath;
     bool Landing = false;
+    // Held by a queued wait (not saved).
+    bool Waiting = false;
 
     std::vector<ActionPtr> Actions;
     ActionPtr CurrentAction;

@@ -4,10 +4,10 @@
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/math/iVector2Hash.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
-#include "game/mission/MissionSpawnRequests.h"
-#include "game/world/paths/PathTree.h"
+#include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/OccupancyMap.h"
 #include "game/world/generator/SpawnEntity.h"
+#include "game/world/paths/PathTree.h"
 
 #include <cstdint>
 #include <limits>

@@ -114,6 +114,8 @@ TEST(RigidCharacter, AttachmentsAreSelectedByMaskAndHiddenByName)
     // The hat's Root sits 10 along the Hand's x axis, which points down at scale 2.
     ExpectPoint(found.Apply({0, 0}), 15, 23, "the hat's bone, placed on the Hand");
     EXPECT_FALSE(character->GetBoneTransform("Root", found, 2)) << "no attachment with bit 2, no own bones";
+    EXPECT_FALSE(character->GetBoneTransform("Tail", found, -1)) << "no such bone";
+    EXPECT_FALSE(character->GetBoneTransform("Tail", found, 4)) << "nor on the hat";
 
     const fpRect own = character->GetBounds(RigidCharacter::kOwnShapes);
     const fpRect all = character->GetBounds(RigidCharacter::kOwnShapes | 4);

@@ -1,12 +1,18 @@
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "game/battle/Simulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/campaign/Constants.h"
+#include "game/definitions/encounters/HullDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/menus/profiles/DifficultyMenu.h"
-#include "game/mission/CrewSimulator.h"
+#include "game/mission/crew/CrewSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/world/World.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../GameFixture.h"
@@ -16,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vek {
 namespace {
@@ -84,6 +91,28 @@ TEST_F(GameNewCampaignTest, ANewCampaignSavesLoadsBackEqualAndGetsItsGiftsOnce)
     EXPECT_EQ(game->GetSession().GetPersistent().Money, 300);
 }
 
+// The battle of a new campaign: the constants' player ship, with the captain standing on its node at the
+// ship's entry point as the leader of the player's faction.
+TEST_F(GameNewCampaignTest, ANewCampaignBuildsThePlayersShipWithTheCaptainAboard)
+{
+    Make();
+    const World& world = game->GetWorld();
+    const TileMap* ship = world.FindTileMapById(world.PlayerShipId);
+    ASSERT_NE(ship, nullptr);
+    const Constants& constants = Constants::GetDefault();
+    EXPECT_EQ(ship->hull->GetName(), constants.playerShipHull);
+    const Actor* captain = world.Registry.FindActor(world.LeaderActorId);
+    ASSERT_NE(captain, nullptr);
+    EXPECT_EQ(captain->ActorDef->GetName(), constants.captain);
+    EXPECT_EQ(captain->Faction, constants.playerFaction);
+    // Read back from Box2D's metres.
+    const fpVector2 entry = game->GetSimulator().GetPlayerShipEntryPoint();
+    EXPECT_NEAR(captain->Body.GetPosition().x, entry.x, 0.01f);
+    EXPECT_NEAR(captain->Body.GetPosition().y, entry.y, 0.01f);
+    ASSERT_NE(captain->Node, nullptr);
+    EXPECT_EQ(captain->Node->owner, ship);
+}
+
 TEST_F(GameNewCampaignTest, AGiftWithARequiredSettingWaitsUntilItIsOn)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
@@ -112,7 +141,11 @@ TEST_F(GameNewCampaignTest, AGiftOfCrewWhileRoamingSyncsTheCrew)
 {
     persistent->NewCampaignPending = false;
     Make();
-    EXPECT_EQ(game->GetSimulator().GetCrewSimulator().syncCount, 1);
+    std::vector<std::string> crew;
+    for (const uint32_t id : game->GetWorld().CrewIds)
+        crew.push_back(game->GetWorld().Registry.FindActor(id)->ActorDef->GetName().str());
+    EXPECT_EQ(crew, (std::vector<std::string>{"marlow", "ava"}))
+        << "the captain, then the gift's crew member";
     EXPECT_EQ(persistent->Items.Crew.NewIds.size(), 1u);
 }
 

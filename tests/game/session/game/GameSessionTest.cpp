@@ -1,7 +1,7 @@
 #include "game/session/game/GameSession.h"
-#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "engine/runtime/popups/BasicPopup.h"
@@ -112,25 +112,26 @@ TEST_F(GameSessionTest, SpaceMapEnterAndLeaveSetTheFlagAndRaiseTheirEvents)
     EXPECT_EQ(left, 1);
 }
 
-TEST_F(GameSessionTest, MoneyKeptOnMissionFailIsTruncated)
+// What a failed mission costs: the money times (1 - factor), truncated.
+TEST_F(GameSessionTest, TheMissionFailCostIsTruncated)
 {
     const struct
     {
         const char* difficulty;
         int32_t money;
-        int32_t kept;
+        int32_t cost;
     } cases[] = {
         {"Casual", 999, 699}, // factor 0.3: 699.3
         {"Casual", 1, 0},
         {"Casual", 0, 0},
         {"Casual", 999999, 699999},
-        {"Regular", 500, 0}, // factor 1: all is lost
-        {"no_such_difficulty", 500, 500},
+        {"Regular", 500, 0}, // factor 1: nothing is lost
+        {"no_such_difficulty", 500, 0},
     };
     for (const auto& c : cases) {
         persistent->Difficulty = c.difficulty;
         persistent->Money = c.money;
-        EXPECT_EQ(session.GetMoneyKeptOnMissionFail(), c.kept) << c.difficulty << " " << c.money;
+        EXPECT_EQ(session.GetMoneyKeptOnMissionFail(), c.cost) << c.difficulty << " " << c.money;
     }
     persistent->Difficulty = "Casual";
     ASSERT_NE(session.GetDifficulty(), nullptr);

@@ -1,27 +1,29 @@
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/runtime/assets/AssetLoadError.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/hud/UserInterface.h"
-#include "game/mission/EncounterSimulator.h"
-#include "game/mission/EntitySimulator.h"
+#include "game/mission/entities/EntitySimulator.h"
+#include "game/mission/flow/EncounterSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/space/SpaceGame.h"
 #include "game/visual/Visualizer.h"
-#include "game/world/entities/Actor.h"
 #include "game/world/EntityList.h"
+#include "game/world/World.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/entities/Ladder.h"
 #include "game/world/levels/Tileset.h"
-#include "game/world/World.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../../../support/GridTileMap.h"
 #include "../GameFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -34,6 +36,12 @@ using test::kSaveName;
 class GameTest : public test::GameFixture
 {
 };
+
+// How often the battle owner took a step of its trace.
+int Count(const std::vector<std::string>& steps, const char* step)
+{
+    return int(std::count(steps.begin(), steps.end(), step));
+}
 
 const std::vector<std::string> kMadeParts = {"made session",        "made world",      "made space game",
                                              "made tile sets",      "made visualizer", "made ambient loops",
@@ -120,6 +128,7 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         const char* name;
         std::function<void(Game&)> arrange;
         int simulatorUpdates;
+        // The physics update of the frame, alone while a modal menu holds the battle.
         int physicsSteps;
         int visualizerUpdates;
         float visualizerFrameTime;
@@ -131,8 +140,8 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
     };
     const float half = kFrameTime * 0.5f;
     const std::vector<Case> cases = {
-        {"battle", [](Game&) {}, 1, 0, 1, kFrameTime, kFrameTime, kFrameTime, true, true},
-        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true,
+        {"battle", [](Game&) {}, 1, 1, 1, kFrameTime, kFrameTime, kFrameTime, true, true},
+        {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 1, 1, half, half, half, true,
          true},
         {"cutscene alone", [](Game& g) { g.PlayCutscene("Intro"); }, 0, 0, 0, 0.0f, 0.0f, 0.0f, false, false},
         {"modal menu", [](Game& g) { g.GetUserInterface().OpenPauseMenu(); }, 0, 1, 1, 0.0f, 0.0f, kFrameTime,
@@ -142,7 +151,9 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> steps;
         Make();
+        game->GetSimulator().SetTrace(&steps);
         c.arrange(*game);
         // The HUD's first update shows the money.
         persistent->Money = 321;
@@ -153,8 +164,8 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         camera.viewport = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
         camera.UpdateTransform();
         Frame(50.0);
-        EXPECT_EQ(game->GetSimulator().updateCount, c.simulatorUpdates);
-        EXPECT_EQ(game->GetSimulator().GetPhysicsSimulator().GetStepCount(), c.physicsSteps);
+        EXPECT_EQ(Count(steps, "DebugTools"), c.simulatorUpdates);
+        EXPECT_EQ(game->GetSimulator().GetPhysicsSimulator().GetUpdateCount(), c.physicsSteps);
         const Visualizer& visualizer = game->GetVisualizer();
         EXPECT_EQ(visualizer.GetViewRect() == camera.visibleRect, c.visualizerUpdates > 0)
             << "an update takes the camera's view";
@@ -178,30 +189,29 @@ TEST_F(GameTest, WhoGetsTheInput)
         std::function<void(Game&)> arrange;
         bool used;
         int simulatorInputs;
-        // Whether the simulators saw the press.
-        bool simulatorSawPress;
         bool consumed;
         // After the frame.
         bool paused;
     };
     const std::vector<Case> cases = {
-        {"battle: the pause menu opens after the simulators", [](Game&) {}, true, 1, true, false, true},
+        {"battle: the pause menu opens after the simulators", [](Game&) {}, true, 1, false, true},
         {"space map: no simulators, no pause", [](Game& g) { g.GetSession().EnterSpaceMap(); }, true, 0,
-         false, false, false},
+         false, false},
         {"the HUD's pause menu takes it", [](Game& g) { g.GetUserInterface().OpenPauseMenu(); }, true, 1,
-         false, true, true},
-        {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, false, false},
+         true, true},
+        {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> steps;
         Make();
+        game->GetSimulator().SetTrace(&steps);
         c.arrange(*game);
         UserInput input;
         input.GetAction("confirm").flags = kActionPressed;
         input.GetAction("cancel_or_pause").flags = kActionPressed;
         EXPECT_EQ(game->HandleInput(input), c.used);
-        EXPECT_EQ(game->GetSimulator().inputCount, c.simulatorInputs);
-        EXPECT_EQ(game->GetSimulator().lastInputPressed, c.simulatorSawPress);
+        EXPECT_EQ(Count(steps, "TacticsCursor::HandleInput"), c.simulatorInputs);
         EXPECT_EQ(input.NothingPressed(), c.consumed);
         EXPECT_EQ(game->GetWorld().HudInputUsed, c.consumed);
         EXPECT_EQ(game->GetUserInterface().GetSlots().IsFilled(ModalSlot::Pause), c.paused);
@@ -213,8 +223,7 @@ TEST_F(GameTest, WhoGetsTheInput)
 TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
 {
     Make();
-    game->GetSimulator().blockingKinds = {"conversation"};
-    const SequencePtr conversation = std::make_shared<Sequence>("conversation");
+    const SequencePtr spawn = std::make_shared<Sequence>("spawn");
     struct Step
     {
         double time;
@@ -231,7 +240,7 @@ TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
         {106.5, kSaveAfter1s, false, false, 0},         // within 1 s
         {107.0, kSaveAfter1s, false, true, 0},          // a second later
         {107.0, SaveGameFrequency(4), false, false, 0}, // above 3: never
-        {107.5, kSaveNow, true, false, kSaveNow},       // kept behind the conversation
+        {107.5, kSaveNow, true, false, kSaveNow},       // kept behind the spawn
         {107.6, kSaveNone, true, false, kSaveNow},      //
         {107.7, kSaveNone, false, true, 0},             // the first frame after it
         {107.7, kSaveNow, false, true, 0},              // at once
@@ -243,7 +252,7 @@ TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
             SaveRequestedEvent.Emit(step.level);
         game->GetWorld().Sequences.clear();
         if (step.blocking)
-            game->GetWorld().Sequences.push_back(conversation);
+            game->GetWorld().Sequences.push_back(spawn);
         Frame(step.time);
         const std::vector<uint8_t> now = test::UserFile(kSaveName);
         EXPECT_EQ(now != file, step.written);
@@ -255,10 +264,9 @@ TEST_F(GameTest, AutosaveWaitsForTheIntervalOfItsLevelAndForBlockingSequences)
 TEST_F(GameTest, EndGameNeverHoldsTheAutosave)
 {
     Make();
-    game->GetSimulator().blockingKinds = {"conversation"};
     game->GetWorld().Sequences.push_back(std::make_shared<Sequence>("endGame"));
     EXPECT_TRUE(game->GetSimulator().HasNoBlockingSequence());
-    game->GetWorld().Sequences.push_back(std::make_shared<Sequence>("conversation"));
+    game->GetWorld().Sequences.push_back(std::make_shared<Sequence>("triggerTrap"));
     EXPECT_FALSE(game->GetSimulator().HasNoBlockingSequence());
     game->GetWorld().Sequences.back()->Done = true;
     EXPECT_TRUE(game->GetSimulator().HasNoBlockingSequence());
@@ -299,9 +307,12 @@ TEST_F(GameTest, AFinishedCutsceneIsRecordedSavedAndDeletedAtTheNextFrame)
     EXPECT_EQ(persistent->PlayedCutscenes.count("Junker"), 0u) << "no second cutscene while one plays";
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(game->GetRequestedSaveLevel(), kSaveNow);
+    std::vector<std::string> steps;
+    game->GetSimulator().SetTrace(&steps);
     Frame(100.1);
+    game->GetSimulator().SetTrace(nullptr);
     EXPECT_FALSE(game->IsCutscenePlaying());
-    EXPECT_EQ(game->GetSimulator().updateCount, 1) << "the battle runs again at once";
+    EXPECT_EQ(Count(steps, "DebugTools"), 1) << "the battle runs again at once";
     EXPECT_NE(test::UserFile(kSaveName), before);
 }
 
@@ -348,10 +359,12 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
     world.AddEntity(std::move(ship));
     auto actor = std::make_unique<Actor>(std::make_shared<ActorDefinition>(), Random::GetGlobal());
     actor->Body.SetPosition(fpVector2(240.0f, 120.0f));
-    actor->Body.BoxOrigin = fpVector2(-30.0f, -100.0f);
-    actor->Body.BoxSize = fpVector2(60.0f, 100.0f);
     world.AssignEntityId(*actor);
-    const uint32_t actorId = world.AddEntity(std::move(actor)).Id;
+    Entity& added = world.AddEntity(std::move(actor));
+    // The box after the bodies, which take their definition's.
+    added.Body.BoxOrigin = fpVector2(-30.0f, -100.0f);
+    added.Body.BoxSize = fpVector2(60.0f, 100.0f);
+    const uint32_t actorId = added.Id;
     world.ViewRect = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
     world.TurnActorIds = {actorId};
     struct Case
@@ -367,7 +380,10 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
         world.SelectedTurnActor = c.selected;
         Frame(100.0);
         EXPECT_FALSE(game->GetSession().hasFocus);
-        EXPECT_EQ(game->GetSession().focusPoint == fpVector2(240.0f, 120.0f - 100.0f - 80.0f), c.focused);
+        // The body's place comes back from Box2D's metres.
+        const fpVector2 focus = game->GetSession().focusPoint;
+        EXPECT_EQ(std::abs(focus.x - 240.0f) < 0.01f && std::abs(focus.y - (120.0f - 100.0f - 80.0f)) < 0.01f,
+                  c.focused);
         if (c.focused) {
             EXPECT_EQ(game->GetSession().focusRect, world.ViewRect);
         }
@@ -540,9 +556,10 @@ TEST_F(GameTest, AnEntityListWithATakenIdIsRefusedWhole)
     const std::vector<const Entity*> entities = {first.get(), second.get()};
     InputArchive in =
         test::ArchiveOver(test::WrittenBytes([&](OutputArchive& out) { SaveEntityList(out, entities); }));
+    const size_t before = world.Registry.Size();
     EXPECT_THROW(game->GetSimulator().GetEntitySimulator().LoadEntities(in, Random::GetGlobal()),
                  InputArchive::CorruptData);
-    EXPECT_EQ(world.Registry.Size(), 0u) << "nothing joined";
+    EXPECT_EQ(world.Registry.Size(), before) << "nothing joined";
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "engine/runtime/input/UserInput.h"
 #include "game/battle/Simulator.h"
 #include "game/menus/frontend/LoadingMenu.h"
-#include "game/mission/EncounterSimulator.h"
+#include "game/mission/flow/EncounterSimulator.h"
 
 #include "../GameFixture.h"
 
@@ -156,7 +156,10 @@ TEST_F(IngameTest, TheLoadingPhasesFrameByFrame)
         std::vector<FrameRun> runs;
     } cases[] = {
         {false,
-         {{1, true, 1, false, 15}, {2, true, 1, false, 24}, {2, false, 1, false, 1}, {0, false, 0, true, 25}}},
+         {{1, true, 1, false, 15},
+          {2, true, 1, false, 24},
+          {2, false, 1, false, 1},
+          {0, false, 0, true, 25}}},
         {true, {{2, true, 0, false, 39}, {2, false, 0, false, 1}, {0, false, 0, true, 25}}},
     };
     for (const auto& test : cases) {
@@ -172,9 +175,9 @@ TEST_F(IngameTest, TheLoadingPhasesFrameByFrame)
             const double before = SessionTime(*state);
             Tick(*state);
             const FrameRun run{state->GetLoadingPhase(), !state->GetLoadingMenu().IsHidden(),
-                          state->GetFade().direction, SessionTime(*state) != before, 1};
+                               state->GetFade().direction, SessionTime(*state) != before, 1};
             if (!runs.empty() && FrameRun{runs.back().phase, runs.back().overlay, runs.back().fadeDirection,
-                                     runs.back().gameUpdated, 1} == run)
+                                          runs.back().gameUpdated, 1} == run)
                 ++runs.back().frames;
             else
                 runs.push_back(run);

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace vek {
+
+class Simulator;
+class World;
+struct UpdateInfo;
+struct UserInput;
+
+// Starts, loads and ends the encounters of the campaign. A stand-in until the encounter flow exists: it
+// loads none; tests say when one is loading.
+class EncounterSimulator
+{
+public:
+    EncounterSimulator(Simulator&, World&) {}
+
+    void Update(const UpdateInfo&) {}
+    bool HandleInput(UserInput&) { return false; }
+    // While a new encounter is prepared on the worker thread.
+    bool IsLoading() const { return loading; }
+    // The encounter being prepared is a bar visit.
+    bool IsLoadingBar() const { return loadingBar; }
+    // Keeps the lowest difficulty the campaign was played at, before a restart.
+    void RecordLowestDifficulty() {}
+
+    bool loading = false;
+    bool loadingBar = false;
+};
+
+} // namespace vek

@@ -1,0 +1,38 @@
+#include "game/mission/objects/InteractionSimulator.h"
+
+#include "game/battle/Simulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/ships/TileMapSimulator.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/world/World.h"
+#include "game/world/entities/Door.h"
+
+namespace vek {
+namespace {
+
+constexpr float kDoorSoundVolume = 1.0f;
+constexpr float kDoorSoundPitch = 1.0f;
+
+} // namespace
+
+void InteractionSimulator::SetDoorState(Door& door, bool open, bool locked, bool animate)
+{
+    const bool wasOpen = door.Activation.Active;
+    door.Activation.Active = open;
+    door.Activation.Enabled = !locked;
+    if (open)
+        door.RoomLinks.clear();
+    if (open != wasOpen) {
+        door.RaiseAnimationTrigger(open ? "activate" : "deactivate");
+        if (animate)
+            m_world.PlaySoundAtEntity(open ? door.Definition->activateSound
+                                           : door.Definition->deactivateSound,
+                                      door, kDoorSoundVolume, kDoorSoundPitch);
+    }
+    m_owner.GetPhysicsSimulator().SetBlocking(door, !open);
+    TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
+    tiles.UpdateObjectTiles(door);
+    tiles.SetTilesBlocked(door, nullptr);
+}
+
+} // namespace vek

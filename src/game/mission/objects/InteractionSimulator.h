@@ -1,0 +1,30 @@
+#pragma once
+
+namespace vek {
+
+class Door;
+class Simulator;
+class World;
+struct UpdateInfo;
+
+// Interaction with doors and objects. Until actors interact it runs nothing each frame; doors are opened,
+// closed, locked and unlocked here.
+class InteractionSimulator
+{
+public:
+    InteractionSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
+
+    void Update(const UpdateInfo&) {}
+    // The door's open flag (its activation's active flag) and its unlocked flag (enabled) become open and
+    // not locked. When it opens or closes: its animation machine gets "activate" or "deactivate" and, when
+    // animated, its definition's "ActivateSound" or "DeactivateSound" plays at it. An open door forgets the
+    // unexplored rooms it led to and lets bodies and shots through; then the cells and nodes it covers are
+    // brought up to date.
+    void SetDoorState(Door& door, bool open, bool locked, bool animate);
+
+private:
+    Simulator& m_owner;
+    World& m_world;
+};
+
+} // namespace vek

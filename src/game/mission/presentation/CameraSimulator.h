@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/foundation/math/fpVector2.h"
+
+namespace vek {
+
+class Entity;
+class Simulator;
+class World;
+struct UpdateInfo;
+struct UserInput;
+
+// The battle camera's focus. A stand-in until the tactics camera exists: an instant camera whose current
+// focus point is its target at once, that never pans, shakes or slows time.
+class CameraSimulator
+{
+public:
+    CameraSimulator(Simulator&, World& world) : m_world(world) {}
+
+    // The time factor of the frame: always 1.
+    float Update(const UpdateInfo& frame);
+    bool HandleInput(UserInput&) { return false; }
+    // The centre of the entity's collision box.
+    fpVector2 GetEntityFocusPoint(const Entity& entity) const;
+    void SnapToEntity(const Entity& entity);
+    // Back to the automatic camera after a manual pan; null for no entity.
+    void ResumeAutoCamera(const Entity*) {}
+
+private:
+    World& m_world;
+};
+
+} // namespace vek

@@ -1,0 +1,206 @@
+#include "game/definitions/encounters/GeneratorDefinition.h"
+#include "game/definitions/encounters/HullDefinition.h"
+#include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/world/entities/Door.h"
+#include "game/world/entities/Ladder.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
+
+#include "../../../support/BattleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+class ShipSetupTest : public test::BattleFixture
+{
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        Build();
+        m_built = world->TileMapBuilt.Connect([this](TileMap& map) { built.push_back(map.Id); });
+    }
+
+    TileMap* Spawn(const char* patchset, const char* patch, bool playerShip, float dockingTime)
+    {
+        const GeneratorDefinition generator("ship", patchset, patch, "hull_player", true);
+        return Entities().SpawnShip(generator, MissionSpawnRequests(), playerShip, dockingTime);
+    }
+
+    std::vector<uint32_t> built;
+
+private:
+    Event<TileMap&>::ConnectionHandle m_built;
+};
+
+// The player's ship docks from the left with its exit tile at world tile (0, 0), any other ship at its
+// right with its exit tile at (1, 0); the away place lies 8000 pixels out, and at least 1000 beyond the view.
+TEST_F(ShipSetupTest, AShipDocksAtItsSideWithItsExitAtTheDockingEdge)
+{
+    struct Case
+    {
+        const char* name;
+        const char* patchset;
+        const char* patch;
+        bool playerShip;
+        fpRect view;
+        iVector2 exit;
+        fpVector2 docked;
+        float awayX;
+    };
+    // The cutter's exit marker stands on tile (11, 5), the sample ship's on (15, 4); widths 13 and 19 tiles.
+    const std::vector<Case> cases = {
+        {"cutter as the player's",
+         "player_ships",
+         "cutter",
+         true,
+         {},
+         {11, 5},
+         {-1320.0f, -300.0f},
+         -9320.0f},
+        {"cutter far from a view on the left",
+         "player_ships",
+         "cutter",
+         true,
+         {-9000.0f, 0.0f, 1920.0f, 1080.0f},
+         {11, 5},
+         {-1320.0f, -300.0f},
+         -9000.0f - 1000.0f - 13 * 120.0f},
+        {"cutter as another ship",
+         "player_ships",
+         "cutter",
+         false,
+         {},
+         {11, 5},
+         {-1200.0f, -300.0f},
+         6800.0f},
+        {"sample ship as another",
+         "ships/sample_ship",
+         "whole_ship",
+         false,
+         {},
+         {15, 4},
+         {-1680.0f, -240.0f},
+         6320.0f},
+        {"sample ship beyond a wide view",
+         "ships/sample_ship",
+         "whole_ship",
+         false,
+         {0.0f, 0.0f, 9000.0f, 1080.0f},
+         {15, 4},
+         {-1680.0f, -240.0f},
+         10000.0f},
+        {"sample ship as the player's",
+         "ships/sample_ship",
+         "whole_ship",
+         true,
+         {},
+         {15, 4},
+         {-1800.0f, -240.0f},
+         -9800.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->ViewRect = c.view;
+        TileMap* map = Spawn(c.patchset, c.patch, c.playerShip, 0.0f);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->exitTile, c.exit) << "map tiles";
+        EXPECT_EQ(map->dockedPosition, c.docked);
+        EXPECT_EQ(map->Body.GetPosition(), c.docked) << "the ship lies at its docked place";
+        EXPECT_EQ(map->startPosition.x, c.awayX);
+        EXPECT_NEAR(map->startPosition.y, c.docked.y, c.playerShip ? 0.0f : 200.0f);
+        EXPECT_EQ(map->GetTilePosition() + map->exitTile, c.playerShip ? iVector2(0, 0) : iVector2(1, 0));
+        EXPECT_EQ(map->dockSide, c.playerShip ? iVector2(0, 0) : iVector2(1, 0));
+        EXPECT_EQ(map->dockingState, DockingState::Docked);
+        EXPECT_EQ(map->currentPosition, c.docked);
+        EXPECT_EQ(world->PlayerShipId == map->Id, c.playerShip);
+        Entities().RemoveEntity(*map, true);
+        Entities().FlushPendingRemovals();
+        world->PlayerShipId = 0;
+    }
+}
+
+TEST_F(ShipSetupTest, ADockingTimeStartsTheShipAwayAndNoFogMaskFollowsTheGenerator)
+{
+    TileMap& player = *Spawn("player_ships", "cutter", true, 2.5f);
+    EXPECT_EQ(player.dockingState, DockingState::DockingIn);
+    EXPECT_EQ(player.dockingTimeLeft, 2.5f);
+    EXPECT_EQ(player.dockingDuration, 2.5f);
+    EXPECT_EQ(player.currentPosition, player.startPosition);
+    EXPECT_EQ(player.noFogExclusionMask, 0x06030000u & ~TileCell::kInactiveObject) << "the generator's flag";
+    EXPECT_EQ(player.hull, HullDefinition::Find("hull_player"));
+}
+
+// The cutter: two decks, a ladder of three tiles in column 10, three crew positions and a player start.
+TEST_F(ShipSetupTest, TheCutterComesAboardWithItsLadderMarkersAndNodes)
+{
+    TileMap& map = *Spawn("player_ships", "cutter", true, 0.0f);
+    EXPECT_EQ(built, std::vector<uint32_t>{map.Id});
+    const iVector2 origin = map.GetTilePosition();
+    EXPECT_EQ(origin, iVector2(-11, -5));
+    EXPECT_EQ(map.playerStart, fpVector2(240.0f - 1320.0f, 330.0f - 300.0f)) << "world pixels";
+
+    ASSERT_EQ(world->Registry.Ladders.Size(), 1u);
+    const Ladder* ladder = nullptr;
+    world->Registry.Ladders.ForEach([&](const Ladder& each) { ladder = &each; });
+    EXPECT_EQ(ladder->GetTileRect(), iRect(origin.x + 10, origin.y + 3, 1, 3));
+    EXPECT_EQ(ladder->ParentMapId, int32_t(map.Id));
+    EXPECT_EQ(ladder->SourceId, int32_t(map.Id));
+    const TileMapLayer& layer = *map.GetForegroundLayer();
+    for (int32_t y = 3; y <= 5; ++y) {
+        const uint32_t word = layer.GetCellWord(iVector2(10, y));
+        EXPECT_NE(word & TileCell::kLadder, 0u) << y;
+        EXPECT_EQ(word & TileCell::kTileIndexMask, 0u)
+            << "its tile index went with the ladder entity, row " << y;
+    }
+
+    ASSERT_EQ(map.crewPositions.size(), 3u);
+    EXPECT_EQ(map.crewPositions[0].tile, origin + iVector2(3, 2));
+    EXPECT_EQ(map.crewPositions[0].priority, 2);
+    EXPECT_EQ(map.crewPositions[1].priority, 1);
+    EXPECT_EQ(map.crewPositions[2].crewName, "bosun");
+
+    EXPECT_EQ(map.GetGraph().GetWidth(), layer.width);
+    EXPECT_EQ(map.GetGraph().GetHeight(), layer.height);
+    const GraphNode* node = map.GetCellAt(origin + iVector2(4, 5));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->owner, &map);
+    EXPECT_EQ(node->localTile, iVector2(4, 5));
+    EXPECT_EQ(node->worldTile, origin + iVector2(4, 5));
+    EXPECT_EQ(world->Registry.Size(), 2u) << "the ship and its ladder; the markers are the ship's";
+}
+
+// The sample ship holds a door between its two rooms; it takes its place aboard.
+TEST_F(ShipSetupTest, TheSampleShipSpawnsItsDoorAboard)
+{
+    TileMap& map = *Spawn("ships/sample_ship", "whole_ship", false, 0.0f);
+    std::vector<const Door*> doors;
+    world->Registry.GameObjects.ForEach([&](const GameObject& object) {
+        if (const auto* door = dynamic_cast<const Door*>(&object))
+            doors.push_back(door);
+    });
+    ASSERT_EQ(doors.size(), 1u);
+    const Door& door = *doors[0];
+    EXPECT_EQ(door.ParentMapId, int32_t(map.Id));
+    EXPECT_EQ(door.Body.GetPosition().x, 1140.0f - 1680.0f);
+    EXPECT_EQ(door.SpawnTile, iVector2(9, 5) + map.GetTilePosition());
+    EXPECT_TRUE(door.Activation.Enabled);
+    EXPECT_EQ(map.crewPositions.size(), 1u);
+    EXPECT_EQ(map.rooms.size(), 3u);
+}
+
+TEST_F(ShipSetupTest, AShipThatCannotBeBuiltJoinsNothing)
+{
+    EXPECT_THROW(Spawn("player_ships", "no_such_patch", true, 0.0f), CheckReleaseError);
+    EXPECT_EQ(world->Registry.Size(), 0u);
+    EXPECT_EQ(world->PlayerShipId, 0u);
+    EXPECT_TRUE(built.empty());
+}
+
+} // namespace
+} // namespace vek
