@@ -24,6 +24,7 @@
 #include "game/menus/frontend/MenuBackdrop.h"
 #include "game/menus/popups/PopupMenu.h"
 #include "game/menus/frontend/ScreenFill.h"
+#include "game/menus/profiles/ProfileMenu.h"
 #include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/DynamicBackdrop.h"
@@ -151,18 +152,23 @@ void Menus::OpenFromTrigger()
 {
     SettingsHandler* settings = SettingsHandler::Instance();
     const std::string trigger = settings ? settings->TakeString("Menus.TriggerMenu") : std::string();
-    // The profile and cutscene menus do not exist yet, and an unknown value has no menu of its own.
+    if (trigger == kBrokenProfileTrigger) {
+        OpenProfileMenu();
+        ShowBrokenProfileNotice();
+        return;
+    }
+    // The cutscene menu does not exist yet, and an unknown value has no menu of its own.
     if (!trigger.empty())
         Log("Menus: no menu for the trigger '" + trigger + "'; opening the main menu");
     OpenMainMenu();
 }
 
-// The skip leads on into the current profile's campaign, so no front-end music starts; until the profile
-// menu exists the main menu stands in.
+// The skip leads on into the current profile's campaign, so no front-end music starts.
 void Menus::OpenSkippingMainMenu()
 {
-    Log("Menus: the profile menu is not built; opening the main menu");
-    OpenMainMenu();
+    OpenProfileMenu();
+    if (auto* profiles = dynamic_cast<ProfileMenu*>(m_switcher.GetCurrent().get()))
+        profiles->SelectProfile(m_components.profileList->GetCurrentIndex());
 }
 
 void Menus::StartMusic()
@@ -182,6 +188,7 @@ void Menus::OpenMenu(std::shared_ptr<Menu> menu, bool blur)
 void Menus::OpenMainMenu()
 {
     auto menu = std::make_shared<MainMenu>(m_menuComponents.get());
+    menu->OnStart = [this] { OpenProfileMenu(); };
     menu->OnExit = [this] { RequestQuit(); };
     OpenMenu(std::move(menu), false);
 }

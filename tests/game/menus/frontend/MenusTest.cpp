@@ -16,7 +16,7 @@
 
 #include "../../../support/RecordedShapes.h"
 #include "../../../support/RecordingDraw.h"
-#include "MainMenuFixture.h"
+#include "MenusFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,75 +27,7 @@
 namespace vek {
 namespace {
 
-// Records what the state asks of the music; plays while told to.
-class MusicRecorder : public IMusicPlayer
-{
-public:
-    void Stop(float) override
-    {
-        calls.push_back("stop");
-        playing = false;
-    }
-    void SetTrack(const std::string& track) override { calls.push_back("track " + track); }
-    void Start(int32_t mode, float) override
-    {
-        calls.push_back("start " + std::to_string(mode));
-        playing = true;
-    }
-    void Play(const std::string&, int32_t, float) override {}
-    void SetPaused(bool) override {}
-    bool IsPlaying() override { return playing; }
-    void SetVolume(float, bool) override {}
-
-    std::vector<std::string> calls;
-    bool playing = false;
-};
-
-class MenusTest : public test::MainMenuFixture
-{
-protected:
-    void SetUp() override
-    {
-        MainMenuFixture::SetUp();
-        CreateWorkQueues();
-        m_components.musicPlayers[0] = &m_music;
-    }
-    void TearDown() override
-    {
-        System::StopWorkQueues();
-        MainMenuFixture::TearDown();
-    }
-
-    std::unique_ptr<Menus> Make()
-    {
-        return std::make_unique<Menus>(
-            [this](const System::SystemMessage& message) {
-                m_requests.push_back(message.kind);
-                return 0;
-            },
-            m_components);
-    }
-    // Runs the worker's jobs and the deliveries they post until the state has entered.
-    static void Enter(Menus& menus)
-    {
-        for (int i = 0; i < 100 && !menus.IsReady(); ++i) {
-            while (GetThreadedWorkQueue()->IsBusy())
-                std::this_thread::yield();
-            GetPumpedWorkQueue()->Pump();
-        }
-        ASSERT_TRUE(menus.IsReady());
-    }
-    static void Run(Menus& menus, float seconds)
-    {
-        UpdateInfo info;
-        info.dt = 0.05f;
-        for (float t = 0.0f; t < seconds; t += info.dt)
-            menus.Update(info);
-    }
-
-    MusicRecorder m_music;
-    std::vector<int32_t> m_requests;
-};
+using MenusTest = test::MenusFixture;
 
 TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
 {
@@ -110,7 +42,7 @@ TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
     EXPECT_EQ(menus->GetBackdrop()->GetBackdropName(), "default") << "no profile list";
 
     main->OnExit();
-    EXPECT_EQ(m_requests, std::vector<int32_t>{4});
+    EXPECT_EQ(m_requests, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}}));
 }
 
 TEST_F(MenusTest, BlockedInputIsConsumedAndAPopupTakesInputBeforeTheMenu)
@@ -157,13 +89,10 @@ TEST_F(MenusTest, TheMusicRestartTimerRunsOnlyWhileNoMusicPlays)
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
 }
 
-TEST_F(MenusTest, EveryTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
+TEST_F(MenusTest, TheCutsceneTriggerAnUnknownOneAndTheEndOfACampaignOpenTheMainMenuForNow)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
-    // The engine's own settings, as its start-up registers them.
-    settings.Register("Menus.EndGame", "", 0, SettingsHandler::kTemporary, SettingsHandler::kInternal);
-    settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
-    for (const char* trigger : {"profiles_menu_profile_broken", "cutscene_menu", "no_such_menu"}) {
+    for (const char* trigger : {"cutscene_menu", "no_such_menu"}) {
         settings.Set("Menus.TriggerMenu", Variant(trigger));
         const auto menus = Make();
         Enter(*menus);
@@ -176,24 +105,6 @@ TEST_F(MenusTest, EveryTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
     Enter(*menus);
     EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
     EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "cutscene_menu") << "left for the credits";
-}
-
-TEST_F(MenusTest, OnlyTheFirstEntryWithSkipMainMenuGoesWithoutMusic)
-{
-    Menus::enteredOnce = false;
-    Menus::skipMainMenu = true;
-    {
-        const auto menus = Make();
-        Enter(*menus);
-        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr)
-            << "the main menu stands in for the profile menu";
-        EXPECT_TRUE(m_music.calls.empty());
-    }
-    m_music.calls.clear();
-    const auto menus = Make();
-    Enter(*menus);
-    EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
-    Menus::skipMainMenu = false;
 }
 
 TEST_F(MenusTest, TheBackdropIsTheTerritorysOfTheCurrentCampaignWhenTheTableHasIt)

@@ -83,9 +83,8 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
     RegisterGameTypes(registrar);
     const char* const standIns[] = {"statusbar",         "actionsui",           "crewui",
                                     "bracketindicator",  "mapui",               "lootscrollarea",
-                                    "inventoryscrollarea", "profilescrollarea", "abilitymenuscrollarea",
-                                    "pageindicators",    "objectives",          "loadoutbutton",
-                                    "difficultybar"};
+                                    "inventoryscrollarea", "abilitymenuscrollarea",
+                                    "pageindicators",    "objectives",          "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
