@@ -2,6 +2,7 @@
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/widgets/Label.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/DifficultyMenu.h"
 #include "game/menus/profiles/DifficultyMenuSub.h"
@@ -132,6 +133,46 @@ TEST_F(ProfileMenusGL, TheGaugesShowTheFocusedDifficultysLevels)
         const MenuItem& slot = *menu.GetScrollArea()->GetChildren().at(c);
         EXPECT_GE(Caption(frame, slot, "label_header").ratio, 4.5);
     }
+}
+
+// A slot's icon covers its panel's middle at its own size times the UI texture scale: a run of the icon's
+// art across the row just inside its top, between runs of the slot's face.
+TEST_F(ProfileMenusGL, ADifficultySlotsIconIsCentredOnItsPanelAtTheUiScale)
+{
+    DifficultyMenu menu(&m_menu, true, "Regular");
+    Run(menu, 40);
+    const RgbaImage frame = Draw(menu);
+    const auto& slot = dynamic_cast<const ProfileSlotButton&>(*menu.GetScrollArea()->GetChildren().at(0));
+    ASSERT_FALSE(slot.GetIcon().IsEmpty());
+    const MenuItem* panel = slot.FindChildByName(ProfileSlotButton::kIconPanel).get();
+    ASSERT_NE(panel, nullptr);
+    const fpRect& rect = panel->GetScreenRect();
+    const float centreX = rect.x + rect.width / 2.0f;
+    const float size = slot.GetIcon().GetNaturalSize().x * MenuDefinition::GetDefault()->UITextureScale.x;
+    ASSERT_LT(size, rect.height) << "the probe row lies inside the panel";
+    const float top = rect.y + (rect.height - size) / 2.0f;
+
+    // From the slot's left edge to its label, along the row two units inside the icon's top.
+    const iRect row =
+        PixelRect(fpRect(slot.GetScreenRect().x, top + 2.0f, centreX - slot.GetScreenRect().x, 1.0f), 0);
+    const iRect right = PixelRect(fpRect(centreX, top + 2.0f, size, 1.0f), 0);
+    const uint8_t* face = frame.At(row.x + 2, row.y);
+    const auto isFace = [face](const uint8_t* p) {
+        return std::abs(p[0] - face[0]) <= 3 && std::abs(p[1] - face[1]) <= 3 &&
+               std::abs(p[2] - face[2]) <= 3;
+    };
+    int first = -1;
+    int last = -1;
+    for (int x = row.x; x < right.x + right.width; ++x)
+        if (!isFace(frame.At(x, row.y))) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    ASSERT_GE(first, 0) << "no icon drawn";
+    const float scale = Screen::Get(0).scale;
+    EXPECT_NEAR(last - first + 1, size * scale, 2.0) << "the icon's width";
+    EXPECT_NEAR((first + last + 1) / 2.0, (centreX - Screen::Get(0).visibleRect.x) * scale, 1.5)
+        << "centred on the panel";
 }
 
 } // namespace
