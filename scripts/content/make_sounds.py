@@ -63,6 +63,8 @@ def main():
     sounds = bundle / "Audio/Sounds"
     write_wav(sounds / "ui/click.wav", 44100, 1, to_pcm16(tone(0.06, 44100, 1200, 0.6, decay=60)))
     write_wav(sounds / "ui/cancel.wav", 48000, 1, to_pcm16(tone(0.15, 48000, 700, 0.5, decay=15, sweep=-1600)))
+    # A rising chime for an ability unlocked.
+    write_wav(sounds / "ui/unlock.wav", 44100, 1, to_pcm16(tone(0.35, 44100, 660, 0.5, decay=8, sweep=1800)))
     for index, seed in enumerate((11, 12, 13)):
         write_wav(sounds / f"ship/step_{index}.wav", 22050, 1, to_pcm16(noise_burst(0.08, 22050, 0.5, seed)))
     write_caf(sounds / "ship/move.caf", 22050, 1, to_pcm16(noise_burst(0.4, 22050, 0.4, 7)))

@@ -70,7 +70,8 @@ void RunFontCommand(const std::string& bundleFolder, const std::string& fontFold
     const fs::path languages = fs::path(bundleFolder) / "Language";
     if (fs::is_directory(languages)) {
         for (const fs::directory_entry& file : fs::directory_iterator(languages)) {
-            if (file.path().extension() == ".csv")
+            // The language tables and the credits ("credits.<language>") are all the text there is.
+            if (file.path().extension() == ".csv" || file.path().stem() == "credits")
                 AddCodePoints(ReadText(file.path()), codePoints);
         }
     }

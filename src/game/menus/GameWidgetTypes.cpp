@@ -6,6 +6,7 @@
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
+#include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/frontend/SocialMediaBar.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
@@ -57,7 +58,7 @@ constexpr WidgetType kTypes[] = {
     {"lootscrollarea", &MakeStandIn<9>},
     {"inventoryscrollarea", &MakeStandIn<10>},
     {"profilescrollarea", &Make<ProfileScrollArea>},
-    {"abilitymenuscrollarea", &MakeStandIn<12>},
+    {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},
     {"objectives", &MakeStandIn<14>},
     {"loadoutbutton", &MakeStandIn<15>},

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/files/AtomicFileWrite.h"
 #include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/PlatformServices.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,20 +14,6 @@
 extern char** environ;
 
 namespace vek {
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 LinuxPlatformServices::LinuxPlatformServices()
     : m_userDefaults(std::make_shared<UserDefaultsFile>(UserDefaultsFile::DefaultPath(ProcessEnvironment)))
@@ -67,16 +53,6 @@ std::string PreferredLanguageFrom(const UserDefaultsFile::GetEnvironment& getEnv
         return language;
     }
     return "en";
-}
-
-bool IsOpenableUrl(std::string_view url)
-{
-    for (char c : url) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
-    }
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
-           StartsWithNoCase(url, "mailto:");
 }
 
 bool LaunchDetached(const std::string& program, const std::string& argument)

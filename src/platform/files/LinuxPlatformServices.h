@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace vek {
 
@@ -29,9 +28,6 @@ private:
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, cut before its first '_', '.' or
 // '@'; "en" when none names a language (the "C" and "POSIX" locales name none).
 std::string PreferredLanguageFrom(const UserDefaultsFile::GetEnvironment& getEnvironment);
-
-// Only http, https and mailto links, scheme in any case, without control characters.
-bool IsOpenableUrl(std::string_view url);
 
 // Starts the program (found on PATH) with the one argument, without a shell, and reaps it in the
 // background; false when it could not be started.

@@ -1,5 +1,7 @@
 #include "platform/files/LinuxPlatformServices.h"
 
+#include "engine/foundation/settings/PlatformServices.h"
+
 #include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "engine/foundation/settings/PlatformServices.h"
 
+#include <cctype>
 #include <chrono>
 #include <mutex>
 
@@ -8,6 +9,17 @@ namespace {
 
 std::mutex g_mutex;
 std::shared_ptr<IPlatformServices> g_services;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
 
 std::shared_ptr<IPlatformServices> GetServices()
 {
@@ -36,6 +48,16 @@ bool OpenUrl(const std::string& url)
 {
     const auto services = GetServices();
     return services && services->OpenUrl(url);
+}
+
+bool IsOpenableUrl(std::string_view url)
+{
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    }
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
+           StartsWithNoCase(url, "mailto:");
 }
 
 std::shared_ptr<IUserDefaults> GetUserDefaults()

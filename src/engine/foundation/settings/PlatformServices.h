@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The engine's way to the platform's services; each answers sensibly when no platform is installed (tests,
 // tools), as noted.
@@ -16,6 +17,9 @@ void SetPlatformServices(std::shared_ptr<IPlatformServices> services);
 std::string GetPreferredLanguage();
 // False without a platform.
 bool OpenUrl(const std::string& url);
+// The links a platform may open: http, https and mailto only, scheme in any case, without control
+// characters. The platform refuses every other link; callers may ask first.
+bool IsOpenableUrl(std::string_view url);
 // Null without a platform: persistent settings are then not kept across runs.
 std::shared_ptr<IUserDefaults> GetUserDefaults();
 

@@ -85,6 +85,7 @@ void Indicator::Rebuild()
     m_buttonSet = LoadButtonSet(*m_context, GetIndicatorButtonSetName(m_deviceKind));
     const std::shared_ptr<Font> labelFont = FindFont(*m_context, kLabelFont);
     m_glyphs.clear();
+    m_inputName.clear();
     const std::vector<std::string> terms = SplitString(m_action, "+");
     for (size_t i = 0; i < terms.size(); ++i) {
         AddTerm(terms[i]);
@@ -105,6 +106,8 @@ void Indicator::AddTerm(const std::string& term)
         if (!input.empty())
             inputs.push_back(std::move(input));
     }
+    if (m_inputName.empty() && !inputs.empty())
+        m_inputName = inputs.front();
     if (inputs.size() == 1) {
         AddGlyph(inputs.front());
         return;

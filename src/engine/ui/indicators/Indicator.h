@@ -68,6 +68,8 @@ public:
     const Color4& GetColor() const { return m_color; }
     const std::string& GetAction() const { return m_action; }
     const std::string& GetText() const { return m_label; }
+    // The first input of the device's class it found bound, as the bindings spell it; empty when none.
+    const std::string& GetInputName() const { return m_inputName; }
     int32_t GetDeviceKind() const { return m_deviceKind; }
     const std::vector<IndicatorGlyph>& GetGlyphs() const { return m_glyphs; }
 
@@ -86,6 +88,7 @@ private:
     std::string m_action;
     Event<>::ConnectionHandle m_bindingsConnection;
     std::string m_label;
+    std::string m_inputName;
     bool m_dirty = true;
     bool m_placed = false;
     int32_t m_deviceKind;

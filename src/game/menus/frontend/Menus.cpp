@@ -1,29 +1,34 @@
 #include "game/menus/frontend/Menus.h"
 
 #include "engine/audio/IMusicPlayer.h"
-#include "engine/foundation/definitions/DefinitionTableBase.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/math/fpMatrix4.h"
-#include "engine/graphics/device/BlendMode.h"
+#include "engine/foundation/settings/LogHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/BlendMode.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/debug/DebugOption.h"
 #include "engine/runtime/system/SystemComponents.h"
+#include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/menus/BlurScreen.h"
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/presentation/MenuDefinition.h"
+#include "game/menus/extras/ContactMenu.h"
+#include "game/menus/extras/CreditsMenu.h"
+#include "game/menus/extras/CutsceneMenu.h"
+#include "game/menus/extras/ExtrasMenu.h"
 #include "game/menus/frontend/LoadingMenu.h"
 #include "game/menus/frontend/MainMenu.h"
 #include "game/menus/frontend/MenuBackdrop.h"
-#include "game/menus/popups/PopupMenu.h"
 #include "game/menus/frontend/ScreenFill.h"
+#include "game/menus/popups/PopupMenu.h"
 #include "game/menus/profiles/ProfileMenu.h"
 #include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
@@ -37,6 +42,9 @@ namespace vek {
 namespace {
 
 constexpr int32_t kMusicLoop = 1;
+constexpr int32_t kSwitchWithFade = 1;
+// The trigger by which a cutscene played from the extras comes back to their list.
+constexpr const char* kCutsceneTrigger = "cutscene_menu";
 constexpr float kMusicStopFade = 0.5f;
 
 Texture LoadNamedTexture(AssetHandler& assets, const_string_ref name)
@@ -157,7 +165,11 @@ void Menus::OpenFromTrigger()
         ShowBrokenProfileNotice();
         return;
     }
-    // The cutscene menu does not exist yet, and an unknown value has no menu of its own.
+    if (trigger == kCutsceneTrigger) {
+        OpenCutsceneMenu();
+        return;
+    }
+    // An unknown value has no menu of its own.
     if (!trigger.empty())
         Log("Menus: no menu for the trigger '" + trigger + "'; opening the main menu");
     OpenMainMenu();
@@ -189,8 +201,59 @@ void Menus::OpenMainMenu()
 {
     auto menu = std::make_shared<MainMenu>(m_menuComponents.get());
     menu->OnStart = [this] { OpenProfileMenu(); };
+    menu->OnExtras = [this] { OpenExtrasMenu(); };
     menu->OnExit = [this] { RequestQuit(); };
     OpenMenu(std::move(menu), false);
+}
+
+void Menus::OpenExtrasMenu()
+{
+    auto menu = std::make_shared<ExtrasMenu>(m_menuComponents.get());
+    menu->OnCutscenes = [this] { OpenCutsceneMenu(); };
+    menu->OnContact = [this] { OpenContactMenu(); };
+    menu->OnCredits = [this] { OpenCreditsMenu(); };
+    menu->OnBack = [this] { OpenMainMenu(); };
+    OpenMenu(std::move(menu), false);
+}
+
+void Menus::OpenContactMenu()
+{
+    auto menu = std::make_shared<ContactMenu>(m_menuComponents.get());
+    menu->OnBack = [this] { OpenExtrasMenu(); };
+    OpenMenu(std::move(menu), true);
+}
+
+void Menus::OpenCutsceneMenu()
+{
+    auto menu = std::make_shared<CutsceneMenu>(m_menuComponents.get(), m_components);
+    menu->OnPlay = [this](const std::string& name) { PlayCutscene(name); };
+    menu->OnBack = [this] { OpenExtrasMenu(); };
+    OpenMenu(std::move(menu), false);
+}
+
+// Opened from the extras, the credits leave the music alone.
+void Menus::OpenCreditsMenu()
+{
+    auto menu = std::make_shared<CreditsMenu>(m_menuComponents.get(), &m_logo);
+    menu->onClosed = [this] { OnCreditsClosed(); };
+    OpenMenu(std::move(menu), false);
+}
+
+// The end of a campaign does not open the credits yet, so they always come from the extras.
+void Menus::OnCreditsClosed()
+{
+    OpenExtrasMenu();
+}
+
+// Input stays open and the current menu stays until the state ends.
+void Menus::PlayCutscene(const std::string& name)
+{
+    if (SettingsHandler* settings = SettingsHandler::Instance()) {
+        settings->Set("Cutscene.Name", Variant(name));
+        settings->Set("Cutscene.SystemState", Variant(System::kStateMenus));
+        settings->Set("Menus.TriggerMenu", Variant(kCutsceneTrigger));
+    }
+    m_sendMessage({kSwitchWithFade, System::kStateIntro});
 }
 
 void Menus::RequestQuit()

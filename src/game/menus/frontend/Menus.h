@@ -71,6 +71,13 @@ public:
     // which goes on to the in-game state.
     void StartNewGame(const std::string& name);
     void RequestQuit();
+    void OpenExtrasMenu();
+    void OpenContactMenu();
+    void OpenCutsceneMenu();
+    void OpenCreditsMenu();
+    void OnCreditsClosed();
+    // Plays the cutscene in the intro state, which comes back to the front end on the cutscene menu.
+    void PlayCutscene(const std::string& name);
 
     bool IsReady() const { return m_ready; }
     // Null before the entry.

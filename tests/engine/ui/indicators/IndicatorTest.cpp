@@ -178,8 +178,12 @@ TEST_F(IndicatorTest, ABindingChangeShowsAtTheNextInputNotAtOnce)
     SystemEvents::Instance()->GetChannel(SystemEvents::kControlBindingsChanged).Emit();
     ASSERT_EQ(indicator->GetGlyphs().size(), 1u);
     EXPECT_EQ(indicator->GetGlyphs()[0].GetSprite()->GetName(), "Gamepad.A");
+    EXPECT_EQ(indicator->GetInputName(), "Gamepad.A");
     EXPECT_FALSE(indicator->OnInputDeviceChanged(From(kInputDeviceGamepadXbox)));
     EXPECT_EQ(indicator->GetGlyphs()[0].GetSprite()->GetName(), "Gamepad.B");
+    EXPECT_EQ(indicator->GetInputName(), "Gamepad.B");
+    indicator->OnInputDeviceChanged(From(kInputDeviceMouseAndKeyboard));
+    EXPECT_EQ(indicator->GetInputName(), "") << "nothing of the keyboard's is bound";
 }
 
 TEST_F(IndicatorTest, TheSameDeviceAfterARebuildKeepsTheGlyphs)

@@ -1,7 +1,7 @@
 #include "game/definitions/presentation/MenuDefinition.h"
 
 #include "engine/foundation/definitions/RequiredDefinition.h"
-#include "platform/files/LinuxPlatformServices.h"
+#include "engine/foundation/settings/PlatformServices.h"
 
 #include "../../../support/ErrorOf.h"
 #include "../RowTable.h"

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace vek::test {
@@ -40,21 +39,12 @@ public:
     bool playing = false;
 };
 
-// The front-end state on the sample bundle, with its music recorded and every request kept.
 class MenusFixture : public MainMenuFixture
 {
 protected:
     void SetUp() override
     {
         MainMenuFixture::SetUp();
-        // The engine's own settings that the front end reads, as its start-up registers them.
-        SettingsHandler& settings = *SettingsHandler::Instance();
-        constexpr int kTemporary = SettingsHandler::kTemporary;
-        constexpr int kInternal = SettingsHandler::kInternal;
-        settings.Register("Cutscene.Name", "", "Intro", kTemporary, kInternal);
-        settings.Register("Cutscene.SystemState", "", 4, kTemporary, kInternal);
-        settings.Register("Menus.EndGame", "", 0, kTemporary, kInternal);
-        settings.Register("Menus.TriggerMenu", "", "", kTemporary, kInternal);
         CreateWorkQueues();
         m_components.musicPlayers[0] = &m_music;
     }
@@ -68,7 +58,8 @@ protected:
     {
         return std::make_unique<Menus>(
             [this](const System::SystemMessage& message) {
-                m_requests.push_back({message.kind, static_cast<int32_t>(message.id)});
+                m_requests.push_back(message.kind);
+                m_requestedStates.push_back(message.id);
                 return 0;
             },
             m_components);
@@ -83,6 +74,17 @@ protected:
         }
         ASSERT_TRUE(menus.IsReady());
     }
+    // The settings the front end shares with the intro state, as the engine's start-up registers them.
+    static void RegisterStateSettings()
+    {
+        SettingsHandler& settings = *SettingsHandler::Instance();
+        constexpr int kTemporary = SettingsHandler::kTemporary;
+        constexpr int kInternal = SettingsHandler::kInternal;
+        settings.Register("Cutscene.Name", "", "Intro", kTemporary, kInternal);
+        settings.Register("Cutscene.SystemState", "", 4, kTemporary, kInternal);
+        settings.Register("Menus.EndGame", "", 0, kTemporary, kInternal);
+        settings.Register("Menus.TriggerMenu", "", "", kTemporary, kInternal);
+    }
     static void Run(Menus& menus, float seconds)
     {
         UpdateInfo info;
@@ -92,8 +94,9 @@ protected:
     }
 
     MusicRecorder m_music;
-    // {kind, id} of each request.
-    std::vector<std::pair<int32_t, int32_t>> m_requests;
+    // Kinds and ids of the requests, in order.
+    std::vector<int32_t> m_requests;
+    std::vector<int64_t> m_requestedStates;
 };
 
 } // namespace vek::test

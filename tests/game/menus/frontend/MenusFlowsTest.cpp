@@ -35,7 +35,22 @@ protected:
     void SetUp() override
     {
         MenusFixture::SetUp();
+        RegisterStateSettings();
         m_components.profileList = &m_profiles;
+    }
+
+    // {kind, id} of each request, in order.
+    Requests Sent() const
+    {
+        Requests sent;
+        for (size_t i = 0; i < m_requests.size(); ++i)
+            sent.emplace_back(m_requests[i], static_cast<int32_t>(m_requestedStates.at(i)));
+        return sent;
+    }
+    void ForgetRequests()
+    {
+        m_requests.clear();
+        m_requestedStates.clear();
     }
 
     // The current profile's header as the game left it.
@@ -108,12 +123,12 @@ TEST_F(MenusFlowsTest, TheLoadFlowFollowsTheStateOfTheProfile)
         PutHeader(1, c.campaign, c.version, kAllIntroduced);
         if (!c.readable)
             ProfileList::MarkBroken(m_profiles.GetCurrentSlot());
-        m_requests.clear();
+        ForgetRequests();
         const auto menus = Make();
         Enter(*menus);
         menus->LoadProfile();
         EXPECT_EQ(PopupTitles(), c.popups);
-        EXPECT_EQ(m_requests, c.requests);
+        EXPECT_EQ(Sent(), c.requests);
         EXPECT_EQ(menus->inputBlocked, !c.requests.empty());
         EXPECT_EQ(dynamic_cast<DifficultyMenu*>(menus->GetSwitcher().GetPending().get()) != nullptr,
                   c.difficulty);
@@ -128,19 +143,19 @@ TEST_F(MenusFlowsTest, EachBundleIntroductionShowsOnceAndTheFlowGoesOnWhenItClos
     Enter(*menus);
     menus->LoadProfile();
     EXPECT_EQ(PopupTitles(), std::vector<std::string>{kIntroductions[0]});
-    EXPECT_TRUE(m_requests.empty());
+    EXPECT_TRUE(Sent().empty());
     CloseNewestPopup();
     EXPECT_EQ(PopupTitles(), std::vector<std::string>{kIntroductions[1]});
-    EXPECT_TRUE(m_requests.empty()) << "the load waits for the second";
+    EXPECT_TRUE(Sent().empty()) << "the load waits for the second";
     CloseNewestPopup();
     EXPECT_TRUE(PopupTitles().empty());
-    EXPECT_EQ(m_requests, kToIngame);
+    EXPECT_EQ(Sent(), kToIngame);
     EXPECT_EQ(m_profiles.GetCurrentSlot().header.AnnouncedBundles, kAllIntroduced);
 
-    m_requests.clear();
+    ForgetRequests();
     menus->LoadProfile();
     EXPECT_TRUE(PopupTitles().empty()) << "the same profile again";
-    EXPECT_EQ(m_requests, kToIngame);
+    EXPECT_EQ(Sent(), kToIngame);
 }
 
 // Start, an empty profile, the introductions, a difficulty and its notice, closed by either button: the
@@ -151,7 +166,7 @@ TEST_F(MenusFlowsTest, ANewCampaignRunsFromStartToTheOpeningCutscene)
     for (const char* button : {"menu_accept", "menu_cancel"}) {
         SCOPED_TRACE(button);
         PutHeader(0, false, {}, {});
-        m_requests.clear();
+        ForgetRequests();
         settings.Set("Cutscene.Name", Variant("Intro"));
         const auto menus = Make();
         Enter(*menus);
@@ -176,7 +191,7 @@ TEST_F(MenusFlowsTest, ANewCampaignRunsFromStartToTheOpeningCutscene)
         EXPECT_TRUE(Press(*menus, "menu_accept"));
         Run(*menus, 1.0f);
         EXPECT_EQ(PopupTitles(), std::vector<std::string>{"New campaign: Regular"});
-        EXPECT_TRUE(m_requests.empty());
+        EXPECT_TRUE(Sent().empty());
 
         EXPECT_TRUE(Press(*menus, button));
         const PersistentHeader& header = m_profiles.GetCurrentSlot().header;
@@ -184,7 +199,7 @@ TEST_F(MenusFlowsTest, ANewCampaignRunsFromStartToTheOpeningCutscene)
         EXPECT_EQ(header.LowestDifficultyIndex, 1u);
         EXPECT_EQ(settings.GetString("Cutscene.Name"), "Junker");
         EXPECT_EQ(settings.GetInt("Cutscene.SystemState"), System::kStateIngame);
-        EXPECT_EQ(m_requests, (Requests{{1, System::kStateIntro}}));
+        EXPECT_EQ(Sent(), (Requests{{1, System::kStateIntro}}));
         EXPECT_TRUE(menus->inputBlocked);
         EXPECT_EQ(menus->GetSwitcher().GetCurrent(), nullptr) << "no menu until the state ends";
         ClearPopupStack();
@@ -246,15 +261,15 @@ TEST_F(MenusFlowsTest, SkippingTheMainMenuLoadsTheCurrentProfileOnTheFirstEntryO
         const auto menus = Make();
         Enter(*menus);
         EXPECT_NE(dynamic_cast<ProfileMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
-        EXPECT_EQ(m_requests, kToIngame);
+        EXPECT_EQ(Sent(), kToIngame);
         EXPECT_TRUE(m_music.calls.empty());
     }
-    m_requests.clear();
+    ForgetRequests();
     m_music.calls.clear();
     const auto menus = Make();
     Enter(*menus);
     EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
-    EXPECT_TRUE(m_requests.empty());
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
     Menus::skipMainMenu = false;
 }

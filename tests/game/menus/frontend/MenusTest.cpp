@@ -1,10 +1,8 @@
 #include "game/menus/frontend/Menus.h"
 
-#include "engine/audio/IMusicPlayer.h"
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/popups/PopupStack.h"
-#include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/menus/BlurScreen.h"
 #include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/presentation/MenuDefinition.h"
@@ -21,13 +19,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vek {
 namespace {
 
-using MenusTest = test::MenusFixture;
+class MenusTest : public test::MenusFixture
+{
+};
 
 TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
 {
@@ -42,7 +41,7 @@ TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
     EXPECT_EQ(menus->GetBackdrop()->GetBackdropName(), "default") << "no profile list";
 
     main->OnExit();
-    EXPECT_EQ(m_requests, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}}));
+    EXPECT_EQ(m_requests, std::vector<int32_t>{4});
 }
 
 TEST_F(MenusTest, BlockedInputIsConsumedAndAPopupTakesInputBeforeTheMenu)
@@ -89,15 +88,18 @@ TEST_F(MenusTest, TheMusicRestartTimerRunsOnlyWhileNoMusicPlays)
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
 }
 
-TEST_F(MenusTest, TheCutsceneTriggerAnUnknownOneAndTheEndOfACampaignOpenTheMainMenuForNow)
+TEST_F(MenusTest, AnUnknownTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
-    for (const char* trigger : {"cutscene_menu", "no_such_menu"}) {
-        settings.Set("Menus.TriggerMenu", Variant(trigger));
+    // The engine's own settings, as its start-up registers them.
+    settings.Register("Menus.EndGame", "", 0, SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    settings.Set("Menus.TriggerMenu", Variant("no_such_menu"));
+    {
         const auto menus = Make();
         Enter(*menus);
-        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr) << trigger;
-        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken: " << trigger;
+        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
+        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken";
     }
     settings.Set("Menus.EndGame", Variant(1));
     settings.Set("Menus.TriggerMenu", Variant("cutscene_menu"));

@@ -12,6 +12,7 @@
 #include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/frontend/MainMenu.h"
 
+#include "../../../support/LinkRecorder.h"
 #include "MainMenuFixture.h"
 
 #include <memory>
@@ -25,21 +26,7 @@ const char* const kTwitter = "https://example.org/hullbreaker/microblog";
 const char* const kYoutube = "https://example.org/hullbreaker/videos";
 const char* const kFacebook = "https://example.org/hullbreaker/community";
 
-// Records the links it is asked to open and opens none; says they opened unless told to fail.
-class LinkRecorder : public IPlatformServices
-{
-public:
-    std::string GetPreferredLanguage() const override { return "en"; }
-    bool OpenUrl(const std::string& url) override
-    {
-        links.push_back(url);
-        return opens;
-    }
-    std::shared_ptr<IUserDefaults> GetUserDefaults() override { return nullptr; }
-
-    std::vector<std::string> links;
-    bool opens = true;
-};
+using test::LinkRecorder;
 
 class SocialMediaBarTest : public test::MainMenuFixture
 {

@@ -1,15 +1,11 @@
-#include "engine/runtime/popups/PopupStack.h"
-#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
-#include "engine/runtime/work/WorkQueues.h"
-#include "engine/ui/menus/BlurScreen.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "engine/ui/widgets/CompoundButton.h"
 #include "game/menus/frontend/MainMenu.h"
-#include "game/menus/frontend/Menus.h"
 #include "game/menus/frontend/SocialMediaBar.h"
 
 #include "../../../support/Contrast.h"
-#include "QuarterScreenFixture.h"
+#include "FrontEndGLFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,52 +71,9 @@ bool OnTheCard(int x, int y)
     return x >= 114 && x <= 366 && y >= 59 && y <= 211;
 }
 
-class MenusGL : public test::QuarterScreenFixture
+class MenusGL : public test::FrontEndGLFixture
 {
 protected:
-    void SetUp() override
-    {
-        QuarterScreenFixture::SetUp();
-        CreateWorkQueues();
-        BlurScreen::Create();
-    }
-    void TearDown() override
-    {
-        BlurScreen::Destroy();
-        System::StopWorkQueues();
-        QuarterScreenFixture::TearDown();
-    }
-
-    // Entered, past the loading overlay and the entry fade.
-    std::unique_ptr<Menus> MakeEntered()
-    {
-        auto menus = std::make_unique<Menus>([](const System::SystemMessage&) { return 0; }, m_components);
-        for (int i = 0; i < 100 && !menus->IsReady(); ++i) {
-            GetThreadedWorkQueue()->WaitUntilIdle();
-            GetPumpedWorkQueue()->Pump();
-        }
-        EXPECT_TRUE(menus->IsReady());
-        Run(*menus, 60);
-        return menus;
-    }
-
-    void Run(Menus& menus, int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            GetThreadedWorkQueue()->WaitUntilIdle();
-            GetPumpedWorkQueue()->Pump();
-            m_assets.UploadPending();
-            UpdateInfo info;
-            info.dt = 1.0f / 30.0f;
-            menus.Update(info);
-        }
-    }
-
-    static RgbaImage Draw(Menus& menus)
-    {
-        return DrawFrame(0xFF000000u, [&menus](DrawContext& context) { menus.Draw(context); });
-    }
-
     static MainMenu* CurrentMainMenu(const Menus& menus)
     {
         auto* menu = dynamic_cast<MainMenu*>(menus.GetSwitcher().GetCurrent().get());
