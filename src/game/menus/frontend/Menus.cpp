@@ -42,7 +42,6 @@ namespace vek {
 namespace {
 
 constexpr int32_t kMusicLoop = 1;
-constexpr int32_t kSwitchWithFade = 1;
 // The trigger by which a cutscene played from the extras comes back to their list.
 constexpr const char* kCutsceneTrigger = "cutscene_menu";
 constexpr float kMusicStopFade = 0.5f;

@@ -89,6 +89,9 @@ public:
     float musicRestartTimer = 0.0f;
 
 private:
+    // The request kind that switches to another state with a fade.
+    static constexpr int32_t kSwitchWithFade = 1;
+
     // Written on the worker, read on the main thread only after Enter.
     struct Built
     {

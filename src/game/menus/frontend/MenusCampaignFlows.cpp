@@ -22,7 +22,6 @@
 namespace vek {
 namespace {
 
-constexpr int32_t kSwitchWithFade = 1;
 constexpr float kNoLock = -1.0f;
 
 std::shared_ptr<BasicPopup> ShowNotice(const std::string& titleId, const std::string& textId)
