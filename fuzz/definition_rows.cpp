@@ -25,6 +25,9 @@
 #include "game/definitions/items/LootDefinition.h"
 #include "game/definitions/objects/MaterialDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
+#include "game/space/SpaceActorDefinition.h"
+#include "game/space/SpaceCharacterDefinition.h"
+#include "game/space/TerritoryDefinition.h"
 
 #include <pugixml.hpp>
 
@@ -73,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadRow([](const pugi::xml_node& r) { vek::MissionObjectiveDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::GiftDefinition().Parse(r); }, row);
         ReadRow([](const pugi::xml_node& r) { vek::GroupDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::TerritoryDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::SpaceActorDefinition().Parse(r); }, row);
+        ReadRow([](const pugi::xml_node& r) { vek::SpaceCharacterDefinition().Parse(r); }, row);
         for (const pugi::xml_node event : row.children())
             ReadRow([](const pugi::xml_node& e) { vek::EventDefinition().Parse(e); }, event);
     }

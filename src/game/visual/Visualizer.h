@@ -1,41 +1,187 @@
 #pragma once
 
+#include "engine/foundation/containers/Event.h"
+#include "engine/foundation/math/fpRect.h"
+#include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/session/camera/Camera2D.h"
+#include "game/visual/DynamicBackdrop.h"
+#include "game/visual/Letterbox.h"
+#include "game/visual/RigidCharacterFactory.h"
+#include "game/visual/TextureRef.h"
+#include "game/visual/TileMapVisual.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace vek {
 
+class Actor;
 class AssetHandler;
+class ColorTextureOverlay;
+class Entity;
+class Font;
+class LightOverlayBatch;
+class ParticleEffect;
+class ParticleManager;
+class Random;
+class RenderTarget;
+class SpriteManager;
+class TileMap;
 class World;
 struct DrawContext;
 
-// The battle renderer. Until battle rendering exists it draws nothing and records what it was handed.
+// The battle's renderer: it keeps a visual record of every entity with a visible form, brings them up to
+// date once a frame, renders the light map off screen and draws the battle on screen 0. It holds no game
+// state: all it shows is read from the world, its entities and the session. Built on any thread, making no
+// graphics object there; everything after RecreateRenderTargets runs on the main thread.
 class Visualizer
 {
 public:
+    // Fonts, sprites and textures are taken from the caches only (the in-game asset set has loaded them);
+    // one that is not there is logged and left out. Throws CheckReleaseError without an asset handler.
     static std::unique_ptr<Visualizer> Create(AssetHandler* assets, World& world);
     Visualizer(const Visualizer&) = delete;
     Visualizer& operator=(const Visualizer&) = delete;
+    ~Visualizer();
 
-    void RecreateRenderTargets() {}
-    void Update(const UpdateInfo& frame)
-    {
-        lastFrame = frame;
-        ++updateCount;
-    }
-    // The world pass.
-    void Render(DrawContext&) { ++renderCount; }
-    // The overlay pass.
-    void RenderOverlay(DrawContext&) { ++overlayCount; }
+    // Main thread, before the first draw: the light batch and the colour overlay, made anew.
+    void RecreateRenderTargets();
+    // Right after the simulators; dt 0 while a modal screen holds the battle.
+    void Update(const UpdateInfo& frame);
+    // The world pass, off screen only; nothing on the space map.
+    void Render(DrawContext& context);
+    // The overlay pass, on screen 0 only.
+    void RenderOverlay(DrawContext& context);
 
-    UpdateInfo lastFrame;
-    int updateCount = 0;
-    int renderCount = 0;
-    int overlayCount = 0;
+    RigidCharacterFactory& GetCharacters() { return m_characters; }
+    const DynamicBackdrop& GetBackdrop() const { return m_backdrop; }
+    // Seconds, the sum of every update's step.
+    double GetTime() const { return m_time; }
+    // 1 normally, 0 while a conversation plays; the markers fade by it.
+    float GetConversationFade() const { return m_conversationFade; }
+    // The world camera's visible rectangle at the last update, and that grown by 5 % on every side.
+    const fpRect& GetViewRect() const { return m_viewRect; }
+    const fpRect& GetMarginRect() const { return m_marginRect; }
+    // The aim marker's colour, its level in all four bytes, and the scale pulse's clock and pop.
+    uint32_t GetAimMarkerColour() const { return m_aimMarkerColour; }
+    float GetAimPulseClock() const { return m_aimPulseClock; }
+    float GetAimPop() const { return m_aimPop; }
+    // 0 without a current actor.
+    uint32_t GetCurrentActorId() const { return m_currentActorId; }
+    // Null when "UI/ui" was not loaded or lacks them.
+    const Sprite* GetActorBar() const { return m_actorBar.get(); }
+    const Sprite* GetTargetIcon() const { return m_targetIcon.get(); }
+    // Null when the particle set has no "speed_trail" or did not load.
+    const ParticleEffect* GetSpeedTrail() const { return m_speedTrail.get(); }
+    // Null before RecreateRenderTargets.
+    const LightOverlayBatch* GetLightBatch() const { return m_lightBatch.get(); }
+    const ColorTextureOverlay* GetOverlayEffect() const { return m_overlayEffect.get(); }
 
 private:
-    Visualizer() = default;
+    // The textures the overlay pass draws.
+    struct OverlayTextures
+    {
+        Texture objectiveDoor;
+        Texture aimBlocked;
+        Texture laserSmoke;
+        Texture blob;
+        Texture explosionRadius;
+        Texture shieldBeam;
+        Texture damage;
+    };
+    enum FogTileIndex : size_t
+    {
+        kFogSoft,
+        kFogHalfSoft,
+        kFogDiagonal,
+        kFogDiagonalMirroredU,
+        kFogDiagonalMirroredV,
+        kFogDiagonalMirroredBoth,
+        kFogTileCount,
+    };
+
+    Visualizer(AssetHandler& assets, World& world);
+    void Connect();
+    void LoadFogTiles();
+    void LoadSprites();
+    void LoadTexturesAndFonts();
+
+    void OnEntityAdded(Entity& entity);
+    void OnTileMapChanged(TileMap& tileMap);
+    void OnEntityRemoved(Entity& entity);
+    void OnTerritoryChanged();
+
+    // The actor at the current index of the turn list, unless it is gone or marked removed.
+    const Actor* FindCurrentActor() const;
+    void UpdateConversationFade(float dt);
+    void UpdateSpeedTrail(float dt);
+    void UpdateHullSeeds();
+    void UpdateActorBar(float dt);
+    void UpdateLetterbox(float dt);
+    void UpdateAimMarker(float dt);
+    void UpdateCurrentActor();
+
+    // The entity visuals' steps, which later parts of the renderer fill.
+    void UpdateGameObjectVisuals(float dt);
+    void UpdateTrails(float dt);
+    void UpdateProjectileVisuals(float dt);
+    void UpdateEffectVisuals(float dt);
+    void UpdatePhysicalObjectVisuals();
+    void UpdateBeams(float dt);
+    // The path markers' own colour overlay, made anew with the render targets.
+    void RecreatePathMarkerOverlay();
+    void UpdatePathMarkers(float dt);
+    void UpdateWorldTexts();
+    void UpdateDecals(float dt);
+    void BuildHull(TileMapVisual& visual, Random& random);
+    // The world pass's steps, likewise.
+    void PrepareWorldTexts();
+    void GatherWorld(DrawContext& context);
+    void RenderLightMap(DrawContext& context);
+
+    AssetHandler& m_assets;
+    World& m_world;
+    // First, so that they are released last and no handler outlives what it reaches.
+    std::vector<Event<>::ConnectionHandle> m_connections;
+    double m_time = 0.0;
+    float m_conversationFade = 1.0f;
+
+    std::unique_ptr<ParticleManager> m_particles;
+    RigidCharacterFactory m_characters;
+    DynamicBackdrop m_backdrop;
+    Letterbox m_letterbox;
+    std::unique_ptr<LightOverlayBatch> m_lightBatch;
+    std::unique_ptr<ColorTextureOverlay> m_overlayEffect;
+
+    std::unordered_map<uint32_t, TileMapVisual> m_tileMapVisuals;
+    std::shared_ptr<ParticleEffect> m_speedTrail;
+
+    std::array<TextureRef, kFogTileCount> m_fogTiles;
+    RenderTarget* m_lightTarget = nullptr;
+    Texture m_lightLookup;
+    // Holds the set its sprites were made from.
+    std::shared_ptr<SpriteManager> m_uiSprites;
+    SpritePtr m_targetIcon;
+    SpritePtr m_actorBar;
+    OverlayTextures m_textures;
+    std::shared_ptr<Font> m_labelFont;
+    std::shared_ptr<Font> m_smallFont;
+    std::shared_ptr<Font> m_headerFont;
+
+    Camera2D m_camera;
+    fpRect m_viewRect;
+    fpRect m_marginRect;
+    float m_aimPulseClock = 0.0f;
+    float m_aimPop = 0.0f;
+    uint32_t m_aimMarkerColour = 0;
+    uint32_t m_currentActorId = 0;
+    // The actor object itself, so that an id taken over by another actor counts as a change.
+    const Actor* m_currentActorStamp = nullptr;
 };
 
 } // namespace vek

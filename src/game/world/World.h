@@ -12,6 +12,7 @@
 #include "game/session/campaign/ObjectiveState.h"
 #include "game/session/camera/TacticsCursor.h"
 #include "game/world/EntityRegistry.h"
+#include "game/world/entities/ChangeTracker.h"
 #include "game/world/LootDraw.h"
 #include "game/world/physics/PhysicsWorld.h"
 #include "game/world/entities/Projectile.h"
@@ -225,6 +226,9 @@ public:
     bool HudInputUsed = false;
     // The HUD fades out while set.
     bool HudHidden = false;
+    // Held by the mission simulators (slot 0), level scripts (1) and the camera (2). Its value is the
+    // freeze level: not 0 while the battle presentation is frozen; 2 or more also shows the letterbox.
+    ChangeTracker InputLock;
     // Seconds left of a full-screen flash.
     float FlashTime = 0.0f;
     Color4 FlashColor = Color4White();

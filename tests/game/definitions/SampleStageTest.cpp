@@ -39,6 +39,8 @@
 #include "game/definitions/items/TreasureDefinition.h"
 #include "game/definitions/items/UtilityDefinition.h"
 #include "game/definitions/items/WeaponDefinition.h"
+#include "game/space/SpaceActorDefinition.h"
+#include "game/space/SpaceCharacterDefinition.h"
 #include "game/space/TerritoryDefinition.h"
 
 #include "../../support/LogCapture.h"
@@ -94,7 +96,9 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {QuestDefinition::GetTable(), "quests", 3},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
         {RoomTemplate::GetTable(), "rooms", 10},
-        {TerritoryDefinition::GetTable(), "territories", 1},
+        {TerritoryDefinition::GetTable(), "territories", 2},
+        {SpaceActorDefinition::GetTable(), "space_actors", 1},
+        {SpaceCharacterDefinition::GetTable(), "space_characters", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.table.GetCount(), c.rows) << c.file;

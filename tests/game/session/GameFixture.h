@@ -3,6 +3,7 @@
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "engine/runtime/popups/NotificationQueue.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "engine/runtime/system/SystemStates.h"
@@ -12,6 +13,7 @@
 #include "game/session/game/GameSession.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/saves/ProfileList.h"
+#include "game/space/SpaceMapAsset.h"
 
 #include "../../support/FrontEndFixture.h"
 #include "../../support/SampleCutscenes.h"
@@ -34,6 +36,7 @@ protected:
     static void SetUpTestSuite()
     {
         FileHandler::Init(VEK_BUNDLE_DIR, "");
+        RegisterAssetType<SpaceMapAsset>("SpaceMap");
         LoadFrontEndDefinitions();
         LoadInGameDefinitions();
         LoadSampleCutscenes();

@@ -307,4 +307,13 @@ size_t ParticleEffect::GetLiveParticleCount() const
     return count;
 }
 
+void ParticleEffect::MoveParticles(const fpVector2& delta)
+{
+    for (EmitterState& state : m_emitters)
+        for (Particle& particle : state.particles)
+            particle.position = particle.position + delta;
+    for (ChildState& child : m_children)
+        child.effect->MoveParticles(delta);
+}
+
 } // namespace vek

@@ -82,6 +82,8 @@ public:
     const std::vector<Particle>& GetParticles(size_t emitter) const { return m_emitters[emitter].particles; }
     size_t GetEmitterCount() const { return m_emitters.size(); }
     size_t GetLiveParticleCount() const;
+    // Shifts every live particle, the children's too, in effect space (a trail blown along by a flight).
+    void MoveParticles(const fpVector2& delta);
     // min x, min y, max x, max y of the live particles' quads; min x is +infinity when there is none.
     const std::array<float, 4>& GetBounds() const { return m_bounds; }
 

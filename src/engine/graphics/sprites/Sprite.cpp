@@ -194,8 +194,12 @@ void Sprite::ComputeWorld()
         parentWorld = parent->m_world;
     } else {
         parentWorld.translation = fpVector3(m_position.x, m_position.y, 0.0f);
-        parentWorld.linear[0] = m_rootScale.x;
-        parentWorld.linear[4] = m_rootScale.y;
+        const float cosine = std::cos(m_rootRotation);
+        const float sine = std::sin(m_rootRotation);
+        parentWorld.linear[0] = m_rootScale.x * cosine;
+        parentWorld.linear[1] = m_rootScale.x * sine;
+        parentWorld.linear[3] = -m_rootScale.y * sine;
+        parentWorld.linear[4] = m_rootScale.y * cosine;
     }
     AffineTransform local = MakeLocal(m_current);
     local.translation.x += placement.x;

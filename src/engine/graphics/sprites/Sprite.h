@@ -80,8 +80,11 @@ public:
     void SetPosition(const fpVector2& position) { m_position = position; }
     // The root's scale, applied with its place: scales the whole tree about the position.
     void SetRootScale(const fpVector2& scale) { m_rootScale = scale; }
+    // The root's turn about the position, in radians clockwise; the keys' own rotation comes on top.
+    void SetRootRotation(float radians) { m_rootRotation = radians; }
     const fpVector2& GetPosition() const { return m_position; }
     const fpVector2& GetRootScale() const { return m_rootScale; }
+    float GetRootRotation() const { return m_rootRotation; }
 
     bool IsVisibleInTree() const;
     // Only this node's own quad, when visible in the tree.
@@ -160,6 +163,7 @@ private:
     float m_depth = 0.0f;
     fpVector2 m_position;
     fpVector2 m_rootScale{1.0f, 1.0f};
+    float m_rootRotation = 0.0f;
     bool m_interpolate = false;
     mutable std::atomic<int32_t> m_refCount{0};
 };

@@ -19,7 +19,7 @@ public:
     virtual void SyncCrewToSave() = 0;
     // Places the ship at the campaign's territory and node.
     virtual void EnterTerritory() = 0;
-    // The node of the current territory's map of that name; none when it has none.
+    // The id of the current territory's map's node of that name; none when it has none.
     virtual std::optional<int> FindSpaceMapNode(const std::string& name) const = 0;
     virtual void OnBattleStart() = 0;
     // The HUD's difficulty menu; `chosen` runs once the player has picked one.

@@ -85,8 +85,8 @@ void Persistent::Load(InputArchive& in)
     PickupDecks.Load(in);
     LootDecks.Load(in);
     Territory = in.ReadString();
+    // Any id: one that is not on the map places the ship at the territory's start node.
     SpaceMapNode = in.ReadInt32();
-    InputArchive::Check(SpaceMapNode >= -1, "Invalid space map node");
     in.ReadStringSet(PlayedCutscenes);
     in.ReadStringSet(PlayedConversations);
     if (version >= 1)

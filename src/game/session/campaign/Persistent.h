@@ -57,7 +57,8 @@ struct Persistent : PersistentHeader
     std::string PendingConversation;
     // A TerritoryDefinition name.
     std::string Territory;
-    // The node of the territory's map the ship stands at; -1 for none.
+    // The id of the node of the territory's map the ship stands at; -1 for none. Ids may be negative: one
+    // that is not on the map stands for none as well.
     int32_t SpaceMapNode = -1;
     // Per territory, the nodes reputation unlocked, in order.
     std::map<std::string, std::vector<uint32_t>, std::less<>> UnlockedNodes;

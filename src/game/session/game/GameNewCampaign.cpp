@@ -40,7 +40,8 @@ public:
     void EnterTerritory() override { m_game.GetSpaceGame().EnterTerritory(); }
     std::optional<int> FindSpaceMapNode(const std::string& name) const override
     {
-        return m_game.GetSession().spaceMap.FindNodeByName(name);
+        const SpaceMapNode* node = m_game.GetSession().spaceMap.FindNodeByName(name);
+        return node ? std::optional<int>(node->id) : std::nullopt;
     }
     void OnBattleStart() override { m_game.GetSimulator().OnBattleStart(); }
     void OpenDifficultyMenu(std::function<void()> chosen) override

@@ -77,7 +77,8 @@ public:
     void ShowTutorialPopup(const std::string& name);
     // Tells the player that saving failed; the save writer shows it once for a run of failures.
     static void ShowSaveFailedPopup();
-    // Loads the space map of the current territory; an unknown territory leaves it as it was.
+    // Loads the space map of the current territory; an unknown territory leaves it as it was. Throws
+    // AssetLoadError when the map's files cannot be read.
     void ApplyTerritoryToSpaceState(AssetHandler& assets);
 
     // Written at version 1; versions 0 and 1 are read. The session is unchanged when a read fails.
@@ -119,6 +120,13 @@ public:
     bool flushAssetsRequested = false;
     // Seconds of scaled frame time.
     double sessionTime = 0.0;
+    // Set while the ship flies (undocking, docking, the evacuation flight); the battle renderer's speed
+    // trail follows it.
+    bool shipFlying = false;
+    // 0..1, advanced by the battle renderer.
+    float shipFlightLevel = 0.0f;
+    // Pixels per second; negative flies to the left.
+    float shipFlightSpeed = 0.0f;
 
 private:
     GameState m_gameState = GameState::Initial;

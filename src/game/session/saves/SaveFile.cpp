@@ -6,6 +6,7 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 #include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/work/SettingOnMainThread.h"
 #include "game/definitions/campaign/Constants.h"
@@ -112,6 +113,9 @@ std::string LoadGame(const SaveFileOwners& owners, const std::string& fileName)
         const std::shared_ptr<InputArchive> in = Read(fileName, formatVersion);
         Load(owners, *in);
         return {};
+    } catch (const AssetLoadError&) {
+        // Content the save needs is missing or broken, not the save: its slot stays as it is.
+        throw;
     } catch (const std::runtime_error& error) {
         LogHandler::Log(LogChannel::kFiles, LogHandler::kError,
                         "Save file '" + fileName + "' cannot be loaded: " + error.what());

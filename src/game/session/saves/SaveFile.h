@@ -59,12 +59,13 @@ std::unique_ptr<OutputArchive> Build(const SaveFileOwners& owners);
 std::shared_ptr<InputArchive> OpenEnvelope(ByteBuffer bytes, uint32_t& formatVersion);
 // Reads the file from the user root; a missing file reads as no bytes.
 std::shared_ptr<InputArchive> Read(const std::string& fileName, uint32_t& formatVersion);
-// Reads every record into the owners, then refreshes the campaign. Throws InputArchive::CorruptData;
-// the owners then hold whatever was read before the fault.
+// Reads every record into the owners, then refreshes the campaign. Throws InputArchive::CorruptData, or
+// AssetLoadError for the territory's space map; the owners then hold whatever was read before the fault.
 void Load(const SaveFileOwners& owners, InputArchive& in);
 
 // Reads the file into the owners; "" on success, else the reader's message, logged with the file name, and
-// the broken-profile screen asked for.
+// the broken-profile screen asked for. Content the save needs that cannot be loaded (the territory's space
+// map) is no fault of the file: its AssetLoadError passes on, and nothing is logged or asked for.
 std::string LoadGame(const SaveFileOwners& owners, const std::string& fileName);
 // Any thread: the menus open the broken-profile screen when they next start ("Menus.TriggerMenu", changed
 // on the main thread).

@@ -58,6 +58,13 @@ public:
 
     std::vector<ActionPtr> Actions;
     ActionPtr CurrentAction;
+    enum ActionStateType : int32_t
+    {
+        kNoAction = 0,
+        kActionSelected = 1,
+        kActionPerforming = 2,
+    };
+    int32_t ActionState = kNoAction;
     std::unordered_map<uint32_t, int32_t> Cooldowns; // by action id
     std::unordered_map<uint32_t, int32_t> Uses;      // by action id
     std::vector<std::shared_ptr<PerkData>> Perks;
@@ -82,6 +89,12 @@ public:
     int32_t AlertValue = 0;
     float AlertTime = 0.0f;
     float AimTargetAngle = 0.0f; // radians
+    // Kept by the aim code: a free-fire aim is under way, the line is blocked, the shot is being fired, the
+    // aim may be confirmed.
+    bool Aiming = false;
+    bool AimBlocked = false;
+    bool Firing = false;
+    bool AimReady = false;
     std::vector<std::array<int32_t, 2>> Entries;
     std::unordered_set<const_string_ref> NameSet;
     const std::shared_ptr<const ActorDefinition> ActorDef;

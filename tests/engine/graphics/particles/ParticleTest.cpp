@@ -196,5 +196,18 @@ TEST_F(ParticleEffectTest, ParticlesMoveByGravityAndDrawAtThePositionScaledWithT
     EXPECT_FLOAT_EQ(effect->GetBounds()[2], 104.0f);
 }
 
+TEST_F(ParticleEffectTest, MovedParticlesOfEveryEmitterCarryOnFromTheirNewPlace)
+{
+    const auto effect = Make("<Emitter Burst=\"1\"><Life Base=\"10\"/><Speed Base=\"10\"/></Emitter>"
+                             "<Emitter Burst=\"2\"><Life Base=\"10\"/></Emitter>");
+    effect->Update(0.0f);
+    effect->MoveParticles(fpVector2(30, -5));
+    effect->Update(0.5f);
+    EXPECT_FLOAT_EQ(effect->GetParticles(0)[0].position.x, 35.0f) << "moved, then its own 5 px";
+    EXPECT_FLOAT_EQ(effect->GetParticles(0)[0].position.y, -5.0f);
+    for (const Particle& still : effect->GetParticles(1))
+        EXPECT_EQ(still.position, fpVector2(30, -5));
+}
+
 } // namespace
 } // namespace vek

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace vek {
@@ -153,6 +154,25 @@ TEST_F(SpriteTest, ChildrenInheritTransformDepthAndColourAndHideOutsideTheirFram
     ShowFrame(*sprite, 2);
     EXPECT_EQ(sprite->FindChild("arm"), nullptr);
     EXPECT_FALSE(arm->IsVisibleInTree());
+}
+
+TEST_F(SpriteTest, TheRootTurnsTheWholeTreeAboutItsPositionOnTopOfTheKeys)
+{
+    const SpritePtr sprite = Create(R"(<SpriteSet><Sprite Name="s" Frames="1">
+        <Key Frame="0" Rotation="90"/>
+        <Node Name="arm"><Key Frame="0" X="10"/></Node>
+      </Sprite></SpriteSet>)",
+                                    "s");
+    sprite->SetPosition(fpVector2(100, 50));
+    sprite->SetRootScale(fpVector2(2, 2));
+    sprite->SetRootRotation(std::numbers::pi_v<float> / 2);
+    sprite->Update(0.0f);
+    const Sprite* arm = sprite->FindChild("arm");
+    ASSERT_NE(arm, nullptr);
+    // Two quarter turns clockwise on a y-down screen point the arm to the left, at twice its length.
+    EXPECT_NEAR(arm->worldPosition.x, 80.0f, 1e-4f);
+    EXPECT_NEAR(arm->worldPosition.y, 50.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(sprite->rotation, std::numbers::pi_v<float> / 2) << "the key's own turn is kept apart";
 }
 
 TEST_F(SpriteTest, AnimationLookupsOnOverlappingRangesTakeTheFirstInFileOrder)

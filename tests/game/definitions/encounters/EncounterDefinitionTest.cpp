@@ -230,7 +230,7 @@ TEST(EncounterDefinition, SampleEncountersLoadThroughTheFrontEndStage)
     const EncounterDefinition& raid = *table.Find("pirate_raid");
     EXPECT_EQ(raid.faction, const_string_ref("pirates"));
     EXPECT_EQ(raid.missionType, EncounterKind::Zarpo);
-    EXPECT_EQ(raid.sharedLocationName, const_string_ref("pirate_raid"));
+    EXPECT_EQ(raid.sharedLocationName, const_string_ref("pirate_space"));
     EXPECT_EQ(raid.spaceMapLabelCorner, ScreenCorner::BottomLeft);
     EXPECT_TRUE(raid.alarmActive);
     ASSERT_EQ(raid.alarmActions.size(), 1u);

@@ -121,8 +121,9 @@ TEST_F(MenusTest, TheBackdropIsTheTerritorysOfTheCurrentCampaignWhenTheTableHasI
         const char* backdrop;
     } cases[] = {
         {"no campaign yet", true, false, 0, "default"},
-        {"a campaign in the sample territory", true, true, 0, "nebula"},
-        {"a territory the table lacks", true, true, 1, "default"},
+        {"a campaign in the first sample territory", true, true, 0, "nebula"},
+        {"a campaign in the second, which inherits its backdrop", true, true, 1, "nebula"},
+        {"a territory the table lacks", true, true, 2, "default"},
         {"an unreadable save", false, true, 0, "default"},
     };
     for (const auto& c : cases) {

@@ -2,17 +2,13 @@
 
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/graphics/view/Camera.h"
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/graphics/device/Framebuffer.h"
-#include "engine/graphics/batches/PrimitiveBatch.h"
-#include "engine/graphics/batches/QuadBatch.h"
-#include "engine/graphics/device/RenderTarget.h"
 #include "engine/foundation/math/iRect.h"
 #include "game/session/game/ScreenResolution.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/graphics/device/BlendMode.h"
 
+#include "../../../support/ScreenFrame.h"
 #include "../popups/PopupFixture.h"
 
 #include <cmath>
@@ -78,20 +74,7 @@ protected:
     // The frame cleared to the packed colour, then drawn by draw through the screen's camera.
     static RgbaImage DrawFrame(uint32_t clearColor, const std::function<void(DrawContext&)>& draw)
     {
-        RenderTarget target(Screen::Get(0).pixelSize, kTextureFormatRgba8, 0, false);
-        RenderTarget::Bind(target, true);
-        ClearFramebuffer(&target, true, clearColor, false);
-        const Camera camera =
-            Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1024.0f, 1024.0f);
-        QuadBatch quads(1024);
-        quads.GetCamera() = camera;
-        PrimitiveBatch primitives;
-        primitives.SetCamera(camera);
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        draw(context);
-        return CaptureFrame(target.GetSize());
+        return DrawTargetFrame(clearColor, draw);
     }
 };
 

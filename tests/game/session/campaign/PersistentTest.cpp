@@ -234,7 +234,6 @@ TEST_F(PersistentTest, VersionsBeyondTheNewestAreRefused)
         {body([](BodyBytes& b) { b.moneyVersion = 1; }), "Invalid version"},
         {body([](BodyBytes& b) { b.tipsVersion = 1; }), "Invalid version"},
         {body([](BodyBytes& b) { b.popupsVersion = 1; }), "Invalid version"},
-        {body([](BodyBytes& b) { b.spaceMapNode = -2; }), "Invalid space map node"},
         {body([](BodyBytes&) {}), "(no error)"},
     };
     for (const auto& [bytes, message] : cases) {
@@ -308,7 +307,8 @@ TEST_F(PersistentTest, RoundTripKeepsEveryMember)
     record.ReceivedGifts = {"welcome"};
     record.PendingConversation = "post_ngp";
     record.Territory = "rim";
-    record.SpaceMapNode = 5;
+    // The ship's node is a node id, and ids may be negative.
+    record.SpaceMapNode = -3;
     record.UnlockedNodes = {{"rim", {9, 3, 7}}, {"core", {}}};
     record.TutorialSkipped = true;
 
@@ -329,6 +329,7 @@ TEST_F(PersistentTest, RoundTripKeepsEveryMember)
     EXPECT_TRUE(loaded.Quests.IsCompleted("first_steps"));
     EXPECT_EQ(loaded.TotalPlayTime, 3725.5);
     EXPECT_EQ(loaded.PendingConversation, "post_ngp");
+    EXPECT_EQ(loaded.SpaceMapNode, -3);
     EXPECT_TRUE(loaded.TutorialSkipped);
     EXPECT_EQ(StateWords(loaded.CampaignRandom), (std::pair<uint32_t, uint32_t>{11u, 12u}));
 }

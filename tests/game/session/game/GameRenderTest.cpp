@@ -13,6 +13,7 @@
 #include "../../../support/RecordedShapes.h"
 #include "../GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -141,22 +142,34 @@ TEST_F(GameRenderTest, TheFlashAndTheRestartFadeComeLast)
     EXPECT_TRUE(Fills().empty());
 }
 
+// The letterbox's two bars (2.0 framed on 1920 x 1080: 60 high) among the fills.
+size_t LetterboxBars(const std::vector<test::RecordedQuad>& fills)
+{
+    return size_t(std::count_if(fills.begin(), fills.end(), [](const test::RecordedQuad& fill) {
+        return fill.size == fpVector2(1920.0f, 60.0f) &&
+               (fill.position == fpVector2(0.0f, 0.0f) || fill.position == fpVector2(0.0f, 1020.0f));
+    }));
+}
+
 TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
 {
-    Fills();
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
+    // Frozen long enough for the bars to be in, so that the overlay pass shows.
+    ChangeTracker& freeze = game->GetWorld().InputLock;
+    freeze.Set(0, 2);
+    freeze.Tick();
+    freeze.Tick();
+    game->GetVisualizer().Update(UpdateInfo{1.0f, 0.0, false});
+    EXPECT_EQ(LetterboxBars(Fills()), 2u);
     EXPECT_EQ(game->GetUserInterface().drawCount, 1);
     game->GetUserInterface().menuScreenOpen = true;
-    Fills();
+    EXPECT_EQ(LetterboxBars(Fills()), 0u);
     game->GetUserInterface().menuScreenOpen = false;
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
     EXPECT_EQ(game->GetUserInterface().drawCount, 2);
 
     game->GetSession().restartFadeDuration = 0.3f;
     game->PlayCutscene("Intro");
-    Fills();
+    EXPECT_EQ(LetterboxBars(Fills()), 0u);
     EXPECT_EQ(game->GetUserInterface().drawCount, 2) << "only the cutscene draws";
-    EXPECT_EQ(game->GetVisualizer().overlayCount, 1);
 }
 
 TEST_F(GameRenderTest, TheWorldDebugShapesShowOnTheFirstScreenOnly)

@@ -3,10 +3,12 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/session/campaign/Persistent.h"
+#include "game/space/SpaceMapAsset.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../../definitions/SampleBundle.h"
@@ -202,6 +204,7 @@ TEST_F(GameSessionTest, TerritoryBackdropFallsBackToDefault)
 
 TEST_F(GameSessionTest, TerritoryLoadsItsSpaceMap)
 {
+    RegisterAssetType<SpaceMapAsset>("SpaceMap");
     AssetHandler assets;
     persistent->Territory = "no_such_territory";
     session.ApplyTerritoryToSpaceState(assets);
@@ -209,7 +212,10 @@ TEST_F(GameSessionTest, TerritoryLoadsItsSpaceMap)
     persistent->Territory = "outer_rim";
     session.ApplyTerritoryToSpaceState(assets);
     EXPECT_EQ(session.spaceMap.GetName(), "outer_rim");
-    EXPECT_EQ(session.spaceMap.FindNodeByName("start"), std::nullopt);
+    const SpaceMapNode* dock = session.spaceMap.FindNodeByName("home_dock");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->id, 10) << "an id, not the node's place in the list";
+    EXPECT_EQ(dock, &session.spaceMap.GetNodes()[0]);
 }
 
 TEST_F(GameSessionTest, RecordWithATriggerRoundTripsAndClearsTheLocationText)

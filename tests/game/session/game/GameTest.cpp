@@ -1,5 +1,6 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/runtime/assets/AssetLoadError.h"
 #include "engine/runtime/input/UserInput.h"
 #include "game/battle/PhysicsSimulator.h"
 #include "game/battle/Simulator.h"
@@ -146,15 +147,16 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         game->GetWorld().PlaySound("hum", 1.0f, 1.0f);
         const double playTime = persistent->TotalPlayTime;
         const double campaignTime = persistent->CampaignPlayTime;
-        game->GetVisualizer().lastFrame = UpdateInfo{9.0f, 9.0, false};
+        Camera2D& camera = game->GetWorld().Camera;
+        camera.viewport = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+        camera.UpdateTransform();
         Frame(50.0);
         EXPECT_EQ(game->GetSimulator().updateCount, c.simulatorUpdates);
         EXPECT_EQ(game->GetSimulator().GetPhysicsSimulator().GetStepCount(), c.physicsSteps);
-        EXPECT_EQ(game->GetVisualizer().updateCount, c.visualizerUpdates);
-        if (c.visualizerUpdates > 0) {
-            EXPECT_FLOAT_EQ(game->GetVisualizer().lastFrame.dt, c.visualizerFrameTime);
-            EXPECT_EQ(game->GetVisualizer().lastFrame.time, c.visualizerFrameTime == 0.0f ? 0.0 : 50.0);
-        }
+        const Visualizer& visualizer = game->GetVisualizer();
+        EXPECT_EQ(visualizer.GetViewRect() == camera.visibleRect, c.visualizerUpdates > 0)
+            << "an update takes the camera's view";
+        EXPECT_FLOAT_EQ(float(visualizer.GetTime()), c.visualizerUpdates > 0 ? c.visualizerFrameTime : 0.0f);
         EXPECT_NEAR(persistent->TotalPlayTime - playTime, c.played, 1e-6);
         EXPECT_NEAR(persistent->CampaignPlayTime - campaignTime, c.played, 1e-6);
         EXPECT_NEAR(game->GetSession().sessionTime, c.sessionTime, 1e-6);
@@ -450,6 +452,54 @@ TEST_F(GameLoadFailureTest, ASlotThatCouldNotBeReadStartsNoCampaign)
     EXPECT_EQ(loadFailures, 1);
     EXPECT_TRUE(game->HasLoadFailed());
     ExpectFileUntouchedBySaves();
+}
+
+// The ship's node is kept as a node id: an outset's map position is stored as the id of the node of that
+// name on the territory's map, which differs from the node's place in the list.
+TEST_F(GameTest, AnOutsetsMapPositionIsStoredAsItsNodesId)
+{
+    Make();
+    ASSERT_EQ(game->GetWorld().CurrentEncounter, nullptr);
+    EXPECT_EQ(persistent->SpaceMapNode, -1) << "a new campaign's map holds no nodes yet";
+    game->GetSession().ApplyTerritoryToSpaceState(m_assets);
+    game->ApplyOutset("start");
+    EXPECT_EQ(persistent->SpaceMapNode, 10);
+}
+
+// The space map of the save's territory is content, not part of the save: when its file is missing the
+// game is not built, and the slot and its file stay as they were.
+TEST_F(GameTest, ASaveWhoseMapFileIsMissingFailsWithTheMapsMessageAndLeavesTheSlotAlone)
+{
+    Make();
+    ASSERT_EQ(persistent->Territory, "outer_rim");
+    SaveRequestedEvent.Emit(kSaveNow);
+    Frame(100.0);
+    game.reset();
+    const std::vector<uint8_t> saved = test::UserFile(kSaveName);
+    ASSERT_FALSE(saved.empty());
+
+    test::TempFolder content;
+    std::filesystem::copy(VEK_BUNDLE_DIR, content / "Bundle", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(content / "Bundle/SpaceMaps/outer_rim.ge"));
+    FileHandler::Init(content / "Bundle", m_user / "user");
+    int loadFailures = 0;
+    const Event<>::ConnectionHandle connection = LoadFailedEvent.Connect([&] { ++loadFailures; });
+    persistent = std::make_shared<Persistent>();
+    SettingsHandler::Instance()->Set("Game.LoadSaveGame", Variant(true));
+    EXPECT_THROW(
+        {
+            try {
+                Make();
+            } catch (const AssetLoadError& error) {
+                EXPECT_STREQ(error.what(), "Could not read file SpaceMaps/outer_rim.ge");
+                throw;
+            }
+        },
+        AssetLoadError);
+    EXPECT_EQ(loadFailures, 0);
+    EXPECT_TRUE(profiles.GetCurrentSlot().IsReadable());
+    EXPECT_FALSE(m_log.Contains("cannot be loaded")) << "not reported as a broken save";
+    EXPECT_EQ(test::UserFile(kSaveName), saved) << "byte for byte";
 }
 
 TEST_F(GameTest, ASavedBattleLoadsBackIntoANewGame)

@@ -357,6 +357,37 @@ TEST_F(IngameTest, ABrokenProfileIsReportedToTheMenusOnTheMainThread)
     }
 }
 
+// The space map of the save's territory is content: when its file is missing the state says the game
+// could not start and asks for the menus, but neither the broken-profile screen nor the slot's file hear of
+// it.
+TEST_F(IngameTest, ASaveWhoseMapFileIsMissingReturnsToTheMenusAndLeavesTheSlotAlone)
+{
+    Make();
+    SaveRequestedEvent.Emit(kSaveNow);
+    Frame(100.0);
+    game.reset();
+    const std::vector<uint8_t> saved = test::UserFile(test::kSaveName);
+    ASSERT_FALSE(saved.empty());
+
+    test::TempFolder content;
+    std::filesystem::copy(VEK_BUNDLE_DIR, content / "Bundle", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(content / "Bundle/SpaceMaps/outer_rim.ge"));
+    FileHandler::Init(content / "Bundle", m_user / "user");
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
+    settings.Set("Game.LoadSaveGame", Variant(true));
+    const std::unique_ptr<Ingame> state = MakeState();
+    for (int i = 0; i < 10; ++i)
+        Tick(*state);
+    EXPECT_EQ(state->GetGame(), nullptr);
+    EXPECT_EQ(requests, (std::vector<Request>{{1, 4, true}}));
+    EXPECT_TRUE(HasPopup());
+    EXPECT_TRUE(m_log.Contains("Could not read file SpaceMaps/outer_rim.ge"));
+    EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "");
+    EXPECT_TRUE(profiles.GetCurrentSlot().IsReadable());
+    EXPECT_EQ(test::UserFile(test::kSaveName), saved) << "byte for byte";
+}
+
 // The build draws from a generator of its own, seeded by one draw of the global one when it is asked
 // for: the main thread may draw from the global one meanwhile (for every sound it plays), and the same
 // seed still gives the same campaign.
