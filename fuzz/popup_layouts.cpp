@@ -6,19 +6,15 @@
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
-#include "engine/runtime/assets/EngineAssetTypes.h"
-#include "engine/runtime/system/MainThread.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/ui/menus/MenuComponents.h"
-#include "engine/ui/menus/MenuItemFactory.h"
-#include "game/menus/GameWidgetTypes.h"
 #include "game/menus/popups/PopupMenu.h"
 #include "game/menus/popups/PopupMenuMessage.h"
-#include "game/session/game/GameTypeRegistrar.h"
+
+#include "WidgetHost.h"
 
 #include <algorithm>
 #include <string>
@@ -49,15 +45,7 @@ vek::UserInput FrameInput(int frame)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const vek::test::TempFolder folder;
-    static const bool ready = [] {
-        vek::RecordMainThreadAndCpuCount();
-        vek::RegisterEngineAssetTypes();
-        vek::MenuItemFactory::RegisterBuiltins();
-        vek::RegisterGameWidgetTypes(vek::EngineRegistrar());
-        vek::Screen::SetScreens({vek::Screen(vek::fpRect(0, 0, 1920, 1080), 1920, 1080)});
-        return true;
-    }();
-    (void)ready;
+    PrepareWidgetHost();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const size_t split = std::min(bytes.find('\0'), bytes.size());
     folder.Write("Bundle/Menus/popups/spriteset.dat", bytes.substr(0, split));

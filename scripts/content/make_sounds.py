@@ -68,6 +68,9 @@ def main():
     for index, seed in enumerate((11, 12, 13)):
         write_wav(sounds / f"ship/step_{index}.wav", 22050, 1, to_pcm16(noise_burst(0.08, 22050, 0.5, seed)))
     write_caf(sounds / "ship/move.caf", 22050, 1, to_pcm16(noise_burst(0.4, 22050, 0.4, 7)))
+    # The alarm banner's siren: a tone that rises and falls twice.
+    siren = tone(0.3, 22050, 600, 0.4, sweep=1200) + tone(0.3, 22050, 960, 0.4, sweep=-1200)
+    write_wav(sounds / "ui/siren.wav", 22050, 1, to_pcm16(siren * 2))
     # A steady tone of known level, for checking the mix end to end.
     write_wav(sounds / "test/tone.wav", 44100, 1, to_pcm16(tone(1.0, 44100, 441, 0.5)))
 

@@ -229,6 +229,20 @@ public:
     // Held by the mission simulators (slot 0), level scripts (1) and the camera (2). Its value is the
     // freeze level: not 0 while the battle presentation is frozen; 2 or more also shows the letterbox.
     ChangeTracker InputLock;
+    // The battle HUD's opacity, 0..1, kept by the HUD; a battle starts hidden and fades in.
+    float HudAlpha = 0.0f;
+    // The frame's hint text: written by the HUD's hint operations, emptied by the HUD after every update.
+    std::string HintText;
+    // The money the status bar shows, counted towards the campaign's money by the HUD.
+    struct MoneyCounter
+    {
+        // The campaign's money when the count began.
+        int32_t Target = 0;
+        int32_t Displayed = 0;
+        // Units per second.
+        float Rate = 0.0f;
+    };
+    MoneyCounter Money;
     // Seconds left of a full-screen flash.
     float FlashTime = 0.0f;
     Color4 FlashColor = Color4White();

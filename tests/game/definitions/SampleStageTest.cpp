@@ -77,7 +77,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {AIDefinition::GetTable(), "ai", 2},
         {AnimationDefinition::GetTable(), "animations", 3},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
-        {BannerDefinition::GetTable(), "banners", 2},
+        {BannerDefinition::GetTable(), "banners", 5},
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 6},

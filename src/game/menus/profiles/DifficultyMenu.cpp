@@ -94,11 +94,17 @@ void DifficultyMenu::OnSlotActivated(int position)
         SelectFocused();
 }
 
-void DifficultyMenu::SelectFocused()
+std::string DifficultyMenu::GetFocusedName() const
 {
     const int focused = GetFocusedSlot();
-    if (focused >= 0 && OnSelect)
-        OnSelect(m_difficulties.GetAt(m_listed[static_cast<size_t>(focused)])->GetName().str());
+    return focused >= 0 ? m_difficulties.GetAt(m_listed[static_cast<size_t>(focused)])->GetName().str()
+                        : std::string();
+}
+
+void DifficultyMenu::SelectFocused()
+{
+    if (const std::string name = GetFocusedName(); !name.empty() && OnSelect)
+        OnSelect(name);
 }
 
 void DifficultyMenu::Back()

@@ -56,6 +56,9 @@ public:
     const std::vector<size_t>& GetListed() const { return m_listed; }
     // -1 when no slot has the focus.
     int GetFocusedSlot() const;
+    // The focused slot's difficulty; empty when no slot has the focus.
+    std::string GetFocusedName() const;
+    bool IsCancelAllowed() const { return m_cancelAllowed; }
     // Null when the layout has none.
     ProfileScrollArea* GetScrollArea() const { return m_scrollArea; }
     DifficultyMenuSub& GetPanel() const { return *m_panel; }

@@ -398,7 +398,7 @@ void Game::Render(DrawContext& context)
         m_cutscenePlayer->Draw(context);
         return;
     }
-    m_userInterface->RequestBlur();
+    m_userInterface->RequestBlur(context);
     if (!m_userInterface->IsMenuScreenOpen())
         m_visualizer->RenderOverlay(context);
     CommonPrimitiveBatch* batch = context.primitiveBatch;

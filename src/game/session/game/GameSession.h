@@ -8,6 +8,7 @@
 #include "game/session/game/SoundRequest.h"
 #include "game/space/SpaceMap.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -127,6 +128,13 @@ public:
     float shipFlightLevel = 0.0f;
     // Pixels per second; negative flies to the left.
     float shipFlightSpeed = 0.0f;
+    bool demo = false;
+    // Nonzero: the HUD swallows every input no popup takes.
+    int32_t inputLock = 0;
+    // Written by the HUD every frame: the talk screen shows.
+    bool talkShowing = false;
+    // The reputation and the figure the status screen shows after it.
+    std::array<int32_t, 2> reputation{};
 
 private:
     GameState m_gameState = GameState::Initial;

@@ -1,6 +1,8 @@
+#include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "game/battle/Simulator.h"
 #include "game/hud/UserInterface.h"
+#include "game/menus/profiles/DifficultyMenu.h"
 #include "game/mission/CrewSimulator.h"
 #include "game/script/Sequence.h"
 #include "game/script/SequenceSimulator.h"
@@ -157,16 +159,22 @@ TEST_F(GameNewCampaignTest, NewGamePlusRestartsIntoACarriedOverCampaign)
     ASSERT_TRUE(HasPopup());
     Frames(5);
     EXPECT_EQ(entry.State, 1);
-    while (HasPopup())
-        RemovePopup(GetPopupStack().front());
-    Frames(1);
+    const auto accept = [this] {
+        UserInput input;
+        input.GetAction("menu_accept").flags = kActionPressed;
+        game->HandleInput(input);
+    };
+    accept();
+    Frames(2);
+    EXPECT_FALSE(HasPopup()) << "the HUD's popup menu answered it";
     EXPECT_EQ(entry.State, 2);
-    UserInterface& hud = game->GetUserInterface();
-    EXPECT_EQ(hud.difficultyMode, 0);
-    ASSERT_TRUE(hud.difficultyChosen);
+    const auto difficulty = game->GetUserInterface().GetSlots().GetAs<DifficultyMenu>(ModalSlot::Difficulty);
+    ASSERT_NE(difficulty, nullptr);
+    EXPECT_FALSE(difficulty->IsCancelAllowed()) << "the choice of a new campaign";
     Frames(30);
     EXPECT_EQ(entry.State, 2);
-    hud.difficultyChosen();
+    // Chosen as its slot would: this game registers no widget types, so the menu has no slots to press.
+    difficulty->OnSelect(persistent->Difficulty);
     EXPECT_EQ(entry.State, 3);
     Frames(89);
     EXPECT_EQ(entry.State, 3) << "the duration plus one second";

@@ -1,15 +1,17 @@
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/graphics/device/IGraphicsDevice.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/IGraphicsDevice.h"
 #include "engine/graphics/device/RecordingDevice.h"
 #include "engine/runtime/debug/DebugDraw.h"
+#include "engine/ui/menus/BlurScreen.h"
 #include "game/hud/UserInterface.h"
 #include "game/script/Sequence.h"
 #include "game/session/game/WorldDebugDraw.h"
 #include "game/visual/Visualizer.h"
 #include "game/world/World.h"
 
+#include "../../../support/MenuFlagOverride.h"
 #include "../../../support/RecordedShapes.h"
 #include "../GameFixture.h"
 
@@ -27,7 +29,13 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        BlurScreen::Create();
         Make();
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        BlurScreen::Destroy();
     }
 
     std::vector<test::RecordedQuad> Fills(int32_t screen = 0)
@@ -153,6 +161,11 @@ size_t LetterboxBars(const std::vector<test::RecordedQuad>& fills)
 
 TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
 {
+    // The HUD's darkening behind its modal menus.
+    const auto blurs = [](const std::vector<test::RecordedQuad>& fills) {
+        return std::count_if(fills.begin(), fills.end(),
+                             [](const test::RecordedQuad& fill) { return fill.color == 0xdc000000u; });
+    };
     // Frozen long enough for the bars to be in, so that the overlay pass shows.
     ChangeTracker& freeze = game->GetWorld().InputLock;
     freeze.Set(0, 2);
@@ -160,16 +173,20 @@ TEST_F(GameRenderTest, TheOverlayPassWaitsForMenuScreensAndACutsceneDrawsAlone)
     freeze.Tick();
     game->GetVisualizer().Update(UpdateInfo{1.0f, 0.0, false});
     EXPECT_EQ(LetterboxBars(Fills()), 2u);
-    EXPECT_EQ(game->GetUserInterface().drawCount, 1);
-    game->GetUserInterface().menuScreenOpen = true;
-    EXPECT_EQ(LetterboxBars(Fills()), 0u);
-    game->GetUserInterface().menuScreenOpen = false;
-    EXPECT_EQ(game->GetUserInterface().drawCount, 2);
+    game->GetUserInterface().OpenLootMenu(nullptr, nullptr);
+    const std::vector<test::RecordedQuad> overLoot = Fills();
+    EXPECT_EQ(blurs(overLoot), 1) << "the HUD draws over the battle";
+    EXPECT_EQ(LetterboxBars(overLoot), 2u);
+    {
+        const test::MenuFlagOverride opaque(&MenuDefinition::LoadoutInventoryOpaque, true);
+        EXPECT_EQ(LetterboxBars(Fills()), 0u) << "a menu screen covers the battle";
+    }
 
     game->GetSession().restartFadeDuration = 0.3f;
     game->PlayCutscene("Intro");
-    EXPECT_EQ(LetterboxBars(Fills()), 0u);
-    EXPECT_EQ(game->GetUserInterface().drawCount, 2) << "only the cutscene draws";
+    const std::vector<test::RecordedQuad> cutscene = Fills();
+    EXPECT_EQ(LetterboxBars(cutscene), 0u);
+    EXPECT_EQ(blurs(cutscene), 0) << "only the cutscene draws";
 }
 
 TEST_F(GameRenderTest, TheWorldDebugShapesShowOnTheFirstScreenOnly)

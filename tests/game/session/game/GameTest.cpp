@@ -127,23 +127,25 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         float played;
         float sessionTime;
         bool soundsPlayed;
-        int hudUpdates;
+        bool hudUpdated;
     };
     const float half = kFrameTime * 0.5f;
     const std::vector<Case> cases = {
-        {"battle", [](Game&) {}, 1, 0, 1, kFrameTime, kFrameTime, kFrameTime, true, 1},
+        {"battle", [](Game&) {}, 1, 0, 1, kFrameTime, kFrameTime, kFrameTime, true, true},
         {"slowed battle", [](Game& g) { g.GetSession().timeScale = 0.5f; }, 1, 0, 1, half, half, half, true,
-         1},
-        {"cutscene alone", [](Game& g) { g.PlayCutscene("Intro"); }, 0, 0, 0, 0.0f, 0.0f, 0.0f, false, 0},
-        {"modal menu", [](Game& g) { g.GetUserInterface().modalOpen = true; }, 0, 1, 1, 0.0f, 0.0f,
-         kFrameTime, false, 1},
+         true},
+        {"cutscene alone", [](Game& g) { g.PlayCutscene("Intro"); }, 0, 0, 0, 0.0f, 0.0f, 0.0f, false, false},
+        {"modal menu", [](Game& g) { g.GetUserInterface().OpenPauseMenu(); }, 0, 1, 1, 0.0f, 0.0f, kFrameTime,
+         false, true},
         {"encounter loading", [](Game& g) { g.GetSimulator().GetEncounterSimulator().loading = true; }, 1, 0,
-         0, 0.0f, 0.0f, kFrameTime, false, 0},
+         0, 0.0f, 0.0f, kFrameTime, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Make();
         c.arrange(*game);
+        // The HUD's first update shows the money.
+        persistent->Money = 321;
         game->GetWorld().PlaySound("hum", 1.0f, 1.0f);
         const double playTime = persistent->TotalPlayTime;
         const double campaignTime = persistent->CampaignPlayTime;
@@ -161,13 +163,13 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         EXPECT_NEAR(persistent->CampaignPlayTime - campaignTime, c.played, 1e-6);
         EXPECT_NEAR(game->GetSession().sessionTime, c.sessionTime, 1e-6);
         EXPECT_EQ(game->GetSession().soundRequests.empty(), c.soundsPlayed);
-        EXPECT_EQ(game->GetUserInterface().updateCount, c.hudUpdates);
+        EXPECT_EQ(game->GetWorld().Money.Displayed == 321, c.hudUpdated);
         EXPECT_EQ(game->GetWorld().ScreenRect.width, c.sessionTime > 0.0f ? 1920.0f : 0.0f);
         game.reset();
     }
 }
 
-// Who gets a frame's input, by what holds the game.
+// Who gets a frame's input, a press of "confirm" and of "cancel_or_pause", by what holds the game.
 TEST_F(GameTest, WhoGetsTheInput)
 {
     struct Case
@@ -178,16 +180,17 @@ TEST_F(GameTest, WhoGetsTheInput)
         int simulatorInputs;
         // Whether the simulators saw the press.
         bool simulatorSawPress;
-        int hudInputs;
-        int pauseChecks;
         bool consumed;
+        // After the frame.
+        bool paused;
     };
     const std::vector<Case> cases = {
-        {"battle", [](Game&) {}, false, 1, true, 1, 1, false},
-        {"space map", [](Game& g) { g.GetSession().EnterSpaceMap(); }, false, 0, false, 1, 1, false},
-        {"used by the HUD", [](Game& g) { g.GetUserInterface().takesInput = true; }, true, 1, false, 1, 1,
-         true},
-        {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, 0, 0, false},
+        {"battle: the pause menu opens after the simulators", [](Game&) {}, true, 1, true, false, true},
+        {"space map: no simulators, no pause", [](Game& g) { g.GetSession().EnterSpaceMap(); }, true, 0,
+         false, false, false},
+        {"the HUD's pause menu takes it", [](Game& g) { g.GetUserInterface().OpenPauseMenu(); }, true, 1,
+         false, true, true},
+        {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,13 +198,13 @@ TEST_F(GameTest, WhoGetsTheInput)
         c.arrange(*game);
         UserInput input;
         input.GetAction("confirm").flags = kActionPressed;
+        input.GetAction("cancel_or_pause").flags = kActionPressed;
         EXPECT_EQ(game->HandleInput(input), c.used);
         EXPECT_EQ(game->GetSimulator().inputCount, c.simulatorInputs);
         EXPECT_EQ(game->GetSimulator().lastInputPressed, c.simulatorSawPress);
-        EXPECT_EQ(game->GetUserInterface().inputCount, c.hudInputs);
-        EXPECT_EQ(game->GetUserInterface().pauseChecks, c.pauseChecks);
         EXPECT_EQ(input.NothingPressed(), c.consumed);
         EXPECT_EQ(game->GetWorld().HudInputUsed, c.consumed);
+        EXPECT_EQ(game->GetUserInterface().GetSlots().IsFilled(ModalSlot::Pause), c.paused);
         game.reset();
     }
 }

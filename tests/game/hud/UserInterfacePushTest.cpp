@@ -1,0 +1,361 @@
+#include "game/definitions/campaign/DifficultyDefinition.h"
+#include "game/hud/StatusUI.h"
+#include "game/hud/TacticsUI.h"
+#include "game/hud/TalkUI.h"
+#include "game/menus/crew/InventoryMenu.h"
+#include "game/menus/crew/LoadoutMenu.h"
+#include "game/menus/items/BuyMenu.h"
+#include "game/menus/items/LootMenu.h"
+#include "game/menus/mission/ExperienceMenu.h"
+#include "game/menus/mission/MissionObjectivesMenu.h"
+#include "game/menus/mission/MissionSummaryMenu.h"
+#include "game/menus/profiles/DifficultyMenu.h"
+
+#include "HudFixture.h"
+
+#include <functional>
+
+namespace vek {
+namespace {
+
+using S = ModalSlot;
+
+class UserInterfacePush : public test::HudFixture
+{
+protected:
+    void Press(const char* action)
+    {
+        UserInput input;
+        input.GetAction(action).flags = kActionPressed;
+        ui->HandleInput(input);
+    }
+};
+
+// The prompts the simulators send become the hint panel's hints: the number their alignment, the value
+// their scale.
+TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDuration)
+{
+    ActionPrompt a, b;
+    a.Set("Skip", "skip", 0, 1.0f);
+    b.Set("Aim", "fire", 3, 0.9f);
+    const ButtonHint hintA{"Skip", "skip", 0, {}, 1.0f};
+    const ButtonHint hintB{"Aim", "fire", 3, {}, 0.9f};
+    struct Case
+    {
+        const char* name;
+        std::function<void(UserInterface&)> call;
+        std::vector<ButtonHint> hints;
+        int32_t mode;
+        int32_t style;
+        float duration;
+        fpVector2 anchor;
+    };
+    const ButtonHint panelHint{"Open", "activate", 3, {}, 1.0f};
+    const std::vector<Case> cases = {
+        {"hint text",
+         [](UserInterface& u) { u.ShowHintText("activate", "Open", false, 0.0f); },
+         {panelHint},
+         0,
+         1,
+         0.0f,
+         {}},
+        {"hint text for a while",
+         [](UserInterface& u) { u.ShowHintText("activate", "Open", false, 2.0f); },
+         {panelHint},
+         0,
+         1,
+         2.0f,
+         {}},
+        {"hint text with a style",
+         [](UserInterface& u) { u.ShowHintTextWithStyle("activate", "Open", 0, false, 0.0f); },
+         {panelHint},
+         0,
+         0,
+         0.0f,
+         {}},
+        {"hint text with buttons",
+         [](UserInterface& u) {
+             u.ShowHintTextWithButtons({"skip", "cancel"}, "Open", 0, 0, 3.0f);
+         },
+         {{"Open", "skip/cancel", 3, {}, 1.0f}},
+         0,
+         0,
+         3.0f,
+         {}},
+        {"hint panel",
+         [](UserInterface& u) {
+             u.ShowHintPanel("activate", "Open", {40.0f, 50.0f}, false, 2, 3, 0.0f);
+         },
+         {{"Open", "activate", 3, {40.0f, 50.0f}, 1.0f}},
+         3,
+         2,
+         0.0f,
+         {}},
+        {"button hints",
+         [a, b](UserInterface& u) {
+             u.ShowButtonHints({a, b}, 1, 0);
+         },
+         {hintA, hintB},
+         1,
+         0,
+         0.0f,
+         {}},
+        {"button hints at a point",
+         [a](UserInterface& u) {
+             u.ShowButtonHintsAt({a}, {640.0f, 360.0f}, 2);
+         },
+         {hintA},
+         4,
+         2,
+         0.0f,
+         {640.0f, 360.0f}},
+        {"control hints keep the style",
+         [b](UserInterface& u) { u.ShowControlHints({b}); },
+         {hintB},
+         2,
+         1,
+         0.0f,
+         {}},
+        {"action hints",
+         [a, b](UserInterface& u) {
+             u.ShowActionHints({b, a}, 0);
+         },
+         {hintB, hintA},
+         3,
+         0,
+         0.0f,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        c.call(*ui);
+        const ButtonsUI& buttons = *ui->GetButtonsUI();
+        EXPECT_EQ(buttons.hints, c.hints);
+        EXPECT_EQ(buttons.mode, c.mode);
+        EXPECT_EQ(buttons.style, c.style);
+        EXPECT_EQ(buttons.duration, c.duration);
+        EXPECT_EQ(buttons.anchor, c.anchor);
+    }
+    ui->ShowHintTextWithButtons({"activate"}, "Open the door", 1, 1, 0.0f);
+    EXPECT_EQ(world->HintText, "Open the door") << "a flag remembers it";
+}
+
+TEST_F(UserInterfacePush, EnteringOrLeavingTheSpaceMapDropsTheShownHints)
+{
+    session->EnterSpaceMap();
+    session->LeaveSpaceMap();
+    EXPECT_EQ(ui->GetButtonsUI()->clears, 2);
+}
+
+TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
+{
+    ui->SetTurnText("drifters");
+    ui->FlashCrewName();
+    ui->FlashActionDescription();
+    ui->RefreshActions(true);
+    ui->RefreshActions(false);
+    ui->SetActionBarEntryToggled(true);
+    const TacticsUI& tactics = *ui->GetTacticsUI();
+    EXPECT_EQ(tactics.turnText, "drifters");
+    EXPECT_EQ(tactics.crewNameFlashes, 1);
+    EXPECT_EQ(tactics.descriptionFlashes, 1);
+    EXPECT_TRUE(tactics.actionsDirty && tactics.resetHighlightRequested) << "a reset stays asked for";
+    EXPECT_TRUE(tactics.actionEntryToggled);
+
+    std::vector<std::string> calls;
+    ui->SetOnActionChosen([&calls](uint32_t id, const ActionPtr&, const std::string& text) {
+        calls.push_back("chosen " + std::to_string(id) + " " + text);
+    });
+    ui->SetOnActionSelectionChanged(
+        [&calls](uint32_t id) { calls.push_back("cancel " + std::to_string(id)); });
+    ui->SetOnActionHover(
+        [&calls](uint32_t id, const ActionPtr&) { calls.push_back("confirm " + std::to_string(id)); });
+    ui->SetOnCrewSelected([&calls](uint32_t id) {
+        calls.push_back("crew " + std::to_string(id));
+        return true;
+    });
+    tactics.onActionChosen(4, nullptr, "Walk");
+    tactics.onActionCancel(4);
+    tactics.onActionConfirm(4, nullptr);
+    tactics.onCrewChosen(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"chosen 4 Walk", "cancel 4", "confirm 4", "crew 5"}));
+
+    ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 1, 3);
+    ui->CompleteObjectiveEntry("doors");
+    ui->ClearObjectiveEntries();
+    ui->RelayoutObjectives();
+    ui->PlayObjectiveEffect("objective_complete", "doors");
+    ui->KeepStatusVisible();
+    const StatusUI& status = *ui->GetStatusUI();
+    EXPECT_EQ(status.lastObjective.id, 7);
+    EXPECT_EQ(status.lastObjective.target, 3);
+    EXPECT_EQ(status.completedObjective, "doors");
+    EXPECT_EQ(status.objectiveFadeOuts, 1);
+    EXPECT_EQ(status.objectiveRelayouts, 1);
+    EXPECT_EQ(status.objectiveEffect, "objective_complete doors");
+    EXPECT_TRUE(status.keptVisible);
+
+    TalkUI& talk = *ui->GetTalkUI();
+    ui->SetOnTalkAdvance([](int32_t step) { return step > 0; });
+    ui->SetOnTalkSkip([&calls] { calls.push_back("skip"); });
+    ui->ResetTalk();
+    EXPECT_TRUE(talk.onAdvance(1));
+    talk.onSkip();
+    EXPECT_EQ(calls.back(), "skip");
+    EXPECT_EQ(talk.resets, 1);
+    talk.typing = true;
+    talk.waiting = true;
+    EXPECT_TRUE(ui->IsTalkTyping());
+    EXPECT_TRUE(ui->IsTalkWaiting());
+}
+
+TEST_F(UserInterfacePush, TheHudsScreensFindTheBattleThroughTheirComponentsAndOtherMenusDoNot)
+{
+    GameUIComponents* components = GameUIComponents::From(ui->GetTacticsUI()->GetContext());
+    ASSERT_NE(components, nullptr);
+    EXPECT_EQ(&components->world, world.get());
+    EXPECT_EQ(&components->simulator, simulator.get());
+    EXPECT_EQ(&components->userInterface, ui.get());
+    EXPECT_EQ(components->clickSound, "menu_ok");
+    EXPECT_EQ(components->cancelSound, "menu_cancel");
+    EXPECT_EQ(GameUIComponents::From(&m_menuContext), nullptr) << "a front-end menu's";
+}
+
+TEST_F(UserInterfacePush, BeforeItsScreensExistTheHudAnswersFalseAndDoesNothing)
+{
+    UserInterface bare(m_components, *world);
+    EXPECT_FALSE(bare.SelectAction("walk"));
+    EXPECT_FALSE(bare.AddActionIconEffect("walk", "button_select", true));
+    EXPECT_FALSE(bare.IsMiniMapAvailable());
+    EXPECT_FALSE(bare.IsMiniMapOpen());
+    EXPECT_FALSE(bare.IsTalkWaiting());
+    EXPECT_FALSE(bare.IsBannerActive("banner_zone"));
+    bare.SetTurnText("drifters");
+    bare.RefreshActions(true);
+    bare.ShowBanner("banner_zone", "Zone", "");
+    bare.ShowHintText("activate", "Open", true, 0.0f);
+    EXPECT_EQ(world->HintText, "Open") << "the frame's hint text needs no screen";
+    EXPECT_FALSE(bare.IsModalOpen());
+}
+
+// Each opener fills its slot with its menu; what the menu answers reaches the caller's callbacks.
+TEST_F(UserInterfacePush, OpenersFillTheirSlotsAndWireTheCallersCallbacks)
+{
+    std::vector<std::string> calls;
+    const auto note = [&calls](const char* what) { return [&calls, what] { calls.push_back(what); }; };
+    const auto answer = [this](const char* action) {
+        Press(action);
+        Frames(1);
+    };
+    ui->OpenLootMenu(nullptr, note("loot closed"));
+    answer("menu_accept");
+    ui->OpenInventory(note("inventory closed"));
+    const auto inventory = ui->GetSlots().GetAs<InventoryMenu>(S::Inventory);
+    EXPECT_EQ(inventory->mode, InventoryMenu::kAllItems);
+    EXPECT_EQ(inventory->openingContext, InventoryMenu::kOpenedByLootFlow);
+    answer("menu_cancel");
+    ui->OpenLoadoutMenu(4, note("loadout confirmed"), note("loadout cancelled"));
+    EXPECT_EQ(ui->GetSlots().GetAs<LoadoutMenu>(S::Loadout)->rowCount, 4);
+    answer("menu_cancel");
+    ui->OpenBuyMenu(const_string_ref("rifle"), "popup_confirm_buy_generic_title", "Buy a rifle",
+                    "100 credits", "",
+                    [&calls](int32_t result) { calls.push_back("buy " + std::to_string(result)); });
+    EXPECT_EQ(ui->GetSlots().GetAs<BuyMenu>(S::Buy)->header, "Buy a rifle");
+    answer("menu_accept");
+    ui->OpenExperienceMenu(10, 20, 5, note("experience closed"));
+    EXPECT_EQ(ui->GetSlots().GetAs<ExperienceMenu>(S::Experience)->lootExperience, 20);
+    answer("menu_accept");
+    MissionSummaryValues summary;
+    summary.casualties = 2;
+    ui->OpenMissionSummary(summary, note("summary closed"));
+    EXPECT_EQ(ui->GetSlots().GetAs<MissionSummaryMenu>(S::Summary)->values.casualties, 2);
+    answer("menu_accept");
+    EXPECT_EQ(calls, (std::vector<std::string>{"loot closed", "inventory closed", "loadout cancelled",
+                                               "buy 1", "experience closed", "summary closed"}));
+    for (size_t i = 0; i < kModalSlotCount; ++i)
+        EXPECT_FALSE(ui->GetSlots().IsFilled(ModalSlot(i))) << GetTraits(ModalSlot(i)).name;
+}
+
+// A replaced menu is finished, so that its caller does not wait for an answer that never comes.
+TEST_F(UserInterfacePush, ALootMenuOpenedOverAnotherFinishesTheFirst)
+{
+    int first = 0;
+    int second = 0;
+    ui->OpenLootMenu(nullptr, [&first] { ++first; });
+    const std::shared_ptr<Menu> old = ui->GetSlots().Get(S::Loot);
+    ui->OpenLootMenu(nullptr, [&second] { ++second; });
+    EXPECT_NE(ui->GetSlots().Get(S::Loot), old);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(m_log.Contains("the open loot menu is replaced"));
+}
+
+// Frames in which the difficulty menu plays its closing animation and leaves its slot.
+constexpr int kOutroFrames = 30;
+
+TEST_F(UserInterfacePush, TheDifficultyChoiceStoresAKnownNameAndKeepsTheLowestIndex)
+{
+    const DefinitionTable<DifficultyDefinition>& difficulties = DifficultyDefinition::GetTable();
+    ASSERT_GE(difficulties.GetCount(), 2u);
+    const std::string low = difficulties.GetAt(0)->GetName().str();
+    const std::string high = difficulties.GetAt(difficulties.GetCount() - 1)->GetName().str();
+    persistent->Difficulty = high;
+    persistent->LowestDifficultyIndex = uint32_t(difficulties.GetCount() - 1);
+    struct Case
+    {
+        const char* name;
+        std::string chosen;
+        std::string difficulty;
+        uint32_t lowest;
+        bool called;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", high, uint32_t(difficulties.GetCount() - 1), false},
+        {"unknown", "Impossible", high, uint32_t(difficulties.GetCount() - 1), false},
+        {"lower", low, low, 0u, true},
+        {"higher after lower", high, high, 0u, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool called = false;
+        ui->OpenDifficultyMenu(false, [&called] { called = true; });
+        const auto menu = ui->GetSlots().GetAs<DifficultyMenu>(S::Difficulty);
+        EXPECT_FALSE(menu->IsCancelAllowed());
+        if (&c == &cases.front())
+            EXPECT_EQ(menu->GetFocusedName(), persistent->Difficulty) << "focused on the campaign's";
+        menu->OnSelect(c.chosen);
+        Frames(kOutroFrames);
+        EXPECT_FALSE(ui->GetSlots().IsFilled(S::Difficulty)) << "closed in any case";
+        EXPECT_EQ(persistent->Difficulty, c.difficulty);
+        EXPECT_EQ(persistent->LowestDifficultyIndex, c.lowest);
+        EXPECT_EQ(called, c.called);
+    }
+}
+
+TEST_F(UserInterfacePush, TheObjectivesDifficultyButtonOpensTheChoiceAndRelabelsTheObjectives)
+{
+    int accepted = 0;
+    ui->OpenObjectivesMenu([&accepted] { ++accepted; }, nullptr);
+    const auto objectives = ui->GetSlots().GetAs<MissionObjectivesMenu>(S::Objectives);
+    objectives->onDifficulty();
+    const auto difficulty = ui->GetSlots().GetAs<DifficultyMenu>(S::Difficulty);
+    ASSERT_NE(difficulty, nullptr);
+    EXPECT_TRUE(difficulty->IsCancelAllowed());
+    Press("menu_cancel");
+    Frames(kOutroFrames);
+    EXPECT_FALSE(ui->GetSlots().IsFilled(S::Difficulty)) << "back";
+    EXPECT_EQ(objectives->difficultyLabelUpdates, 0);
+
+    objectives->onDifficulty();
+    Frames(1);
+    Press("menu_accept");
+    Frames(kOutroFrames);
+    EXPECT_EQ(objectives->difficultyLabelUpdates, 1);
+    EXPECT_EQ(persistent->Difficulty, "Regular");
+    Press("menu_accept");
+    EXPECT_EQ(accepted, 1);
+}
+
+} // namespace
+} // namespace vek
