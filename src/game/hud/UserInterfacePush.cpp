@@ -349,10 +349,10 @@ void UserInterface::OpenDifficultyMenu(bool cancelAllowed, std::function<void()>
 {
     auto menu = std::make_shared<DifficultyMenu>(m_components.get(), cancelAllowed,
                                                  m_world.GetSession().GetPersistent().Difficulty);
-    menu->onSelect = [this, onChosen = std::move(onChosen)](const std::string& name) {
+    menu->OnSelect = [this, onChosen = std::move(onChosen)](const std::string& name) {
         OnDifficultyChosen(name, onChosen);
     };
-    menu->onBack = [this] { CloseDifficultyMenu(); };
+    menu->OnBack = [this] { CloseDifficultyMenu(); };
     m_slots.Fill(ModalSlot::Difficulty, std::move(menu));
 }
 

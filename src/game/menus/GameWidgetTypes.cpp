@@ -8,6 +8,8 @@
 #include "engine/ui/menus/MenuItemFactory.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/frontend/SocialMediaBar.h"
+#include "game/menus/profiles/DifficultyBar.h"
+#include "game/menus/profiles/ProfileScrollArea.h"
 #include "game/session/game/GameTypeRegistrar.h"
 
 #include <cstddef>
@@ -55,12 +57,12 @@ constexpr WidgetType kTypes[] = {
     {"compoundbutton", &Make<CompoundButton>},
     {"lootscrollarea", &MakeStandIn<9>},
     {"inventoryscrollarea", &MakeStandIn<10>},
-    {"profilescrollarea", &MakeStandIn<11>},
+    {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},
     {"objectives", &MakeStandIn<14>},
     {"loadoutbutton", &MakeStandIn<15>},
-    {"difficultybar", &MakeStandIn<16>},
+    {"difficultybar", &Make<DifficultyBar>},
     {"socialmediabar", &Make<SocialMediaBar>},
 };
 

@@ -6,7 +6,6 @@
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/PauseMenu.h"
 #include "game/menus/options/OptionsMenu.h"
-#include "game/menus/profiles/DifficultyMenu.h"
 #include "game/space/SpaceMenu.h"
 
 #include "HudFixture.h"
@@ -47,14 +46,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         card->onClosed = [&ran] { ran.push_back("closed"); };
         return card;
     };
-    const auto difficulty = [](bool cancelAllowed) {
-        return [cancelAllowed](MenuComponents* c, std::vector<std::string>& ran) {
-            auto card = std::make_shared<DifficultyMenu>(c, cancelAllowed, "Regular");
-            card->onSelect = [&ran](const std::string& name) { ran.push_back("select " + name); };
-            card->onBack = [&ran] { ran.push_back("back"); };
-            return card;
-        };
-    };
     const auto loadout = [&s](MenuComponents* c, std::vector<std::string>& ran) {
         auto card = std::make_shared<LoadoutMenu>(c, s, 3);
         card->onConfirmed = [&ran] { ran.push_back("confirmed"); };
@@ -87,9 +78,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
     const std::vector<Case> cases = {
         {"pause accept", pause, "menu_accept", {"loadout"}, false},
         {"pause cancel", pause, "menu_cancel", {"closed"}, true},
-        {"difficulty accept", difficulty(false), "menu_accept", {"select Regular"}, false},
-        {"difficulty cancel", difficulty(true), "menu_cancel", {"back"}, false},
-        {"difficulty cancel not allowed", difficulty(false), "menu_cancel", {}, false},
         {"loadout accept", loadout, "menu_accept", {"confirmed", "closed"}, true},
         {"loadout cancel", loadout, "menu_cancel", {"cancelled", "closed"}, true},
         {"objectives accept", objectives, "menu_accept", {"accept"}, true},

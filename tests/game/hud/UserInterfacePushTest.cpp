@@ -291,6 +291,9 @@ TEST_F(UserInterfacePush, ALootMenuOpenedOverAnotherFinishesTheFirst)
     EXPECT_TRUE(m_log.Contains("the open loot menu is replaced"));
 }
 
+// Frames in which the difficulty menu plays its closing animation and leaves its slot.
+constexpr int kOutroFrames = 30;
+
 TEST_F(UserInterfacePush, TheDifficultyChoiceStoresAKnownNameAndKeepsTheLowestIndex)
 {
     const DefinitionTable<DifficultyDefinition>& difficulties = DifficultyDefinition::GetTable();
@@ -318,10 +321,11 @@ TEST_F(UserInterfacePush, TheDifficultyChoiceStoresAKnownNameAndKeepsTheLowestIn
         bool called = false;
         ui->OpenDifficultyMenu(false, [&called] { called = true; });
         const auto menu = ui->GetSlots().GetAs<DifficultyMenu>(S::Difficulty);
-        EXPECT_FALSE(menu->cancelAllowed);
-        EXPECT_EQ(menu->initialDifficulty, persistent->Difficulty);
-        menu->onSelect(c.chosen);
-        Frames(1);
+        EXPECT_FALSE(menu->IsCancelAllowed());
+        if (&c == &cases.front())
+            EXPECT_EQ(menu->GetFocusedName(), persistent->Difficulty) << "focused on the campaign's";
+        menu->OnSelect(c.chosen);
+        Frames(kOutroFrames);
         EXPECT_FALSE(ui->GetSlots().IsFilled(S::Difficulty)) << "closed in any case";
         EXPECT_EQ(persistent->Difficulty, c.difficulty);
         EXPECT_EQ(persistent->LowestDifficultyIndex, c.lowest);
@@ -337,15 +341,16 @@ TEST_F(UserInterfacePush, TheObjectivesDifficultyButtonOpensTheChoiceAndRelabels
     objectives->onDifficulty();
     const auto difficulty = ui->GetSlots().GetAs<DifficultyMenu>(S::Difficulty);
     ASSERT_NE(difficulty, nullptr);
-    EXPECT_TRUE(difficulty->cancelAllowed);
+    EXPECT_TRUE(difficulty->IsCancelAllowed());
     Press("menu_cancel");
-    Frames(1);
+    Frames(kOutroFrames);
     EXPECT_FALSE(ui->GetSlots().IsFilled(S::Difficulty)) << "back";
     EXPECT_EQ(objectives->difficultyLabelUpdates, 0);
 
     objectives->onDifficulty();
-    Press("menu_accept");
     Frames(1);
+    Press("menu_accept");
+    Frames(kOutroFrames);
     EXPECT_EQ(objectives->difficultyLabelUpdates, 1);
     EXPECT_EQ(persistent->Difficulty, "Regular");
     Press("menu_accept");

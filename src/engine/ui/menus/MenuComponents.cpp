@@ -1,5 +1,7 @@
 #include "engine/ui/menus/MenuComponents.h"
 
+#include "engine/audio/ISoundPlayer.h"
+
 #include <utility>
 
 namespace vek {
@@ -10,6 +12,12 @@ MenuComponents::MenuComponents(AssetHandler* assetHandler, IInputHandler* inputH
     : assetHandler(assetHandler), inputHandler(inputHandler), soundPlayer(soundPlayer),
       fontRegistry(fontRegistry), clickSound(std::move(clickSound)), cancelSound(std::move(cancelSound))
 {
+}
+
+void MenuComponents::PlayCancelCue() const
+{
+    if (soundPlayer && !cancelSound.empty())
+        soundPlayer->Play(cancelSound, 0, fpVector3(), 1.0f, 1.0f);
 }
 
 } // namespace vek

@@ -16,6 +16,9 @@ struct MenuComponents
                    FontRegistry* fontRegistry, std::string clickSound, std::string cancelSound);
     virtual ~MenuComponents() = default;
 
+    // The cancel cue at volume 1 and pitch 1, when there is one and a player.
+    void PlayCancelCue() const;
+
     AssetHandler* assetHandler;
     // Null on a host without input.
     IInputHandler* inputHandler;

@@ -29,6 +29,7 @@
 #include "game/menus/frontend/MenuBackdrop.h"
 #include "game/menus/frontend/ScreenFill.h"
 #include "game/menus/popups/PopupMenu.h"
+#include "game/menus/profiles/ProfileMenu.h"
 #include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/DynamicBackdrop.h"
@@ -41,7 +42,6 @@ namespace vek {
 namespace {
 
 constexpr int32_t kMusicLoop = 1;
-constexpr int32_t kSwitchWithFade = 1;
 // The trigger by which a cutscene played from the extras comes back to their list.
 constexpr const char* kCutsceneTrigger = "cutscene_menu";
 constexpr float kMusicStopFade = 0.5f;
@@ -159,22 +159,27 @@ void Menus::OpenFromTrigger()
 {
     SettingsHandler* settings = SettingsHandler::Instance();
     const std::string trigger = settings ? settings->TakeString("Menus.TriggerMenu") : std::string();
+    if (trigger == kBrokenProfileTrigger) {
+        OpenProfileMenu();
+        ShowBrokenProfileNotice();
+        return;
+    }
     if (trigger == kCutsceneTrigger) {
         OpenCutsceneMenu();
         return;
     }
-    // The profile menu does not exist yet, and an unknown value has no menu of its own.
+    // An unknown value has no menu of its own.
     if (!trigger.empty())
         Log("Menus: no menu for the trigger '" + trigger + "'; opening the main menu");
     OpenMainMenu();
 }
 
-// The skip leads on into the current profile's campaign, so no front-end music starts; until the profile
-// menu exists the main menu stands in.
+// The skip leads on into the current profile's campaign, so no front-end music starts.
 void Menus::OpenSkippingMainMenu()
 {
-    Log("Menus: the profile menu is not built; opening the main menu");
-    OpenMainMenu();
+    OpenProfileMenu();
+    if (auto* profiles = dynamic_cast<ProfileMenu*>(m_switcher.GetCurrent().get()))
+        profiles->SelectProfile(m_components.profileList->GetCurrentIndex());
 }
 
 void Menus::StartMusic()
@@ -194,6 +199,7 @@ void Menus::OpenMenu(std::shared_ptr<Menu> menu, bool blur)
 void Menus::OpenMainMenu()
 {
     auto menu = std::make_shared<MainMenu>(m_menuComponents.get());
+    menu->OnStart = [this] { OpenProfileMenu(); };
     menu->OnExtras = [this] { OpenExtrasMenu(); };
     menu->OnExit = [this] { RequestQuit(); };
     OpenMenu(std::move(menu), false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/containers/Event.h"
 #include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/system/StateSurface.h"
 #include "engine/runtime/system/SystemMessage.h"
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vek {
 
@@ -44,9 +46,30 @@ public:
     void Update(const UpdateInfo& info) override;
     void Draw(DrawContext& context) override;
 
+    // Text ids of the notice that a profile's save cannot be read.
+    static constexpr const char* kBrokenProfileTitle = "popup_info_profile_corrupt_title";
+    static constexpr const char* kBrokenProfileText = "popup_info_profile_corrupt_text";
+    // The value of "Menus.TriggerMenu" with which the game comes back from a save it could not load.
+    static constexpr const char* kBrokenProfileTrigger = "profiles_menu_profile_broken";
+    // The cutscene a new campaign opens with.
+    static constexpr const char* kOpeningCutscene = "Junker";
+
     // blur: the menu is modal, and the backdrop and logo are darkened behind it.
     void OpenMenu(std::shared_ptr<Menu> menu, bool blur);
     void OpenMainMenu();
+    // Focused on the current profile; the main menu instead on a run without profiles (logged).
+    void OpenProfileMenu();
+    // Modal, with cancel, focused on the constants' default difficulty.
+    void OpenDifficultyMenu();
+    // The current profile's road: an unreadable save and one of a newer build stop with their notice;
+    // then each bundle introduction the campaign has not shown, one notice at a time, the flow going on
+    // when it closes; then the campaign loads, or an empty profile goes on to the difficulty menu.
+    void LoadProfile();
+    // Shows the start notice of the difficulty; its closing starts the campaign.
+    void ConfirmDifficulty(const std::string& name);
+    // Writes the difficulty into the current profile's header and leaves for the opening cutscene,
+    // which goes on to the in-game state.
+    void StartNewGame(const std::string& name);
     void RequestQuit();
     void OpenExtrasMenu();
     void OpenContactMenu();
@@ -66,6 +89,9 @@ public:
     float musicRestartTimer = 0.0f;
 
 private:
+    // The request kind that switches to another state with a fade.
+    static constexpr int32_t kSwitchWithFade = 1;
+
     // Written on the worker, read on the main thread only after Enter.
     struct Built
     {
@@ -81,6 +107,8 @@ private:
     void Enter();
     void OpenFromTrigger();
     void OpenSkippingMainMenu();
+    void ShowBrokenProfileNotice();
+    void Leave(int32_t state);
     void StartMusic();
     void DrawBackdrop(DrawContext& context) const;
     void DrawLogo(DrawContext& context) const;
@@ -94,6 +122,8 @@ private:
     std::shared_ptr<Built> m_built;
     // The build job's way back to a state that may be gone by then.
     std::shared_ptr<Menus*> m_alive;
+    // The flows' listeners to the popups they wait for; kept while the state lives.
+    std::vector<ConnectionHandle> m_popupConnections;
     LogoFade m_logo;
     MenuSwitcher m_switcher;
     int32_t m_backdropScreen = 0;

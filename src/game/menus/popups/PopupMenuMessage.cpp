@@ -1,6 +1,5 @@
 #include "game/menus/popups/PopupMenuMessage.h"
 
-#include "engine/audio/ISoundPlayer.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/ui/menus/MenuComponents.h"
@@ -30,9 +29,8 @@ bool PopupMenuMessage::HandleInput(UserInput& input)
     if (m_buttons->HandleInput(input) || (!IsMenuAcceptPressed(input) && !IsMenuCancelPressed(input)))
         return Menu::HandleInput(input);
     // Accept or cancel that no button took: no button is focused or none is shown.
-    MenuComponents* context = GetContext();
-    if (context && context->soundPlayer && !context->cancelSound.empty())
-        context->soundPlayer->Play(context->cancelSound, 0, fpVector3(), 1.0f, 1.0f);
+    if (const MenuComponents* context = GetContext())
+        context->PlayCancelCue();
     OnButton(0);
     return true;
 }

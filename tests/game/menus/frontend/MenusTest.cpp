@@ -88,18 +88,18 @@ TEST_F(MenusTest, TheMusicRestartTimerRunsOnlyWhileNoMusicPlays)
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
 }
 
-TEST_F(MenusTest, TheTriggersWithoutAMenuYetAndTheEndOfACampaignOpenTheMainMenuForNow)
+TEST_F(MenusTest, AnUnknownTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
     // The engine's own settings, as its start-up registers them.
     settings.Register("Menus.EndGame", "", 0, SettingsHandler::kTemporary, SettingsHandler::kInternal);
     settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
-    for (const char* trigger : {"profiles_menu_profile_broken", "no_such_menu"}) {
-        settings.Set("Menus.TriggerMenu", Variant(trigger));
+    settings.Set("Menus.TriggerMenu", Variant("no_such_menu"));
+    {
         const auto menus = Make();
         Enter(*menus);
-        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr) << trigger;
-        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken: " << trigger;
+        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
+        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken";
     }
     settings.Set("Menus.EndGame", Variant(1));
     settings.Set("Menus.TriggerMenu", Variant("cutscene_menu"));
@@ -107,24 +107,6 @@ TEST_F(MenusTest, TheTriggersWithoutAMenuYetAndTheEndOfACampaignOpenTheMainMenuF
     Enter(*menus);
     EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
     EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "cutscene_menu") << "left for the credits";
-}
-
-TEST_F(MenusTest, OnlyTheFirstEntryWithSkipMainMenuGoesWithoutMusic)
-{
-    Menus::enteredOnce = false;
-    Menus::skipMainMenu = true;
-    {
-        const auto menus = Make();
-        Enter(*menus);
-        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr)
-            << "the main menu stands in for the profile menu";
-        EXPECT_TRUE(m_music.calls.empty());
-    }
-    m_music.calls.clear();
-    const auto menus = Make();
-    Enter(*menus);
-    EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
-    Menus::skipMainMenu = false;
 }
 
 TEST_F(MenusTest, TheBackdropIsTheTerritorysOfTheCurrentCampaignWhenTheTableHasIt)

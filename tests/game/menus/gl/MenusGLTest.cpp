@@ -29,19 +29,6 @@ constexpr float kLogoWidth = 640.0f;
 // Units between the logo and the button column, at the least.
 constexpr float kLogoGap = 24.0f;
 
-// A widget's rectangle in the frame's pixels, shrunk by inset pixels on every side.
-iRect PixelRect(const fpRect& rect, int inset)
-{
-    const Screen& screen = Screen::Get(0);
-    const auto pixel = [&screen](float units, float origin) {
-        return static_cast<int>(std::lround((units - origin) * screen.scale));
-    };
-    const int left = pixel(rect.x, screen.visibleRect.x) + inset;
-    const int top = pixel(rect.y, screen.visibleRect.y) + inset;
-    return {left, top, pixel(rect.x + rect.width, screen.visibleRect.x) - inset - left,
-            pixel(rect.y + rect.height, screen.visibleRect.y) - inset - top};
-}
-
 bool Overlap(const iRect& a, const iRect& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

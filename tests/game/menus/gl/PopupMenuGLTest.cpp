@@ -38,25 +38,8 @@ bool Inside(int x, int y, float left, float top, float width, float height)
 class PopupMenuGL : public test::QuarterScreenFixture
 {
 protected:
-    void Run(PopupMenu& menu, int frames)
-    {
-        for (int i = 0; i < frames; ++i) {
-            UpdateInfo info;
-            info.dt = 1.0f / 60.0f;
-            menu.Update(info);
-            m_assets.UploadPending();
-        }
-    }
-
     // The host's plain screen, with the popup menu above it.
-    static RgbaImage Draw(PopupMenu& menu)
-    {
-        return DrawFrame(0xFFA00000u, [&menu](DrawContext& context) {
-            context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
-            menu.Draw(context);
-            context.quadBatch->End();
-        });
-    }
+    static RgbaImage Draw(PopupMenu& menu) { return DrawMenu(menu, 0xFFA00000u); }
 
     // Light grey pixels: inside the header or the description box, and some in each.
     static void ExpectTextOnlyInTheCardBoxes(const RgbaImage& frame)

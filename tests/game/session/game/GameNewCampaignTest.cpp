@@ -203,10 +203,11 @@ TEST_F(GameNewCampaignTest, NewGamePlusRestartsIntoACarriedOverCampaign)
     EXPECT_EQ(entry.State, 2);
     const auto difficulty = game->GetUserInterface().GetSlots().GetAs<DifficultyMenu>(ModalSlot::Difficulty);
     ASSERT_NE(difficulty, nullptr);
-    EXPECT_FALSE(difficulty->cancelAllowed) << "the choice of a new campaign";
+    EXPECT_FALSE(difficulty->IsCancelAllowed()) << "the choice of a new campaign";
     Frames(30);
     EXPECT_EQ(entry.State, 2);
-    accept();
+    // Chosen as its slot would: this game registers no widget types, so the menu has no slots to press.
+    difficulty->OnSelect(persistent->Difficulty);
     EXPECT_EQ(entry.State, 3);
     Frames(89);
     EXPECT_EQ(entry.State, 3) << "the duration plus one second";

@@ -81,11 +81,9 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
 {
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
-    const char* const standIns[] = {"statusbar",         "actionsui",           "crewui",
-                                    "bracketindicator",  "mapui",               "lootscrollarea",
-                                    "inventoryscrollarea", "profilescrollarea",
-                                    "pageindicators",    "objectives",          "loadoutbutton",
-                                    "difficultybar"};
+    const char* const standIns[] = {
+        "statusbar",      "actionsui",           "crewui",         "bracketindicator", "mapui",
+        "lootscrollarea", "inventoryscrollarea", "pageindicators", "objectives",       "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
