@@ -2,6 +2,7 @@
 
 #include "engine/audio/IMusicPlayer.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/definitions/campaign/Constants.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
 
@@ -183,6 +184,16 @@ TEST_F(AmbientLoopPlayerTest, ALoopFollowsTheCameraAndAllStopWhenAnEncounterStar
     world->EncounterStarted.Emit();
     Frame();
     EXPECT_TRUE(sounds.Playing(ISoundPlayer::kLoop).empty());
+}
+
+TEST_F(AmbientLoopPlayerTest, OnTheSpaceMapLoopsAreScaledByTheSpaceFactor)
+{
+    AddEffect(world->Camera.position, "reactor_loop", 0.6f, 900.0f);
+    session->EnterSpaceMap();
+    Frame();
+    ASSERT_EQ(sounds.Playing(ISoundPlayer::kLoop).size(), 1u);
+    EXPECT_NEAR(sounds.Playing(ISoundPlayer::kLoop)[0].volume,
+                Constants::GetDefault().constantSoundsSpaceFactor * 0.6f, 1e-5f);
 }
 
 TEST_F(AmbientLoopPlayerTest, QueuedSoundsPlayOnceAGlobalOneAtFullVolumeWhereverTheCameraIs)
