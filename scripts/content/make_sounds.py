@@ -80,6 +80,16 @@ def main():
     right = [a + b for a, b in zip(tone(4.0, rate, 220, 0.25), tone(4.0, rate, 275, 0.15))]
     write_wav(bundle / "Audio/Music/menu_loop.wav", rate, 2, to_pcm16(interleave(left, right)))
 
+    # The reactor's hum: two seconds of whole periods, so the loop is seamless.
+    write_wav(sounds / "ship/reactor_loop.wav", 22050, 1, to_pcm16(tone(2.0, 22050, 110, 0.4)))
+    # The battle's track: two seconds of a tenser chord over a low pulse, looping like the menu's.
+    rate = 22050
+    pulse = [0.5 + 0.5 * math.sin(2 * math.pi * 2 * i / rate) for i in range(2 * rate)]
+    low = [p * s for p, s in zip(pulse, tone(2.0, rate, 110, 0.3))]
+    left = [a + b for a, b in zip(low, tone(2.0, rate, 233, 0.15))]
+    right = [a + b for a, b in zip(low, tone(2.0, rate, 311, 0.15))]
+    write_wav(bundle / "Audio/Music/battle_loop.wav", rate, 2, to_pcm16(interleave(left, right)))
+
 
 if __name__ == "__main__":
     main()

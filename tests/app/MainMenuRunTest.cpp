@@ -26,6 +26,15 @@ bool Dark(const std::vector<int>& p)
     return p[0] < 80 && p[1] < 80 && p[2] < 80;
 }
 
+// The sample backdrop's still picture, a dark blue-grey.
+bool StillPicture(const std::vector<int>& p)
+{
+    return Near(p, 0x2c, 0x32, 0x38);
+}
+
+// Where the menu leaves the backdrop free: above the logo, and the corners above the buttons.
+const std::pair<int, int> kBackdropProbes[] = {{160, 60}, {12, 12}, {467, 12}, {12, 180}};
+
 // The buttons' plain faces are bluer than the menu's black background.
 bool ButtonArt(const std::vector<int>& p)
 {
@@ -45,11 +54,11 @@ bool White(const std::vector<int>& p)
 
 // Skipping the intro goes from the logos straight to the front end. Each frame of a --frames run waits for
 // the background loading, so the same frames show on any machine.
-test::PngImage MainMenuShot(const test::TempFolder& folder)
+test::PngImage MainMenuShot(const test::TempFolder& folder, const std::string& extraSettings = "")
 {
     const auto settings = folder.Path() / "config" / "hullbreaker" / "settings.cfg";
     std::filesystem::create_directories(settings.parent_path());
-    std::ofstream(settings) << "Game.SkipIntroCutscene=true\n";
+    std::ofstream(settings) << "Game.SkipIntroCutscene=true\n" << extraSettings;
     const std::string file = (folder.Path() / "frame.png").string();
     std::vector<std::string> environment = test::OffscreenEnvironment(folder.Path().string());
     EXPECT_EQ(test::RunProgram({"--frames", "60", "--dt", "0.1", "--window", "480x270", "--screenshot", file},
@@ -109,6 +118,23 @@ TEST(MainMenuRun, ShowsTheLogoLeftOfTheButtonColumnWithTheSocialBarBelow)
     EXPECT_GT(title, 20) << "the bar's title";
     for (const int x : {250, 280, 310})
         EXPECT_TRUE(Near(image.At(x, 250), 0x8f, 0xa5, 0xbb)) << "service button at " << x;
+}
+
+TEST(MainMenuRun, ShowsTheAnimatedBackdropBehindTheMenuOrItsStillPictureWithTheSettingOff)
+{
+    test::TempFolder animated;
+    const test::PngImage image = MainMenuShot(animated);
+    for (const auto& [x, y] : kBackdropProbes) {
+        const std::vector<int> p = image.At(x, y);
+        EXPECT_TRUE(p[0] < 64 && p[1] < 64 && p[2] < 64) << "the backdrop is dark at " << x << "," << y;
+        EXPECT_FALSE(StillPicture(p)) << "the starfield and nebula at " << x << "," << y;
+        EXPECT_GT(p[2], 0) << "the starfield is drawn at " << x << "," << y;
+    }
+
+    test::TempFolder still;
+    const test::PngImage off = MainMenuShot(still, "Screen.DynamicBackdrop=false\n");
+    for (const auto& [x, y] : kBackdropProbes)
+        EXPECT_TRUE(StillPicture(off.At(x, y))) << "the still picture at " << x << "," << y;
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #include "engine/audio/ISoundPlayer.h"
+#include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/runtime/system/SystemVariables.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/work/WorkQueues.h"
+#include "game/session/campaign/Persistent.h"
+#include "game/session/game/GameSession.h"
 #include "game/session/game/GameStartupHooks.h"
-#include "platform/shell/HeadlessHost.h"
+#include "game/visual/AmbientLoopPlayer.h"
+#include "game/world/World.h"
 #include "platform/audio/OpenALDevice.h"
+#include "platform/shell/HeadlessHost.h"
 
 #include "../../support/LogCapture.h"
 #include "../../support/TempFolder.h"
@@ -91,6 +97,49 @@ TEST_F(MixTest, APlayedToneReachesTheMixAtItsGain)
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     EXPECT_NEAR(*high, 0.25 * 32767, 0.02 * 32767);
     EXPECT_NEAR(*low, -0.25 * 32767, 0.02 * 32767);
+}
+
+// The loudest sample of the mix between two times.
+int16_t PeakBetween(const std::vector<int16_t>& samples, double from, double to)
+{
+    const auto first = std::min(samples.size(), static_cast<size_t>(from * 44100));
+    const auto last = std::min(samples.size(), static_cast<size_t>(to * 44100));
+    int16_t peak = 0;
+    for (size_t i = first; i < last; ++i)
+        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(samples[i])));
+    return peak;
+}
+
+TEST_F(MixTest, AWorldSoundAtTheCameraIsLouderThanTheSame3000PixelsAway)
+{
+    fs::create_directories(test::MixFile().parent_path());
+    ASSERT_TRUE(Start()) << m_host->GetError();
+    ASSERT_NE(GetOpenALContext(), nullptr);
+    {
+        DefinitionTableBase::LoadTablesOnce(1);
+        LoadFrontEndDefinitions();
+        LoadInGameDefinitions();
+        GameSession session(std::make_shared<Persistent>());
+        World world(&session);
+        world.Camera.position = fpVector2(500.0f, 300.0f);
+        AmbientLoopPlayer ambient(detail::GetSystemVariables().systemComponents->soundPlayer, nullptr,
+                                  nullptr, world);
+        // The one-second tone at the camera, then again far off once it has ended.
+        for (const float x : {500.0f, 3500.0f}) {
+            session.soundRequests.push_back({const_string_ref("test_tone"), x, 300.0f, 1.0f, 1.0f, false});
+            ambient.Update(UpdateInfo{0.01f, 0.0, false});
+            RunFor(1.2);
+        }
+    }
+    ASSERT_TRUE(m_host->Stop()) << m_host->GetError();
+
+    const std::vector<int16_t> samples = test::ReadMixSamples();
+    ASSERT_GT(samples.size(), static_cast<size_t>(2.2 * 44100));
+    const int16_t near = PeakBetween(samples, 0.0, 1.1);
+    const int16_t far = PeakBetween(samples, 1.3, 2.3);
+    EXPECT_GT(near, 0.2 * 32767);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far, near / 3);
 }
 
 } // namespace

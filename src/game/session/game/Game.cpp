@@ -120,7 +120,8 @@ void Game::Build(std::shared_ptr<Persistent> persistent, const GameStart& start)
         m_session->pendingTrigger = std::make_shared<EncounterTrigger>(start.debugEncounter, "");
     m_visualizer = Visualizer::Create(m_components.assetHandler, *m_world);
     LogPart("made", "visualizer");
-    m_ambientLoops = std::make_unique<AmbientLoopPlayer>(m_components.soundPlayer, *m_world);
+    m_ambientLoops = std::make_unique<AmbientLoopPlayer>(m_components.soundPlayer, m_components.musicPlayers[0],
+                                                         m_components.musicPlayers[1], *m_world);
     LogPart("made", "ambient loops");
     m_userInterface = std::make_unique<UserInterface>(m_components, *m_world);
     LogPart("made", "user interface");

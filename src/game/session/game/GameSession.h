@@ -114,6 +114,9 @@ public:
     std::string locationText;
     AmbientPlayback playback;
     float ambientVolume = 1.0f;
+    // The track the music logic last chose; the ambient player clears it when a track played once has
+    // ended, so that a new one is chosen. Not saved.
+    std::string musicChoice;
     fpVector2 focusPoint;
     fpRect focusRect;
     bool hasFocus = false;
