@@ -4,11 +4,8 @@
 
 namespace vek {
 
-struct MenuComponents;
-
-// What the back action of the extras' menus shares: the cancel cue, and a bar entry that leaves the cue
-// to that action, so that a tap on the entry is heard once, as the cancel input is.
-void PlayCancelCue(const MenuComponents* context);
+// The back entry of the extras' menus leaves the cancel cue to their back action, so that a tap on the
+// entry is heard once, as the cancel input is.
 IndicatorBarEntry MakeBackEntry(boost::function<void()> back);
 
 } // namespace vek

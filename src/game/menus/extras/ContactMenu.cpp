@@ -4,6 +4,7 @@
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/ui/indicators/IndicatorBar.h"
+#include "engine/ui/menus/MenuComponents.h"
 #include "engine/ui/menus/MenuInput.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/definitions/presentation/MenuDefinition.h"
@@ -88,7 +89,8 @@ void ContactMenu::Draw(DrawContext& context)
 
 void ContactMenu::Back()
 {
-    PlayCancelCue(GetContext());
+    if (const MenuComponents* context = GetContext())
+        context->PlayCancelCue();
     if (OnBack)
         OnBack();
 }

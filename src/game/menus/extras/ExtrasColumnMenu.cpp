@@ -1,6 +1,7 @@
 #include "game/menus/extras/ExtrasColumnMenu.h"
 
 #include "engine/ui/indicators/IndicatorBar.h"
+#include "engine/ui/menus/MenuComponents.h"
 #include "engine/ui/menus/MenuInput.h"
 #include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/presentation/MenuDefinition.h"
@@ -40,7 +41,8 @@ bool ExtrasColumnMenu::HandleInput(UserInput& input)
 
 void ExtrasColumnMenu::Back()
 {
-    PlayCancelCue(GetContext());
+    if (const MenuComponents* context = GetContext())
+        context->PlayCancelCue();
     if (OnBack)
         OnBack();
 }
