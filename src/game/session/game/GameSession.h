@@ -3,11 +3,13 @@
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "game/session/game/AmbientPlayback.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/session/campaign/EncounterTrigger.h"
+#include "game/session/game/AmbientPlayback.h"
 #include "game/session/game/SoundRequest.h"
 #include "game/space/SpaceMap.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,6 +105,10 @@ public:
     Event<std::string> questRequestEvent;
     // The rise, always 1.
     Event<int> reputationRaisedEvent;
+    // The space simulator reset the map after a load or on entering a territory.
+    Event<> spaceMapResetEvent;
+    // The node name of a location the ship reached.
+    Event<const_string_ref> locationVisitedEvent;
 
     // Null while no encounter change is pending.
     std::shared_ptr<EncounterTrigger> pendingTrigger;
@@ -127,6 +133,10 @@ public:
     float shipFlightLevel = 0.0f;
     // Pixels per second; negative flies to the left.
     float shipFlightSpeed = 0.0f;
+    // Written by the HUD every frame: the talk screen shows.
+    bool talkShowing = false;
+    // The reputation and the figure the status screen shows after it.
+    std::array<int32_t, 2> reputation{};
 
 private:
     GameState m_gameState = GameState::Initial;
