@@ -183,7 +183,8 @@ void SpaceWorld::SaveActors(OutputArchive& out) const
 {
     out.WriteVarint(0);
     out.WriteRaw(m_lastId);
-    out.WriteRaw(m_playerShip ? m_playerShip->id : uint32_t{0});
+    // A ship marked for removal is not saved, so it is not named either.
+    out.WriteRaw(m_playerShip && m_playerShip->alive ? m_playerShip->id : uint32_t{0});
     const auto alive = std::ranges::count_if(m_actors, [](const auto& entry) { return entry.second->alive; });
     out.WriteVarint(static_cast<uint64_t>(alive));
     for (const auto& [id, actor] : m_actors) {

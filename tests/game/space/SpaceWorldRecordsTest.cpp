@@ -88,8 +88,9 @@ TEST_F(SpaceWorldTest, ActorsRecordsAreReadOrRefused)
          "Invalid space actor id",
          {3}},
         {"an id of 0", ActorsRecord(3, 0, {{"player_ship", 0}}), "Invalid space actor id", {}},
-        {"4096 actors", ActorsRecord(4096, 4096, ManyActors(4096)), "(no error)", {}},
         {"4097 actors", ActorsRecord(4097, 1, ManyActors(4097)), "Too many space actors", {}},
+        // Last, as the record's last id stays.
+        {"4096 actors", ActorsRecord(4096, 4096, ManyActors(4096)), "(no error)", {}},
     };
     for (const ActorsCase& test : cases) {
         SCOPED_TRACE(test.name);
