@@ -3,6 +3,7 @@
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/session/campaign/EncounterTrigger.h"
 #include "game/session/game/AmbientPlayback.h"
 #include "game/session/game/SoundRequest.h"
@@ -105,6 +106,10 @@ public:
     Event<std::string> questRequestEvent;
     // The rise, always 1.
     Event<int> reputationRaisedEvent;
+    // The space simulator reset the map after a load or on entering a territory.
+    Event<> spaceMapResetEvent;
+    // The node name of a location the ship reached.
+    Event<const_string_ref> locationVisitedEvent;
 
     // Null while no encounter change is pending.
     std::shared_ptr<EncounterTrigger> pendingTrigger;
