@@ -48,6 +48,8 @@ public:
     void OpenMenu(std::shared_ptr<Menu> menu, bool blur);
     void OpenMainMenu();
     void RequestQuit();
+    // Modal over the darkened backdrop; its end goes back to the main menu.
+    void OpenOptionsMenu();
     void OpenExtrasMenu();
     void OpenContactMenu();
     void OpenCutsceneMenu();
