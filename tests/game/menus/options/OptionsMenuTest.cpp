@@ -223,6 +223,30 @@ TEST_F(OptionsMenuTest, AnUndeclaredSettingLeavesItsRowOutLoggedOnce)
     EXPECT_EQ(lines, 1u);
 }
 
+TEST_F(OptionsMenuTest, OnAPhoneTheColumnTakesTheSmallScreenOffsetsAndTheRowsTheirMargin)
+{
+    m_definition.SmallScreenMenuOptionCategoriesOffset = 40;
+    m_definition.SmallScreenMenuOptionCategoryButtonMargin = 10;
+    m_definition.SmallScreenMenuOptionCategoryButtonHitPadding = 7;
+    m_definition.SmallScreenMenuOptionButtonMargin = 5;
+    for (const bool phone : {false, true}) {
+        Screen::SetIsPhone(phone);
+        Open();
+        const auto& categories = m_menu->GetCategories();
+        const float h = categories[0].button->GetRect().height;
+        for (size_t k = 0; k < categories.size(); ++k) {
+            const fpRect& rect = categories[k].button->GetRect();
+            EXPECT_FLOAT_EQ(rect.x, 0.0f);
+            EXPECT_FLOAT_EQ(rect.y, phone ? 40.0f + (h + 10.0f) * float(k) : h * float(k))
+                << phone << " " << k;
+            EXPECT_FLOAT_EQ(categories[k].button->touchMargin.y, phone ? 7.0f : 0.0f);
+        }
+        const auto& rows = categories[0].items;
+        EXPECT_FLOAT_EQ(rows[1]->GetRect().y, rows[0]->GetRect().height + (phone ? 5.0f : 0.0f)) << phone;
+    }
+    Screen::SetIsPhone(false);
+}
+
 TEST_F(OptionsMenuTest, HandleInputMovesBetweenTheColumnAndThePage)
 {
     enum Step
