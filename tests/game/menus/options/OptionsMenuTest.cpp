@@ -348,6 +348,28 @@ TEST_F(OptionsMenuTest, CancelOnTheColumnClosesAndTheDescriptionFollowsTheFocus)
     EXPECT_EQ(m_menu->GetCurrentCategory(), 0);
 }
 
+TEST_F(OptionsMenuTest, TheDescriptionLineFollowsThePointerUntilAMenuActionIsHeld)
+{
+    Open();
+    Frame();
+    const auto hoverAt = [this](const fpRect& rect) {
+        UserInput input;
+        input.pointer.position = fpVector2(rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f);
+        input.pointer.hover = true;
+        input.pointer.delta = fpVector2(1.0f, 0.0f);
+        Send(input);
+    };
+    hoverAt(m_menu->GetCategories()[3].button->GetScreenRect());
+    EXPECT_EQ(m_menu->GetDescription()->GetTextId(), "menu_options_category_language_desc");
+    EXPECT_EQ(m_menu->GetCurrentCategory(), 0) << "hovering only describes";
+    hoverAt(m_menu->GetCategories()[0].items[1]->GetScreenRect());
+    EXPECT_EQ(m_menu->GetDescription()->GetTextId(), "menu_options_show_damage_desc");
+    UserInput held;
+    held.GetAction("menu_up").flags = kActionDown;
+    Send(held);
+    EXPECT_EQ(m_menu->GetDescription()->GetTextId(), "menu_options_category_game_desc");
+}
+
 TEST_F(OptionsMenuTest, TheSlidersShowAndWriteThroughTheirMappings)
 {
     Settings().Set("MusicVolume", Variant(0.64f));
