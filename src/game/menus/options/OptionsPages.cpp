@@ -123,10 +123,8 @@ void OptionsPages::AddSlider(Items& items, const std::string& id, const std::str
     items.push_back(std::make_shared<OptionsSlider>(
         m_context, label, label + kDescriptionSuffix,
         [key] {
-            // A hand-edited settings file may hold any text; one that reads as no number shows at 0.
             const SettingsHandler* settings = SettingsHandler::Instance();
-            const Variant* value = settings != nullptr ? settings->Get(key) : nullptr;
-            return value != nullptr && value->IsFloat() ? SliderPositionOf(key, value->AsFloat()) : 0.0f;
+            return SliderPositionOf(key, settings != nullptr ? settings->Get(key) : nullptr);
         },
         [key](float position) {
             if (SettingsHandler* settings = SettingsHandler::Instance())

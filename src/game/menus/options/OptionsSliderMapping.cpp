@@ -1,5 +1,7 @@
 #include "game/menus/options/OptionsSliderMapping.h"
 
+#include "engine/foundation/archive/Variant.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +64,11 @@ float SliderPositionOf(std::string_view key, float value)
     if (!std::isfinite(value))
         return 0.0f;
     return std::clamp(GetSliderMapping(key).toPosition(value), 0.0f, 1.0f);
+}
+
+float SliderPositionOf(std::string_view key, const Variant* value)
+{
+    return value != nullptr && value->IsFloat() ? SliderPositionOf(key, value->AsFloat()) : 0.0f;
 }
 
 } // namespace vek
