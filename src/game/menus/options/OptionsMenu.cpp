@@ -11,6 +11,7 @@
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/assets/AssetLoadError.h"
+#include "engine/runtime/input/IInputHandler.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/popups/NotificationQueue.h"
 #include "engine/runtime/popups/PopupStack.h"
@@ -138,8 +139,9 @@ OptionsMenu::OptionsMenu(MenuComponents* context, bool /*inGame*/, const MenuDef
     for (const OptionsPage& page : pages.Build())
         AddCategory(page.textId, page.textId + kDescriptionSuffix, page.items, context->clickSound,
                     page.scrollLocked, {});
-    if (options->InputOptions)
-        m_capture.ListenToInputHandler();
+    if (options->InputOptions && context->inputHandler != nullptr)
+        m_connections.push_back(context->inputHandler->GetButtonEvent().Connect(
+            [this](ButtonEnum code) { OnInputPressed(code); }));
 
     SelectCategory(0, false, false);
     navigation->FocusFirst();

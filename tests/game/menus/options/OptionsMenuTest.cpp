@@ -13,6 +13,7 @@
 
 #include "OptionsMenuFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -489,6 +490,25 @@ TEST_F(OptionsMenuTest, TheResetsRestWaitsForTheMainThreadQueueWhileTheMenuIsBus
     m_menu.reset();
     PumpWorkQueues();
     System::StopWorkQueues();
+}
+
+TEST_F(OptionsMenuTest, TheInputPagesRowsAreServedByTheCaptureWhichTakesTheNextPressedInput)
+{
+    Open();
+    m_input.GetUserInput().device = kInputDeviceMouseAndKeyboard;
+    const std::string shown = Bindings("move_up").front();
+    ASSERT_EQ(shown.rfind("Key.", 0), 0u);
+    m_menu->OnKeyBindingRequest(OptionsKeyBinding::kSetFirst, "move_up", shown);
+    ASSERT_NE(m_menu->GetCapture().GetMessage(), nullptr);
+    EXPECT_TRUE(Send(Keys({"menu_down"}))) << "the capture's message takes every input";
+    EXPECT_EQ(m_menu->GetCurrentCategory(), 0);
+    m_input.InjectPress(InputKeyFromName("Key.K"));
+    m_input.Update(1.0f / 60.0f);
+    const Names bindings = Bindings("move_up");
+    EXPECT_NE(std::find(bindings.begin(), bindings.end(), "Key.K"), bindings.end())
+        << "the menu hears the input handler's presses";
+    EXPECT_EQ(std::find(bindings.begin(), bindings.end(), shown), bindings.end());
+    EXPECT_TRUE(m_menu->GetCapture().HaveControlsChanged());
 }
 
 TEST_F(OptionsMenuTest, ClosingWritesOnlyWhatChangedAndSaysSo)
