@@ -181,6 +181,13 @@ void KeyBindingCapture::SetPendingKeyRequest(std::unique_ptr<KeyBindingRequest> 
     m_request = std::move(request);
 }
 
+void KeyBindingCapture::ResetControls()
+{
+    if (const std::shared_ptr<InputContext> controls = GetControls())
+        controls->ResetToDefaults();
+    OnBindingsChanged();
+}
+
 void KeyBindingCapture::OnBindingsChanged()
 {
     m_controlsChanged = true;
