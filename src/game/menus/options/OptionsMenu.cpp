@@ -82,12 +82,6 @@ bool Contains(const fpRect& rect, const fpVector2& point)
            point.y < rect.y + rect.height;
 }
 
-std::string Localized(const char* id)
-{
-    const LocalizationHandler* localization = LocalizationHandler::Instance();
-    return localization ? localization->GetLine(id).str() : id;
-}
-
 // A save that completes after its write reports on the platform's save-status event.
 struct PendingSave
 {
@@ -395,7 +389,8 @@ void OptionsMenu::OnInputPressed(ButtonEnum code)
 void OptionsMenu::OnResetPressed()
 {
     const std::shared_ptr<BasicPopup> popup =
-        ShowPopupYesNo(Localized("menu_options_reset_title"), Localized("menu_options_reset_text"), 0, -1.0f);
+        ShowPopupYesNo(LocalizationHandler::LineOrKey("menu_options_reset_title"),
+                       LocalizationHandler::LineOrKey("menu_options_reset_text"), 0, -1.0f);
     m_connections.push_back(popup->ClosedEvent().Connect([this](int answer) { OnResetAnswer(answer); }));
 }
 
@@ -458,7 +453,7 @@ void OptionsMenu::SaveChanges()
         return;
     const int result = FileHandler::GetSaveResult();
     if (result == 1) {
-        ShowTextNotification(Localized(kSavedNotification), screen);
+        ShowTextNotification(LocalizationHandler::LineOrKey(kSavedNotification), screen);
         return;
     }
     if (result < 2)
@@ -482,7 +477,7 @@ void OptionsMenu::OnSaveStatus(int32_t saveId, bool success)
         pending.saveId = 0;
         shownOn = pending.screen;
     }
-    ShowTextNotification(Localized(kSavedNotification), shownOn);
+    ShowTextNotification(LocalizationHandler::LineOrKey(kSavedNotification), shownOn);
 }
 
 } // namespace vek

@@ -40,17 +40,12 @@ constexpr Notice kNotices[] = {
     {"Game.DirectAim", "menu_options_direct_aim_confirm_title", "menu_options_direct_confirm_text"},
 };
 
-std::string Localized(const char* id)
-{
-    const LocalizationHandler* localization = LocalizationHandler::Instance();
-    return localization ? localization->GetLine(id).str() : id;
-}
-
 void ShowNoticeOf(const std::string& key)
 {
     for (const Notice& notice : kNotices)
         if (key == notice.key)
-            ShowPopupOk(Localized(notice.title), Localized(notice.text), -1.0f);
+            ShowPopupOk(LocalizationHandler::LineOrKey(notice.title),
+                        LocalizationHandler::LineOrKey(notice.text), -1.0f);
 }
 
 // A page names settings other parts of the game declare; one missing is a content fault worth one line.
