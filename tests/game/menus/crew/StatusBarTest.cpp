@@ -99,8 +99,10 @@ TEST_F(StatusBarTest, InfoTextSwitchesTheBarAndTheLinePulsesTowardRed)
 
     // The same text again leaves the running animation where it is.
     Sprite* node = bar.GetLayoutNode();
-    Tick(screen, 0.2);
+    for (int i = 0; i < 8; ++i)
+        Tick(screen, 0.2);
     const int32_t frame = node->currentFrame;
+    ASSERT_GT(frame, 1);
     bar.SetInfoText("Not enough credits");
     EXPECT_EQ(node->currentFrame, frame);
 

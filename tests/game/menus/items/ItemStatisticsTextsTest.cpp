@@ -228,6 +228,7 @@ TEST_F(ItemStatisticsTextsTest, ItemNameTagsAndBundleIcon)
         const char* row;
         const char* name;
     };
+    // Any line of the language table serves as a name.
     const Case cases[] = {
         {"<LocalizedNameId>action_field_heal</LocalizedNameId>", "Field heal"},
         {R"(<LocalizedNameId>action_field_heal</LocalizedNameId><Rarity Type="default"/>)",
