@@ -19,6 +19,9 @@ StatusBar::StatusBar(MenuComponents* context, MenuItem* parent, const MenuItemDe
     m_infoLabel = FindChild<Label>("label_info");
     if (m_infoLabel && m_infoLabel->GetLayoutNode())
         m_baseColor = m_infoLabel->GetLayoutNode()->color;
+    // Without a battle there is no money to show, and its words alone would read as broken.
+    if (!m_world && m_moneyLabel)
+        m_moneyLabel->SetText("");
     UpdateMoney();
 }
 
@@ -50,7 +53,6 @@ void StatusBar::Update(const UpdateInfo& info)
 
 void StatusBar::UpdateMoney()
 {
-    // Without a battle there is no money to show, so the label keeps its empty argument.
     if (!m_world || !m_moneyLabel)
         return;
     const int money = m_world->Money.Displayed;

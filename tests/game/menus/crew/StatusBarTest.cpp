@@ -70,7 +70,7 @@ TEST_F(StatusBarTest, WithoutABattleTheMoneyStaysEmpty)
     LayoutSpriteItem screen(&frontEnd, "Menus/game_menus", "status_screen");
     StatusBar& bar = BarOf(screen);
     Tick(screen, 0.5);
-    EXPECT_EQ(Child(bar, "label_money").GetDisplayText().find_first_of("0123456789"), std::string::npos);
+    EXPECT_EQ(Child(bar, "label_money").GetDisplayText(), "");
 }
 
 TEST_F(StatusBarTest, InfoTextSwitchesTheBarAndTheLinePulsesTowardRed)
