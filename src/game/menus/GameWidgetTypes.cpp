@@ -1,12 +1,13 @@
 #include "game/menus/GameWidgetTypes.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/ui/widgets/ComplexLabel.h"
-#include "engine/ui/widgets/CompoundButton.h"
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
+#include "engine/ui/widgets/ComplexLabel.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
+#include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
@@ -46,7 +47,7 @@ struct WidgetType
 
 // In the game's order; a stand-in's index is its own place.
 constexpr WidgetType kTypes[] = {
-    {"statusbar", &MakeStandIn<0>},
+    {"statusbar", &Make<StatusBar>},
     {"indicatorbar", &Make<IndicatorBar>},
     {"actionsui", &MakeStandIn<2>},
     {"crewui", &MakeStandIn<3>},

@@ -1,6 +1,5 @@
 #include "engine/ui/widgets/Label.h"
 #include "game/menus/crew/LoadoutMenu.h"
-#include "game/menus/items/BuyMenu.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
@@ -38,7 +37,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         bool closes;
     };
     GameSession& s = *session;
-    World& w = *world;
     const auto pause = [](MenuComponents* c, std::vector<std::string>& ran) {
         auto card = std::make_shared<PauseMenu>(c, true);
         card->onLoadout = [&ran] { ran.push_back("loadout"); };
@@ -58,12 +56,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         card->onCancel = [&ran] { ran.push_back("cancel"); };
         return card;
     };
-    const auto buy = [&w](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<BuyMenu>(c, w, const_string_ref("rifle"), "", "", "", "");
-        card->onResult = [&ran](int32_t result) { ran.push_back("result " + std::to_string(result)); };
-        card->onClosed = [&ran] { ran.push_back("closed"); };
-        return card;
-    };
     const auto items = [](MenuComponents* c, std::vector<std::string>& ran) {
         auto card = std::make_shared<ItemsMenu>(c);
         card->onInventory = [&ran] { ran.push_back("inventory"); };
@@ -76,8 +68,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         {"loadout cancel", loadout, "menu_cancel", {"cancelled", "closed"}, true},
         {"objectives accept", objectives, "menu_accept", {"accept"}, true},
         {"objectives cancel", objectives, "menu_cancel", {"cancel"}, true},
-        {"buy accept", buy, "menu_accept", {"result 1", "closed"}, true},
-        {"buy cancel", buy, "menu_cancel", {"closed"}, true},
         {"items accept", items, "menu_accept", {"inventory"}, false},
     };
     for (const Case& c : cases) {

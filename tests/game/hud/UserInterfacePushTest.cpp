@@ -1,3 +1,4 @@
+#include "engine/ui/widgets/Label.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/hud/StatusUI.h"
 #include "game/hud/TacticsUI.h"
@@ -261,8 +262,10 @@ TEST_F(UserInterfacePush, OpenersFillTheirSlotsAndWireTheCallersCallbacks)
     ui->OpenBuyMenu(const_string_ref("rifle"), "popup_confirm_buy_generic_title", "Buy a rifle",
                     "100 credits", "",
                     [&calls](int32_t result) { calls.push_back("buy " + std::to_string(result)); });
-    EXPECT_EQ(ui->GetSlots().GetAs<BuyMenu>(S::Buy)->header, "Buy a rifle");
+    EXPECT_EQ(ui->GetSlots().GetAs<BuyMenu>(S::Buy)->FindChild<Label>("label_header")->GetDisplayText(),
+              "Buy a rifle");
     answer("menu_accept");
+    Frames(30); // the buy menu's outro
     ui->OpenExperienceMenu(10, 20, 5, note("experience closed"));
     EXPECT_EQ(ui->GetSlots().GetAs<ExperienceMenu>(S::Experience)->lootExperience, 20);
     answer("menu_accept");

@@ -85,7 +85,10 @@ void InfoPanel::SetInfo(const std::string& name, const std::string& classId, con
         if (value >= 1)
             m_value->SetArgument(0, std::to_string(value));
     }
+    // A new item has no owner until the screen names one.
     Release(m_portrait);
+    if (m_portraitPanel)
+        m_portraitPanel->hidden = true;
     RequestImage(image);
 }
 

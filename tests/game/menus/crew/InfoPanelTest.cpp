@@ -264,7 +264,9 @@ TEST_F(InfoPanelTest, APortraitShowsItsPartExactlyWhileThereIsOne)
     EXPECT_FALSE(Hidden(*panel, "panel_portrait"));
     panel->SetInfo("Hat", "", "", "", Tier(-1), 0);
     EXPECT_TRUE(panel->GetPortrait().IsEmpty()) << "dropped by new info";
-    EXPECT_FALSE(Hidden(*panel, "panel_portrait")) << "until the caller sets the next portrait";
+    EXPECT_TRUE(Hidden(*panel, "panel_portrait")) << "no empty frame until the caller sets the next portrait";
+    panel->SetPortrait("Textures/Portraits/nova");
+    EXPECT_FALSE(Hidden(*panel, "panel_portrait"));
     panel->SetPortrait("");
     EXPECT_TRUE(Hidden(*panel, "panel_portrait"));
 }
