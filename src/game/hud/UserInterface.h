@@ -183,6 +183,7 @@ public:
     TacticsUI* GetTacticsUI() const { return m_tactics.get(); }
     StatusUI* GetStatusUI() const { return m_status.get(); }
     ButtonsUI* GetButtonsUI() const { return m_buttons.get(); }
+    AlarmUI* GetAlarmUI() const { return m_alarm.get(); }
     TalkUI* GetTalkUI() const { return m_talk.get(); }
     SpaceMenu* GetSpaceMenu() const { return m_spaceMenu.get(); }
     InfoCardMenu* GetInfoCardMenu() const { return m_infoCards.get(); }

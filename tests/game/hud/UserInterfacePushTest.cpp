@@ -130,12 +130,13 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
         SCOPED_TRACE(c.name);
         Rebuild();
         c.call(*ui);
-        const ButtonsUI& buttons = *ui->GetButtonsUI();
-        EXPECT_EQ(buttons.hints, c.hints);
-        EXPECT_EQ(buttons.mode, c.mode);
-        EXPECT_EQ(buttons.style, c.style);
-        EXPECT_EQ(buttons.duration, c.duration);
-        EXPECT_EQ(buttons.anchor, c.anchor);
+        ButtonsUI& buttons = *ui->GetButtonsUI();
+        EXPECT_EQ(buttons.GetHints(), c.hints);
+        EXPECT_EQ(buttons.GetStyle(), c.style);
+        EXPECT_FLOAT_EQ(buttons.GetKeepAlive(), c.duration > 0.0f ? c.duration : 0.1f);
+        EXPECT_EQ(buttons.GetAnchor(), c.anchor);
+        buttons.Update(UpdateInfo{test::kHudFrame, 0.0, false});
+        EXPECT_EQ(buttons.GetMode(), c.mode) << "taken when the hints are built";
     }
     ui->ShowHintTextWithButtons({"activate"}, "Open the door", 1, 1, 0.0f);
     EXPECT_EQ(world->HintText, "Open the door") << "a flag remembers it";
@@ -143,9 +144,20 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
 
 TEST_F(UserInterfacePush, EnteringOrLeavingTheSpaceMapDropsTheShownHints)
 {
-    session->EnterSpaceMap();
-    session->LeaveSpaceMap();
-    EXPECT_EQ(ui->GetButtonsUI()->clears, 2);
+    ButtonsUI& buttons = *ui->GetButtonsUI();
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "entering" : "leaving");
+        ButtonHint hint;
+        hint.action = "skip";
+        buttons.SetHintsWithStyle({hint}, 0, 0);
+        buttons.Update(UpdateInfo{test::kHudFrame, 0.0, false});
+        ASSERT_EQ(buttons.GetIndicators().size(), 1u);
+        if (enter)
+            session->EnterSpaceMap();
+        else
+            session->LeaveSpaceMap();
+        EXPECT_TRUE(buttons.GetIndicators().empty());
+    }
 }
 
 TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
@@ -194,7 +206,8 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     EXPECT_EQ(status.objectiveFadeOuts, 1);
     EXPECT_EQ(status.objectiveRelayouts, 1);
     EXPECT_EQ(status.objectiveEffect, "objective_complete doors");
-    EXPECT_TRUE(status.keptVisible);
+    ui->GetStatusUI()->Update(UpdateInfo{test::kHudFrame, 0.0, false});
+    EXPECT_GT(status.GetFade(), 0.0f) << "kept visible for the frame";
 
     TalkUI& talk = *ui->GetTalkUI();
     ui->SetOnTalkAdvance([](int32_t step) { return step > 0; });
