@@ -1,3 +1,4 @@
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/hud/BannerQueue.h"
 #include "game/menus/mission/PauseMenu.h"
 #include "game/session/game/ScreenResolution.h"
@@ -35,6 +36,12 @@ bool IsText(const uint8_t* pixel)
 bool IsSpark(const uint8_t* pixel)
 {
     return pixel[0] > kBattle[0] + 40 && pixel[0] > pixel[2] + 40;
+}
+
+// The reinforcement pips' red (#e04030) over the battle's grey.
+bool IsWave(const uint8_t* pixel)
+{
+    return pixel[0] > 180 && pixel[1] < 100 && pixel[2] < 90;
 }
 
 // A layout rectangle in the frame's pixels, one pixel of filtering around it.
@@ -116,6 +123,34 @@ TEST_F(HudGL, ThePauseCardStandsOverTheDarkenedBattle)
                 ASSERT_TRUE(Inside(x, y, 660, 480, 600, 120)) << "text at " << x << "," << y;
             }
         }
+}
+
+TEST_F(HudGL, TheCountdownsPipsArePackedFromThePanelsRightEdge)
+{
+    auto encounter = std::make_shared<EncounterDefinition>();
+    for (int32_t number : {2, 3}) {
+        ReinforcementTier tier;
+        tier.tier = number;
+        tier.displayTier = number;
+        encounter->reinforcementTiers.push_back(tier);
+    }
+    encounter->alarmActions = {{AlarmAction::kReinforcements, "", 3}, {AlarmAction::kTimer, "", 4}};
+    world->CurrentEncounter = encounter;
+    world->ReinforcementTier = 2;
+    world->AlarmActivated = true;
+    world->AlarmTimer = 3;
+    session->SetGameState(GameState::Combat);
+    Run(3);
+    const RgbaImage frame =
+        test::DrawTargetFrame(0xFF606060u, [this](DrawContext& context) { ui->Draw(context); });
+    // The panel spans 1360..1744 at y 72..104; each pip is 32 wide, the first added the rightmost.
+    const int y = 88 / 4;
+    for (int pip = 0; pip < 3; ++pip) {
+        SCOPED_TRACE(pip);
+        EXPECT_TRUE(IsWave(frame.At((1744 - 16 - 32 * pip) / 4, y)));
+    }
+    EXPECT_FALSE(IsWave(frame.At((1744 - 16 - 32 * 3) / 4, y))) << "three pips, no more";
+    EXPECT_FALSE(IsWave(frame.At(1400 / 4, y)));
 }
 
 } // namespace
