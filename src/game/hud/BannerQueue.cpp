@@ -12,9 +12,9 @@
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/presentation/BannerDefinition.h"
 #include "game/hud/BannerUI.h"
+#include "game/visual/ParticleSetLoading.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace vek {
 namespace {
@@ -23,15 +23,7 @@ constexpr const char* kParticleSet = "Effects/ui.pe";
 
 std::unique_ptr<ParticleManager> LoadParticles(MenuComponents& context)
 {
-    if (!context.assetHandler)
-        return nullptr;
-    try {
-        return std::make_unique<ParticleManager>(*context.assetHandler, kParticleSet);
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning,
-                        std::string("Banners show without effects: ") + error.what());
-        return nullptr;
-    }
+    return context.assetHandler ? LoadParticleSet(*context.assetHandler, kParticleSet, "Banners") : nullptr;
 }
 
 } // namespace

@@ -15,10 +15,6 @@ class LayoutSpriteItem : public MenuItem
 public:
     LayoutSpriteItem(MenuComponents* context, const std::string& file, const std::string& spriteName);
 
-    // The sprite of that name in the set, or null with a logged error.
-    static SpritePtr CreateLayoutSprite(MenuComponents* context, const std::string& file,
-                                        const std::string& spriteName);
-
 private:
     LayoutSpriteItem(MenuComponents* context, SpritePtr tree);
 };

@@ -1,44 +1,17 @@
 #include "game/menus/options/OptionsMenuItem.h"
 
-#include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/sprites/SpriteManager.h"
-#include "engine/runtime/assets/AssetHandler.h"
-#include "engine/runtime/assets/AssetLoadError.h"
 #include "engine/ui/menus/MenuComponents.h"
 #include "engine/ui/widgets/Label.h"
-
-#include <boost/format.hpp>
+#include "game/menus/LayoutSprite.h"
 
 #include <utility>
 
 namespace vek {
-namespace {
-
-SpritePtr CreateRowTree(MenuComponents* context, const std::string& spriteName)
-{
-    if (context == nullptr || context->assetHandler == nullptr)
-        return nullptr;
-    SpritePtr tree;
-    try {
-        if (const auto set = context->assetHandler->GetSpriteManager(OptionsMenuItem::kLayoutFile))
-            tree = set->CreateSprite(spriteName);
-    } catch (const AssetLoadError& error) {
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kError, error.what());
-        return nullptr;
-    }
-    if (!tree)
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
-                        (boost::format("Options row '%1%' is missing from '%2%'; the row stays empty") %
-                         spriteName % OptionsMenuItem::kLayoutFile)
-                            .str());
-    return tree;
-}
-
-} // namespace
 
 OptionsMenuItem::OptionsMenuItem(MenuComponents* context, const std::string& spriteName,
                                  const std::string& labelTextId, std::string descriptionTextId)
-    : OptionsMenuItem(context, CreateRowTree(context, spriteName), labelTextId, std::move(descriptionTextId))
+    : OptionsMenuItem(context, CreateLayoutSprite(context, kLayoutFile, spriteName), labelTextId,
+                      std::move(descriptionTextId))
 {
 }
 

@@ -4,7 +4,7 @@
 #include "engine/ui/widgets/Label.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/menus/profiles/DifficultyBar.h"
-#include "game/menus/profiles/LayoutSprite.h"
+#include "game/menus/LayoutSprite.h"
 
 #include <boost/format.hpp>
 

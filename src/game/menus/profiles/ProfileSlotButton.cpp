@@ -6,7 +6,7 @@
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/presentation/MenuDefinition.h"
-#include "game/menus/profiles/LayoutSprite.h"
+#include "game/menus/LayoutSprite.h"
 
 namespace vek {
 

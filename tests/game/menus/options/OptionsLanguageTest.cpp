@@ -1,3 +1,4 @@
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/work/IWorkQueue.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/widgets/Button.h"
@@ -6,6 +7,9 @@
 
 #include "OptionsMenuFixture.h"
 
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace vek {
@@ -117,6 +121,27 @@ TEST_F(OptionsLanguageTest, ALanguageWithoutAFileChangesNothingAndStillClosesThe
     EXPECT_EQ(Settings().GetString("Language.Custom"), "en");
     EXPECT_EQ(LocalizationHandler::Instance()->GetCurrentLanguage(), "en");
     EXPECT_TRUE(OptionsLanguage::TakeLanguageChanged()) << "the pages refresh all the same";
+}
+
+// A line missing from one language shows the player a key, or English in the middle of German.
+TEST_F(OptionsLanguageTest, EverySampleLanguageHasTheLinesOfEveryOther)
+{
+    LocalizationHandler& localization = *LocalizationHandler::Instance();
+    const auto& languages = LanguageDefinition::GetTable();
+    ASSERT_GE(languages.GetCount(), 2u);
+    std::map<std::string, std::set<std::string>> keysByLanguage;
+    std::set<std::string> allKeys;
+    for (size_t i = 0; i < languages.GetCount(); ++i) {
+        const std::string language = languages.GetAt(i)->GetName().str();
+        ASSERT_TRUE(localization.LoadLanguage(language)) << language;
+        for (const const_string_ref& key : localization.GetAllKeys()) {
+            keysByLanguage[language].insert(key.str());
+            allKeys.insert(key.str());
+        }
+    }
+    for (const auto& [language, keys] : keysByLanguage)
+        for (const std::string& key : allKeys)
+            EXPECT_TRUE(keys.count(key)) << language << " lacks \"" << key << "\"";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/menus/profiles/LayoutSprite.h"
+#include "game/menus/LayoutSprite.h"
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/sprites/SpriteManager.h"
