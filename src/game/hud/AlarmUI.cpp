@@ -10,7 +10,7 @@
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/widgets/Label.h"
 #include "game/hud/SpriteAlpha.h"
-#include "game/hud/UIParticles.h"
+#include "game/visual/ParticleSetLoading.h"
 #include "game/world/World.h"
 
 #include <boost/format.hpp>
@@ -56,7 +56,9 @@ AlarmUI::AlarmUI(GameUIComponents* context)
     : Menu(context, "UI/ui", "ui_alarm"), m_world(context->world), m_label(FindChild<Label>("label_alarm")),
       m_active(FindChildByName("panel_alarm_active").get()),
       m_glowPanel(FindChildByName("panel_alarm_glow").get()),
-      m_particles(LoadUIParticles(context, "alarm screen"))
+      m_particles(context->assetHandler
+                      ? LoadParticleSet(*context->assetHandler, "Effects/ui.pe", "Alarm screen")
+                      : nullptr)
 {
     if (m_label && m_label->GetLayoutNode())
         m_label->GetLayoutNode()->Reset();

@@ -1,13 +1,14 @@
 #include "game/menus/GameWidgetTypes.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/ui/widgets/ComplexLabel.h"
-#include "engine/ui/widgets/CompoundButton.h"
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
+#include "engine/ui/widgets/ComplexLabel.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/frontend/SocialMediaBar.h"
+#include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
 #include "game/session/game/GameTypeRegistrar.h"
@@ -60,7 +61,7 @@ constexpr WidgetType kTypes[] = {
     {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},
-    {"objectives", &MakeStandIn<14>},
+    {"objectives", &Make<ObjectivesList>},
     {"loadoutbutton", &MakeStandIn<15>},
     {"difficultybar", &Make<DifficultyBar>},
     {"socialmediabar", &Make<SocialMediaBar>},

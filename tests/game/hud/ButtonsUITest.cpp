@@ -6,11 +6,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
+// The sanitizers bring an allocator of their own, which a replaced operator new would clash with.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VEK_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VEK_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VEK_COUNTS_ALLOCATIONS
+#define VEK_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace vek::test {
 namespace {
+
+// The allocations this thread makes while one is counting.
+thread_local bool t_countAllocations = false;
+thread_local size_t t_allocations = 0;
+
+class AllocationCount
+{
+public:
+    AllocationCount()
+    {
+        t_allocations = 0;
+        t_countAllocations = true;
+    }
+    ~AllocationCount() { t_countAllocations = false; }
+    size_t Get() const { return t_allocations; }
+};
 
 ButtonHint Hint(const std::string& label, const std::string& action)
 {
@@ -169,5 +199,57 @@ TEST_F(ButtonHints, TheArrangementsPlaceTheHintsBoundsAroundTheirCentres)
     EXPECT_NEAR(first.y + first.height / 2.0f, 360.0f, 1e-3f);
 }
 
+TEST_F(ButtonHints, AnEqualListSentEveryFrameAllocatesNothing)
+{
+    if (!VEK_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    Send(two, 20);
+    const std::vector<ButtonHint> copy = two; // an equal list, not the one shown
+    size_t allocations = 0;
+    for (int i = 0; i < 60; ++i) {
+        {
+            const AllocationCount count;
+            buttons->SetHints(copy, ButtonsUI::kRow);
+            allocations += count.Get();
+        }
+        Step();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(buttons->GetRebuilds(), 1);
+
+    std::vector<ButtonHint> changed = two;
+    changed[0].label = "Skip the whole conversation";
+    const AllocationCount count;
+    buttons->SetHints(changed, ButtonsUI::kRow);
+    EXPECT_GT(count.Get(), 0u) << "a changed list is kept, which the count sees";
+}
+
 } // namespace
 } // namespace vek::test
+
+#if VEK_COUNTS_ALLOCATIONS
+// Counts for AllocationCount; the rest of the binary allocates as usual.
+void* operator new(std::size_t size)
+{
+    if (vek::test::t_countAllocations)
+        ++vek::test::t_allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+// GCC takes the free below for a mismatch once it sees both replacements inlined together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+#endif

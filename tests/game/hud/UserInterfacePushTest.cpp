@@ -1,3 +1,4 @@
+#include "engine/ui/widgets/WidgetEffects.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/hud/StatusUI.h"
 #include "game/hud/TacticsUI.h"
@@ -9,6 +10,7 @@
 #include "game/menus/mission/ExperienceMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/MissionSummaryMenu.h"
+#include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyMenu.h"
 
 #include "HudFixture.h"
@@ -193,19 +195,23 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     tactics.onCrewChosen(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"chosen 4 Walk", "cancel 4", "confirm 4", "crew 5"}));
 
+    // The status screen hands the objective operations on to its list.
+    const StatusUI& status = *ui->GetStatusUI();
+    ASSERT_NE(status.GetObjectives(), nullptr);
+    const ObjectivesList& objectives = *status.GetObjectives();
     ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 1, 3);
     ui->CompleteObjectiveEntry("doors");
-    ui->ClearObjectiveEntries();
+    ASSERT_EQ(objectives.GetEntries().size(), 1u);
+    EXPECT_EQ(objectives.GetEntries()[0].id, 7);
+    EXPECT_EQ(objectives.GetEntries()[0].target, 3);
+    EXPECT_TRUE(objectives.GetEntries()[0].completed);
     ui->RelayoutObjectives();
+    EXPECT_EQ(objectives.relayoutRequests, 1);
     ui->PlayObjectiveEffect("objective_complete", "doors");
+    EXPECT_EQ(status.GetEffects()->GetCount(), 1u);
+    ui->ClearObjectiveEntries();
+    EXPECT_TRUE(objectives.GetEntries().empty());
     ui->KeepStatusVisible();
-    const StatusUI& status = *ui->GetStatusUI();
-    EXPECT_EQ(status.lastObjective.id, 7);
-    EXPECT_EQ(status.lastObjective.target, 3);
-    EXPECT_EQ(status.completedObjective, "doors");
-    EXPECT_EQ(status.objectiveFadeOuts, 1);
-    EXPECT_EQ(status.objectiveRelayouts, 1);
-    EXPECT_EQ(status.objectiveEffect, "objective_complete doors");
     ui->GetStatusUI()->Update(UpdateInfo{test::kHudFrame, 0.0, false});
     EXPECT_GT(status.GetFade(), 0.0f) << "kept visible for the frame";
 
