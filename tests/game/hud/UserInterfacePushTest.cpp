@@ -33,15 +33,11 @@ protected:
     }
 };
 
-// The prompts the simulators send become the hint panel's hints: the number their alignment, the value
-// their scale.
+// The hint lists the simulators send reach the hint panel whole, each hint's own position included.
 TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDuration)
 {
-    ActionPrompt a, b;
-    a.Set("Skip", "skip", 0, 1.0f);
-    b.Set("Aim", "fire", 3, 0.9f);
-    const ButtonHint hintA{"Skip", "skip", 0, {}, 1.0f};
-    const ButtonHint hintB{"Aim", "fire", 3, {}, 0.9f};
+    const ButtonHint a{"Skip", "skip", 0, {}, 1.0f};
+    const ButtonHint b{"Aim", "fire", 3, {900.0f, 420.0f}, 0.9f};
     struct Case
     {
         const char* name;
@@ -97,7 +93,7 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a, b](UserInterface& u) {
              u.ShowButtonHints({a, b}, 1, 0);
          },
-         {hintA, hintB},
+         {a, b},
          1,
          0,
          0.0f,
@@ -106,14 +102,14 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a](UserInterface& u) {
              u.ShowButtonHintsAt({a}, {640.0f, 360.0f}, 2);
          },
-         {hintA},
+         {a},
          4,
          2,
          0.0f,
          {640.0f, 360.0f}},
         {"control hints keep the style",
          [b](UserInterface& u) { u.ShowControlHints({b}); },
-         {hintB},
+         {b},
          2,
          1,
          0.0f,
@@ -122,7 +118,7 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a, b](UserInterface& u) {
              u.ShowActionHints({b, a}, 0);
          },
-         {hintB, hintA},
+         {b, a},
          3,
          0,
          0.0f,
