@@ -93,11 +93,10 @@ void StatusUI::PlaceObjectives(float extent)
         fpRect(rect.x, GetScreenRect().height + m_objectivesHome + extent, rect.width, rect.height));
 }
 
-void StatusUI::SetObjective(int32_t id, const std::string& name, const std::string& textId,
+bool StatusUI::SetObjective(int32_t id, const std::string& name, const std::string& textId,
                             const std::string& icon, int32_t count, int32_t target)
 {
-    if (m_objectives)
-        m_objectives->SetObjective(id, name, textId, icon, count, target);
+    return m_objectives && m_objectives->SetObjective(id, name, textId, icon, count, target);
 }
 
 void StatusUI::CompleteObjective(const std::string& name)

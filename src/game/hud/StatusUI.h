@@ -35,8 +35,8 @@ public:
     void PlaceObjectives(float extent);
     float GetFade() const { return m_fade; }
 
-    // Handed on to the objective list; nothing without one.
-    void SetObjective(int32_t id, const std::string& name, const std::string& textId, const std::string& icon,
+    // Handed on to the objective list; nothing without one. SetObjective: true when the entry is new.
+    bool SetObjective(int32_t id, const std::string& name, const std::string& textId, const std::string& icon,
                       int32_t count, int32_t target);
     void CompleteObjective(const std::string& name);
     void FadeOutObjectives();

@@ -80,8 +80,8 @@ public:
     // With "LoadoutInventoryOpaque", a menu that covers the battle is open.
     bool IsMenuScreenOpen() const;
 
-    // Objectives and status.
-    void SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
+    // Objectives and status. True when the entry is new.
+    bool SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
                            const std::string& icon, int32_t count, int32_t target);
     // It fades out over 1.25 s.
     void CompleteObjectiveEntry(const std::string& name);

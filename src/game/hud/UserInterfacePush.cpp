@@ -40,11 +40,10 @@ constexpr int32_t kHintFadeStyle = 1;
 
 } // namespace
 
-void UserInterface::SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
+bool UserInterface::SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
                                       const std::string& icon, int32_t count, int32_t target)
 {
-    if (m_status)
-        m_status->SetObjective(id, name, textId, icon, count, target);
+    return m_status && m_status->SetObjective(id, name, textId, icon, count, target);
 }
 
 void UserInterface::CompleteObjectiveEntry(const std::string& name)

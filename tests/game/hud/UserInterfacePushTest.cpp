@@ -195,7 +195,8 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     const StatusUI& status = *ui->GetStatusUI();
     ASSERT_NE(status.GetObjectives(), nullptr);
     const ObjectivesList& objectives = *status.GetObjectives();
-    ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 1, 3);
+    EXPECT_TRUE(ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 0, 3)) << "a new entry";
+    EXPECT_FALSE(ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 1, 3)) << "updated";
     ui->CompleteObjectiveEntry("doors");
     ASSERT_EQ(objectives.GetEntries().size(), 1u);
     EXPECT_EQ(objectives.GetEntries()[0].id, 7);
