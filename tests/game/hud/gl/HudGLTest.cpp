@@ -309,5 +309,50 @@ TEST_F(HudGLWithPad, TheStatusAlarmAndHintsShowTheirTextsInTheirBoxes)
     EXPECT_TRUE(IsWave(frame.At((1744 - 16) / 4, y))) << "the alarm's pips from the right";
 }
 
+// The pad's A button (#40b040, shaded towards its edge); nothing else in these frames is green.
+bool IsPadA(const uint8_t* pixel)
+{
+    return pixel[1] > pixel[0] + 40 && pixel[1] > pixel[2] + 40;
+}
+
+// With the hints following the battle, a hint at its own position stands at its world point in the battle's
+// view; the right column stays on the screen's edge.
+TEST_F(HudGLWithPad, HintsAtTheirPositionsFollowTheBattleViewAndTheRightColumnStaysOnTheScreen)
+{
+    const fpVector2 viewOrigin(400.0f, 200.0f);
+    session->focusRect = fpRect(viewOrigin.x, viewOrigin.y, 1920.0f, 1080.0f);
+    session->SetGameState(GameState::Combat);
+    const struct
+    {
+        const char* name;
+        int32_t mode;
+        bool followsView;
+    } cases[] = {
+        {"own positions", ButtonsUI::kOwnPositions, true},
+        {"right column", ButtonsUI::kRightColumn, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        ButtonsUI& buttons = *ui->GetButtonsUI();
+        std::vector<ButtonHint> hints(1);
+        hints[0].action = "skip";
+        hints[0].position = fpVector2(1200.0f, 700.0f);
+        buttons.SetHintsWithStyle(hints, c.mode, 0);
+        Run(2);
+        const RgbaImage frame = Draw();
+        ASSERT_EQ(buttons.GetIndicators().size(), 1u);
+        const fpRect glyphs = buttons.GetIndicators()[0]->GetGlyphBounds();
+        ASSERT_GT(glyphs.width, 0.0f);
+        // Left of the cap's letter, in layout units.
+        const fpVector2 cap(glyphs.x + glyphs.width / 2.0f - 14.0f, glyphs.y + glyphs.height / 2.0f);
+        const fpVector2 onScreen = c.followsView ? cap - viewOrigin : cap;
+        const fpVector2 elsewhere = c.followsView ? cap : cap - viewOrigin;
+        const uint8_t* shown = frame.At(int(onScreen.x / 4), int(onScreen.y / 4));
+        EXPECT_TRUE(IsPadA(shown)) << int(shown[0]) << "," << int(shown[1]) << "," << int(shown[2]);
+        EXPECT_FALSE(IsPadA(frame.At(int(elsewhere.x / 4), int(elsewhere.y / 4))));
+    }
+}
+
 } // namespace
 } // namespace vek
