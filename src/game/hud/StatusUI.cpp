@@ -19,6 +19,8 @@
 #include "game/world/entities/Actor.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace vek {
 namespace {
@@ -176,9 +178,10 @@ void StatusUI::ShowTerritory(float alpha)
     const std::string& name = m_world.GetSession().GetPersistent().Territory;
     const std::shared_ptr<TerritoryDefinition> territory =
         name.empty() ? nullptr : TerritoryDefinition::GetTable().Find(std::string_view(name));
-    const std::string id = territory ? territory->LocalizedNameId.str() : std::string();
+    // Compared as a view, so that an unchanged name costs no copy each frame.
+    const std::string_view id = territory ? territory->LocalizedNameId.view() : std::string_view();
     if (m_territory->GetTextId() != id)
-        m_territory->SetTextId(id);
+        m_territory->SetTextId(std::string(id));
 }
 
 void StatusUI::ShowGuard(float dt)
