@@ -4,7 +4,6 @@
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "engine/graphics/textures/Texture.h"
-#include "game/actions/ActionPrompt.h"
 #include "game/hud/ActionBarCallbacks.h"
 #include "game/hud/ButtonsUI.h"
 #include "game/hud/ModalSlots.h"
@@ -81,8 +80,8 @@ public:
     // With "LoadoutInventoryOpaque", a menu that covers the battle is open.
     bool IsMenuScreenOpen() const;
 
-    // Objectives and status.
-    void SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
+    // Objectives and status. True when the entry is new.
+    bool SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
                            const std::string& icon, int32_t count, int32_t target);
     // It fades out over 1.25 s.
     void CompleteObjectiveEntry(const std::string& name);
@@ -105,13 +104,13 @@ public:
                                  const int32_t& display, int32_t flag, float duration);
     void ShowHintPanel(const std::string& action, const std::string& text, const fpVector2& position,
                        bool remember, int32_t style, int32_t mode, float duration);
-    // Lists of the simulators' prompts: each prompt's number is its label alignment, its value its scale.
-    void ShowButtonHints(const std::vector<ActionPrompt>& prompts, int32_t mode, int32_t style);
-    void ShowButtonHintsAt(const std::vector<ActionPrompt>& prompts, const fpVector2& position,
-                           int32_t style);
-    void ShowControlHints(const std::vector<ActionPrompt>& prompts);
+    // The simulators' hint lists, handed on as they are: a caller that sends an equal list every frame
+    // keeps it shown at no cost.
+    void ShowButtonHints(const std::vector<ButtonHint>& hints, int32_t mode, int32_t style);
+    void ShowButtonHintsAt(const std::vector<ButtonHint>& hints, const fpVector2& position, int32_t style);
+    void ShowControlHints(const std::vector<ButtonHint>& hints);
     // Each hint at its own position.
-    void ShowActionHints(const std::vector<ActionPrompt>& prompts, int32_t style);
+    void ShowActionHints(const std::vector<ButtonHint>& hints, int32_t style);
 
     // Banners by id; title and text are shown as they are.
     void ShowBanner(const std::string& id, const std::string& title, const std::string& text);
@@ -183,6 +182,7 @@ public:
     TacticsUI* GetTacticsUI() const { return m_tactics.get(); }
     StatusUI* GetStatusUI() const { return m_status.get(); }
     ButtonsUI* GetButtonsUI() const { return m_buttons.get(); }
+    AlarmUI* GetAlarmUI() const { return m_alarm.get(); }
     TalkUI* GetTalkUI() const { return m_talk.get(); }
     SpaceMenu* GetSpaceMenu() const { return m_spaceMenu.get(); }
     InfoCardMenu* GetInfoCardMenu() const { return m_infoCards.get(); }

@@ -38,28 +38,12 @@ constexpr int32_t kHintsAtTheirPlaces = 3;
 constexpr int32_t kHintsOnTheAnchor = 4;
 constexpr int32_t kHintFadeStyle = 1;
 
-std::vector<ButtonHint> ToHints(const std::vector<ActionPrompt>& prompts)
-{
-    std::vector<ButtonHint> hints;
-    hints.reserve(prompts.size());
-    for (const ActionPrompt& prompt : prompts) {
-        ButtonHint hint;
-        hint.label = prompt.Text;
-        hint.action = prompt.InputAction;
-        hint.alignment = prompt.Number;
-        hint.scale = prompt.Value;
-        hints.push_back(std::move(hint));
-    }
-    return hints;
-}
-
 } // namespace
 
-void UserInterface::SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
+bool UserInterface::SetObjectiveEntry(int32_t id, const std::string& name, const std::string& textId,
                                       const std::string& icon, int32_t count, int32_t target)
 {
-    if (m_status)
-        m_status->SetObjective(id, name, textId, icon, count, target);
+    return m_status && m_status->SetObjective(id, name, textId, icon, count, target);
 }
 
 void UserInterface::CompleteObjectiveEntry(const std::string& name)
@@ -130,31 +114,31 @@ void UserInterface::ShowHintPanel(const std::string& action, const std::string& 
         m_buttons->SetHintsWithStyle(m_hints, mode, style);
 }
 
-void UserInterface::ShowButtonHints(const std::vector<ActionPrompt>& prompts, int32_t mode, int32_t style)
+void UserInterface::ShowButtonHints(const std::vector<ButtonHint>& hints, int32_t mode, int32_t style)
 {
     if (m_buttons)
-        m_buttons->SetHintsWithStyle(ToHints(prompts), mode, style);
+        m_buttons->SetHintsWithStyle(hints, mode, style);
 }
 
-void UserInterface::ShowButtonHintsAt(const std::vector<ActionPrompt>& prompts, const fpVector2& position,
+void UserInterface::ShowButtonHintsAt(const std::vector<ButtonHint>& hints, const fpVector2& position,
                                       int32_t style)
 {
     if (!m_buttons)
         return;
     m_buttons->SetAnchor(position);
-    m_buttons->SetHintsWithStyle(ToHints(prompts), kHintsOnTheAnchor, style);
+    m_buttons->SetHintsWithStyle(hints, kHintsOnTheAnchor, style);
 }
 
-void UserInterface::ShowControlHints(const std::vector<ActionPrompt>& prompts)
+void UserInterface::ShowControlHints(const std::vector<ButtonHint>& hints)
 {
     if (m_buttons)
-        m_buttons->SetHints(ToHints(prompts), kHintsAtTheRight);
+        m_buttons->SetHints(hints, kHintsAtTheRight);
 }
 
-void UserInterface::ShowActionHints(const std::vector<ActionPrompt>& prompts, int32_t style)
+void UserInterface::ShowActionHints(const std::vector<ButtonHint>& hints, int32_t style)
 {
     if (m_buttons)
-        m_buttons->SetHintsWithStyle(ToHints(prompts), kHintsAtTheirPlaces, style);
+        m_buttons->SetHintsWithStyle(hints, kHintsAtTheirPlaces, style);
 }
 
 void UserInterface::ShowBanner(const std::string& id, const std::string& title, const std::string& text)

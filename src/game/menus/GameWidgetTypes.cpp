@@ -9,6 +9,7 @@
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
+#include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
 #include "game/session/game/GameTypeRegistrar.h"
@@ -61,7 +62,7 @@ constexpr WidgetType kTypes[] = {
     {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},
-    {"objectives", &MakeStandIn<14>},
+    {"objectives", &Make<ObjectivesList>},
     {"loadoutbutton", &MakeStandIn<15>},
     {"difficultybar", &Make<DifficultyBar>},
     {"socialmediabar", &Make<SocialMediaBar>},

@@ -1,4 +1,5 @@
 #include "engine/ui/widgets/Label.h"
+#include "engine/ui/widgets/WidgetEffects.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/hud/StatusUI.h"
 #include "game/hud/TacticsUI.h"
@@ -10,6 +11,7 @@
 #include "game/menus/mission/ExperienceMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/MissionSummaryMenu.h"
+#include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyMenu.h"
 
 #include "HudFixture.h"
@@ -32,15 +34,11 @@ protected:
     }
 };
 
-// The prompts the simulators send become the hint panel's hints: the number their alignment, the value
-// their scale.
+// The hint lists the simulators send reach the hint panel whole, each hint's own position included.
 TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDuration)
 {
-    ActionPrompt a, b;
-    a.Set("Skip", "skip", 0, 1.0f);
-    b.Set("Aim", "fire", 3, 0.9f);
-    const ButtonHint hintA{"Skip", "skip", 0, {}, 1.0f};
-    const ButtonHint hintB{"Aim", "fire", 3, {}, 0.9f};
+    const ButtonHint a{"Skip", "skip", 0, {}, 1.0f};
+    const ButtonHint b{"Aim", "fire", 3, {900.0f, 420.0f}, 0.9f};
     struct Case
     {
         const char* name;
@@ -96,7 +94,7 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a, b](UserInterface& u) {
              u.ShowButtonHints({a, b}, 1, 0);
          },
-         {hintA, hintB},
+         {a, b},
          1,
          0,
          0.0f,
@@ -105,14 +103,14 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a](UserInterface& u) {
              u.ShowButtonHintsAt({a}, {640.0f, 360.0f}, 2);
          },
-         {hintA},
+         {a},
          4,
          2,
          0.0f,
          {640.0f, 360.0f}},
         {"control hints keep the style",
          [b](UserInterface& u) { u.ShowControlHints({b}); },
-         {hintB},
+         {b},
          2,
          1,
          0.0f,
@@ -121,7 +119,7 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
          [a, b](UserInterface& u) {
              u.ShowActionHints({b, a}, 0);
          },
-         {hintB, hintA},
+         {b, a},
          3,
          0,
          0.0f,
@@ -131,12 +129,13 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
         SCOPED_TRACE(c.name);
         Rebuild();
         c.call(*ui);
-        const ButtonsUI& buttons = *ui->GetButtonsUI();
-        EXPECT_EQ(buttons.hints, c.hints);
-        EXPECT_EQ(buttons.mode, c.mode);
-        EXPECT_EQ(buttons.style, c.style);
-        EXPECT_EQ(buttons.duration, c.duration);
-        EXPECT_EQ(buttons.anchor, c.anchor);
+        ButtonsUI& buttons = *ui->GetButtonsUI();
+        EXPECT_EQ(buttons.GetHints(), c.hints);
+        EXPECT_EQ(buttons.GetStyle(), c.style);
+        EXPECT_FLOAT_EQ(buttons.GetKeepAlive(), c.duration > 0.0f ? c.duration : 0.1f);
+        EXPECT_EQ(buttons.GetAnchor(), c.anchor);
+        buttons.Update(UpdateInfo{test::kHudFrame, 0.0, false});
+        EXPECT_EQ(buttons.GetMode(), c.mode) << "taken when the hints are built";
     }
     ui->ShowHintTextWithButtons({"activate"}, "Open the door", 1, 1, 0.0f);
     EXPECT_EQ(world->HintText, "Open the door") << "a flag remembers it";
@@ -144,9 +143,20 @@ TEST_F(UserInterfacePush, HintOperationsHandTheHintPanelTheirListModeStyleAndDur
 
 TEST_F(UserInterfacePush, EnteringOrLeavingTheSpaceMapDropsTheShownHints)
 {
-    session->EnterSpaceMap();
-    session->LeaveSpaceMap();
-    EXPECT_EQ(ui->GetButtonsUI()->clears, 2);
+    ButtonsUI& buttons = *ui->GetButtonsUI();
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "entering" : "leaving");
+        ButtonHint hint;
+        hint.action = "skip";
+        buttons.SetHintsWithStyle({hint}, 0, 0);
+        buttons.Update(UpdateInfo{test::kHudFrame, 0.0, false});
+        ASSERT_EQ(buttons.GetIndicators().size(), 1u);
+        if (enter)
+            session->EnterSpaceMap();
+        else
+            session->LeaveSpaceMap();
+        EXPECT_TRUE(buttons.GetIndicators().empty());
+    }
 }
 
 TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
@@ -182,20 +192,26 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     tactics.onCrewChosen(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"chosen 4 Walk", "cancel 4", "confirm 4", "crew 5"}));
 
-    ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 1, 3);
-    ui->CompleteObjectiveEntry("doors");
-    ui->ClearObjectiveEntries();
-    ui->RelayoutObjectives();
-    ui->PlayObjectiveEffect("objective_complete", "doors");
-    ui->KeepStatusVisible();
+    // The status screen hands the objective operations on to its list.
     const StatusUI& status = *ui->GetStatusUI();
-    EXPECT_EQ(status.lastObjective.id, 7);
-    EXPECT_EQ(status.lastObjective.target, 3);
-    EXPECT_EQ(status.completedObjective, "doors");
-    EXPECT_EQ(status.objectiveFadeOuts, 1);
-    EXPECT_EQ(status.objectiveRelayouts, 1);
-    EXPECT_EQ(status.objectiveEffect, "objective_complete doors");
-    EXPECT_TRUE(status.keptVisible);
+    ASSERT_NE(status.GetObjectives(), nullptr);
+    const ObjectivesList& objectives = *status.GetObjectives();
+    EXPECT_TRUE(ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 0, 3)) << "a new entry";
+    EXPECT_FALSE(ui->SetObjectiveEntry(7, "doors", "objective_doors", "icon_door", 1, 3)) << "updated";
+    ui->CompleteObjectiveEntry("doors");
+    ASSERT_EQ(objectives.GetEntries().size(), 1u);
+    EXPECT_EQ(objectives.GetEntries()[0].id, 7);
+    EXPECT_EQ(objectives.GetEntries()[0].target, 3);
+    EXPECT_TRUE(objectives.GetEntries()[0].completed);
+    ui->RelayoutObjectives();
+    EXPECT_EQ(objectives.relayoutRequests, 1);
+    ui->PlayObjectiveEffect("objective_complete", "doors");
+    EXPECT_EQ(status.GetEffects()->GetCount(), 1u);
+    ui->ClearObjectiveEntries();
+    EXPECT_TRUE(objectives.GetEntries().empty());
+    ui->KeepStatusVisible();
+    ui->GetStatusUI()->Update(UpdateInfo{test::kHudFrame, 0.0, false});
+    EXPECT_GT(status.GetFade(), 0.0f) << "kept visible for the frame";
 
     TalkUI& talk = *ui->GetTalkUI();
     ui->SetOnTalkAdvance([](int32_t step) { return step > 0; });

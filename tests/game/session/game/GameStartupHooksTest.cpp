@@ -86,7 +86,7 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
     RegisterGameTypes(registrar);
     const char* const standIns[] = {"actionsui",      "crewui",         "bracketindicator",
                                     "mapui",          "lootscrollarea", "inventoryscrollarea",
-                                    "pageindicators", "objectives",     "loadoutbutton"};
+                                    "pageindicators", "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
