@@ -1,0 +1,31 @@
+#include "game/space/SpaceMapView.h"
+
+#include "engine/graphics/view/MatrixMath.h"
+
+namespace vek {
+
+fpMatrix4 SpaceMapView::MakeViewMatrix(const fpRect& visible)
+{
+    return MultiplyMatrix4(MakeTranslation(-(visible.x + visible.width / 2.0f),
+                                           -(visible.y + visible.height / 2.0f), visible.width),
+                           MakeScale(1.0f, -1.0f, -1.0f));
+}
+
+float SpaceMapView::Aspect(const fpRect& viewport)
+{
+    if (!(viewport.width > 0.0f) || !(viewport.height > 0.0f))
+        return 1.0f;
+    return viewport.width / viewport.height;
+}
+
+bool SpaceMapView::Overlaps(const fpRect& a, const fpRect& b)
+{
+    return a.x <= b.Right() && b.x <= a.Right() && a.y <= b.Bottom() && b.y <= a.Bottom();
+}
+
+fpRect SpaceMapView::Moved(const fpRect& rect, const fpVector2& by)
+{
+    return fpRect(rect.x + by.x, rect.y + by.y, rect.width, rect.height);
+}
+
+} // namespace vek
