@@ -18,14 +18,4 @@ float SpaceMapView::Aspect(const fpRect& viewport)
     return viewport.width / viewport.height;
 }
 
-bool SpaceMapView::Overlaps(const fpRect& a, const fpRect& b)
-{
-    return a.x <= b.Right() && b.x <= a.Right() && a.y <= b.Bottom() && b.y <= a.Bottom();
-}
-
-fpRect SpaceMapView::Moved(const fpRect& rect, const fpVector2& by)
-{
-    return fpRect(rect.x + by.x, rect.y + by.y, rect.width, rect.height);
-}
-
 } // namespace vek

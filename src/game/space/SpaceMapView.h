@@ -17,9 +17,16 @@ struct SpaceMapView
     static fpMatrix4 MakeViewMatrix(const fpRect& visible);
     // Width over height; 1 for an empty viewport.
     static float Aspect(const fpRect& viewport);
-    // Closed intervals, so a rectangle of no size on the edge still counts.
-    static bool Overlaps(const fpRect& a, const fpRect& b);
-    static fpRect Moved(const fpRect& rect, const fpVector2& by);
+    // Closed intervals, so a rectangle of no size on the edge still counts. Inline: every node is tested
+    // each frame.
+    static bool Overlaps(const fpRect& a, const fpRect& b)
+    {
+        return a.x <= b.Right() && b.x <= a.Right() && a.y <= b.Bottom() && b.y <= a.Bottom();
+    }
+    static fpRect Moved(const fpRect& rect, const fpVector2& by)
+    {
+        return fpRect(rect.x + by.x, rect.y + by.y, rect.width, rect.height);
+    }
 };
 
 } // namespace vek

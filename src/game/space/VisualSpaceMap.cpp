@@ -82,6 +82,17 @@ void VisualSpaceMap::RebuildNodes()
         m_nodeVisuals.push_back(VisualSpaceMapNode::Make(node, m_textures, m_session.GetPersistent(),
                                                          m_particles.get(), m_characters));
     }
+    RebuildRibbons();
+}
+
+void VisualSpaceMap::RebuildRibbons()
+{
+    m_ribbons.clear();
+    const SpaceMap& map = m_session.spaceMap;
+    for (const SpaceMapNode& node : map.GetNodes())
+        for (const SpaceMapEdge& edge : map.GetEdgesOf(node.id))
+            if (const SpaceMapNode* other = edge.first == node.id ? map.GetOtherEnd(node, edge) : nullptr)
+                m_ribbons.push_back({&node, other});
 }
 
 void VisualSpaceMap::Update(float dt)
@@ -180,24 +191,20 @@ void VisualSpaceMap::DrawLines(QuadBatch& batch)
 
     // Lines at their depth show more than the visible rectangle.
     const fpRect seen = VisibleAtDepth(m_world.camera.visibleRect, kLineDepth);
-    const SpaceMap& map = m_session.spaceMap;
     batch.Begin(kBlendAdditive, m_lineEffect.get(), MakeTranslation(0.0f, 0.0f, kLineDepth));
-    for (const SpaceMapNode& node : map.GetNodes()) {
-        if (!node.revealed)
+    for (const Ribbon& ribbon : m_ribbons) {
+        const SpaceMapNode& from = *ribbon.from;
+        const SpaceMapNode& to = *ribbon.to;
+        if (!from.revealed || !to.revealed || (from.blocked && to.blocked))
             continue;
-        for (const SpaceMapEdge& edge : map.GetEdgesOf(node.id)) {
-            const SpaceMapNode* other = edge.first == node.id ? map.GetOtherEnd(node, edge) : nullptr;
-            if (!other || !other->revealed || (node.blocked && other->blocked))
-                continue;
-            const fpRect box = fpRect::FromCorners(node.position, other->position);
-            const fpRect grown(box.x - kLineHalfWidth, box.y - kLineHalfWidth,
-                               box.width + 2.0f * kLineHalfWidth, box.height + 2.0f * kLineHalfWidth);
-            if (!SpaceMapView::Overlaps(grown, seen))
-                continue;
-            const std::array<PolylinePoint, 2> points = {PolylinePoint{node.position, kLineColor},
-                                                         PolylinePoint{other->position, kLineColor}};
-            DrawTexturedPolyline(batch, m_textures.blob, points, kLineHalfWidth, 0);
-        }
+        const fpRect box = fpRect::FromCorners(from.position, to.position);
+        const fpRect grown(box.x - kLineHalfWidth, box.y - kLineHalfWidth, box.width + 2.0f * kLineHalfWidth,
+                           box.height + 2.0f * kLineHalfWidth);
+        if (!SpaceMapView::Overlaps(grown, seen))
+            continue;
+        const std::array<PolylinePoint, 2> points = {PolylinePoint{from.position, kLineColor},
+                                                     PolylinePoint{to.position, kLineColor}};
+        DrawTexturedPolyline(batch, m_textures.blob, points, kLineHalfWidth, 0);
     }
     batch.End();
 }

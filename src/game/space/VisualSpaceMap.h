@@ -24,6 +24,7 @@ class GameSession;
 class ParticleManager;
 class QuadBatch;
 class SpaceActor;
+struct SpaceMapNode;
 class SpaceWorld;
 struct DrawContext;
 
@@ -68,6 +69,7 @@ private:
     void OnActorRemoved(SpaceActor& actor);
     void MarkDirty() { m_dirty = true; }
     void RebuildNodes();
+    void RebuildRibbons();
     void UpdateNodes(float dt, int32_t shipNode);
     void UpdateActors(float dt);
     void UpdateMarkers(float dt, int32_t shipNode);
@@ -91,6 +93,14 @@ private:
     std::map<uint32_t, VisualSpaceActor> m_actorVisuals;
     std::vector<VisualSpaceMapNode> m_nodeVisuals;
     std::unordered_map<int32_t, size_t> m_nodeVisualIndex;
+    // Each edge from its first node to an existing other end, in node then edge order, found once per
+    // rebuild rather than looked up every frame.
+    struct Ribbon
+    {
+        const SpaceMapNode* from = nullptr;
+        const SpaceMapNode* to = nullptr;
+    };
+    std::vector<Ribbon> m_ribbons;
     SpaceMapDirectionMarkers m_markers;
     SpaceMapDrawList m_drawList;
     // Last, so that they are released first and no handler outlives what it reaches.
