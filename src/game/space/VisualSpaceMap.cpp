@@ -95,12 +95,19 @@ void VisualSpaceMap::RebuildRibbons()
                 m_ribbons.push_back({&node, other});
 }
 
+void VisualSpaceMap::RebuildIfNeeded()
+{
+    const uint32_t loads = m_session.spaceMap.GetLoadCount();
+    if (!m_dirty && loads == m_builtLoadCount)
+        return;
+    m_dirty = false;
+    m_builtLoadCount = loads;
+    RebuildNodes();
+}
+
 void VisualSpaceMap::Update(float dt)
 {
-    if (m_dirty) {
-        m_dirty = false;
-        RebuildNodes();
-    }
+    RebuildIfNeeded();
     m_time += dt;
     const SpaceActor* ship = m_world.GetPlayerShip();
     const int32_t shipNode = ship && ship->node ? ship->node->id : -1;
@@ -162,6 +169,7 @@ void VisualSpaceMap::Draw(DrawContext& context)
     const fpRect& visible = m_world.camera.visibleRect;
     if (IsEmpty(visible) || IsEmpty(context.GetScreen().visibleRect))
         return;
+    RebuildIfNeeded();
     QuadBatch& batch = *context.quadBatch;
     const float w = visible.width;
     batch.GetCamera() = Camera::CreatePerspective(context, SpaceMapView::MakeViewMatrix(visible),

@@ -41,7 +41,8 @@ public:
     static constexpr uint32_t kLineColor = 0xFFFFD736u;
 
     // Textures and the font are taken from the caches only (the in-game asset set has loaded them). The
-    // node visuals are built at the first update, and again after each reset or entry of the map.
+    // node visuals are built at the first update, and again after each reset or entry of the map, or
+    // before the next update or draw once the map was loaded again.
     VisualSpaceMap(AssetHandler& assets, SpaceWorld& world);
     VisualSpaceMap(const VisualSpaceMap&) = delete;
     VisualSpaceMap& operator=(const VisualSpaceMap&) = delete;
@@ -68,6 +69,8 @@ private:
     void OnActorAdded(SpaceActor& actor);
     void OnActorRemoved(SpaceActor& actor);
     void MarkDirty() { m_dirty = true; }
+    // When dirty, or when the map was loaded again since the last build, whose node pointers are then stale.
+    void RebuildIfNeeded();
     void RebuildNodes();
     void RebuildRibbons();
     void UpdateNodes(float dt, int32_t shipNode);
@@ -89,6 +92,7 @@ private:
     float m_time = 0.0f;
     int32_t m_shipNodeId = -1;
     bool m_dirty = true;
+    uint32_t m_builtLoadCount = 0;
     bool m_reputationCapLogged = false;
     std::map<uint32_t, VisualSpaceActor> m_actorVisuals;
     std::vector<VisualSpaceMapNode> m_nodeVisuals;

@@ -111,9 +111,10 @@ public:
         std::ofstream(full, std::ios::binary) << text;
     }
 
-    // Loads the nodes and edges as the session's map, every node revealed and open, and lets the visual map
-    // build its nodes again at the next frame.
-    void UseMap(const std::vector<MapNodeSpec>& nodes, const std::vector<std::pair<int32_t, int32_t>>& edges)
+    // Loads the nodes and edges as the session's map, every node revealed and open, and, when announced,
+    // emits the map's reset, which lets the visual map build its nodes again at the next frame.
+    void UseMap(const std::vector<MapNodeSpec>& nodes, const std::vector<std::pair<int32_t, int32_t>>& edges,
+                bool announce = true)
     {
         std::string nodeXml, edgeXml;
         for (const MapNodeSpec& node : nodes) {
@@ -136,7 +137,8 @@ public:
             node.revealed = true;
             node.blocked = false;
         }
-        session->spaceMapResetEvent.Emit();
+        if (announce)
+            session->spaceMapResetEvent.Emit();
     }
 
     SpaceMapNode& Node(int32_t id) { return *session->spaceMap.FindNodeById(id); }

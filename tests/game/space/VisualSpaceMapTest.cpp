@@ -130,6 +130,27 @@ TEST_F(VisualSpaceMapTest, NodeVisualsTakeTheMarkerEffectsAndFigureOfTheirLook)
     EXPECT_EQ(NodeVisual(2).effects.size(), 2u);
 }
 
+TEST_F(VisualSpaceMapTest, AMapLoadedAgainUnannouncedIsRebuiltBeforeItsNodesAreTouched)
+{
+    // A save's load reads the territory's map again before anything emits the reset.
+    for (const bool drawFirst : {false, true}) {
+        SCOPED_TRACE(drawFirst ? "drawn first" : "updated first");
+        UseMap({{1, {200, 200}, ""}, {2, {600, 200}, ""}}, {{1, 2}});
+        Frames(1);
+        UseMap({{5, {300, 300}, ""}, {6, {900, 300}, ""}, {7, {900, 700}, ""}}, {{5, 6}}, false);
+        if (drawFirst)
+            DrawFrame();
+        else
+            Frames(1);
+        EXPECT_EQ(visual->FindNodeVisual(1), nullptr);
+        ASSERT_EQ(visual->GetNodeVisuals().size(), 3u);
+        for (const int32_t id : {5, 6, 7}) {
+            ASSERT_NE(visual->FindNodeVisual(id), nullptr) << id;
+            EXPECT_EQ(NodeVisual(id).node, &Node(id));
+        }
+    }
+}
+
 struct RowCase
 {
     int32_t maximum = 0;
