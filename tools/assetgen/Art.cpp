@@ -115,6 +115,18 @@ const std::map<std::string, Painter>& Painters()
                  }
              return true;
          }},
+        {"blob",
+         [](const Recipe& r, Canvas& c) {
+             // Alpha falls off as the square of the distance from the middle.
+             const float cx = c.Width() * 0.5f, cy = c.Height() * 0.5f, outer = std::min(cx, cy);
+             for (int32_t y = 0; y < c.Height(); ++y)
+                 for (int32_t x = 0; x < c.Width(); ++x) {
+                     const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / outer;
+                     const float falloff = std::clamp(1.0f - d, 0.0f, 1.0f);
+                     c.Set(x, y, WithAlpha(r.color, static_cast<int>(r.color[3] * falloff * falloff + 0.5f)));
+                 }
+             return true;
+         }},
         {"arrow",
          [](const Recipe& r, Canvas& c) {
              // Pointing right: a shaft over the left half, a head over the right.

@@ -45,6 +45,7 @@ void ApplyEncounters(const std::string& mapName, std::vector<SpaceMapNode>& node
 
 void SpaceMap::Load(const std::string& name, AssetHandler& assets)
 {
+    ++m_loadCount;
     m_name = name;
     m_idIndex.clear();
     m_nodes.clear();

@@ -30,6 +30,9 @@ public:
 
     // The map name last loaded.
     const std::string& GetName() const { return m_name; }
+    // Grows with every Load, failed ones included, so that a holder of node pointers can tell they went
+    // stale even when nobody told it.
+    uint32_t GetLoadCount() const { return m_loadCount; }
     std::span<SpaceMapNode> GetNodes() { return m_nodes; }
     std::span<const SpaceMapNode> GetNodes() const { return m_nodes; }
     std::span<const SpaceMapEdge> GetEdges() const { return m_edges; }
@@ -57,6 +60,7 @@ public:
 
 private:
     std::string m_name;
+    uint32_t m_loadCount = 0;
     std::vector<SpaceMapNode> m_nodes;
     std::vector<SpaceMapEdge> m_edges;
     // Node id and exit, in the exits' order.

@@ -54,6 +54,7 @@ public:
     // stays.
     void ClearEncounterRequest();
 
+    GameSession& GetSession() const { return m_session; }
     // A camera move or a conversation is under way.
     bool IsBusy() const;
     fpVector2 WorldToScreen(const fpVector2& point) const;

@@ -300,6 +300,7 @@ TEST(SpaceMap, FilesThatCannotBeReadFailTheLoadWithTheReadersMessage)
         EXPECT_EQ(test::ErrorOf([&] { map.Load("m", assets); }), error)
             << c.label << ": the cached failure again";
         EXPECT_TRUE(map.GetNodes().empty() && map.GetEdges().empty()) << c.label;
+        EXPECT_EQ(map.GetLoadCount(), 3u) << c.label << ": a failed load still empties the nodes held";
     }
 }
 
