@@ -1,11 +1,12 @@
 #include "game/menus/GameWidgetTypes.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/ui/widgets/ComplexLabel.h"
-#include "engine/ui/widgets/CompoundButton.h"
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
+#include "engine/ui/widgets/ComplexLabel.h"
+#include "engine/ui/widgets/CompoundButton.h"
+#include "game/hud/BracketIndicator.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/frontend/SocialMediaBar.h"
 #include "game/menus/profiles/DifficultyBar.h"
@@ -50,7 +51,7 @@ constexpr WidgetType kTypes[] = {
     {"indicatorbar", &Make<IndicatorBar>},
     {"actionsui", &MakeStandIn<2>},
     {"crewui", &MakeStandIn<3>},
-    {"bracketindicator", &MakeStandIn<4>},
+    {"bracketindicator", &Make<BracketIndicator>},
     {"mapui", &MakeStandIn<5>},
     {"indicator", &Make<IndicatorMenuItem>},
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},

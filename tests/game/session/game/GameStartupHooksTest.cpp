@@ -82,7 +82,7 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
     const char* const standIns[] = {
-        "statusbar",      "actionsui",           "crewui",         "bracketindicator", "mapui",
+        "statusbar",      "actionsui",           "crewui",         "mapui",
         "lootscrollarea", "inventoryscrollarea", "pageindicators", "objectives",       "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
