@@ -41,6 +41,9 @@ ActionIcon::ActionIcon(MenuComponents* context, MenuItem* parent, const MenuItem
                        Sprite* layoutNode, ParticleManager* particles)
     : MenuItem(context, parent, desc, layoutNode, 0), m_effects(particles)
 {
+    // The bar makes the tree for the icon alone; a tree held elsewhere is only shared.
+    if (layoutNode != nullptr)
+        OwnLayoutTree(SpritePtr(layoutNode));
     m_layout = FindChildByName("action");
     if (!m_layout)
         return;

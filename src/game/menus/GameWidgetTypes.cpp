@@ -6,6 +6,7 @@
 #include "engine/ui/menus/MenuItemFactory.h"
 #include "engine/ui/widgets/ComplexLabel.h"
 #include "engine/ui/widgets/CompoundButton.h"
+#include "game/hud/ActionsUI.h"
 #include "game/hud/BracketIndicator.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/frontend/SocialMediaBar.h"
@@ -49,7 +50,7 @@ struct WidgetType
 constexpr WidgetType kTypes[] = {
     {"statusbar", &MakeStandIn<0>},
     {"indicatorbar", &Make<IndicatorBar>},
-    {"actionsui", &MakeStandIn<2>},
+    {"actionsui", &Make<ActionsUI>},
     {"crewui", &MakeStandIn<3>},
     {"bracketindicator", &Make<BracketIndicator>},
     {"mapui", &MakeStandIn<5>},
