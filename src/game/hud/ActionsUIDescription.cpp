@@ -27,11 +27,6 @@ constexpr float kDescriptionFade = 0.2f;
 // More would only come from a column far too narrow for its names.
 constexpr int kMaxWrapLines = 8;
 
-std::string Line(const_string_ref key)
-{
-    return LocalizationHandler::LineOrKey(key.c_str());
-}
-
 std::string Format(const char* key, int32_t value)
 {
     return (boost::format(LocalizationHandler::LineOrKey(key)) % value).str();
@@ -147,16 +142,17 @@ void ActionsUI::PlaceText(const Actor& actor, const Action& action, bool hasHead
     const ActionDefinition& definition = *action.Definition;
     std::string text;
     if (definition.free)
-        text += Line("term_free_action") + "\n";
+        text += LocalizationHandler::LineOrKey("term_free_action") + "\n";
     if (definition.cooldown >= 1)
         text += (definition.cooldown == 1 ? Format("ability_cooldown_1", 1)
                                           : Format("ability_cooldown_n", definition.cooldown)) +
                 "\n";
-    if (!definition.localizedDescriptionId.empty()) {
-        const std::string description = Line(definition.localizedDescriptionId);
-        if (!description.empty())
-            text += description + "\n";
-    }
+    // A description the language lacks is left out rather than shown as a missing line.
+    std::string description;
+    const LocalizationHandler* language = LocalizationHandler::Instance();
+    if (!definition.localizedDescriptionId.empty() && language != nullptr &&
+        language->TryGetLine(definition.localizedDescriptionId.c_str(), description) && !description.empty())
+        text += description + "\n";
     if (!action.Feedback.empty() && actor.ActionsLeft >= 1) {
         const std::string gap = m_chargeDamage || m_chargeHeal || text.empty() ? "" : "\n";
         text += gap + "{color 1,0,0,1}" + action.Feedback + "{color reset}" + gap;

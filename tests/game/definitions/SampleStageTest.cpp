@@ -73,7 +73,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
         {EncounterDefinition::GetTable(), "encounters", 3},
-        {ActionDefinition::GetTable(), "actions", 6},
+        {ActionDefinition::GetTable(), "actions", 9},
         {AIDefinition::GetTable(), "ai", 2},
         {AnimationDefinition::GetTable(), "animations", 3},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},

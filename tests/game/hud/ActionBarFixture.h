@@ -50,7 +50,9 @@ protected:
         indicators = screen->FindChild<IndicatorBar>("indicatorbar_actions");
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(indicators, nullptr);
-        bar->AttachWidgets(indicators, screen->FindChildByName("panel_action_desc").get());
+        bar->AttachWidgets(
+            indicators,
+            screen->FindChildByName("area_action_desc")->FindChildByName("panel_action_desc").get());
         bar->selectCallback = [this](uint32_t id, const ActionPtr& action, const std::string& name) {
             calls.push_back("select " + std::to_string(id) + " " + Name(action) + " '" + name + "'");
         };

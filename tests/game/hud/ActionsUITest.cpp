@@ -435,10 +435,12 @@ TEST_F(ActionBarFixture, TheIndicatorBarTakesItsButtonsInTheConfiguredOrder)
         EXPECT_EQ(bar->GetMainEntryIndex(), c.main);
         EXPECT_EQ(bar->GetCancelEntryIndex(), c.cancel);
         ASSERT_EQ(indicators->GetEntries().size(), c.small ? 3u : 1u);
-        if (c.cancel >= 0)
+        if (c.cancel >= 0) {
             EXPECT_EQ(CancelEntry().action, "menu_cancel");
-        if (c.pause >= 0)
+        }
+        if (c.pause >= 0) {
             EXPECT_EQ(indicators->GetEntries()[static_cast<size_t>(c.pause)].kind, IndicatorBarEntry::kPause);
+        }
         EXPECT_EQ(indicators->centreAsGroup, c.group);
     }
 }

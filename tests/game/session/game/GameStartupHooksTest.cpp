@@ -19,7 +19,10 @@ namespace {
 class RecordingRegistrar : public GameTypeRegistrar
 {
 public:
-    void AddState(int32_t id, System::StateFactory) override { order.push_back("state " + std::to_string(id)); }
+    void AddState(int32_t id, System::StateFactory) override
+    {
+        order.push_back("state " + std::to_string(id));
+    }
     void AddWidgetType(const std::string& typeName, MenuItemFactory::Creator creator) override
     {
         order.push_back("widget " + typeName);
@@ -81,9 +84,8 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
 {
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
-    const char* const standIns[] = {
-        "statusbar",      "actionsui",           "crewui",         "mapui",
-        "lootscrollarea", "inventoryscrollarea", "pageindicators", "objectives",       "loadoutbutton"};
+    const char* const standIns[] = {"statusbar",           "crewui",         "mapui",      "lootscrollarea",
+                                    "inventoryscrollarea", "pageindicators", "objectives", "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
@@ -94,9 +96,10 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
         }
         const std::string quoted = std::string("'") + type + "'";
         const std::vector<std::string> lines = log.Lines();
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return line.find(quoted) != std::string::npos; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) { return line.find(quoted) != std::string::npos; }),
+            1);
     }
 }
 
