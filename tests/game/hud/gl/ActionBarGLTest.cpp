@@ -20,6 +20,10 @@ constexpr uint8_t kGrenade[4] = {0x40, 0xa0, 0x60, 255};
 constexpr uint8_t kOverwatch[4] = {0x80, 0x50, 0xa0, 255};
 constexpr uint8_t kHeal[4] = {0x40, 0xa0, 0xa0, 255};
 constexpr uint8_t kGuardFrozen[4] = {0x16, 0x22, 0x38, 255};
+// The button's rim round the icon: idle, highlighted, and frozen at the same grey.
+constexpr uint8_t kRimIdle[4] = {0x8f, 0xa5, 0xbb, 255};
+constexpr uint8_t kRimSelected[4] = {0xe0, 0xa0, 0x30, 255};
+constexpr uint8_t kRimFrozen[4] = {59, 50, 39, 255};
 
 bool IsWhite(const uint8_t* pixel)
 {
@@ -89,6 +93,7 @@ TEST_F(ActionBarGL, FourIconsWithTheirCountsTheFrozenGreyAndTheFramedDescription
 
     const auto& entries = bar->GetEntries();
     const uint8_t(*faces[])[4] = {&kGrenade, &kOverwatch, &kHeal, &kGuardFrozen};
+    const uint8_t(*rims[])[4] = {&kRimIdle, &kRimSelected, &kRimIdle, &kRimFrozen};
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(i);
         // Off the centre by a few pixels, clear of the cooldown's digits and the uses' tab.
@@ -97,6 +102,8 @@ TEST_F(ActionBarGL, FourIconsWithTheirCountsTheFrozenGreyAndTheFramedDescription
         EXPECT_TRUE(test::PixelNear(frame, centre.x - 6, centre.y - 6, face, 6))
             << "the icon about its centre";
         EXPECT_TRUE(test::PixelNear(frame, centre.x + 6, centre.y - 6, face, 6));
+        // 40 units left of the centre lies on the button's rim.
+        EXPECT_TRUE(test::PixelNear(frame, centre.x - 10, centre.y, *rims[i], 6)) << "the button's rim";
     }
 
     // The grenade's "2" stands over its icon; no other icon shows digits there.
