@@ -96,6 +96,10 @@ public:
     float GetDescriptionHeight() const { return m_descriptionHeight; }
     float GetDescriptionOffset() const { return m_descriptionOffset; }
 
+    // Fills the detail columns with the attack's base damage, its critical bonus, the modifiers shown on
+    // their own lines and the ammunition left, and the total below them.
+    void ShowDamageDetails(const Actor& actor, const char* attack);
+
     // The names column's padding that puts a value on the last line of its name: one newline per extra
     // line the text needs at that width; at most eight, none without a font or width.
     static std::string MakeWrapPadding(const Font* font, const std::string& text, float width);
@@ -149,8 +153,9 @@ private:
     void UpdateDescription(bool show, float dt);
     bool FadeDescription(bool visible, float dt);
     void PlaceHeader(const ActionDefinition& definition);
-    void PlaceText(const Actor& actor, const Action& action, bool hasHeader);
-    void PlaceDetails();
+    // The text's height.
+    float PlaceText(const Actor& actor, const Action& action, bool hasHeader);
+    void PlaceDetails(const Actor* actor, const Action* action, float textHeight);
 
     GameUIComponents* m_game = nullptr;
     Event<>::ConnectionHandle m_stateConnection;
@@ -175,6 +180,8 @@ private:
     float m_descriptionOffset = 0.0f;
     float m_descriptionHeight = 0.0f;
     float m_descriptionFade = 0.0f;
+    // The text's height when the detail panels were last placed under it.
+    float m_detailTextHeight = 0.0f;
     BracketIndicator* m_bracket = nullptr;
     DescriptionWidgets m_description;
     IndicatorBar* m_bar = nullptr;

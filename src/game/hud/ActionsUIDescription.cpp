@@ -72,6 +72,7 @@ void ActionsUI::UpdateDescription(bool show, float dt)
         if (visible)
             PlaceHeader(*action->Definition);
     }
+    float textHeight = 0.0f;
     if (Label* text = m_description.text) {
         text->hidden = !visible;
         const fpRect& own = text->GetScreenRect();
@@ -79,9 +80,9 @@ void ActionsUI::UpdateDescription(bool show, float dt)
                      ? own.y + own.height - m_description.header->GetScreenRect().y
                      : text->GetRect().y + text->GetRect().height;
         if (visible)
-            PlaceText(*actor, *action, m_description.header != nullptr);
+            textHeight = PlaceText(*actor, *action, m_description.header != nullptr);
     }
-    PlaceDetails();
+    PlaceDetails(visible ? actor : nullptr, action, textHeight);
     if (!m_frame || m_descriptionHeight <= 0.0f)
         return;
     MenuItem& panel = *m_description.panel;
@@ -137,7 +138,7 @@ void ActionsUI::PlaceHeader(const ActionDefinition& definition)
     }
 }
 
-void ActionsUI::PlaceText(const Actor& actor, const Action& action, bool hasHeader)
+float ActionsUI::PlaceText(const Actor& actor, const Action& action, bool hasHeader)
 {
     const ActionDefinition& definition = *action.Definition;
     std::string text;
@@ -162,16 +163,40 @@ void ActionsUI::PlaceText(const Actor& actor, const Action& action, bool hasHead
         m_descriptionHeight += label.GetScreenRect().y - (m_description.header->GetScreenRect().y +
                                                           m_description.header->GetScreenRect().height);
     label.SetText(text);
+    const float height = TextHeight(label);
     if (m_frame)
-        m_descriptionHeight += TextHeight(label);
+        m_descriptionHeight += height;
+    return height;
 }
 
-void ActionsUI::PlaceDetails()
+void ActionsUI::PlaceDetails(const Actor* actor, const Action* action, float textHeight)
 {
-    // The damage and charge breakdowns wait for the attack statistics of the battle.
-    for (MenuItem* panel : {m_description.details, m_description.total})
+    const DescriptionWidgets& d = m_description;
+    // The charge steps wait for the perk simulator's charge counters.
+    const bool shown = actor != nullptr && action != nullptr && !m_chargeDamage && !m_chargeHeal &&
+                       !action->Definition->displayDamageDetails.empty();
+    if (shown) {
+        ShowDamageDetails(*actor, action->Definition->displayDamageDetails.c_str());
+        if (textHeight != m_detailTextHeight) {
+            // The panels follow the text as it grows or shrinks.
+            for (MenuItem* panel : {d.details, d.total})
+                if (panel != nullptr) {
+                    fpRect rect = panel->GetScreenRect();
+                    rect.y += textHeight - m_detailTextHeight;
+                    panel->SetScreenRect(rect);
+                }
+            m_detailTextHeight = textHeight;
+        }
+    }
+    for (MenuItem* panel : {d.details, d.total})
         if (panel != nullptr)
-            panel->hidden = true;
+            panel->hidden = !shown;
+    if (!shown || !m_frame)
+        return;
+    if (d.total != nullptr && d.totalName != nullptr)
+        m_descriptionHeight += d.totalName->GetRect().height;
+    if (d.details != nullptr && d.detailNames != nullptr && d.detailValues != nullptr)
+        m_descriptionHeight += std::max(TextHeight(*d.detailNames), TextHeight(*d.detailValues));
 }
 
 void ActionsUI::DrawDescriptionFrame(DrawContext& context)

@@ -68,9 +68,10 @@ protected:
     }
 
     // The player's current crew member with the named actions, in that order.
-    Actor& AddActor(const std::vector<std::string>& actions)
+    Actor& AddActor(const std::vector<std::string>& actions,
+                    std::shared_ptr<const ActorDefinition> definition = std::make_shared<ActorDefinition>())
     {
-        auto made = std::make_unique<Actor>(std::make_shared<ActorDefinition>(), random);
+        auto made = std::make_unique<Actor>(std::move(definition), random);
         made->Faction = const_string_ref(world->PlayerFaction);
         made->ActionsLeft = 1;
         world->AssignEntityId(*made);

@@ -1,5 +1,7 @@
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/ui/widgets/Label.h"
+#include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/hud/ActionsUI.h"
 
 #include "../../support/FakeFont.h"
@@ -21,6 +23,11 @@ protected:
     }
     Label* Header() const { return Panel()->FindChild<Label>("label_desc_header"); }
     Label* Text() const { return Panel()->FindChild<Label>("label_desc_text"); }
+    // A label of one of the breakdown's panels.
+    Label* DetailLabel(const char* panel, const char* label) const
+    {
+        return Panel()->FindChildByName(panel)->FindChild<Label>(label);
+    }
     float PanelAlpha() const { return Panel()->GetLayoutNode()->color.a; }
 
     // The actor's entry of that action, highlighted.
@@ -138,6 +145,208 @@ TEST_F(ActionDescriptionTest, WithoutTheDynamicOptionThePanelShowsAndHidesAtOnce
     actor.CurrentAction.reset();
     Frame(0.01f);
     EXPECT_TRUE(Panel()->hidden);
+}
+
+DamageInfo Damage(int32_t amount, int32_t extra, bool separately = true, float multiplier = 1.0f)
+{
+    DamageInfo damage;
+    damage.amount = amount;
+    damage.amountExtra = extra;
+    damage.displaySeparately = separately;
+    damage.damageMultiplier = multiplier;
+    return damage;
+}
+
+TEST_F(ActionDescriptionTest, TheDamageBreakdownListsTheBaseTheCriticalBonusTheSeparateBonusesAndTheAmmo)
+{
+    struct Case
+    {
+        const char* name;
+        const char* attack;
+        DamageInfo base; // the melee record; a shot reads the pistol's 2
+        std::vector<DamageInfo> bonuses;
+        DamageInfo action;
+        const char* weapon;
+        int32_t shotsPerClip;
+        std::string names;
+        std::string values;
+        std::string total;
+    };
+    DamageInfo critical = Damage(3, 0);
+    critical.critFactor = 0.75f;
+    critical.critAmount = 4;
+    DamageInfo noCritical = critical;
+    noCritical.canCrit = false;
+    const Case cases[] = {
+        {"a bonus on its own line",
+         "Melee",
+         Damage(3, 2),
+         {Damage(2, 1)},
+         {},
+         "",
+         0,
+         "Melee\nGrenade\n",
+         "  3-5\n+2-3\n",
+         "  5-8\n"},
+        {"a bonus folded into the base",
+         "Melee",
+         Damage(3, 2),
+         {Damage(2, 1, false)},
+         {},
+         "",
+         0,
+         "Melee\n",
+         "  5-8\n",
+         "  5-8\n"},
+        {"a bonus that changes nothing",
+         "Melee",
+         Damage(3, 2),
+         {Damage(0, 0)},
+         {},
+         "",
+         0,
+         "Melee\n",
+         "  3-5\n",
+         "  3-5\n"},
+        {"a malus",
+         "Melee",
+         Damage(3, 0),
+         {Damage(-1, 0)},
+         {},
+         "",
+         0,
+         "Melee\nGrenade\n",
+         "  3\n+-1\n",
+         "  2\n"},
+        {"a multiplier of the base, halves away from zero",
+         "Melee",
+         Damage(3, 3),
+         {Damage(0, 0, true, 1.5f)},
+         {},
+         "",
+         0,
+         "Melee\nGrenade\n",
+         "  3-6\n+2-4\n",
+         "  5-10\n"},
+        {"the critical chance and bonus",
+         "Melee",
+         critical,
+         {},
+         {},
+         "",
+         0,
+         "Melee\nCritical (25%)\n",
+         "  3\n+4\n",
+         "  3-7\n"},
+        {"no critical line for an attack that cannot crit, its bonus still in the total",
+         "Melee",
+         noCritical,
+         {},
+         {},
+         "",
+         0,
+         "Melee\n",
+         "  3\n",
+         "  3-7\n"},
+        {"the action's own damage",
+         "Melee",
+         Damage(3, 2),
+         {},
+         Damage(1, 0),
+         "",
+         0,
+         "Melee\nStrike\n",
+         "  3-5\n+1\n",
+         "  4-6\n"},
+        {"the next shot of the clip",
+         "Default",
+         {},
+         {},
+         {},
+         "pistol",
+         3,
+         "Damage\nAmmo",
+         "  2\n2/3",
+         "  2\n"},
+        {"a single shot has no ammo line", "Default", {}, {}, {}, "pistol", 1, "Damage\n", "  2\n", "  2\n"},
+        {"a weapon in hand leaves its bonuses to the actions that take them",
+         "Default",
+         {},
+         {Damage(2, 0)},
+         {},
+         "pistol",
+         0,
+         "Damage\n",
+         "  2\n",
+         "  2\n"},
+        {"melee has no ammo line", "Melee", Damage(3, 0), {}, {}, "", 3, "Melee\n", "  3\n", "  3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto actorDefinition = std::make_shared<ActorDefinition>();
+        actorDefinition->damageRecords[const_string_ref("Melee")] = c.base;
+        auto definition = std::make_shared<ActionDefinition>();
+        definition->displayDamageDetails = const_string_ref(c.attack);
+        definition->localizedNameId = const_string_ref("action_melee");
+        definition->damage = c.action;
+        ActionPtr action(new Action(definition));
+        action->Id = world->AssignActionId();
+        Actor& actor = AddActor({}, actorDefinition);
+        actor.Weapon = const_string_ref(c.weapon);
+        actor.ShotsPerClip = c.shotsPerClip;
+        actor.ShotsFired = 1;
+        actor.ActionState = Actor::kActionSelected;
+        // Each bonus is named by a line of the sample texts.
+        for (const DamageInfo& bonus : c.bonuses)
+            actor.AttackModifiers[c.attack].push_back({const_string_ref("action_grenade"), bonus});
+        actor.Actions.push_back(action);
+        Frame();
+        ASSERT_EQ(bar->GetEntries().size(), 1u);
+        bar->ChooseEntry(bar->GetEntries()[0]);
+        actor.CurrentAction = action;
+        Frame();
+        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_names")->GetDisplayText(),
+                  c.names);
+        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
+                  c.values);
+        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_name")->GetDisplayText(), "Total");
+        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), c.total);
+        EXPECT_FALSE(Panel()->FindChildByName("panel_damage_details")->hidden);
+        EXPECT_FALSE(Panel()->FindChildByName("panel_damage_total")->hidden);
+    }
+}
+
+TEST_F(ActionDescriptionTest, TheBreakdownFollowsTheTextDownAndHidesForAnActionWithoutOne)
+{
+    auto definition = std::make_shared<ActionDefinition>();
+    definition->displayDamageDetails = const_string_ref("Melee");
+    definition->localizedNameId = const_string_ref("action_melee");
+    ActionPtr detailed(new Action(definition));
+    detailed->Id = world->AssignActionId();
+    Actor& actor = AddActor({"guard"});
+    actor.Actions.push_back(detailed);
+    Frame();
+    MenuItem* details = Panel()->FindChildByName("panel_damage_details").get();
+    for (const ActionsUI::ActionEntry& entry : bar->GetEntries())
+        if (entry.action == detailed)
+            bar->ChooseEntry(entry);
+    actor.CurrentAction = detailed;
+    Frame(0.2f);
+    ASSERT_FALSE(details->hidden);
+    const float shortText = Text()->GetTextBounds().height;
+    const float below = details->GetScreenRect().y - Text()->GetScreenRect().y;
+
+    // A reason in red adds lines to the text; the breakdown moves down by as much.
+    detailed->Feedback = "Too far";
+    Frame();
+    const float longText = Text()->GetTextBounds().height;
+    ASSERT_GT(longText, shortText);
+    EXPECT_NEAR(details->GetScreenRect().y - Text()->GetScreenRect().y, below + longText - shortText, 0.5f);
+
+    Highlight(actor, "guard");
+    Frame();
+    EXPECT_TRUE(details->hidden);
+    EXPECT_TRUE(Panel()->FindChildByName("panel_damage_total")->hidden);
 }
 
 TEST_F(ActionDescriptionTest, TheDynamicPanelRisesSoThatItsTextEndsAboveTheBar)

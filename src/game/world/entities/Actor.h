@@ -3,6 +3,7 @@
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/actions/Action.h"
+#include "game/definitions/actors/DamageInfo.h"
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
 
@@ -48,6 +49,9 @@ public:
     iVector2 GetTilePosition() const;
     // The empty name without a current action.
     const_string_ref GetCurrentActionName() const;
+    // The attack modifiers count while the actor has no weapon of its own in hand, carries a second one,
+    // or its current action takes the bonuses.
+    static bool CanUseWeaponAttacks(const Actor& actor);
 
     bool IsInCover() const { return PoseFlags[kInCoverFlag]; }
 
@@ -81,6 +85,15 @@ public:
     int32_t AiOrderKind = 0;
     std::vector<std::shared_ptr<PerkData>> Perks;
     std::unordered_map<std::string, std::vector<ActorModifier>> Modifiers;
+    // A bonus to one of the actor's attacks, with the text id of its name.
+    struct NamedDamage
+    {
+        const_string_ref name;
+        DamageInfo damage;
+    };
+    // By attack name ("Default", "Melee"), in the order they apply; kept by the actor set-up.
+    std::unordered_map<std::string, std::vector<NamedDamage>> AttackModifiers;
+    int32_t ShotsPerClip = 0;
     const_string_ref Hat;
     const_string_ref Weapon;
     const_string_ref ActionWeapon; // empty: the actor fires its Weapon
