@@ -2,7 +2,9 @@
 #include "engine/ui/widgets/Label.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/PerkDefinition.h"
 #include "game/hud/ActionsUI.h"
+#include "game/mission/perks/PerkData.h"
 
 #include "../../support/FakeFont.h"
 #include "../../support/MenuFlagOverride.h"
@@ -313,6 +315,62 @@ TEST_F(ActionDescriptionTest, TheDamageBreakdownListsTheBaseTheCriticalBonusTheS
         EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), c.total);
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_details")->hidden);
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_total")->hidden);
+    }
+}
+
+// A perk the actor holds, with nothing to keep.
+class HeldPerk : public PerkData
+{
+public:
+    using PerkData::PerkData;
+    void Save(OutputArchive&) const override {}
+    void Load(InputArchive&) override {}
+};
+
+TEST_F(ActionDescriptionTest, AManualPerkShowsOnItsOwnLineAndAddsToTheTotalsUpperBoundOnly)
+{
+    struct Case
+    {
+        const char* name;
+        bool persona;
+        bool manual;
+        DamageInfo change;
+        std::string values;
+        std::string total;
+    };
+    const Case cases[] = {
+        {"a manual perk", true, true, Damage(2, 1), "  3-5\n+2-3\n", "  3-8\n"},
+        {"a perk that is not manual", true, false, Damage(2, 1), "  3-5\n", "  3-5\n"},
+        {"no persona record", false, true, Damage(2, 1), "  3-5\n", "  3-5\n"},
+        {"counted by its own extra alone", true, true, Damage(0, 2), "  3-5\n+0-2\n", "  3-7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A copy of a crew member's definition keeps its name, which finds its persona record.
+        auto actorDefinition = std::make_shared<ActorDefinition>(*ActorDefinition::GetTable().Find("ava"));
+        if (!c.persona)
+            actorDefinition = std::make_shared<ActorDefinition>();
+        actorDefinition->damageRecords[const_string_ref("Melee")] = Damage(3, 2);
+        persistent->PersonaStates.EnsureAll();
+        auto perk = std::make_shared<PerkDefinition>();
+        perk->manual = c.manual;
+        perk->localizedNameId = const_string_ref("perk_overwatch");
+        perk->changes.damage[const_string_ref("Melee")] = c.change;
+        auto definition = std::make_shared<ActionDefinition>();
+        definition->displayDamageDetails = const_string_ref("Melee");
+        ActionPtr action(new Action(definition));
+        action->Id = world->AssignActionId();
+        Actor& actor = AddActor({}, actorDefinition);
+        actor.Perks.push_back(std::make_shared<HeldPerk>(perk));
+        actor.Actions.push_back(action);
+        Frame();
+        ASSERT_EQ(bar->GetEntries().size(), 1u);
+        bar->ChooseEntry(bar->GetEntries()[0]);
+        actor.CurrentAction = action;
+        Frame();
+        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
+                  c.values);
+        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), c.total);
     }
 }
 
