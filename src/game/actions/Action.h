@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vek {
 
@@ -29,6 +30,10 @@ public:
     bool IsUsedUp(const Actor& actor) const;
 
     uint32_t Id = 0;
+    // Kept every frame by the battle: it can be performed now; the world disables it; why it cannot.
+    bool Available = true;
+    bool Disabled = false;
+    std::string Feedback;
     const std::shared_ptr<const ActionDefinition> Definition;
 
 private:

@@ -18,6 +18,10 @@ public:
     TilePath Path;
     // The actor is following the path.
     bool UnderWay = false;
+    // A destination is chosen though no path is queued yet.
+    bool TargetSet = false;
+    // The HUD asks the walk to start along its preview.
+    bool ConfirmRequested = false;
 };
 
 } // namespace vek

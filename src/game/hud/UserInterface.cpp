@@ -16,6 +16,7 @@
 #include "game/hud/AlarmUI.h"
 #include "game/hud/BannerQueue.h"
 #include "game/hud/GameUIComponents.h"
+#include "game/hud/MenuOptions.h"
 #include "game/hud/MoneyCount.h"
 #include "game/hud/StatusUI.h"
 #include "game/hud/TacticsUI.h"
@@ -40,14 +41,6 @@ namespace {
 constexpr float kFadeSpeed = 4.0f;
 // How long the blur stays above the modal menus after a popup.
 constexpr float kPopupLinger = 0.2f;
-
-const MenuDefinition& MenuOptions()
-{
-    if (const MenuDefinition* options = MenuDefinition::GetDefault())
-        return *options;
-    static const MenuDefinition defaults;
-    return defaults;
-}
 
 using S = ModalSlot;
 

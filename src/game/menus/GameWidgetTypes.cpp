@@ -6,6 +6,8 @@
 #include "engine/ui/menus/MenuItemFactory.h"
 #include "engine/ui/widgets/ComplexLabel.h"
 #include "engine/ui/widgets/CompoundButton.h"
+#include "game/hud/ActionsUI.h"
+#include "game/hud/BracketIndicator.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
@@ -50,9 +52,9 @@ struct WidgetType
 constexpr WidgetType kTypes[] = {
     {"statusbar", &Make<StatusBar>},
     {"indicatorbar", &Make<IndicatorBar>},
-    {"actionsui", &MakeStandIn<2>},
+    {"actionsui", &Make<ActionsUI>},
     {"crewui", &MakeStandIn<3>},
-    {"bracketindicator", &MakeStandIn<4>},
+    {"bracketindicator", &Make<BracketIndicator>},
     {"mapui", &MakeStandIn<5>},
     {"indicator", &Make<IndicatorMenuItem>},
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},

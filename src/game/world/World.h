@@ -273,6 +273,10 @@ public:
     bool HudInputUsed = false;
     // Set by the free-fire input while a touch aims, read by the battle renderer; cleared every frame.
     std::array<bool, 2> AimingTouchFlags{};
+    // Time since the aim came to rest; a touch on the HUD starts it again, so that the touch aims at nothing.
+    float AimTimer = 0.0f;
+    // Set by the walk action while the cursor rests on the previewed destination.
+    bool MoveConfirmReady = false;
     // The HUD fades out while set.
     bool HudHidden = false;
     // Held by the mission simulators (slot 0), level scripts (1) and the camera (2). Its value is the

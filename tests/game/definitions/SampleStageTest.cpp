@@ -73,7 +73,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 3},
         {EncounterDefinition::GetTable(), "encounters", 3},
-        {ActionDefinition::GetTable(), "actions", 7},
+        {ActionDefinition::GetTable(), "actions", 10},
         {AIDefinition::GetTable(), "ai", 2},
         {AnimationDefinition::GetTable(), "animations", 3},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},

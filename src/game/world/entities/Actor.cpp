@@ -121,6 +121,12 @@ iVector2 Actor::GetTilePosition() const
     return Entity::GetTilePosition();
 }
 
+bool Actor::CanUseWeaponAttacks(const Actor& actor)
+{
+    return actor.Weapon.empty() || !actor.ActorDef->weaponSecondary.empty() ||
+           (actor.CurrentAction && actor.CurrentAction->Definition->applyDamageBonuses);
+}
+
 const_string_ref Actor::GetCurrentActionName() const
 {
     if (!CurrentAction)

@@ -3,6 +3,7 @@
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/actions/Action.h"
+#include "game/definitions/actors/DamageInfo.h"
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
 
@@ -48,6 +49,9 @@ public:
     iVector2 GetTilePosition() const;
     // The empty name without a current action.
     const_string_ref GetCurrentActionName() const;
+    // The attack modifiers count while the actor has no weapon of its own in hand, carries a second one,
+    // or its current action takes the bonuses.
+    static bool CanUseWeaponAttacks(const Actor& actor);
 
     bool IsInCover() const { return PoseFlags[kInCoverFlag]; }
 
@@ -69,8 +73,27 @@ public:
     int32_t ActionState = kNoAction;
     std::unordered_map<uint32_t, int32_t> Cooldowns; // by action id
     std::unordered_map<uint32_t, int32_t> Uses;      // by action id
+    // Ids of the actions whose cooldown has just run out; the action bar empties it once it has read it.
+    std::vector<uint32_t> ExpiredCooldowns;
+    // Ids of the adjacent enemies, kept by the actor hub.
+    std::vector<uint32_t> MeleeTargets;
+    // A selected action other than the default walk may be cancelled.
+    bool CurrentActionCancelable = false;
+    bool Moving = false;
+    // The AI's turn step and the kind of its current order.
+    int32_t AiStep = 0;
+    int32_t AiOrderKind = 0;
     std::vector<std::shared_ptr<PerkData>> Perks;
     std::unordered_map<std::string, std::vector<ActorModifier>> Modifiers;
+    // A bonus to one of the actor's attacks, with the text id of its name.
+    struct NamedDamage
+    {
+        const_string_ref name;
+        DamageInfo damage;
+    };
+    // By attack name ("Default", "Melee"), in the order they apply; kept by the actor set-up.
+    std::unordered_map<std::string, std::vector<NamedDamage>> AttackModifiers;
+    int32_t ShotsPerClip = 0;
     const_string_ref Hat;
     const_string_ref Weapon;
     const_string_ref ActionWeapon; // empty: the actor fires its Weapon

@@ -84,8 +84,7 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
 {
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
-    const char* const standIns[] = {"actionsui",      "crewui",         "bracketindicator",
-                                    "mapui",          "lootscrollarea", "inventoryscrollarea",
+    const char* const standIns[] = {"crewui",         "mapui",        "lootscrollarea", "inventoryscrollarea",
                                     "pageindicators", "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/foundation/text/const_string_ref.h"
+#include "game/definitions/actors/DamageInfo.h"
+
+#include <cstdint>
+
+namespace vek {
+
+class Actor;
+
+// The damage an actor's attacks deal.
+class AttackStats
+{
+public:
+    // Folds an attack modifier into the stats. Its multiplier scales the base amounts (those before any
+    // modifier), so stacked multipliers add up rather than compound.
+    static void ApplyModifier(DamageInfo& stats, const DamageInfo& modifier, int32_t baseAmount,
+                              int32_t baseExtra);
+};
+
+// The actor's attack of that name before its modifiers: "Default" is the weapon's shot, any other name the
+// definition's own record (a default record when it has none). A chosen damage override replaces the
+// amount.
+DamageInfo GetAttackStats(const Actor& actor, const_string_ref name);
+
+} // namespace vek
