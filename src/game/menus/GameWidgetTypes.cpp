@@ -6,6 +6,7 @@
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/indicators/IndicatorMenuItem.h"
 #include "engine/ui/menus/MenuItemFactory.h"
+#include "game/hud/minimap/MiniMapRenderer.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/frontend/SocialMediaBar.h"
 #include "game/menus/profiles/DifficultyBar.h"
@@ -51,7 +52,7 @@ constexpr WidgetType kTypes[] = {
     {"actionsui", &MakeStandIn<2>},
     {"crewui", &MakeStandIn<3>},
     {"bracketindicator", &MakeStandIn<4>},
-    {"mapui", &MakeStandIn<5>},
+    {"mapui", &Make<MiniMapRenderer>},
     {"indicator", &Make<IndicatorMenuItem>},
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},
     {"compoundbutton", &Make<CompoundButton>},

@@ -82,8 +82,8 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
     const char* const standIns[] = {
-        "statusbar",      "actionsui",           "crewui",         "bracketindicator", "mapui",
-        "lootscrollarea", "inventoryscrollarea", "pageindicators", "objectives",       "loadoutbutton"};
+        "statusbar",           "actionsui",      "crewui",     "bracketindicator", "lootscrollarea",
+        "inventoryscrollarea", "pageindicators", "objectives", "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
