@@ -395,7 +395,7 @@ void MiniMapRenderer::RedrawShipMaps(DrawContext& context)
                 if (!m_loggedShipWithoutImage)
                     LogHandler::Log(
                         LogChannel::kSystem, LogHandler::kWarning,
-                        "The minimap has no image left for a third ship; it shows its zones and icons");
+                        "The minimap has no image free for a ship; it shows only its zones and icons");
                 m_loggedShipWithoutImage = true;
                 continue;
             }

@@ -8,11 +8,21 @@
 #include "game/world/tilemap/TileCell.h"
 
 #include "../../../support/GridTileMap.h"
+#include "engine/graphics/batches/CommonBatchVertexFormat.h"
+#include "game/definitions/presentation/MenuDefinition.h"
+#include "game/definitions/presentation/PointerDefinition.h"
+#include "game/hud/PointerVisual.h"
+
+#include "../../../support/RecordingDraw.h"
 #include "../HudFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -56,9 +66,11 @@ protected:
     }
 
     GameObject& AddObject(int32_t specialType, GameObject::GameObjectTypeEnum type, fpVector2 position,
-                          bool isStatic = false)
+                          bool isStatic = false, const std::function<void(GameObjectDefinition&)>& shape = {})
     {
         auto definition = std::make_shared<GameObjectDefinition>();
+        if (shape)
+            shape(*definition);
         definition->mapIcon = const_string_ref(kIcon);
         definition->specialType = specialType;
         definition->mapIconStatic = isStatic;
@@ -124,6 +136,126 @@ TEST_F(MiniMapRendererTest, IconsAreOrderedByPriorityAndLeaveWithTheirObjects)
     world->FlushRemovals();
     EXPECT_EQ(map->GetIcons().size(), 6u);
     EXPECT_FALSE(map->GetIcons().contains({10, &turret}));
+}
+
+// The drawn quads' bounding boxes, in draw order, and whether each runs its texture right to left.
+struct DrawnIcon
+{
+    fpRect box;
+    bool mirrored = false;
+};
+
+std::vector<DrawnIcon> DrawnIcons(const RecordingDevice& device)
+{
+    std::vector<DrawnIcon> icons;
+    for (const auto& draw : device.GetDraws()) {
+        const auto vertices = draw.GetVertices<CommonBatchVertexFormat>();
+        for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+            float left = vertices[i].x, right = left, top = vertices[i].y, bottom = top;
+            for (size_t k = i; k < i + 4; ++k) {
+                left = std::min(left, vertices[k].x);
+                right = std::max(right, vertices[k].x);
+                top = std::min(top, vertices[k].y);
+                bottom = std::max(bottom, vertices[k].y);
+            }
+            // Vertices 0 and 2 are the top corners of the texture's left and right edges.
+            const bool flipped = (vertices[i].u > vertices[i + 2].u) != (vertices[i].x > vertices[i + 2].x);
+            icons.push_back({{left, top, right - left, bottom - top}, flipped});
+        }
+    }
+    return icons;
+}
+
+TEST_F(MiniMapRendererTest, IconsStandOnTheirAnchorsAndTheCrewComesLastWithTheSelectedActorAtTheEnd)
+{
+    for (uint32_t& cell : ship->layers[0]->cells)
+        cell |= TileCell::kHoleOrNoFog;
+    // The arrow is 48 x 32 texels, drawn at scale 2: 96 x 64 units.
+    struct Case
+    {
+        const char* name;
+        bool centre;
+        bool anchor;
+        bool rotate;
+        fpVector2 facing;
+        // The box relative to the drawn point.
+        fpRect box;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"bottom centre", false, false, false, {1.0f, 0.0f}, {-48.0f, -64.0f, 96.0f, 64.0f}, false},
+        {"centred", true, false, false, {1.0f, 0.0f}, {-48.0f, -32.0f, 96.0f, 64.0f}, false},
+        {"on the object's anchor", false, true, false, {1.0f, 0.0f}, {-24.0f, -48.0f, 96.0f, 64.0f}, false},
+        {"mirrored, the anchor from the right",
+         false,
+         true,
+         false,
+         {-1.0f, 0.0f},
+         {-72.0f, -48.0f, 96.0f, 64.0f},
+         true},
+        {"turned to face down", false, false, true, {0.0f, 1.0f}, {0.0f, -48.0f, 64.0f, 96.0f}, false},
+    };
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        GameObject& object =
+            AddObject(kSpecialTypeNone, GameObject::kPlain, {100.0f + 200.0f * float(i), 120.0f}, false,
+                      [&c](GameObjectDefinition& definition) {
+                          definition.mapIconCenter = c.centre;
+                          definition.mapIconAnchor = c.anchor;
+                          definition.mapIconRotate = c.rotate;
+                      });
+        object.Facing = cases[i].facing;
+        object.Anchor = fpVector2(0.25f, 0.75f);
+        objects.push_back(&object);
+    }
+    // Two of the crew, the first one selected, and a pointer at the second.
+    GameObject& selected = AddObject(kSpecialTypeNone, GameObject::kActor, {300.0f, 300.0f});
+    GameObject& crew = AddObject(kSpecialTypeNone, GameObject::kActor, {500.0f, 300.0f});
+    selected.Faction = crew.Faction = const_string_ref(world->PlayerFaction);
+    world->TurnActorIds = {selected.Id};
+    world->SelectedTurnActor = 0;
+    m_assets.GetTexture("Pointers/minimap_goal");
+    m_assets.UploadPending();
+    auto pointer = std::make_unique<PointerVisual>(PointerDefinition::GetTable().Find("objective"));
+    DrawContext lookupOnly;
+    pointer->Draw(lookupOnly, m_assets);
+    ASSERT_FALSE(pointer->GetMinimapIcon().IsEmpty());
+    world->Pointers[World::PointerKey("objective", crew.Id)] = std::move(pointer);
+
+    // The whole layout, so that nothing is clipped away.
+    map->SetRect(fpRect(0.0f, 0.0f, 1920.0f, 1080.0f));
+    map->SetClip(false);
+    Step();
+    test::RecordingDraw draw;
+    map->Draw(draw.context);
+    const std::vector<DrawnIcon> icons = DrawnIcons(draw.device);
+    ASSERT_EQ(icons.size(), std::size(cases) + 3 + 4) << "the icons, then the camera's four corners";
+
+    const MiniMapFrame frame(2.0f, Screen::Get(0).visibleRect, fpVector2(600.0f, 180.0f),
+                             MenuDefinition::GetDefault()->MiniMapPixelSnap);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const fpVector2 at = frame.ToMap(objects[i]->Body.GetPosition());
+        const fpRect& box = icons[i].box;
+        EXPECT_NEAR(box.x - at.x, cases[i].box.x, 0.01f);
+        EXPECT_NEAR(box.y - at.y, cases[i].box.y, 0.01f);
+        EXPECT_NEAR(box.width, cases[i].box.width, 0.01f);
+        EXPECT_NEAR(box.height, cases[i].box.height, 0.01f);
+        EXPECT_EQ(icons[i].mirrored, cases[i].mirrored);
+    }
+    const auto bottomCentre = [](const fpRect& box) {
+        return fpVector2(box.x + box.width / 2.0f, box.Bottom());
+    };
+    const auto near = [](fpVector2 a, fpVector2 b) {
+        return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+    };
+    EXPECT_TRUE(near(bottomCentre(icons[std::size(cases)].box), frame.ToMap(crew.Body.GetPosition())))
+        << "the pointer's icon after the other objects";
+    EXPECT_TRUE(near(bottomCentre(icons[std::size(cases) + 1].box), frame.ToMap(crew.Body.GetPosition())))
+        << "then the crew";
+    EXPECT_TRUE(near(bottomCentre(icons[std::size(cases) + 2].box), frame.ToMap(selected.Body.GetPosition())))
+        << "the selected actor last";
 }
 
 TEST_F(MiniMapRendererTest, APointIsHiddenOnlyWhenItsCellAndNeighboursAreUnexplored)
