@@ -322,8 +322,13 @@ void MiniMapRenderer::UpdateIconVisibility()
         const GameObject& object = *key.second;
         const bool counted = !(entry.hideWhenDisabled && !object.Activation.Enabled) &&
                              !(entry.hideWhenActive && object.Activation.Active);
+        // A carried object is where its carrier is.
+        const Entity* at = &object;
+        if (const auto carried = m_world->Attachments.find(object.Id); carried != m_world->Attachments.end())
+            if (const Entity* carrier = m_world->Registry.FindEntity(carried->second.CarrierId))
+                at = carrier;
         entry.visible =
-            counted && !IsHiddenByFog(*m_world, BoxCentre(object), static_cast<uint32_t>(object.ParentMapId));
+            counted && !IsHiddenByFog(*m_world, BoxCentre(*at), static_cast<uint32_t>(at->ParentMapId));
     }
 }
 

@@ -299,6 +299,41 @@ TEST_F(MiniMapRendererTest, TheVisibleFlagFollowsTheFogAndTheHideFlags)
     SetCell(4, 2, TileCell::kHoleOrNoFog);
     Step();
     EXPECT_TRUE(visible());
+
+    // Carried, it is seen where its carrier is: here deep in the fog at the other end of the ship.
+    GameObject& carrier = AddObject(kSpecialTypeNone, GameObject::kPlain, {1020.0f, 150.0f});
+    world->Attachments[object.Id] = World::Attachment{carrier.Id, const_string_ref("Hand")};
+    Step();
+    EXPECT_FALSE(visible());
+    world->Attachments.clear();
+
+    struct Case
+    {
+        const char* name;
+        bool hideWhenActive;
+        bool hideWhenDisabled;
+        bool active;
+        bool enabled;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"active, not hidden when active", false, false, true, true, true},
+        {"active, hidden when active", true, false, true, true, false},
+        {"disabled, hidden when disabled", false, true, false, false, false},
+        {"disabled, not hidden when disabled", true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& shaped = AddObject(kSpecialTypeNone, GameObject::kPlain, {540.0f, 150.0f}, false,
+                                       [&c](GameObjectDefinition& definition) {
+                                           definition.mapIconHideWhenActive = c.hideWhenActive;
+                                           definition.mapIconHideWhenDisabled = c.hideWhenDisabled;
+                                       });
+        shaped.Activation.Active = c.active;
+        shaped.Activation.Enabled = c.enabled;
+        Step();
+        EXPECT_EQ(map->GetIcons().at({1, &shaped}).visible, c.visible);
+    }
 }
 
 TEST_F(MiniMapRendererTest, AUserViewReturnsToTheCameraInAQuarterSecond)
