@@ -8,6 +8,7 @@
 #include "engine/ui/widgets/CompoundButton.h"
 #include "game/hud/ActionsUI.h"
 #include "game/hud/BracketIndicator.h"
+#include "game/hud/minimap/MiniMapRenderer.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
@@ -55,7 +56,7 @@ constexpr WidgetType kTypes[] = {
     {"actionsui", &Make<ActionsUI>},
     {"crewui", &MakeStandIn<3>},
     {"bracketindicator", &Make<BracketIndicator>},
-    {"mapui", &MakeStandIn<5>},
+    {"mapui", &Make<MiniMapRenderer>},
     {"indicator", &Make<IndicatorMenuItem>},
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},
     {"compoundbutton", &Make<CompoundButton>},

@@ -13,6 +13,7 @@
 #include "engine/graphics/particles/ParticleManager.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
+#include "game/hud/PointerVisual.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/GameSession.h"
 #include "game/visual/ParticleSetLoading.h"
@@ -395,6 +396,16 @@ void Visualizer::PrepareWorldTexts() {}
 void Visualizer::GatherWorld(DrawContext&) {}
 void Visualizer::RenderLightMap(DrawContext&) {}
 
+void Visualizer::DrawPointers(DrawContext& context)
+{
+    if (!context.quadBatch || m_world.Pointers.empty())
+        return;
+    context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
+    for (const auto& [key, pointer] : m_world.Pointers)
+        pointer->Draw(context, m_assets);
+    context.quadBatch->End();
+}
+
 void Visualizer::Render(DrawContext& context)
 {
     if (m_world.GetSession().IsOnSpaceMap())
@@ -416,8 +427,8 @@ void Visualizer::RenderOverlay(DrawContext& context)
     }
     if (m_world.GetSession().IsOnSpaceMap())
         return;
-    // The lit world, its markers, pointers and texts come here with the screen pass; the captions' bars
-    // stay last.
+    // The lit world, its markers and texts come here with the screen pass; the captions' bars stay last.
+    DrawPointers(context);
     m_letterbox.Draw(context);
 }
 

@@ -143,6 +143,8 @@ private:
     void PrepareWorldTexts();
     void GatherWorld(DrawContext& context);
     void RenderLightMap(DrawContext& context);
+    // The world's pointers, in screen units.
+    void DrawPointers(DrawContext& context);
 
     AssetHandler& m_assets;
     World& m_world;

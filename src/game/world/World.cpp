@@ -3,6 +3,7 @@
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/campaign/QuestDefinition.h"
+#include "game/hud/PointerVisual.h"
 #include "game/session/game/GameSession.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/world/entities/Actor.h"

@@ -29,6 +29,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -37,6 +38,7 @@ class EncounterDefinition;
 class GameSession;
 class PathFinder;
 class PathTree;
+class PointerVisual;
 class Tileset;
 class WorldEntityHooks;
 struct PersonaState;
@@ -121,6 +123,9 @@ public:
         kTurretsWaking = 1,
         kTurretsAwake = 2,
     };
+    // A pointer's name and the entity it marks (0 for a plain position).
+    using PointerKey = std::pair<std::string, uint32_t>;
+
     static constexpr int32_t kEncounterStateCount = 4;
     static constexpr int32_t kTurretStateCount = 3;
 
@@ -299,6 +304,8 @@ public:
     // Seconds left of a full-screen flash.
     float FlashTime = 0.0f;
     Color4 FlashColor = Color4White();
+    // Kept by the pointer simulator, drawn by the battle renderer and the minimap.
+    std::map<PointerKey, std::unique_ptr<PointerVisual>> Pointers;
 
 private:
     void RemoveNow(Entity& entity);

@@ -91,6 +91,8 @@ public:
     int32_t nextShopIndex = 0;
     int32_t highestSpawnPriority = std::numeric_limits<int32_t>::min();
     std::vector<CrewPosition> crewPositions;
+    // Set when cells are revealed, so that the minimap paints the ship again; not saved.
+    bool minimapDirty = false;
 
     // Null while no foreground layer is set.
     const TileMapLayer* GetForegroundLayer() const;

@@ -1,0 +1,118 @@
+#include "engine/runtime/assets/AssetSet.h"
+#include "game/hud/minimap/MiniMapRenderer.h"
+#include "game/session/game/GameGraphics.h"
+#include "game/session/game/ScreenResolution.h"
+#include "game/world/tilemap/TileCell.h"
+
+#include "../../../engine/graphics/gl/GLTestContext.h"
+#include "../../../support/GridTileMap.h"
+#include "../../../support/ScreenFrame.h"
+#include "../HudFixture.h"
+
+namespace vek {
+namespace {
+
+using test::PixelNear;
+
+// A quarter of the layout: one pixel per four virtual units.
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+constexpr uint32_t kClear = 0xFF000000u;
+constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
+// The sample cell and marker colours, as the 4-bit targets keep them.
+constexpr uint8_t kFilled[4] = {0x55, 0x66, 0x77, 255};
+constexpr uint8_t kInner[4] = {0x22, 0x33, 0x33, 255};
+constexpr uint8_t kZone[4] = {0xE0, 0x40, 0x40, 255};
+constexpr uint8_t kCorner[4] = {0xF0, 0xF0, 0xF0, 255};
+
+class MiniMapGLTest : public test::HudFixture
+{
+protected:
+    void SetUp() override
+    {
+        HudFixture::SetUp();
+        Random::InitGlobal(7);
+        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
+        ScreenResolution::Apply(0.0f);
+        GameGraphics::Init(m_components);
+        m_ingame = m_assets.Get<AssetSet>(const_string_ref("ingame"));
+        m_assets.UploadPending();
+
+        // Two rooms behind walls: the left one revealed, the right one unexplored.
+        auto made = test::GridTileMap({
+            "########",
+            "#..#...#",
+            "#..#...#",
+            "#..#...#",
+            "########",
+        });
+        TileMapLayer& layer = *made->layers[0];
+        for (int32_t y = 1; y <= 3; ++y)
+            for (int32_t x = 1; x <= 2; ++x)
+                layer.cells[static_cast<size_t>(x + y * layer.width)] |= TileCell::kHoleOrNoFog;
+        TileMapZone zone;
+        zone.type = ZoneType::Type1;
+        zone.tiles = {{2, 3}};
+        made->zones.push_back(zone);
+        made->dockingState = DockingState::Docked;
+        world->AssignEntityId(*made);
+        world->AddEntity(std::move(made));
+
+        // The camera shows 1920 x 1080 pixels around the ship's centre (480, 150).
+        world->Camera.position = fpVector2(480.0f, 150.0f);
+        world->Camera.viewport = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+        world->Camera.UpdateTransform();
+
+        components = std::make_unique<GameUIComponents>(m_components, *world, *simulator, *ui);
+        map = std::make_shared<MiniMapRenderer>(components.get(), nullptr, MenuItemDesc::Empty(), nullptr);
+        map->SetRect(fpRect(200.0f, 100.0f, 1520.0f, 880.0f));
+        map->SetScale(4.0f);
+        map->SetActive(true);
+        map->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    }
+    void TearDown() override
+    {
+        map.reset();
+        components.reset();
+        m_ingame.reset();
+        GameGraphics::Shutdown();
+        Random::ShutdownGlobal();
+        HudFixture::TearDown();
+    }
+
+    std::shared_ptr<AssetSet> m_ingame;
+    std::unique_ptr<GameUIComponents> components;
+    std::shared_ptr<MiniMapRenderer> map;
+};
+
+TEST_F(MiniMapGLTest, TheShipsCellsItsZoneAndTheCameraCornersLandWhereTheyShould)
+{
+    // The first frame paints the ship's image and goes back to the default framebuffer; the next one
+    // only shows it.
+    test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+    const RgbaImage image =
+        test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+
+    // At scale 4 a cell is 72 x 36 units (18 x 9 pixels); the ship's centre sits on the widget's, so its
+    // corner is at (960, 540) - 0.6 * (480, 150) = (672, 450) units, pixel (168, 112.5).
+    EXPECT_TRUE(PixelNear(image, 168 + 18 + 9, 112 + 18 + 4, kInner, 12)) << "a revealed room's cell (1, 2)";
+    EXPECT_TRUE(PixelNear(image, 168 + 5 * 18 + 9, 112 + 18 + 4, kFilled, 12)) << "an unexplored cell (5, 2)";
+    EXPECT_TRUE(PixelNear(image, 168 + 3 * 18 + 9, 112 + 9 + 4, kFilled, 12)) << "the wall between";
+    EXPECT_TRUE(PixelNear(image, 168 + 8 * 18 + 4, 112 + 18 + 4, kBlack)) << "beyond the ship";
+
+    // The zone's icon (12 texels, 48 units) stands with its bottom centre on tile (2, 3)'s bottom centre:
+    // (672 + 2.5 * 72, 450 + 4 * 36) = (852, 594) units; its middle is pixel (213, 142.5).
+    EXPECT_TRUE(PixelNear(image, 213, 142, kZone, 12));
+
+    // The camera's 1920 x 1080 are drawn 1152 x 648 units around the centre: (384, 216) to (1536, 864),
+    // a corner texture of 32 units inside each corner.
+    EXPECT_TRUE(PixelNear(image, 100, 58, kCorner, 12)) << "top left";
+    EXPECT_TRUE(PixelNear(image, 380, 58, kCorner, 12)) << "top right";
+    EXPECT_TRUE(PixelNear(image, 100, 212, kCorner, 12)) << "bottom left";
+    EXPECT_TRUE(PixelNear(image, 380, 212, kCorner, 12)) << "bottom right";
+    EXPECT_TRUE(PixelNear(image, 240, 58, kBlack)) << "only the corners are marked";
+    EXPECT_TRUE(PixelNear(image, 92, 58, kBlack)) << "nothing outside the camera's rectangle";
+}
+
+} // namespace
+} // namespace vek

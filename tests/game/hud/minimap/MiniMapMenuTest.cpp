@@ -1,0 +1,144 @@
+#include "game/hud/minimap/MiniMapMenu.h"
+
+#include "engine/foundation/settings/SettingsHandler.h"
+#include "game/definitions/presentation/MenuDefinition.h"
+#include "game/hud/minimap/MiniMapRenderer.h"
+
+#include "../HudFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vek {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class MiniMapMenuTest : public test::HudFixture
+{
+protected:
+    void SetUp() override
+    {
+        HudFixture::SetUp();
+        components = std::make_unique<GameUIComponents>(m_components, *world, *simulator, *ui);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        components.reset();
+        SettingsHandler::Instance()->Set(MiniMapMenu::kSetting, Variant(true));
+        HudFixture::TearDown();
+    }
+
+    void Make() { menu = std::make_shared<MiniMapMenu>(components.get()); }
+    void SetSetting(bool on) { SettingsHandler::Instance()->Set(MiniMapMenu::kSetting, Variant(on)); }
+    void Step(float dt = kFrame) { menu->Update(UpdateInfo{dt, 0.0, false}); }
+    MenuItem& Child(const char* name) const { return *menu->FindChildByName(name); }
+
+    std::unique_ptr<GameUIComponents> components;
+    std::shared_ptr<MiniMapMenu> menu;
+};
+
+TEST_F(MiniMapMenuTest, ItComesUpCompactAndTogglesBetweenTheViews)
+{
+    Make();
+    ASSERT_NE(menu->GetMap(), nullptr) << "the layout's \"mapui\" part is the minimap";
+    EXPECT_FALSE(menu->hidden);
+    EXPECT_TRUE(menu->IsCompactShown());
+    EXPECT_FALSE(menu->GetMap()->IsActive());
+    EXPECT_FALSE(Child("panel_small_maparea").hidden);
+    EXPECT_TRUE(Child("panel_big_maparea").hidden);
+    EXPECT_EQ(menu->GetMap()->GetScale(), MenuDefinition::GetDefault()->MiniMapSmallScale);
+    Step();
+    EXPECT_EQ(menu->GetMap()->GetRect(), Child("panel_small_maparea").GetRect());
+
+    menu->Toggle();
+    EXPECT_TRUE(menu->IsExpanded());
+    EXPECT_TRUE(menu->GetMap()->IsActive());
+    EXPECT_TRUE(Child("panel_small_maparea").hidden);
+    EXPECT_FALSE(Child("panel_big_maparea").hidden);
+    EXPECT_FALSE(menu->GetMap()->hidden);
+    EXPECT_EQ(menu->GetMap()->GetScale(), MenuDefinition::GetDefault()->MiniMapScale);
+    Step();
+    EXPECT_EQ(menu->GetMap()->GetRect(), Child("panel_big_maparea").GetRect());
+
+    menu->Toggle();
+    EXPECT_TRUE(menu->IsCompactShown());
+}
+
+TEST_F(MiniMapMenuTest, TheSettingHidesItAndBringsItBackCompact)
+{
+    SetSetting(false);
+    Make();
+    EXPECT_TRUE(menu->hidden) << "off at creation";
+    menu->Toggle();
+    EXPECT_TRUE(menu->hidden) << "toggling does not show it while off";
+    SetSetting(true);
+    EXPECT_FALSE(menu->hidden);
+    EXPECT_TRUE(menu->IsCompactShown());
+    menu->Toggle();
+    ASSERT_TRUE(menu->IsExpanded());
+    SetSetting(false);
+    EXPECT_TRUE(menu->hidden);
+    EXPECT_FALSE(menu->IsExpanded());
+}
+
+TEST_F(MiniMapMenuTest, ForcedCompactCollapsesAndHoldsTheCompactView)
+{
+    Make();
+    menu->Toggle();
+    ASSERT_TRUE(menu->IsExpanded());
+    menu->SetForcedCompact(true);
+    EXPECT_TRUE(menu->IsCompactShown()) << "at once";
+    menu->Toggle();
+    EXPECT_TRUE(menu->IsCompactShown()) << "no expanding while forced";
+    menu->SetForcedCompact(false);
+    menu->Toggle();
+    EXPECT_TRUE(menu->IsExpanded());
+}
+
+TEST_F(MiniMapMenuTest, ACancelCollapsesTheExpandedView)
+{
+    Make();
+    menu->Toggle();
+    UserInput input;
+    input.GetAction("menu_cancel").flags |= kActionPressed;
+    EXPECT_TRUE(menu->HandleInput(input));
+    EXPECT_TRUE(menu->IsCompactShown());
+    EXPECT_FALSE(input.IsPressed("menu_cancel")) << "consumed";
+}
+
+TEST_F(MiniMapMenuTest, FadingTakesHalfASecondEachWay)
+{
+    Make();
+    menu->SetFaded(true);
+    for (int frame = 0; frame < 15; ++frame)
+        Step();
+    EXPECT_NEAR(menu->GetColor().a, 1.0f - 2.0f * 15.0f * kFrame, 1e-3f) << "half faded";
+    for (int frame = 0; frame < 20; ++frame)
+        Step();
+    EXPECT_NEAR(menu->GetColor().a, 0.0f, 1e-5f);
+    UserInput input;
+    input.GetAction("menu_cancel").flags |= kActionPressed;
+    EXPECT_FALSE(menu->HandleInput(input)) << "an invisible menu takes no input";
+    menu->SetFaded(false);
+    for (int frame = 0; frame < 30; ++frame)
+        Step();
+    EXPECT_NEAR(menu->GetColor().a, 1.0f, 1e-5f);
+}
+
+TEST_F(MiniMapMenuTest, TheFrameLiesInsideTheExpandedPanelByTheInflation)
+{
+    Make();
+    menu->Toggle();
+    Step();
+    const fpRect& panel = Child("panel_big_maparea").GetScreenRect();
+    const fpVector2 inflate = MenuDefinition::GetDefault()->MapFrameInflate;
+    ASSERT_EQ(inflate, fpVector2(-7.0f, -7.0f));
+    EXPECT_EQ(menu->GetFrameRect(),
+              fpRect(panel.x + 7.0f, panel.y + 7.0f, panel.width - 14.0f, panel.height - 14.0f));
+}
+
+} // namespace
+} // namespace vek
