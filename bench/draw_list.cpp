@@ -46,6 +46,8 @@ constexpr int kActors = 8;
 constexpr int kEffects = 30;
 constexpr int kTrails = 10;
 constexpr float kFrameTime = 1.0f / 60.0f;
+// Pixels per second: a trail point every frame.
+constexpr float kShotSpeed = 480.0f;
 
 // The bundle, its settings, texts, fonts and definitions and the in-game asset set, loaded once.
 struct Content
@@ -95,9 +97,10 @@ template <class T> T& Add(vek::World& world, std::unique_ptr<T> made)
 // The scene, spread over the ship in view, brought up to date for a few frames.
 struct Scene
 {
-    Scene() : persistent(std::make_shared<vek::Persistent>()), session(persistent), world(&session)
+    Scene()
+        : content(TheContent()), persistent(std::make_shared<vek::Persistent>()), session(persistent),
+          world(&session)
     {
-        Content& content = TheContent();
         world.Characters = std::make_unique<vek::RigidCharacterSimulator>();
         visualizer = vek::Visualizer::Create(&content.assets, world);
         vek::Random random(1);
@@ -106,11 +109,12 @@ struct Scene
         vek::LevelGenerator(content.tilesets)
             .Generate(*map, vek::EncounterDefinition::GetTable().Find("pirate_raid")->generator, spawns,
                       random);
-        const vek::fpVector2 size = map->Body.BoxSize;
         Add(world, std::move(map));
-        world.Camera.visibleRect = vek::fpRect(0.0f, 0.0f, size.x, size.y);
+        // The layout's screen over the ship's top-left part; everything stands in view.
+        const vek::fpRect view(0.0f, 0.0f, 1920.0f, 1080.0f);
+        world.Camera.visibleRect = view;
         const auto at = [&](int i, int count) {
-            return vek::fpVector2(size.x * (float(i) + 0.5f) / float(count), size.y * 0.5f);
+            return vek::fpVector2(view.width * (float(i) + 0.5f) / float(count), view.height * 0.5f);
         };
 
         for (int i = 0; i < kActors; ++i) {
@@ -125,15 +129,14 @@ struct Scene
             record.character->position = actor.Body.GetPosition();
             record.bounds = vek::fpRect(-30.0f, -100.0f, 60.0f, 100.0f);
         }
-        // Each ordering, lit, smoky and plain.
+        // Looping, so that all stay; each ordering, lit, smoky and plain.
         const int32_t orderings[] = {vek::EffectParticle::kBehindTiles, vek::EffectParticle::kBehind,
                                      vek::EffectParticle::kInFront};
         const uint8_t flags[] = {0, vek::EffectParticle::kIsLit, vek::EffectParticle::kUseSmokeOverlay};
         for (int i = 0; i < kEffects; ++i) {
             auto definition = std::make_shared<vek::EffectDefinition>();
             definition->particleEffects.push_back(
-                {vek::const_string_ref(i % 2 ? "spacegame_node_glow" : "map_ping"), orderings[i % 3],
-                 flags[i / 3 % 3]});
+                {vek::const_string_ref("spacegame_node_glow"), orderings[i % 3], flags[i / 3 % 3]});
             auto made = std::make_unique<vek::Effect>(definition, vek::Random::GetGlobal());
             made->Body.SetPosition(at(i, kEffects));
             made->AlwaysShown = true;
@@ -141,16 +144,24 @@ struct Scene
         }
         auto shot = std::make_shared<vek::ProjectileDefinition>();
         shot->Trails = {vek::const_string_ref("trail_bullet")};
+        std::vector<vek::Projectile*> shots;
         for (int i = 0; i < kTrails; ++i) {
             auto made = std::make_unique<vek::Projectile>(shot, vek::Random::GetGlobal());
             made->Body.SetPosition(at(i, kTrails));
-            Add(world, std::move(made));
+            made->Velocity = vek::fpVector2(kShotSpeed, 0.0f);
+            shots.push_back(&Add(world, std::move(made)));
         }
-        for (int frame = 0; frame < 5; ++frame)
+        // A second of flight: the glows are lit and the shots have laid their trails.
+        for (int frame = 0; frame < 60; ++frame) {
+            for (vek::Projectile* flying : shots)
+                flying->Body.SetPosition(flying->Body.GetPosition() + flying->Velocity * kFrameTime);
             visualizer->Update(vek::UpdateInfo{kFrameTime, 0.0, false});
+        }
         visualizer->GatherWorld();
     }
 
+    // First: the session reads the definitions.
+    Content& content;
     std::shared_ptr<vek::Persistent> persistent;
     vek::GameSession session;
     vek::World world;
