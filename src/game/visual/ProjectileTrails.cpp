@@ -132,7 +132,7 @@ void ProjectileTrails::Feed(VisualProjectile& visual, const TextureHandler& text
         const float spacing = trail.definition->SegmentSpacing;
         size_t added = 0;
         auto push = [&](const fpVector2& position, float speed, float age) {
-            AddPoint(trail, position, speed, age, random);
+            AddTrailPoint(trail, position, speed, age, random);
             ++added;
         };
         // A run that would spend more than the feed's allowance starts the trail over at its end instead.
@@ -187,8 +187,8 @@ void ProjectileTrails::Feed(VisualProjectile& visual, const TextureHandler& text
     }
 }
 
-void ProjectileTrails::AddPoint(VisualTrail& trail, const fpVector2& position, float speed, float age,
-                                Random& random)
+void ProjectileTrails::AddTrailPoint(VisualTrail& trail, const fpVector2& position, float speed, float age,
+                                     Random& random)
 {
     const TrailDefinition& definition = *trail.definition;
     const float texelScale = trail.texture.physical ? trail.texture.physical->inverseWidth : 0.0f;
@@ -236,7 +236,7 @@ void ProjectileTrails::Update(float dt)
     std::erase_if(m_trails, [](const std::shared_ptr<VisualTrail>& trail) { return trail->points.empty(); });
 }
 
-void ProjectileTrails::DrawStrip(const VisualTrail& trail, QuadBatch& batch)
+void ProjectileTrails::DrawTrailStrip(const VisualTrail& trail, QuadBatch& batch)
 {
     batch.SetTexture(trail.texture);
     const std::vector<TrailPoint>& points = trail.points;

@@ -27,13 +27,13 @@ public:
     // recorded path and its drawn position call for. Points draw from random.
     void Feed(VisualProjectile& visual, const TextureHandler& textures, Random& random);
     // Appends a point, advanced at once by its age.
-    static void AddPoint(VisualTrail& trail, const fpVector2& position, float speed, float age,
-                         Random& random);
+    static void AddTrailPoint(VisualTrail& trail, const fpVector2& position, float speed, float age,
+                              Random& random);
     // Ages and moves every point; drops the expired ones, and the trails left empty.
     void Update(float dt);
     // The strip of quads, invisible at both ends, fading where it bends and broken at sharp turns. Nothing
     // for fewer than three points; quads that do not fit the batch are dropped.
-    static void DrawStrip(const VisualTrail& trail, QuadBatch& batch);
+    static void DrawTrailStrip(const VisualTrail& trail, QuadBatch& batch);
 
     const std::vector<std::shared_ptr<VisualTrail>>& GetTrails() const { return m_trails; }
 

@@ -3,6 +3,8 @@
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/device/RecordingDevice.h"
 #include "game/definitions/items/ProjectileDefinition.h"
 #include "game/definitions/presentation/TrailDefinition.h"
 #include "game/visual/VisualProjectile.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace vek {
@@ -190,7 +193,7 @@ TEST_F(ProjectileTrailsTest, APointDrawsItsRandomsInOrderAndIsAdvancedByItsAge)
     VisualTrail trail = Trail();
     trail.points.clear();
     Random expected = random;
-    ProjectileTrails::AddPoint(trail, fpVector2(100.0f, 200.0f), 40.0f, 0.5f, random);
+    ProjectileTrails::AddTrailPoint(trail, fpVector2(100.0f, 200.0f), 40.0f, 0.5f, random);
     const float vx = expected.RangeFloat(-10.0f, 10.0f);
     const float vy = expected.RangeFloat(5.0f, 15.0f);
     const float widthChange = expected.RangeFloat(-2.0f, 3.0f);
@@ -207,7 +210,7 @@ TEST_F(ProjectileTrailsTest, APointDrawsItsRandomsInOrderAndIsAdvancedByItsAge)
 
     // By distance, u runs on from the point before.
     definition->UFromDistance = true;
-    ProjectileTrails::AddPoint(trail, point.position + fpVector2(30.0f, 40.0f), 40.0f, 0.0f, random);
+    ProjectileTrails::AddTrailPoint(trail, point.position + fpVector2(30.0f, 40.0f), 40.0f, 0.0f, random);
     EXPECT_FLOAT_EQ(trail.points.at(1).u, point.u + 50.0f * 0.5f / 64.0f);
 }
 
@@ -258,16 +261,16 @@ TEST_F(ProjectileTrailsTest, WithClampPointsGoOnceThePointAfterThemRunsPastTheTe
     }
 }
 
-// The strip's quads, read from the batch before it is drawn.
+// The strip's quads as the device is asked to draw them.
 class TrailStripTest : public ProjectileTrailsTest
 {
 protected:
-    void Strip(std::initializer_list<fpVector2> at)
+    void Strip(std::initializer_list<fpVector2> at, int32_t capacity = 64)
     {
         definition->FadeInTime = 0.0f;
         definition->Color = Color4(1.0f, 1.0f, 1.0f, 1.0f);
         Feed();
-        trail = Trail();
+        VisualTrail trail = Trail();
         trail.points.clear();
         for (const fpVector2& position : at) {
             TrailPoint point;
@@ -276,34 +279,43 @@ protected:
             point.age = 0.02f; // clear of both fades
             trail.points.push_back(point);
         }
-        batch.Reset();
-        ProjectileTrails::DrawStrip(trail, batch);
+        RecordingDevice device;
+        ScopedGraphicsDevice installed(device);
+        QuadBatch batch(capacity);
+        batch.Begin(kBlendAlpha, fpMatrix4::Identity());
+        ProjectileTrails::DrawTrailStrip(trail, batch);
+        batch.End();
+        quads.clear();
+        for (const RecordingDevice::RecordedDraw& draw : device.GetDraws()) {
+            const std::vector<CommonBatchVertexFormat> vertices = draw.GetVertices<CommonBatchVertexFormat>();
+            for (size_t i = 0; i + 3 < vertices.size(); i += 4)
+                quads.push_back({vertices[i], vertices[i + 1], vertices[i + 2], vertices[i + 3]});
+        }
     }
-    uint8_t Alpha(int32_t quad, int vertex) const
+    uint8_t Alpha(size_t quad, size_t vertex) const
     {
-        return static_cast<uint8_t>(batch.GetQuad(quad).vertices[static_cast<size_t>(vertex)].color >> 24);
+        return static_cast<uint8_t>(quads.at(quad)[vertex].color >> 24);
     }
 
-    VisualTrail trail;
-    QuadBatch batch{64};
+    std::vector<std::array<CommonBatchVertexFormat, 4>> quads;
 };
 
 TEST_F(TrailStripTest, AStraightStripIsTransparentAtItsEndsAndFullInTheMiddle)
 {
     Strip({fpVector2(0.0f, 0.0f), fpVector2(20.0f, 0.0f), fpVector2(40.0f, 0.0f)});
-    ASSERT_EQ(batch.GetQuadCount(), 2);
-    for (int vertex : {0, 1}) {
+    ASSERT_EQ(quads.size(), 2u);
+    for (size_t vertex : {0u, 1u}) {
         EXPECT_EQ(Alpha(0, vertex), 0) << "the start";
         EXPECT_EQ(Alpha(1, vertex + 2), 0) << "the end";
         EXPECT_EQ(Alpha(0, vertex + 2), 255) << "the middle";
         EXPECT_EQ(Alpha(1, vertex), 255);
     }
     // Each edge stands across the line, width either side, v from the region's top to its bottom.
-    const CommonQuad& first = batch.GetQuad(0);
-    EXPECT_FLOAT_EQ(first.vertices[2].x, 20.0f);
-    EXPECT_FLOAT_EQ(std::abs(first.vertices[2].y - first.vertices[3].y), 10.0f);
-    EXPECT_FLOAT_EQ(first.vertices[0].v, 0.0f);
-    EXPECT_FLOAT_EQ(first.vertices[1].v, 1.0f);
+    const std::array<CommonBatchVertexFormat, 4>& first = quads[0];
+    EXPECT_FLOAT_EQ(first[2].x, 20.0f);
+    EXPECT_FLOAT_EQ(std::abs(first[2].y - first[3].y), 10.0f);
+    EXPECT_FLOAT_EQ(first[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(first[1].v, 1.0f);
 }
 
 TEST_F(TrailStripTest, TurnsFadeTheStripAndSharpOnesBreakIt)
@@ -321,10 +333,8 @@ TEST_F(TrailStripTest, TurnsFadeTheStripAndSharpOnesBreakIt)
         const float radians = each.degrees * 3.14159265f / 180.0f;
         Strip({fpVector2(0.0f, 0.0f), fpVector2(40.0f, 0.0f),
                fpVector2(40.0f + 40.0f * std::cos(radians), 40.0f * std::sin(radians))});
-        ASSERT_EQ(batch.GetQuadCount(), 2);
-        const CommonQuad& in = batch.GetQuad(0);
-        const CommonQuad& out = batch.GetQuad(1);
-        const bool shared = in.vertices[2].x == out.vertices[0].x && in.vertices[2].y == out.vertices[0].y;
+        ASSERT_EQ(quads.size(), 2u);
+        const bool shared = quads[0][2].x == quads[1][0].x && quads[0][2].y == quads[1][0].y;
         EXPECT_EQ(shared, !each.broken);
         if (each.broken)
             EXPECT_EQ(Alpha(0, 2), 0) << "both pieces fade out at the turn";
@@ -333,14 +343,12 @@ TEST_F(TrailStripTest, TurnsFadeTheStripAndSharpOnesBreakIt)
     }
 }
 
-TEST_F(TrailStripTest, FewerThanThreePointsOrAFullBatchDrawNothing)
+TEST_F(TrailStripTest, FewerThanThreePointsOrAFullBatchDrawNothingMore)
 {
     Strip({fpVector2(0.0f, 0.0f), fpVector2(20.0f, 0.0f)});
-    EXPECT_EQ(batch.GetQuadCount(), 0);
-    QuadBatch full(1);
-    Strip({fpVector2(0.0f, 0.0f), fpVector2(20.0f, 0.0f), fpVector2(40.0f, 0.0f)});
-    ProjectileTrails::DrawStrip(trail, full);
-    EXPECT_EQ(full.GetQuadCount(), 1) << "the quad that does not fit is dropped";
+    EXPECT_TRUE(quads.empty());
+    Strip({fpVector2(0.0f, 0.0f), fpVector2(20.0f, 0.0f), fpVector2(40.0f, 0.0f)}, 1);
+    EXPECT_EQ(quads.size(), 1u) << "the quad that does not fit is dropped";
 }
 
 } // namespace

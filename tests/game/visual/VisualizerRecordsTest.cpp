@@ -1,3 +1,4 @@
+#include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/graphics/particles/ParticleEffect.h"
 #include "engine/graphics/text/Font.h"
 #include "game/definitions/items/ProjectileDefinition.h"
@@ -13,6 +14,8 @@
 #include "VisualizerFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vek {
 namespace {
@@ -330,6 +333,51 @@ TEST_F(VisualizerRecordsTest, APhysicalObjectsRopePartShowsTheBottomOfItsTexture
     EXPECT_NEAR(m.m[1], 2.0f, 1e-5f);
     EXPECT_NEAR(m.m[12], 94.0f, 1e-4f);
     EXPECT_NEAR(m.m[13], 205.0f, 1e-4f);
+}
+
+TEST_F(VisualizerRecordsTest, AShotCarriesItsRigsCharacterScaledAndPlayingAndIsDrawnUnlessAPreview)
+{
+    struct Case
+    {
+        const char* name;
+        bool playOnce;
+        bool preview;
+    };
+    // "Characters/Projectiles/bolt" has one clip, "Idle", of 0.2 s.
+    for (const Case& each :
+         {Case{"looping", false, false}, Case{"once", true, false}, Case{"preview", false, true}}) {
+        SCOPED_TRACE(each.name);
+        auto definition = std::make_shared<ProjectileDefinition>();
+        definition->Visuals.RigidCharacter = const_string_ref("Characters/Projectiles/bolt");
+        definition->Visuals.Scale = fpVector2(2.0f, 3.0f);
+        definition->Visuals.SimpleAnimation = const_string_ref("Idle");
+        definition->Visuals.PlayOnce = each.playOnce;
+        definition->Visuals.RenderPriority = 12;
+        auto made = std::make_unique<Projectile>(definition, Random::GetGlobal());
+        made->IsPreview = each.preview;
+        made->Body.SetPosition(fpVector2(300.0f, 400.0f));
+        made->Body.SetAngle(0.25f);
+        Projectile& shot = Add(std::move(made));
+        Frames(0.5f);
+        RigidCharacter* character = visualizer->FindProjectileVisual(shot.Id)->character.get();
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ(character->scale, fpVector2(2.0f, 3.0f));
+        EXPECT_EQ(character->GetAnimationPlayer().IsLayerDone(0), each.playOnce);
+        visualizer->GatherWorld();
+        const std::vector<DrawEntry>& list = visualizer->GetDrawList();
+        const auto drawn = std::find_if(list.begin(), list.end(),
+                                        [&](const DrawEntry& entry) { return entry.item == character; });
+        if (each.preview) {
+            EXPECT_EQ(drawn, list.end()) << "an aim preview is never drawn";
+        } else {
+            ASSERT_NE(drawn, list.end());
+            EXPECT_EQ(drawn->order, 12);
+            EXPECT_EQ(character->position, fpVector2(300.0f, 400.0f));
+            EXPECT_FLOAT_EQ(character->rotation, 0.25f);
+        }
+        world->RemoveEntity(shot, false);
+        world->FlushRemovals();
+    }
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
         }
         return test::DrawTargetFrame(kClear, [this](DrawContext& context) {
             context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
-            ProjectileTrails::DrawStrip(trail, *context.quadBatch);
+            ProjectileTrails::DrawTrailStrip(trail, *context.quadBatch);
             context.quadBatch->End();
         });
     }
