@@ -198,7 +198,8 @@ TEST_F(ProjectileTrailsTest, APointDrawsItsRandomsInOrderAndIsAdvancedByItsAge)
     const float vy = expected.RangeFloat(5.0f, 15.0f);
     const float widthChange = expected.RangeFloat(-2.0f, 3.0f);
     const float u = expected.RangeFloat(4.0f, 12.0f) / 64.0f;
-    const TrailPoint& point = trail.points.at(0);
+    // A copy: the next point may move the list.
+    const TrailPoint point = trail.points.at(0);
     EXPECT_FLOAT_EQ(point.velocity.x, vx);
     EXPECT_FLOAT_EQ(point.velocity.y, vy);
     EXPECT_FLOAT_EQ(point.widthChange, widthChange);
