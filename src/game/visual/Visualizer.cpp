@@ -32,6 +32,7 @@ namespace vek {
 namespace {
 
 constexpr int32_t kLightBatchQuads = 8191;
+constexpr size_t kDrawListStart = 64;
 // Units between the view's edge and the actor bar's rectangle, on every side.
 constexpr float kActorBarInset = 60.0f;
 // Per second.
@@ -93,6 +94,7 @@ Visualizer::Visualizer(AssetHandler& assets, World& world)
       m_characters(assets), m_backdrop(assets, m_characters, false), m_camera(world.Camera)
 {
     Connect();
+    m_drawList.reserve(kDrawListStart);
     if (m_particles && m_particles->HasEffect("speed_trail"))
         m_speedTrail = m_particles->CreateEffect("speed_trail");
     else
@@ -179,12 +181,6 @@ void Visualizer::RecreateRenderTargets()
     RecreatePathMarkerOverlay();
 }
 
-void Visualizer::OnEntityAdded(Entity& entity)
-{
-    if (entity.Type == EntityType::TileMap)
-        m_tileMapVisuals.emplace(entity.Id, TileMapVisual(static_cast<TileMap&>(entity)));
-}
-
 void Visualizer::OnTileMapChanged(TileMap& tileMap)
 {
     const auto found = m_tileMapVisuals.find(tileMap.Id);
@@ -192,15 +188,6 @@ void Visualizer::OnTileMapChanged(TileMap& tileMap)
         return;
     TileMapVisual::Rebuild(*this, found->second);
     UpdateHullSeeds();
-}
-
-void Visualizer::OnEntityRemoved(Entity& entity)
-{
-    if (entity.Type == EntityType::TileMap)
-        m_tileMapVisuals.erase(entity.Id);
-    // A later actor may take over both its id and its memory.
-    if (&entity == m_currentActorStamp)
-        m_currentActorStamp = nullptr;
 }
 
 void Visualizer::OnTerritoryChanged()
@@ -381,19 +368,10 @@ void Visualizer::UpdateCurrentActor()
     m_aimMarkerColour = 0;
 }
 
-void Visualizer::UpdateGameObjectVisuals(float) {}
-void Visualizer::UpdateTrails(float) {}
-void Visualizer::UpdateProjectileVisuals(float) {}
-void Visualizer::UpdateEffectVisuals(float) {}
-void Visualizer::UpdatePhysicalObjectVisuals() {}
-void Visualizer::UpdateBeams(float) {}
 void Visualizer::RecreatePathMarkerOverlay() {}
 void Visualizer::UpdatePathMarkers(float) {}
-void Visualizer::UpdateWorldTexts() {}
 void Visualizer::UpdateDecals(float) {}
 void Visualizer::BuildHull(TileMapVisual&, Random&) {}
-void Visualizer::PrepareWorldTexts() {}
-void Visualizer::GatherWorld(DrawContext&) {}
 void Visualizer::RenderLightMap(DrawContext&) {}
 
 void Visualizer::DrawPointers(DrawContext& context)
@@ -411,7 +389,7 @@ void Visualizer::Render(DrawContext& context)
     if (m_world.GetSession().IsOnSpaceMap())
         return;
     PrepareWorldTexts();
-    GatherWorld(context);
+    GatherWorld();
     RenderLightMap(context);
 }
 

@@ -6,16 +6,27 @@
 #include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/session/camera/Camera2D.h"
+#include "game/visual/BeamList.h"
+#include "game/visual/DrawEntry.h"
 #include "game/visual/DynamicBackdrop.h"
+#include "game/visual/EffectVisual.h"
+#include "game/visual/GameObjectVisual.h"
 #include "game/visual/Letterbox.h"
+#include "game/visual/PhysicalObjectVisual.h"
+#include "game/visual/ProjectileTrails.h"
 #include "game/visual/RigidCharacterFactory.h"
 #include "game/visual/TextureRef.h"
 #include "game/visual/TileMapVisual.h"
+#include "game/visual/VisualProjectile.h"
+#include "game/visual/WorldTextList.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vek {
@@ -23,17 +34,20 @@ namespace vek {
 class Actor;
 class AssetHandler;
 class ColorTextureOverlay;
+class Effect;
 class Entity;
 class Font;
 class LightOverlayBatch;
 class ParticleEffect;
 class ParticleManager;
+class Projectile;
 class Random;
 class RenderTarget;
 class SpriteManager;
 class TileMap;
 class World;
 struct DrawContext;
+struct EffectParticle;
 
 // The battle's renderer: it keeps a visual record of every entity with a visible form, brings them up to
 // date once a frame, renders the light map off screen and draws the battle on screen 0. It holds no game
@@ -81,6 +95,31 @@ public:
     // Null before RecreateRenderTargets.
     const LightOverlayBatch* GetLightBatch() const { return m_lightBatch.get(); }
     const ColorTextureOverlay* GetOverlayEffect() const { return m_overlayEffect.get(); }
+
+    // The entity records; null for an entity without one.
+    const GameObjectVisual* FindGameObjectVisual(uint32_t id) const;
+    const PhysicalObjectVisual* FindPhysicalObjectVisual(uint32_t id) const;
+    const EffectVisual* FindEffectVisual(uint32_t id) const;
+    const VisualProjectile* FindProjectileVisual(uint32_t id) const;
+    const ProjectileTrails& GetTrails() const { return m_trails; }
+    const std::vector<Beam>& GetBeams() const { return m_beams.GetBeams(); }
+    const WorldTextList& GetWorldTexts() const { return m_worldTexts; }
+
+    // Refills the draw list and its side lists from the records and sorts the draw list.
+    void GatherWorld();
+    // Sorted; valid until the next gathering.
+    const std::vector<DrawEntry>& GetDrawList() const { return m_drawList; }
+    // Things that give light, drawn into the light map instead.
+    const std::vector<ParticleEffect*>& GetLightParticles() const { return m_lightParticles; }
+    const std::vector<const VisualTrail*>& GetLightTrails() const { return m_lightTrails; }
+    // With a health bar and label in the overlay.
+    const std::vector<const GameObjectVisual*>& GetVisibleObjects() const { return m_visibleObjects; }
+    const std::vector<const GameObjectVisual*>& GetVisibleActors() const { return m_visibleActors; }
+    // The environment number at a point in draw space: that of the room under it, 0 outside every ship.
+    int32_t FindEnvironmentAt(const fpVector2& point) const;
+    // An in-front effect at depth 0 shows only beside open or explored space, unless forced.
+    bool IsEffectShown(const ParticleEffect& effect, const EffectParticle& entry, bool forced,
+                       float depth) const;
 
 private:
     // The textures the overlay pass draws.
@@ -141,10 +180,26 @@ private:
     void BuildHull(TileMapVisual& visual, Random& random);
     // The world pass's steps, likewise.
     void PrepareWorldTexts();
-    void GatherWorld(DrawContext& context);
     void RenderLightMap(DrawContext& context);
     // The world's pointers, in screen units.
     void DrawPointers(DrawContext& context);
+
+    void AddProjectileVisual(Projectile& projectile);
+    void UpdateProjectileTrails(VisualProjectile& visual);
+    // The packed premultiplied tint of the character an effect sits on, if any.
+    std::optional<uint32_t> FindEffectTint(const Effect& effect) const;
+    // A character's attached effects follow it in the list.
+    void AddDrawEntry(const DrawEntry& entry);
+    void AddEffectEntry(const ParticleEffect& effect, int32_t environment, const fpVector2& scale,
+                        const EffectParticle& entry, float depth);
+    void GatherGameObjects();
+    void GatherEffects();
+    void GatherPhysicalObjects();
+    void GatherProjectiles();
+    void GatherTrailsAndBeams();
+    const RigidCharacterSimulator::CharacterRecord* FindCharacterRecord(uint32_t id) const;
+    // The tile of a ship carries the outside or the revealed mark.
+    bool IsOpenOrExplored(const iVector2& tile) const;
 
     AssetHandler& m_assets;
     World& m_world;
@@ -161,6 +216,24 @@ private:
     std::unique_ptr<ColorTextureOverlay> m_overlayEffect;
 
     std::unordered_map<uint32_t, TileMapVisual> m_tileMapVisuals;
+    // By id, which is the order the world listed the objects in.
+    std::map<uint32_t, std::unique_ptr<GameObjectVisual>> m_gameObjectVisuals;
+    std::unordered_map<uint32_t, std::unique_ptr<PhysicalObjectVisual>> m_physicalObjectVisuals;
+    std::unordered_map<uint32_t, std::unique_ptr<EffectVisual>> m_effectVisuals;
+    std::unordered_map<uint32_t, std::shared_ptr<VisualProjectile>> m_projectileVisuals;
+    ProjectileTrails m_trails;
+    BeamList m_beams;
+    WorldTextList m_worldTexts;
+
+    std::vector<DrawEntry> m_drawList;
+    std::vector<ParticleEffect*> m_lightParticles;
+    std::vector<const VisualTrail*> m_lightTrails;
+    std::vector<const GameObjectVisual*> m_visibleObjects;
+    std::vector<const GameObjectVisual*> m_visibleActors;
+    // Kept between characters.
+    std::vector<CollectedEmitter> m_emitters;
+    // Environment numbers past the gradient's rows already reported.
+    mutable std::unordered_set<int32_t> m_reportedEnvironments;
     std::shared_ptr<ParticleEffect> m_speedTrail;
 
     std::array<TextureRef, kFogTileCount> m_fogTiles;

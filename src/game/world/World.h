@@ -209,6 +209,8 @@ public:
     // Kept by the hit-feedback simulator; one entry per entity.
     std::vector<HitFlash> HitFlashes;
     std::vector<HitShake> HitShakes;
+    // The beams to show, (source id, target id), ascending by source, then target.
+    std::vector<std::pair<uint32_t, uint32_t>> BeamPairs;
     TacticsCursor Cursor;
     std::optional<iVector2> ForcedMoveTile;
     BulletTime BulletTimeState;

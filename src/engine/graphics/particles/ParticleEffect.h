@@ -63,7 +63,8 @@ public:
     // No definition: an empty effect that never emits.
     using TextureMap = std::unordered_map<std::string, Texture>;
 
-    ParticleEffect(const ParticleEffectDefinition* definition, std::shared_ptr<const ParticleDefinitionTable> table,
+    ParticleEffect(const ParticleEffectDefinition* definition,
+                   std::shared_ptr<const ParticleDefinitionTable> table,
                    std::shared_ptr<const TextureMap> textures, uint32_t seed);
 
     void Update(float dt);
@@ -79,6 +80,7 @@ public:
     void Rebuild();
 
     ParticleEmitterSettings& GetSettings() { return *m_settings; }
+    const ParticleEmitterSettings& GetSettings() const { return *m_settings; }
     const std::vector<Particle>& GetParticles(size_t emitter) const { return m_emitters[emitter].particles; }
     size_t GetEmitterCount() const { return m_emitters.size(); }
     size_t GetLiveParticleCount() const;

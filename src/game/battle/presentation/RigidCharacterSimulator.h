@@ -1,8 +1,16 @@
 #pragma once
 
+#include "engine/foundation/color/Color4.h"
+#include "engine/foundation/math/fpRect.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
 namespace vek {
 
 class Entity;
+class RigidCharacter;
 
 // Keeps the rigid characters of the battle's entities by entity id. Until the battle's characters exist it
 // holds nothing; the world owns it and deletes it through this base. The battle owner updates it twice a
@@ -10,6 +18,16 @@ class Entity;
 class RigidCharacterSimulator
 {
 public:
+    // An entity's character as the renderer reads it.
+    struct CharacterRecord
+    {
+        std::shared_ptr<RigidCharacter> character;
+        Color4 tint = Color4White();
+        // Relative to the body position.
+        fpRect bounds;
+        fpRect worldBounds;
+    };
+
     RigidCharacterSimulator() = default;
     RigidCharacterSimulator(const RigidCharacterSimulator&) = delete;
     RigidCharacterSimulator& operator=(const RigidCharacterSimulator&) = delete;
@@ -20,6 +38,16 @@ public:
     void DestroyCharacter(Entity&) {}
     void UpdateFirstPass(float /*dt*/) {}
     void UpdateAttachedPass(float /*dt*/) {}
+
+    // Null for an entity without a character.
+    const CharacterRecord* FindCharacter(uint32_t entityId) const
+    {
+        const auto found = Registry.find(entityId);
+        return found == Registry.end() ? nullptr : &found->second;
+    }
+
+    // The character registry, by entity id; filled where characters are made.
+    std::unordered_map<uint32_t, CharacterRecord> Registry;
 };
 
 } // namespace vek

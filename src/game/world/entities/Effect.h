@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/world/entities/Entity.h"
 
 #include <cstdint>
@@ -41,6 +41,10 @@ public:
     bool DetachFlags = false;     // handed to every emitter once detached from the carrier
     bool KeepWhenFinished = false;
     bool EmitterFlag = false; // read by the renderer for each emitter
+    bool Cull = false;        // the renderer runs the emitters only near the view
+    bool Stopped = false;     // the emitters make no new particles
+    bool AlwaysShown = false; // drawn in front even in open space
+    float Depth = 0.0f;
     const std::shared_ptr<const EffectDefinition> Definition;
 };
 

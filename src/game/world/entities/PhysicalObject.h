@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/math/EasedCountdown.h"
-#include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/world/entities/Entity.h"
 
 #include <array>
@@ -36,6 +36,12 @@ public:
     bool SimFlag = true;
     bool HasReplacement = false; // it turns into another object at rest
     const_string_ref SimName;
+    // The object's own texture, drawn through Placement; empty for none.
+    const_string_ref TextureName;
+    // Four rows of three: the quad's placement before the body's turn and position.
+    std::array<float, 12> Placement{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    // One per rope part of the definition: its start and end, pixels.
+    std::vector<std::array<fpVector2, 2>> Segments;
     const std::shared_ptr<const PhysicalObjectDefinition> Definition;
 };
 

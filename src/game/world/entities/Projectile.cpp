@@ -43,6 +43,8 @@ void Projectile::Reset(std::shared_ptr<const ProjectileDefinition> definition)
     Exploded = false;
     Ended = false;
     Velocity = {0.0f, 0.0f};
+    RecordedPath.clear();
+    IsPreview = false;
 
     Definition = std::move(definition);
     ShotRandom = Random::GetGlobal().NextUInt32();

@@ -25,6 +25,13 @@ public:
         uint32_t EntityId = 0;
         fpVector2 Position;
     };
+    // Where the simulation had the shot at a moment of its flight.
+    struct PathPoint
+    {
+        fpVector2 Velocity;
+        float Time = 0.0f;
+        fpVector2 Position;
+    };
 
     // A pooled instance waits for Reset.
     explicit Projectile(Random& random);
@@ -58,6 +65,10 @@ public:
     bool Exploded = false;
     bool Ended = false;
     fpVector2 Velocity; // pixels per second
+    // In the order they happened, up to TravelTime, the time the simulation has reached.
+    std::vector<PathPoint> RecordedPath;
+    // Made only to simulate an aim line; never drawn as a shot.
+    bool IsPreview = false;
     std::shared_ptr<const ProjectileDefinition> Definition;
 };
 

@@ -24,6 +24,8 @@ public:
     Color4 color;
     std::string iconName;
     float currentScale = 1.0f;
+    // Seconds; not shown while positive.
+    float delay = 0.0f;
     float scaleTimer = 0.0f;
     EasedCountdown fade;
     // Kept by the world-text simulator.
