@@ -9,6 +9,7 @@
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
+#include "game/menus/inventory/InventoryScrollArea.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
 #include "game/session/game/GameTypeRegistrar.h"
@@ -57,7 +58,7 @@ constexpr WidgetType kTypes[] = {
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},
     {"compoundbutton", &Make<CompoundButton>},
     {"lootscrollarea", &MakeStandIn<9>},
-    {"inventoryscrollarea", &MakeStandIn<10>},
+    {"inventoryscrollarea", &Make<InventoryScrollArea>},
     {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},

@@ -84,9 +84,8 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
 {
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
-    const char* const standIns[] = {"actionsui",      "crewui",         "bracketindicator",
-                                    "mapui",          "lootscrollarea", "inventoryscrollarea",
-                                    "pageindicators", "objectives",     "loadoutbutton"};
+    const char* const standIns[] = {"actionsui",      "crewui",         "bracketindicator", "mapui",
+                                    "lootscrollarea", "pageindicators", "objectives",       "loadoutbutton"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
