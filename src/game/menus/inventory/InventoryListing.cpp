@@ -101,11 +101,12 @@ InventoryListing BuildInventoryListing(Persistent& campaign, int32_t mode, int32
         listing.headerId = "menu_items_character";
         break;
     }
+    // A crew member without a loadout record yet gets one on choosing, so its choice is checked the same.
     case InventoryListing::kWeapons:
         listing.pool = &items.Inventory;
-        if (loadout && actor) {
-            listing.currentId = loadout->Weapon;
-            listing.compareName = ItemCollection::GetName(items.Inventory, loadout->Weapon);
+        if (actor) {
+            listing.currentId = loadout ? loadout->Weapon : 0;
+            listing.compareName = ItemCollection::GetName(items.Inventory, listing.currentId);
             if (listing.compareName.empty())
                 listing.compareName = actor->weapon.str();
             MarkWeapons(listing, items, *actor);
@@ -114,8 +115,10 @@ InventoryListing BuildInventoryListing(Persistent& campaign, int32_t mode, int32
     case InventoryListing::kUtilities1:
     case InventoryListing::kUtilities2:
         listing.pool = &items.Inventory;
-        if (loadout) {
-            listing.currentId = mode == InventoryListing::kUtilities1 ? loadout->Utility1 : loadout->Utility2;
+        if (actor) {
+            if (loadout)
+                listing.currentId =
+                    mode == InventoryListing::kUtilities1 ? loadout->Utility1 : loadout->Utility2;
             MarkUtilities(listing, items);
         }
         break;

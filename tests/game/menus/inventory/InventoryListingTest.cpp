@@ -26,14 +26,15 @@ protected:
         LoadInGameDefinitions();
     }
 
-    // Ava on the mission with the pistol and the medkit, Bosun at home; a rifle, a launcher, a vest and a bar
-    // of gold in store.
+    // Ava on the mission with the pistol and the medkit, Bosun at home, Marlow new with nothing; a rifle, a
+    // launcher, a vest and a bar of gold in store.
     void SetUp() override
     {
         m_campaign = std::make_shared<Persistent>();
         ItemCollection& items = m_campaign->Items;
         m_ava = items.AddName(items.Crew, "ava");
         m_bosun = items.AddName(items.Crew, "bosun");
+        m_marlow = items.AddName(items.Crew, "marlow");
         m_pistol = items.AddName(items.Inventory, "pistol");
         m_rifle = items.AddName(items.Inventory, "burst_rifle");
         m_launcher = items.AddName(items.Inventory, "grenade_launcher");
@@ -47,8 +48,8 @@ protected:
     }
 
     std::shared_ptr<Persistent> m_campaign;
-    uint32_t m_ava = 0, m_bosun = 0, m_pistol = 0, m_rifle = 0, m_launcher = 0, m_medkit = 0, m_vest = 0,
-             m_gold = 0, m_bowler = 0;
+    uint32_t m_ava = 0, m_bosun = 0, m_marlow = 0, m_pistol = 0, m_rifle = 0, m_launcher = 0, m_medkit = 0,
+             m_vest = 0, m_gold = 0, m_bowler = 0;
 };
 
 TEST_F(InventoryListingTest, TheOpenerDecidesWhatMayBeDone)
@@ -111,6 +112,18 @@ TEST_F(InventoryListingTest, EntriesCarryTheirStateAndWhyTheyCannotBeChosen)
          0,
          "pistol",
          {{m_pistol, {"", L::kStateEquipped}}, {m_rifle, none}}},
+        {"Marlow, without a loadout yet, is refused the same",
+         L::kWeapons,
+         m_marlow,
+         0,
+         "pistol",
+         {{m_launcher, {"info_error_wrong_weapon_class", 0}}, {m_gold, {"info_error_not_a_weapon", 0}}}},
+        {"Marlow's utility without a loadout",
+         L::kUtilities1,
+         m_marlow,
+         0,
+         "",
+         {{m_gold, {"info_error_not_a_utility", 0}}, {m_medkit, equipped}}},
         {"Bosun's second utility",
          L::kUtilities2,
          m_bosun,
