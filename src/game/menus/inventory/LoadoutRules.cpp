@@ -74,6 +74,21 @@ LoadoutRows MakeLoadoutRows(const std::vector<uint32_t>& party, int32_t rowCount
     return rows;
 }
 
+LoadoutSelection MoveLoadoutSelection(LoadoutSelection from, int32_t rowCount, int32_t slotStep,
+                                      int32_t rowStep)
+{
+    const auto wrap = [](int32_t value, int32_t count) {
+        return count < 1 ? 0 : ((value % count) + count) % count;
+    };
+    return {wrap(from.row + rowStep, rowCount), wrap(from.slot + slotStep, kSlotCount)};
+}
+
+void MarkSeen(ItemCollection& items, uint32_t id)
+{
+    for (ItemPool* pool : {&items.Inventory, &items.Hats, &items.Crew})
+        pool->NewIds.erase(id);
+}
+
 void EquipChosen(ItemCollection& items, LoadoutRows& rows, size_t row, int32_t slot, uint32_t id)
 {
     if (row >= rows.size())

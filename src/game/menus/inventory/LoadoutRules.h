@@ -29,6 +29,20 @@ int32_t ClampLoadoutRowCount(int32_t rowCount);
 // The rows' crew ids from the party, in its order; places past its end are empty.
 LoadoutRows MakeLoadoutRows(const std::vector<uint32_t>& party, int32_t rowCount);
 
+// The selected place and slot of the loadout menu.
+struct LoadoutSelection
+{
+    int32_t row = 0;
+    int32_t slot = 0;
+};
+// One key step: the slot by `slotStep`, the row by `rowStep`, each wrapping around (a row count below 1
+// leaves the row at 0).
+LoadoutSelection MoveLoadoutSelection(LoadoutSelection from, int32_t rowCount, int32_t slotStep,
+                                      int32_t rowStep);
+
+// Looking at an entry marks it seen in every pool.
+void MarkSeen(ItemCollection& items, uint32_t id);
+
 // Writes what was chosen for a row's slot into the collection. A crew member already placed elsewhere
 // swaps places with the row's; a weapon is carried by one crew member and a utility once in the whole
 // crew, so the chosen one leaves its former slot; a hat may be worn by many. Weapons and utilities not in

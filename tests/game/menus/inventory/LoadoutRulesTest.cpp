@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <vector>
 
 namespace vek {
@@ -73,6 +74,48 @@ TEST_F(LoadoutRulesTest, RowsTakeThePartyInOrderWithinSixteenPlaces)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeLoadoutRows(c.party, c.rowCount), c.rows) << c.name;
+}
+
+TEST_F(LoadoutRulesTest, KeysMoveTheSelectionWithWrapAround)
+{
+    struct Case
+    {
+        const char* name;
+        LoadoutSelection from;
+        int32_t rowCount;
+        int32_t slotStep;
+        int32_t rowStep;
+        LoadoutSelection to;
+    };
+    const Case cases[] = {
+        {"right", {1, 2}, 3, 1, 0, {1, 3}},
+        {"left from the crew slot to the hat", {1, 0}, 3, -1, 0, {1, 4}},
+        {"right from the hat to the crew slot", {1, 4}, 3, 1, 0, {1, 0}},
+        {"down from the last row to the first", {2, 3}, 3, 0, 1, {0, 3}},
+        {"up from the first row to the last", {0, 1}, 3, 0, -1, {2, 1}},
+        {"one row stays", {0, 1}, 1, 0, 1, {0, 1}},
+        {"no rows: row 0", {0, 1}, 0, 0, -1, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const LoadoutSelection to = MoveLoadoutSelection(c.from, c.rowCount, c.slotStep, c.rowStep);
+        EXPECT_EQ(to.row, c.to.row) << c.name;
+        EXPECT_EQ(to.slot, c.to.slot) << c.name;
+    }
+}
+
+TEST_F(LoadoutRulesTest, LookingAtAnEntryMarksItSeenEverywhere)
+{
+    ItemCollection items = Collection({});
+    items.Inventory.NewIds = {kPistol, kMedkit};
+    items.Hats.NewIds = {kBowler};
+    items.Crew.NewIds = {kNova};
+    MarkSeen(items, kPistol);
+    MarkSeen(items, kBowler);
+    MarkSeen(items, kNova);
+    EXPECT_EQ(items.Inventory.NewIds, std::set<uint32_t>{kMedkit});
+    EXPECT_TRUE(items.Hats.NewIds.empty());
+    EXPECT_TRUE(items.Crew.NewIds.empty());
+    EXPECT_FALSE(HasNewItemFor(items, CrewClasses(), kSlotWeapon)) << "the loadout's weapon marks follow";
 }
 
 TEST_F(LoadoutRulesTest, ChoosingWritesTheSlotByTheEquipRules)
