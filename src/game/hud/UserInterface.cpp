@@ -21,7 +21,7 @@
 #include "game/hud/StatusUI.h"
 #include "game/hud/TacticsUI.h"
 #include "game/hud/TalkUI.h"
-#include "game/menus/crew/InventoryMenu.h"
+#include "game/menus/inventory/InventoryMenu.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/PauseMenu.h"

@@ -12,6 +12,7 @@
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
+#include "game/menus/inventory/InventoryScrollArea.h"
 #include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
@@ -61,7 +62,7 @@ constexpr WidgetType kTypes[] = {
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},
     {"compoundbutton", &Make<CompoundButton>},
     {"lootscrollarea", &MakeStandIn<9>},
-    {"inventoryscrollarea", &MakeStandIn<10>},
+    {"inventoryscrollarea", &Make<InventoryScrollArea>},
     {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},

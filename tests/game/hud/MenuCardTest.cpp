@@ -1,5 +1,5 @@
 #include "engine/ui/widgets/Label.h"
-#include "game/menus/crew/LoadoutMenu.h"
+#include "game/menus/inventory/LoadoutMenu.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"

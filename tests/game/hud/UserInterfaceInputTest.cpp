@@ -1,5 +1,5 @@
 #include "game/definitions/encounters/EncounterDefinition.h"
-#include "game/menus/crew/InventoryMenu.h"
+#include "game/menus/inventory/InventoryMenu.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/PauseMenu.h"

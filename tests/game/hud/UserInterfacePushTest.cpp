@@ -4,8 +4,8 @@
 #include "game/hud/StatusUI.h"
 #include "game/hud/TacticsUI.h"
 #include "game/hud/TalkUI.h"
-#include "game/menus/crew/InventoryMenu.h"
-#include "game/menus/crew/LoadoutMenu.h"
+#include "game/menus/inventory/InventoryMenu.h"
+#include "game/menus/inventory/LoadoutMenu.h"
 #include "game/menus/items/BuyMenu.h"
 #include "game/menus/items/LootMenu.h"
 #include "game/menus/mission/ExperienceMenu.h"
@@ -271,6 +271,8 @@ TEST_F(UserInterfacePush, OpenersFillTheirSlotsAndWireTheCallersCallbacks)
     const auto inventory = ui->GetSlots().GetAs<InventoryMenu>(S::Inventory);
     EXPECT_EQ(inventory->mode, InventoryMenu::kAllItems);
     EXPECT_EQ(inventory->openingContext, InventoryMenu::kOpenedByLootFlow);
+    EXPECT_EQ(inventory->listing.flags,
+              InventoryListing::kSell | InventoryListing::kCapacityCheck | InventoryListing::kSort);
     answer("menu_cancel");
     ui->OpenLoadoutMenu(4, note("loadout confirmed"), note("loadout cancelled"));
     EXPECT_EQ(ui->GetSlots().GetAs<LoadoutMenu>(S::Loadout)->rowCount, 4);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/hud/MenuCard.h"
+#include "game/menus/inventory/LoadoutRules.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,13 +10,13 @@ namespace vek {
 
 class GameSession;
 
-// Who goes on the next mission and what each carries. Until it is built, a card: accept confirms, cancel
-// cancels, and either closes it.
+// Who goes on the next mission and what each carries. Until its rows are built, a card of 1 to 16 places:
+// accept confirms, cancel cancels, and either closes it.
 class LoadoutMenu final : public MenuCard
 {
 public:
     LoadoutMenu(MenuComponents* context, GameSession&, int32_t rowCount)
-        : MenuCard(context, "LoadoutMenu"), rowCount(rowCount)
+        : MenuCard(context, "LoadoutMenu"), rowCount(ClampLoadoutRowCount(rowCount))
     {
     }
 
