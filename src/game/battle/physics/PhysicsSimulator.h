@@ -1,29 +1,51 @@
 #pragma once
 
+#include "engine/foundation/math/fpVector2.h"
+#include "game/battle/physics/FixedStepClock.h"
+
+#include <box2d/b2_world_callbacks.h>
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+class b2Body;
+class b2Contact;
+class b2Fixture;
+
 namespace vek {
 
 class Entity;
 class GameObject;
+class PhysicalObject;
 class Simulator;
 class World;
 struct UpdateInfo;
 struct UserInput;
 
-// The battle's physics: bodies of the entities and the Box2D step. A stand-in until the physics rules
-// exist: a game object gets one box body of its collision box, whose category bits are its definition's
-// "CollisionType"; nothing is stepped. Its update, which also runs alone while a modal HUD menu holds the
-// battle, is counted.
-class PhysicsSimulator
+// The battle's physics: bodies of the entities, the fixed-step Box2D update with its interpolated display,
+// the pushes of explosions and impulses, and the contact rules of loose debris. A game object gets one box
+// body of its collision box, whose category bits are its definition's "CollisionType". Its update, which
+// also runs alone while a modal HUD menu holds the battle, is counted.
+class PhysicsSimulator : public b2ContactListener
 {
 public:
+    static constexpr int kVelocityIterations = 6;
+    static constexpr int kPositionIterations = 2;
+    static constexpr uint32_t kDebris = 512;
+    static constexpr uint32_t kInterior = 1024;
+
     PhysicsSimulator(Simulator& owner, World& world);
+    ~PhysicsSimulator() override;
     PhysicsSimulator(const PhysicsSimulator&) = delete;
     PhysicsSimulator& operator=(const PhysicsSimulator&) = delete;
 
     void Update(const UpdateInfo&) { ++m_updates; }
-    void Step(const UpdateInfo&) {}
-    // What the frame queued for the bodies.
-    void ApplyQueued() {}
+    // Whole Box2D steps for the frame's time, then the loose objects' display between the last two.
+    void Step(const UpdateInfo& info);
+    // Applies and empties the explosions and impulses queued during the frame.
+    void ApplyQueued();
     bool HandleInput(UserInput&) { return false; }
 
     // As the entity joins and leaves the world.
@@ -32,10 +54,56 @@ public:
     // A game object that does not block lets bodies and shots through its box (an open door).
     void SetBlocking(GameObject& object, bool blocking);
 
+    // Pushes the dynamic bodies of the kinds within the radius (pixels) away from the centre, falling off
+    // by the easing code, and spins every body within it at random.
+    void Explode(fpVector2 centre, uint32_t kinds, int easing, bool queue, float radius, float strength);
+    // Pushes the entity's dynamic body by an impulse in pixels at a point in pixels.
+    void ApplyImpulse(Entity& entity, fpVector2 impulse, fpVector2 point, bool queue);
+
     int GetUpdateCount() const { return m_updates; }
+    const FixedStepClock& GetClock() const { return m_clock; }
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    // Hard knocks of loose objects play their collision sound.
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+
+    // How loud a knock of the impulse is between the definition's quiet and loud thresholds.
+    static float ImpactVolume(float impulse, fpVector2 threshold);
 
 private:
+    struct QueuedExplosion
+    {
+        fpVector2 centre;
+        float radius = 0.0f;
+        float strength = 0.0f;
+        uint32_t kinds = 0;
+        int easing = 0;
+    };
+    struct QueuedImpulse
+    {
+        uint32_t entityId = 0;
+        fpVector2 impulse;
+        fpVector2 point;
+    };
+    using FixturePair = std::pair<const b2Fixture*, const b2Fixture*>;
+
+    void CreatePhysicalBody(PhysicalObject& object);
+    void PlayImpactSound(Entity& entity, fpVector2 point, float impulse);
+    void RememberTransforms();
+    void InterpolateDisplay();
+    // Whether debris touching the hull passes through it: out of a wall it was spawned in, or a grate.
+    bool PassesHull(b2Body& debris);
+    static FixturePair PairOf(const b2Contact& contact);
+
     World& m_world;
+    FixedStepClock m_clock;
+    std::vector<QueuedExplosion> m_explosions;
+    std::vector<QueuedImpulse> m_impulses;
+    std::vector<b2Body*> m_bodies;
+    // Box2D enables every contact again before each step: the pairs that pass stay listed until they part.
+    std::set<FixturePair> m_passing;
     int m_updates = 0;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/math/EasedCountdown.h"
-#include "engine/foundation/text/const_string_ref.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/world/entities/Entity.h"
 
 #include <array>
@@ -35,6 +35,8 @@ public:
     EasedCountdown FadeCountdown;
     bool SimFlag = true;
     bool HasReplacement = false; // it turns into another object at rest
+    // On the physics clock; far back, so that the first knock sounds. Not saved: a loaded knock may sound.
+    double LastImpactSoundTime = -1.0e9;
     const_string_ref SimName;
     const std::shared_ptr<const PhysicalObjectDefinition> Definition;
 };
