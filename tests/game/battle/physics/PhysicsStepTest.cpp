@@ -1,5 +1,6 @@
 #include "engine/foundation/math/Easing.h"
 #include "game/battle/physics/PhysicsSimulator.h"
+#include "game/definitions/objects/PhysicalObjectDefinition.h"
 #include "game/world/entities/PhysicalObject.h"
 
 #include "../../../support/BattleFixture.h"
@@ -136,6 +137,42 @@ TEST_F(PhysicsStepTest, QueuedPushesWaitForTheFrameEndAndSkipGoneEntities)
     Physics().ApplyQueued();
     Run(1, FixedStepClock::kStep);
     EXPECT_FLOAT_EQ(kept.Body.GetVelocity().x, pushed);
+}
+
+TEST_F(PhysicsStepTest, KnocksSoundByTheirImpulseOnlyAfterTheCooldown)
+{
+    AddWall({0.0f, 600.0f, 1200.0f, 60.0f});
+    PhysicalObject& debris = AddDebris({600.0f, 200.0f});
+    session->soundRequests.clear();
+    std::vector<double> times;
+    for (int i = 0; i < 180; ++i) {
+        Run(1, 1.0f / 60.0f);
+        if (session->soundRequests.size() > times.size())
+            times.push_back(Physics().GetClock().GetClock());
+    }
+    ASSERT_FALSE(session->soundRequests.empty());
+    const SoundRequest& knock = session->soundRequests.front();
+    EXPECT_EQ(knock.cue, "debris_clank");
+    EXPECT_GT(knock.volume, 0.0f);
+    EXPECT_LE(knock.volume, 1.0f);
+    // At the centre of the plate's bounds, which lie round its position.
+    EXPECT_NEAR(knock.x, 600.0f, 1.0f);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GT(times[i] - times[i - 1], debris.Definition->collisionSoundCooldown) << i;
+}
+
+TEST(ImpactVolumeTest, RisesFromTheQuietToTheLoudThreshold)
+{
+    struct Case
+    {
+        float impulse;
+        float volume;
+    };
+    const Case cases[] = {{5.0f, 0.0f}, {10.0f, 0.0f}, {15.0f, 0.5f}, {20.0f, 1.0f}, {40.0f, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(PhysicsSimulator::ImpactVolume(c.impulse, {10.0f, 20.0f}), c.volume) << c.impulse;
+    // Equal thresholds do not divide by zero.
+    EXPECT_FLOAT_EQ(PhysicsSimulator::ImpactVolume(10.0f, {10.0f, 10.0f}), 1.0f);
 }
 
 TEST_F(PhysicsStepTest, TheSameSeedGivesBitIdenticalPositions)
