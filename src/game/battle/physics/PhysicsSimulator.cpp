@@ -38,6 +38,11 @@ fpVector2 ToPixels(const b2Vec2& metres)
     return {metres.x / kPixelsToMetres, metres.y / kPixelsToMetres};
 }
 
+fpRect TileRect(iVector2 tile)
+{
+    return {float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth), float(kTileHeight)};
+}
+
 } // namespace
 
 PhysicsSimulator::PhysicsSimulator(Simulator&, World& world) : m_world(world)
@@ -151,6 +156,56 @@ void PhysicsSimulator::ApplyImpulse(Entity& entity, fpVector2 impulse, fpVector2
     const b2Vec2 force = (std::min(body->GetMass(), kMassCap) * kPushScale) * ToMetres(impulse);
     body->ApplyForceToCenter(force, true);
     body->ApplyTorque(b2Cross(ToMetres(point) - body->GetWorldCenter(), force), true);
+}
+
+bool PhysicsSimulator::QueryEntitiesInRect(const fpRect& rect, uint32_t kinds,
+                                           std::vector<Entity*>& out) const
+{
+    const size_t before = out.size();
+    m_world.Physics.GetObjectsInRect(rect, kinds, out);
+    return out.size() > before;
+}
+
+bool PhysicsSimulator::CollectActorsInRect(const fpRect& rect, std::vector<Entity*>& out) const
+{
+    const size_t before = out.size();
+    m_world.Physics.GetObjectsInRect(rect, kActorKind, out);
+    out.erase(
+        std::remove_if(out.begin() + long(before), out.end(), [](const Entity* e) { return !e->IsActor(); }),
+        out.end());
+    return out.size() > before;
+}
+
+bool PhysicsSimulator::FindEntityAtTile(iVector2 tile, uint32_t kinds, uint32_t excluded, uint32_t& id) const
+{
+    std::vector<Entity*>& found = m_world.Physics.ScratchObjectList();
+    m_world.Physics.GetObjectsInRect(TileRect(tile), kinds, found);
+    const auto hit = std::find_if(found.begin(), found.end(), [tile, excluded](const Entity* e) {
+        return e->Id != excluded && e->GetTilePosition() == tile;
+    });
+    id = hit == found.end() ? 0 : (*hit)->Id;
+    return hit != found.end();
+}
+
+bool PhysicsSimulator::FindEntityOnTile(iVector2 tile, uint32_t kinds, uint32_t& id) const
+{
+    return FindEntityAtTile(tile, kinds, 0, id);
+}
+
+bool PhysicsSimulator::QueryTile(iVector2 tile, uint32_t kinds) const
+{
+    uint32_t id = 0;
+    return FindEntityAtTile(tile, kinds, 0, id);
+}
+
+Entity* PhysicsSimulator::FindActorOnTile(iVector2 tile) const
+{
+    std::vector<Entity*>& found = m_world.Physics.ScratchObjectList();
+    m_world.Physics.GetObjectsInRect(TileRect(tile), kActorKind, found);
+    const auto hit = std::find_if(found.begin(), found.end(), [tile](const Entity* e) {
+        return e->IsActor() && e->GetTilePosition() == tile;
+    });
+    return hit == found.end() ? nullptr : *hit;
 }
 
 PhysicsSimulator::FixturePair PhysicsSimulator::PairOf(const b2Contact& contact)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "game/battle/physics/FixedStepClock.h"
 
 #include <box2d/b2_world_callbacks.h>
@@ -33,6 +35,7 @@ class PhysicsSimulator : public b2ContactListener
 public:
     static constexpr int kVelocityIterations = 6;
     static constexpr int kPositionIterations = 2;
+    static constexpr uint32_t kActorKind = 1;
     static constexpr uint32_t kDebris = 512;
     static constexpr uint32_t kInterior = 1024;
 
@@ -59,6 +62,16 @@ public:
     void Explode(fpVector2 centre, uint32_t kinds, int easing, bool queue, float radius, float strength);
     // Pushes the entity's dynamic body by an impulse in pixels at a point in pixels.
     void ApplyImpulse(Entity& entity, fpVector2 impulse, fpVector2 point, bool queue);
+
+    // Spatial questions in pixels; a tile is the rectangle (120 x, 60 y, 120, 60). A body with two
+    // matching fixtures is listed twice.
+    bool QueryEntitiesInRect(const fpRect& rect, uint32_t kinds, std::vector<Entity*>& out) const;
+    bool CollectActorsInRect(const fpRect& rect, std::vector<Entity*>& out) const;
+    // The first entity of the kinds whose own tile is the tile, other than `excluded`; its id or 0.
+    bool FindEntityAtTile(iVector2 tile, uint32_t kinds, uint32_t excluded, uint32_t& id) const;
+    bool FindEntityOnTile(iVector2 tile, uint32_t kinds, uint32_t& id) const;
+    bool QueryTile(iVector2 tile, uint32_t kinds) const;
+    Entity* FindActorOnTile(iVector2 tile) const;
 
     int GetUpdateCount() const { return m_updates; }
     const FixedStepClock& GetClock() const { return m_clock; }

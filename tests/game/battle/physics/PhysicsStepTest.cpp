@@ -161,6 +161,39 @@ TEST_F(PhysicsStepTest, KnocksSoundByTheirImpulseOnlyAfterTheCooldown)
         EXPECT_GT(times[i] - times[i - 1], debris.Definition->collisionSoundCooldown) << i;
 }
 
+TEST_F(PhysicsStepTest, TileQueriesAnswerWhatStandsOnTheTile)
+{
+    // A door box reaching over two tiles stands on the tile of its position only.
+    m_walls.push_back(std::make_unique<PlainEntity>());
+    PlainEntity& door = *m_walls.back();
+    door.Id = 900;
+    GiveBoxBody(world->Physics, door, {130.0f, 70.0f, 200.0f, 40.0f}, 4, b2_staticBody);
+    Actor& actor = SpawnActor("ava", {150.0f, 100.0f});
+
+    struct Case
+    {
+        iVector2 tile;
+        uint32_t kinds;
+        uint32_t excluded;
+        uint32_t id;
+    };
+    const Case cases[] = {
+        {{1, 1}, 4, 0, 900}, {{2, 1}, 4, 0, 0}, {{1, 1}, 4, 900, 0}, {{1, 1}, 8, 0, 0}, {{5, 5}, 4, 0, 0}};
+    for (const Case& c : cases) {
+        uint32_t id = 77;
+        EXPECT_EQ(Physics().FindEntityAtTile(c.tile, c.kinds, c.excluded, id), c.id != 0) << c.tile.x;
+        EXPECT_EQ(id, c.id) << c.tile.x << " " << c.excluded;
+    }
+    EXPECT_TRUE(Physics().QueryTile({1, 1}, 4));
+    EXPECT_EQ(Physics().FindActorOnTile(actor.GetTilePosition()), &actor);
+    EXPECT_EQ(Physics().FindActorOnTile({7, 7}), nullptr);
+    std::vector<Entity*> actors;
+    EXPECT_TRUE(Physics().CollectActorsInRect({0.0f, 0.0f, 600.0f, 300.0f}, actors));
+    EXPECT_EQ(actors, std::vector<Entity*>{&actor});
+    std::vector<Entity*> doors;
+    EXPECT_FALSE(Physics().QueryEntitiesInRect({600.0f, 600.0f, 10.0f, 10.0f}, 4, doors));
+}
+
 TEST(ImpactVolumeTest, RisesFromTheQuietToTheLoudThreshold)
 {
     struct Case
