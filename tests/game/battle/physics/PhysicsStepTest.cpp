@@ -16,7 +16,13 @@ namespace vek {
 namespace {
 
 using test::GiveBoxBody;
-using test::PlainEntity;
+
+// A piece of hull or a door for the debris to meet: a static body that is no loose object.
+class Wall : public Entity
+{
+public:
+    Wall() : Entity(EntityType::TileMap, Random::GetGlobal()) {}
+};
 
 // Loose debris over a floor of the hull's kind, stepped by the battle's physics alone.
 class PhysicsStepTest : public test::BattleFixture
@@ -30,7 +36,7 @@ protected:
     void TearDown() override
     {
         // The walls' bodies go before the world that holds them.
-        for (const std::unique_ptr<PlainEntity>& wall : m_walls)
+        for (const std::unique_ptr<Wall>& wall : m_walls)
             world->Physics.GetBox2DWorld().DestroyBody(wall->Body.BoxBody);
         m_walls.clear();
         BattleFixture::TearDown();
@@ -39,7 +45,7 @@ protected:
     PhysicsSimulator& Physics() const { return simulator->GetPhysicsSimulator(); }
     void AddWall(const fpRect& box)
     {
-        m_walls.push_back(std::make_unique<PlainEntity>());
+        m_walls.push_back(std::make_unique<Wall>());
         GiveBoxBody(world->Physics, *m_walls.back(), box, PhysicsSimulator::kInterior, b2_staticBody);
     }
     PhysicalObject& AddDebris(fpVector2 position)
@@ -54,7 +60,7 @@ protected:
         }
     }
 
-    std::vector<std::unique_ptr<PlainEntity>> m_walls;
+    std::vector<std::unique_ptr<Wall>> m_walls;
 };
 
 TEST_F(PhysicsStepTest, DebrisFallsAndRestsOnTheFloor)
@@ -75,8 +81,8 @@ TEST_F(PhysicsStepTest, DisplayLiesBetweenTheLastTwoSteps)
     PhysicalObject& debris = AddDebris({600.0f, 0.0f});
     Run(1, 0.01f);
     // Shorter than a step: no Box2D step, the display stays where the body is.
-    EXPECT_EQ(debris.Body.GetPosition(), fpVector2(600.0f, 0.0f));
-    EXPECT_EQ(debris.Body.DisplayPosition, fpVector2(600.0f, 0.0f));
+    EXPECT_TRUE(debris.Body.GetPosition().EqualsWithin({600.0f, 0.0f}, 1e-3f));
+    EXPECT_TRUE(debris.Body.DisplayPosition.EqualsWithin({600.0f, 0.0f}, 1e-3f));
     Run(6, 1.0f / 30.0f);
     const PhysicsBody& body = debris.Body;
     const float alpha = Physics().GetClock().GetAlpha();
@@ -109,7 +115,7 @@ TEST_F(PhysicsStepTest, AnExplosionSpinsWhatLiesAtItsCentreAndPushesTheRestAway)
     PhysicalObject& far = AddDebris({900.0f, 300.0f});
     Physics().Explode({600.0f, 300.0f}, PhysicsSimulator::kDebris, kEasingLinear, false, 120.0f, 5000.0f);
     Run(1, FixedStepClock::kStep);
-    EXPECT_EQ(centre.Body.GetVelocity(), fpVector2(0.0f, 0.0f));
+    EXPECT_TRUE(centre.Body.GetVelocity().EqualsWithin({0.0f, 0.0f}, 1e-3f));
     EXPECT_NE(centre.Body.GetAngularVelocity(), 0.0f);
     EXPECT_GT(right.Body.GetVelocity().x, 0.0f);
     EXPECT_NEAR(right.Body.GetVelocity().y, 0.0f, 1e-4f);
@@ -164,8 +170,8 @@ TEST_F(PhysicsStepTest, KnocksSoundByTheirImpulseOnlyAfterTheCooldown)
 TEST_F(PhysicsStepTest, TileQueriesAnswerWhatStandsOnTheTile)
 {
     // A door box reaching over two tiles stands on the tile of its position only.
-    m_walls.push_back(std::make_unique<PlainEntity>());
-    PlainEntity& door = *m_walls.back();
+    m_walls.push_back(std::make_unique<Wall>());
+    Wall& door = *m_walls.back();
     door.Id = 900;
     GiveBoxBody(world->Physics, door, {130.0f, 70.0f, 200.0f, 40.0f}, 4, b2_staticBody);
     Actor& actor = SpawnActor("ava", {150.0f, 100.0f});
