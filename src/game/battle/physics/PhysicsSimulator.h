@@ -20,7 +20,12 @@ namespace vek {
 
 class Entity;
 class GameObject;
+class GameObjectDefinition;
+class Ladder;
+class ShapeObject;
 class PhysicalObject;
+class PhysicsBody;
+class TileMap;
 class Simulator;
 class World;
 struct UpdateInfo;
@@ -44,7 +49,9 @@ public:
     PhysicsSimulator(const PhysicsSimulator&) = delete;
     PhysicsSimulator& operator=(const PhysicsSimulator&) = delete;
 
-    void Update(const UpdateInfo&) { ++m_updates; }
+    // Rebuilds the world's always-animate list: what lies near the view or near a moved ship's view, the
+    // actor whose turn it is and every busy actor.
+    void Update(const UpdateInfo&);
     // Whole Box2D steps for the frame's time, then the loose objects' display between the last two.
     void Step(const UpdateInfo& info);
     // Applies and empties the explosions and impulses queued during the frame.
@@ -56,10 +63,20 @@ public:
     void DestroyBodies(Entity& entity);
     // A game object that does not block lets bodies and shots through its box (an open door).
     void SetBlocking(GameObject& object, bool blocking);
+    // Sets (or clears) kind bits of the entity's body and of its main fixture's category.
+    void SetCollisionCategory(Entity& entity, uint32_t kinds, bool set);
+    // The ship's hull chains on its own body and on every ship body that carried copies of them.
+    void BuildHull(TileMap& ship);
+    // Copies the ship's hull chains onto the other ship's body, placed where the ship lies.
+    void CopyHull(TileMap& ship, TileMap& other);
+    // Takes the copies of the ship's hull chains off every other ship.
+    void RemoveHullCopies(TileMap& ship);
 
     // Pushes the dynamic bodies of the kinds within the radius (pixels) away from the centre, falling off
     // by the easing code, and spins every body within it at random.
     void Explode(fpVector2 centre, uint32_t kinds, int easing, bool queue, float radius, float strength);
+    // Jolts the dynamic bodies of the kinds near the view by the push (pixels), each turned at random.
+    void ShakeLooseBodies(fpVector2 push, uint32_t kinds);
     // Pushes the entity's dynamic body by an impulse in pixels at a point in pixels.
     void ApplyImpulse(Entity& entity, fpVector2 impulse, fpVector2 point, bool queue);
 
@@ -72,6 +89,15 @@ public:
     bool FindEntityOnTile(iVector2 tile, uint32_t kinds, uint32_t& id) const;
     bool QueryTile(iVector2 tile, uint32_t kinds) const;
     Entity* FindActorOnTile(iVector2 tile) const;
+    // The game objects whose interaction area meets the rectangle, each once. One whose definition asks
+    // for it counts only while the centre of its box lies within the rectangle's columns.
+    void FindInteractablesInRect(const fpRect& rect, std::vector<GameObject*>& out) const;
+    void FindInteractablesAtTile(iVector2 tile, std::vector<GameObject*>& out) const;
+    // A door stands on the tile, open or not; or a living actor other than `excluded`; or the tile's cell
+    // is blocked without a slope.
+    bool IsTileOccupied(iVector2 tile, const Entity* excluded) const;
+    // Whether the tile an object of the definition would take at the position is occupied.
+    bool IsTileBlockedAt(fpVector2 position, const GameObjectDefinition& definition) const;
 
     int GetUpdateCount() const { return m_updates; }
     const FixedStepClock& GetClock() const { return m_clock; }
@@ -103,8 +129,30 @@ private:
     using FixturePair = std::pair<const b2Fixture*, const b2Fixture*>;
 
     void CreatePhysicalBody(PhysicalObject& object);
+    void CreateShipBody(TileMap& ship);
+    // The object's outline, else its box grown by its margin; pixels from its position.
+    static std::vector<std::vector<fpVector2>> OutlinePolygons(const PhysicalObject& object);
+    // Marks an object whose outline crosses a ship's walls as embedded; it fades unless it has a
+    // replacement.
+    void CheckEmbedded(PhysicalObject& object, const std::vector<std::vector<fpVector2>>& polygons);
+    // Joins the object to where each of its ropes hangs from, found straight above the rope's end.
+    void HangRopes(PhysicalObject& object);
+    static fpVector2 RopeEnd(const PhysicsBody& body, fpVector2 attach);
+    void CreateGameObjectBody(GameObject& object);
+    void CreateLadderBody(Ladder& ladder);
+    void CreateShapeBody(ShapeObject& shape);
+    // A static body at the entity's place whose user data is the entity.
+    b2Body* CreateStaticBody(Entity& entity);
+    // A box fixture over a rectangle in pixels from the body's position.
+    static b2Fixture* AddBox(b2Body& body, const fpRect& pixels, float friction, float density, bool sensor,
+                             uint32_t category);
+    // The distinct Box2D bodies of the entities, into m_bodies: a body with several matching fixtures
+    // is pushed once.
+    void CollectBodies(const std::vector<Entity*>& entities);
     void PlayImpactSound(Entity& entity, fpVector2 point, float impulse);
     void RememberTransforms();
+    // Hanging things near the view swing in a slow wave across the ship.
+    void SwayHangingBodies(float step, double time);
     void InterpolateDisplay();
     // Whether debris touching the hull passes through it: out of a wall it was spawned in, or a grate.
     bool PassesHull(b2Body& debris);

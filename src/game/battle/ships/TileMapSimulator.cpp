@@ -1,8 +1,10 @@
 #include "game/battle/ships/TileMapSimulator.h"
 
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/MovementSimulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/ships/NodeKind.h"
 #include "game/battle/ships/ShipClassifier.h"
 #include "game/battle/ships/ShipFog.h"
@@ -19,6 +21,7 @@
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/WorldUnits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -52,6 +55,10 @@ void SetBits(int32_t& flags, int32_t mask, int32_t bits)
 
 TileMapSimulator::TileMapSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world)
 {
+    if (const SettingsHandler* settings = SettingsHandler::Instance()) {
+        m_shipAcceleration = settings->GetFloat("Game.ShipAcceleration");
+        m_shipSpeed = settings->GetFloat("Game.ShipSpeed");
+    }
     m_world.Paths = std::make_shared<PathFinder>(*this);
 }
 
@@ -117,6 +124,44 @@ fpRect TileMapSimulator::NodeRect(const GraphNode& node)
     return {origin.x, origin.y, float(kTileWidth), float(kTileHeight)};
 }
 
+fpRect TileMapSimulator::GetLadderRect(GraphNode& node)
+{
+    fpRect rect = NodeRect(node);
+    const auto grow = [&rect](const fpRect& other) {
+        const float right = std::max(rect.Right(), other.Right());
+        const float bottom = std::max(rect.Bottom(), other.Bottom());
+        rect.x = std::min(rect.x, other.x);
+        rect.y = std::min(rect.y, other.y);
+        rect.width = right - rect.x;
+        rect.height = bottom - rect.y;
+    };
+    if (node.ladder) {
+        for (const GraphEdge& edge : node.edges)
+            if (edge.kind == GraphEdgeKind::Ladder)
+                grow(NodeRect(*edge.to));
+        return rect;
+    }
+    GraphNode* above = FindLadderNodeAbove(node.worldTile);
+    if (!above)
+        return rect;
+    grow(NodeRect(*above));
+    for (const GraphEdge& edge : above->edges)
+        if (edge.kind == GraphEdgeKind::Ladder && edge.to->worldTile.y > above->worldTile.y)
+            grow(NodeRect(*edge.to));
+    return rect;
+}
+
+iVector2 TileMapSimulator::GetHoverTile(const GameObjectDefinition& definition, iVector2 worldTile)
+{
+    const int32_t height = definition.minFlyHeight;
+    if (!definition.isFlying || height <= 0 || !FindNodeAtTile(worldTile, true, -1))
+        return worldTile;
+    int32_t raised = 0;
+    while (raised < height && NodeOrNone(worldTile - iVector2(0, raised + 1)).kindBits == NodeKind::kAir)
+        ++raised;
+    return worldTile - iVector2(0, raised);
+}
+
 void TileMapSimulator::BuildNoFlyZones(TileMap& map)
 {
     ShipClassifier classifier(map, *this);
@@ -164,9 +209,16 @@ void TileMapSimulator::RebuildGraphs()
     m_world.Registry.GameObjects.ForEach([&](GameObject& object) { SetTilesBlocked(object, nullptr); });
 }
 
-void TileMapSimulator::OnEntityRemoved(TileMap&)
+void TileMapSimulator::OnEntityRemoved(TileMap& map)
 {
+    m_owner.GetPhysicsSimulator().RemoveHullCopies(map);
     RebuildGraphs();
+}
+
+void TileMapSimulator::CopyHullToPlayerShip(TileMap& map)
+{
+    if (TileMap* player = m_world.FindTileMapById(m_world.PlayerShipId))
+        m_owner.GetPhysicsSimulator().CopyHull(map, *player);
 }
 
 void TileMapSimulator::SetTilesBlocked(GameObject& object, GraphNode* node)
@@ -257,11 +309,15 @@ void TileMapSimulator::RevealFog()
     });
     bool revealed = false;
     m_world.Registry.TileMaps.ForEach([&](TileMap& map) { revealed = ShipFog(map).Spread() || revealed; });
-    if (!revealed)
-        return;
-    m_world.Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, *this).UpdateFog(); });
-    m_owner.GetActorSimulator().GetAlertSimulator().AlertActors();
-    InvalidatePaths();
+    ActorSimulator& actors = m_owner.GetActorSimulator();
+    if (revealed) {
+        m_world.Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, *this).UpdateFog(); });
+        actors.GetAlertSimulator().AlertActors();
+        InvalidatePaths();
+    }
+    for (const uint32_t id : m_world.RevealQueue)
+        actors.GetKnownTargetsSimulator().RevealToEnemies(id);
+    m_world.RevealQueue.clear();
 }
 
 void TileMapSimulator::ResetFog()

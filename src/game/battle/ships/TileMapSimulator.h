@@ -6,10 +6,14 @@
 #include "engine/foundation/math/iVector2.h"
 #include "game/world/paths/Graph.h"
 
+#include <vector>
+
 namespace vek {
 
+class Door;
 class Entity;
 class GameObject;
+class GameObjectDefinition;
 class Simulator;
 class TileMap;
 class World;
@@ -40,9 +44,21 @@ public:
     // The first ladder node in the 19 tiles above; else the node 20 tiles above, or null.
     GraphNode* FindLadderNodeAbove(iVector2 worldTile);
     static fpRect NodeRect(const GraphNode& node);
+    // The world rectangle the node's ladder spans: a ladder node's own and its ladder edges' targets; for
+    // any other node its own, the ladder node above it and where that one's ladder leads down.
+    fpRect GetLadderRect(GraphNode& node);
+    // Where a flying object of the definition hovers over the tile: raised through the open air above it,
+    // at most its least flying height, when something to stand on lies at or below the tile.
+    iVector2 GetHoverTile(const GameObjectDefinition& definition, iVector2 worldTile);
 
-    // Docking, early in the frame.
-    void Update(const UpdateInfo&) {}
+    // Docking, early in the frame: the travel speed between encounters, ships sliding in and out, the
+    // pause in which the docking doors open or close.
+    void Update(const UpdateInfo& frame);
+    // Starts the first docked ship that may leave on its way out (with `automatic` only one that may go
+    // by itself); false when none may.
+    bool Undock(bool automatic);
+    // Removes every ship on its way out at once.
+    void RemoveUndockingShips();
     // The fog of war, late in the frame: the crew's cells, then what their reveal reaches.
     void RevealFog();
     // Every room with fog takes it back.
@@ -50,7 +66,8 @@ public:
 
     // Classifies a new ship's nodes, before it has edges.
     void BuildNoFlyZones(TileMap& map);
-    void CopyHullToPlayerShip(TileMap&) {}
+    // Copies the ship's hull onto the player's ship's body, so that what lies on one ship meets the other.
+    void CopyHullToPlayerShip(TileMap& map);
     // Relinks the nodes of all ships, then marks what every game object blocks.
     void RebuildGraphs();
     // A ship leaving the battle.
@@ -63,7 +80,18 @@ public:
     // The enemy marks of every actor, when the turn passes to another faction.
     void UpdateActorBlocking();
 
+    float GetShipAcceleration() const { return m_shipAcceleration; }
+    float GetShipSpeed() const { return m_shipSpeed; }
+
 private:
+    void UpdateDocking(TileMap& map, float dt, bool pauseEnded);
+    // Whether a crew actor keeps the ship from leaving: one aboard it, or one at the player ship's edge.
+    bool IsHeldByCrew(const TileMap& map) const;
+    // The doors between docked ships.
+    std::vector<Door*> DockingDoors() const;
+    void SetDockingDoors(bool open);
+    // Jolts the loose bodies and shakes the camera; with a kick the view also jumps.
+    void Shake(float strength, bool kick);
     GraphNode& NodeOrNone(iVector2 worldTile);
     // The world tiles of the object's box, [x, x + width) by [y, y + height).
     static iRect BoxTiles(const GameObject& object);
@@ -75,6 +103,8 @@ private:
     World& m_world;
     // Read where no ship covers a tile: every field zero.
     GraphNode m_none;
+    float m_shipAcceleration = 0.0f;
+    float m_shipSpeed = 0.0f;
 };
 
 } // namespace vek

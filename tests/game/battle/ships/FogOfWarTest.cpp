@@ -1,3 +1,4 @@
+#include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/world/entities/Door.h"
@@ -106,6 +107,19 @@ TEST_F(FogOfWarPathTest, RevealedPlacesLoseTheirFogAndAClosingDoorStopsTheNextRe
     door->Activation.Active = false;
     Tiles().UpdateObjectTiles(*door);
     EXPECT_NE(ship->GetForegroundLayer()->GetCellWord({4, 1}) & TileCell::kInactiveObject, 0u);
+}
+
+TEST_F(FogOfWarPathTest, QueuedActorsAreShownToTheirEnemiesOnceWhateverTheRevealFinds)
+{
+    world->RevealQueue = {7, 9};
+    Tiles().RevealFog();
+    // Nothing new comes out of the fog this time; the queue still empties.
+    world->RevealQueue = {11};
+    Tiles().RevealFog();
+    Tiles().RevealFog();
+    EXPECT_EQ(simulator->GetActorSimulator().GetKnownTargetsSimulator().revealedIds,
+              (std::vector<uint32_t>{7, 9, 11}));
+    EXPECT_TRUE(world->RevealQueue.empty());
 }
 
 TEST_F(FogOfWarPathTest, ResettingPutsRoomsWithFogBackButNotRoomZero)

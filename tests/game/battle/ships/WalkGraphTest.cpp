@@ -209,6 +209,50 @@ TEST_F(WalkGraphShipTest, ALadderTopOverAirBecomesAFloorOnTheRungBelow)
     EXPECT_EQ(Tiles().FindNodeAtTile({2, 2}, false, -1), map.GetCell({2, 3}));
 }
 
+TEST_F(WalkGraphShipTest, ALaddersRectSpansItsRungsFromEitherEnd)
+{
+    TileMap& map = AddShip(kLadderShip, {}, {}, {kShaft});
+    Tiles().RebuildGraphs();
+    const fpRect shaft(240.0f, 120.0f, 120.0f, 120.0f);
+    for (const iVector2 cell : {iVector2(2, 2), iVector2(2, 3)}) {
+        const fpRect rect = Tiles().GetLadderRect(*map.GetCell(cell));
+        EXPECT_EQ(rect.x, shaft.x) << cell.y;
+        EXPECT_EQ(rect.y, shaft.y) << cell.y;
+        EXPECT_EQ(rect.width, shaft.width) << cell.y;
+        EXPECT_EQ(rect.height, shaft.height) << cell.y;
+    }
+    // No ladder above: the node's own rectangle.
+    const fpRect alone = Tiles().GetLadderRect(*map.GetCell({4, 3}));
+    EXPECT_EQ(alone.x, 480.0f);
+    EXPECT_EQ(alone.height, 60.0f);
+}
+
+TEST_F(WalkGraphShipTest, AFlyerHoversThroughTheAirAboveAFloorUpToItsHeight)
+{
+    AddShip(kGapShip);
+    Tiles().RebuildGraphs();
+    GameObjectDefinition flyer;
+    flyer.isFlying = true;
+    struct Case
+    {
+        int32_t height;
+        iVector2 tile;
+        iVector2 hover;
+    };
+    // Row 1 is air under the roof, row 2 the floor.
+    const Case cases[] = {
+        {2, {1, 2}, {1, 1}}, {1, {1, 2}, {1, 1}},     {0, {1, 2}, {1, 2}},
+        {2, {1, 1}, {1, 1}}, {2, {-5, -5}, {-5, -5}},
+    };
+    for (const Case& c : cases) {
+        flyer.minFlyHeight = c.height;
+        EXPECT_EQ(Tiles().GetHoverTile(flyer, c.tile), c.hover) << c.height << " " << c.tile.y;
+    }
+    flyer.isFlying = false;
+    flyer.minFlyHeight = 2;
+    EXPECT_EQ(Tiles().GetHoverTile(flyer, {1, 2}), iVector2(1, 2));
+}
+
 TEST_F(WalkGraphShipTest, FindsNodesByPositionAndBelow)
 {
     TileMap& map = AddShip(kGapShip, {2, 1});
