@@ -136,8 +136,9 @@ void PhysicsSimulator::Step(const UpdateInfo& info)
         SwayHangingBodies(FixedStepClock::kStep, m_clock.SubStepTime(info.time, i, count));
         world.Step(FixedStepClock::kStep, kVelocityIterations, kPositionIterations);
     }
-    InterpolateDisplay();
+    const float alpha = m_clock.GetAlpha();
     m_world.Registry.PhysicalObjects.ForEach([&](PhysicalObject& object) {
+        InterpolateDisplay(object.Body, alpha);
         const std::vector<PhysicalObjectDefinition::Rope>& ropes = object.Definition->ropes;
         size_t next = 0;
         for (const PhysicalObjectDefinition::Rope& rope : ropes)
@@ -182,17 +183,13 @@ void PhysicsSimulator::RememberTransforms()
     });
 }
 
-void PhysicsSimulator::InterpolateDisplay()
+void PhysicsSimulator::InterpolateDisplay(PhysicsBody& body, float alpha)
 {
-    const float alpha = m_clock.GetAlpha();
-    m_world.Registry.PhysicalObjects.ForEach([alpha](PhysicalObject& object) {
-        PhysicsBody& body = object.Body;
-        if (!body.BoxBody)
-            return;
-        const fpVector2 current = ToPixels(body.BoxBody->GetPosition());
-        body.DisplayPosition = body.PreviousPosition + (current - body.PreviousPosition) * alpha;
-        body.DisplayAngle = body.PreviousAngle + (body.BoxBody->GetAngle() - body.PreviousAngle) * alpha;
-    });
+    if (!body.BoxBody)
+        return;
+    const fpVector2 current = ToPixels(body.BoxBody->GetPosition());
+    body.DisplayPosition = body.PreviousPosition + (current - body.PreviousPosition) * alpha;
+    body.DisplayAngle = body.PreviousAngle + (body.BoxBody->GetAngle() - body.PreviousAngle) * alpha;
 }
 
 void PhysicsSimulator::ApplyQueued()

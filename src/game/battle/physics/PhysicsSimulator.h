@@ -153,7 +153,8 @@ private:
     void RememberTransforms();
     // Hanging things near the view swing in a slow wave across the ship.
     void SwayHangingBodies(float step, double time);
-    void InterpolateDisplay();
+    // Where a loose object is drawn: between its last two steps, by the leftover share of a step.
+    static void InterpolateDisplay(PhysicsBody& body, float alpha);
     // Whether debris touching the hull passes through it: out of a wall it was spawned in, or a grate.
     bool PassesHull(b2Body& debris);
     static FixturePair PairOf(const b2Contact& contact);

@@ -8,6 +8,7 @@
 #include "game/battle/ships/NodeKind.h"
 #include "game/battle/ships/ShipClassifier.h"
 #include "game/battle/ships/ShipFog.h"
+#include "game/battle/ships/ShipTileIndex.h"
 #include "game/battle/ships/WalkEdgeBuilder.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
@@ -164,7 +165,8 @@ iVector2 TileMapSimulator::GetHoverTile(const GameObjectDefinition& definition, 
 
 void TileMapSimulator::BuildNoFlyZones(TileMap& map)
 {
-    ShipClassifier classifier(map, *this);
+    ShipTileIndex ships(m_world);
+    ShipClassifier classifier(map, ships);
     classifier.MarkExterior();
     classifier.ClassifyNodes();
     const iVector2 origin = map.GetTilePosition();
@@ -197,7 +199,8 @@ void TileMapSimulator::RebuildGraphs()
             node.worldTile = node.localTile + origin;
         }
     });
-    WalkEdgeBuilder builder(*this);
+    ShipTileIndex ships(m_world);
+    WalkEdgeBuilder builder(ships);
     m_world.Registry.TileMaps.ForEach([&](TileMap& map) {
         if (map.RemovalState == 0)
             builder.AddStandingEdges(map);
@@ -311,7 +314,8 @@ void TileMapSimulator::RevealFog()
     m_world.Registry.TileMaps.ForEach([&](TileMap& map) { revealed = ShipFog(map).Spread() || revealed; });
     ActorSimulator& actors = m_owner.GetActorSimulator();
     if (revealed) {
-        m_world.Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, *this).UpdateFog(); });
+        ShipTileIndex ships(m_world);
+        m_world.Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, ships).UpdateFog(); });
         actors.GetAlertSimulator().AlertActors();
         InvalidatePaths();
     }
