@@ -583,6 +583,26 @@ void PhysicsSimulator::CreateShapeBody(ShapeObject& shape)
                               kFriction, 0.0f, true, body.CollisionCategory);
 }
 
+void PhysicsSimulator::ReplaceMainFixture(Entity& entity, const fpRect& bounds)
+{
+    PhysicsBody& body = entity.Body;
+    body.BoxOrigin = {bounds.x, bounds.y};
+    body.BoxSize = {bounds.width, bounds.height};
+    b2Fixture* old = body.MainFixture;
+    if (!old)
+        return;
+    const fpVector2 margin = body.BoxMargin;
+    b2Fixture& made = *AddBox(*body.BoxBody,
+                              {bounds.x - margin.x, bounds.y - margin.y, bounds.width + 2.0f * margin.x,
+                               bounds.height + 2.0f * margin.y},
+                              old->GetFriction(), old->GetDensity(), old->IsSensor(), 0);
+    made.SetRestitution(old->GetRestitution());
+    made.SetFilterData(old->GetFilterData());
+    made.GetUserData() = old->GetUserData();
+    body.BoxBody->DestroyFixture(old);
+    body.MainFixture = &made;
+}
+
 void PhysicsSimulator::SetCollisionCategory(Entity& entity, uint32_t kinds, bool set)
 {
     PhysicsBody& body = entity.Body;

@@ -63,6 +63,9 @@ public:
     void DestroyBodies(Entity& entity);
     // A game object that does not block lets bodies and shots through its box (an open door).
     void SetBlocking(GameObject& object, bool blocking);
+    // New bounds (pixels from the position) for the entity; its main fixture becomes a box over them grown
+    // by the margin, with the old fixture's material, filter, sensor flag and user data.
+    void ReplaceMainFixture(Entity& entity, const fpRect& bounds);
     // Sets (or clears) kind bits of the entity's body and of its main fixture's category.
     void SetCollisionCategory(Entity& entity, uint32_t kinds, bool set);
     // The ship's hull chains on its own body and on every ship body that carried copies of them.

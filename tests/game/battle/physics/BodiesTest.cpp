@@ -144,6 +144,26 @@ TEST_F(BodiesTest, AnObjectDisabledWhereThatRemovesItsCollisionIsBackground)
     EXPECT_EQ(door.Body.MainFixture->GetFilterData().categoryBits, 4 | 16);
 }
 
+TEST_F(BodiesTest, AReplacedMainFixtureKeepsWhatTheOldOneWasAndLeavesTheSensor)
+{
+    Door& door = AddDoor({600.0f, 300.0f});
+    door.Activation.Active = true;
+    Physics().SetBlocking(door, false);
+    Physics().ReplaceMainFixture(door, {-30.0f, -60.0f, 60.0f, 60.0f});
+    EXPECT_EQ(door.Body.BoxOrigin, fpVector2(-30.0f, -60.0f));
+    EXPECT_EQ(door.Body.BoxSize, fpVector2(60.0f, 60.0f));
+    const auto shapes = ShapesOf(*door.Body.BoxBody);
+    ASSERT_EQ(shapes.size(), 2u);
+    // The interaction sensor stays as it was; the new box comes last.
+    EXPECT_EQ(shapes[0].category, 16);
+    ExpectNear(shapes[0].box, {-50.0f, -80.0f, 100.0f, 100.0f});
+    EXPECT_EQ(shapes[1].category, 4 | 16);
+    EXPECT_TRUE(shapes[1].sensor) << "the open door still lets bodies through";
+    ExpectNear(shapes[1].box, {-30.0f, -60.0f, 60.0f, 60.0f});
+    EXPECT_FLOAT_EQ(door.Body.MainFixture->GetFriction(), 0.2f);
+    EXPECT_EQ(door.Body.MainFixture, door.Body.BoxBody->GetFixtureList());
+}
+
 TEST_F(BodiesTest, AnObjectThatAsksForItIsFoundOnlyWhereItsCentreLies)
 {
     auto centred = std::make_shared<GameObjectDefinition>(*GameObjectDefinition::GetTable().Find("door"));
