@@ -1,18 +1,19 @@
 // The path search on an 85 x 43 ship of decks, bulkheads with door gaps and ladders, and on the sample
 // encounter's generated ship, each beside Boost's Dijkstra over a copy of the same graph with the same step
 // costs.
+#include "DeckShip.h"
 #include "SampleEncounter.h"
 
 #include "../tests/support/BoardingTile.h"
 #include "../tests/support/BoostWalkGraph.h"
 #include "../tests/support/TestGraph.h"
 
+#include "game/world/generator/LevelGenerator.h"
 #include "game/world/paths/Graph.h"
 #include "game/world/paths/PathFinder.h"
 #include "game/world/paths/PathTree.h"
-#include "game/world/tilemap/TileMap.h"
 #include "game/world/paths/TilePath.h"
-#include "game/world/generator/LevelGenerator.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,45 +25,15 @@ namespace {
 
 using vek::iVector2;
 
-constexpr int kWidth = 85;
-constexpr int kHeight = 43;
 // Units that stop at locked doors, enemies and the fog; the ship has no flight edges.
 constexpr int32_t kWalkerMask = 2 | 8 | 16;
-
-// Fourteen decks of two rows over a floor every third row; bulkheads every twelve columns leave the lower
-// row open (some as doors); three ladders join each deck to the one below.
-std::vector<std::string> ShipRows()
-{
-    std::vector<std::string> rows(kHeight, std::string(kWidth, '.'));
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            char& cell = rows[size_t(y)][size_t(x)];
-            if (x == 0 || x == kWidth - 1 || y == 0 || y == kHeight - 1)
-                cell = '#';
-            else if (y % 3 == 0)
-                cell = '_';
-            else if (x % 12 == 0)
-                cell = y % 3 == 1 ? '#' : (x % 24 == 0 ? 'D' : '.');
-        }
-    }
-    for (int floor = 3; floor < kHeight - 1; floor += 3) {
-        for (int ladder = 0; ladder < 3; ++ladder) {
-            int x = 1 + (floor * 7 + ladder * 29) % (kWidth - 2);
-            if (x % 12 == 0)
-                ++x;
-            rows[size_t(floor)][size_t(x)] = 'H';
-            rows[size_t(floor + 1)][size_t(x)] = 'H';
-        }
-    }
-    return rows;
-}
 
 struct Ship
 {
     vek::Graph graph;
     vek::PathFinder finder{graph};
 
-    Ship() { vek::test::BuildGraphFromRows(ShipRows(), graph, false); }
+    Ship() { vek::test::BuildGraphFromRows(vek::bench::DeckShipRows(), graph, false); }
 };
 
 Ship& TheShip()

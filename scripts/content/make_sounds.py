@@ -82,6 +82,10 @@ def main():
 
     # The reactor's hum: two seconds of whole periods, so the loop is seamless.
     write_wav(sounds / "ship/reactor_loop.wav", 22050, 1, to_pcm16(tone(2.0, 22050, 110, 0.4)))
+    # A ship's hull meeting the dock: a low falling thump under a short rattle.
+    thump = tone(0.6, 22050, 70, 0.6, decay=6, sweep=-40)
+    rattle = noise_burst(0.6, 22050, 0.25, 7)
+    write_wav(sounds / "ship/docking_impact.wav", 22050, 1, to_pcm16([a + b for a, b in zip(thump, rattle)]))
     # The battle's track: two seconds of a tenser chord over a low pulse, looping like the menu's.
     rate = 22050
     pulse = [0.5 + 0.5 * math.sin(2 * math.pi * 2 * i / rate) for i in range(2 * rate)]

@@ -87,6 +87,9 @@ public:
     struct CameraFocus
     {
         CameraShake Shake;
+        // A short jolt of the view along y, pixels, for the seconds left.
+        float Kick = 0.0f;
+        float KickTimeLeft = 0.0f;
         fpVector2 Current;
         fpVector2 Target;
     };
@@ -220,6 +223,11 @@ public:
     uint32_t LeaderActorId = 0;
     uint32_t PlayerShipId = 0;
     uint32_t EvacShipId = 0;
+    // The entities whose characters keep animating away from the view, ascending; rebuilt every frame by
+    // the physics. Not saved.
+    std::vector<uint32_t> AlwaysAnimateIds;
+    // Seconds left of the pause in which a ship's docking doors open or close; 0 when none runs. Not saved.
+    float DockingPause = 0.0f;
     std::vector<uint32_t> CrewIds;
     // The crew the player leads, in order; rebuilt from the live crew after a load, not saved.
     std::vector<uint32_t> Party;
@@ -232,6 +240,8 @@ public:
     std::vector<std::string> TurnFactions;
     int32_t CurrentFactionIndex = 0;
     std::vector<uint32_t> TurnActorIds;
+    // Actors to be shown to their enemies at the next fog update. Not saved.
+    std::vector<uint32_t> RevealQueue;
     int32_t SelectedTurnActor = 0;
     // The walk search of the tile-map and movement simulators.
     std::shared_ptr<PathFinder> Paths;

@@ -2,6 +2,7 @@
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../support/BattleFixture.h"
 
@@ -74,9 +75,13 @@ TEST_F(DebugToolsTest, ASpawnedActorJoinsTheCrewAndManualPlacementMovesOrDropsIt
     simulator->SpawnDebugEntity("ava", 0);
     EXPECT_EQ(world->Registry.Actors.Size(), actors) << "unknown definitions spawn nothing";
 
-    // No graph builder marks floors yet: three floor tiles by hand, the leader's own among them. The search
-    // goes row by row from above, so the free one in the leader's row wins over the one below it.
+    // Only three floor tiles, the leader's own among them. The search goes row by row from above, so the
+    // free one in the leader's row wins over the one below it.
     const iVector2 at = Leader().GetTilePosition();
+    world->Registry.TileMaps.ForEach([](TileMap& map) {
+        for (GraphNode& node : map.GetGraph().GetNodes())
+            node.kindBits = 0;
+    });
     for (const iVector2 offset : {iVector2(0, 0), iVector2(-2, 1), iVector2(3, 0)})
         simulator->GetTileMapSimulator().GetNode(at + offset)->kindBits = kFloorNode;
     simulator->GetDebugFlags().spawnManual = true;

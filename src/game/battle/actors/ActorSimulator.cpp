@@ -9,7 +9,7 @@ namespace vek {
 
 ActorSimulator::ActorSimulator(Simulator& owner, World& world)
     : m_world(world), m_movement(owner, world), m_modifiers(owner, world), m_alerts(owner, world),
-      m_added(world.EntityAdded.Connect(this, &ActorSimulator::OnEntityAdded))
+      m_knownTargets(owner, world), m_added(world.EntityAdded.Connect(this, &ActorSimulator::OnEntityAdded))
 {
 }
 

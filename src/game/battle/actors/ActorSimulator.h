@@ -3,6 +3,7 @@
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/battle/actors/AlertSimulator.h"
+#include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/battle/actors/ModifierSimulator.h"
 #include "game/battle/actors/MovementSimulator.h"
 
@@ -38,6 +39,7 @@ public:
     MovementSimulator& GetMovementSimulator() { return m_movement; }
     ModifierSimulator& GetModifierSimulator() { return m_modifiers; }
     AlertSimulator& GetAlertSimulator() { return m_alerts; }
+    KnownTargetsSimulator& GetKnownTargetsSimulator() { return m_knownTargets; }
 
 private:
     void OnEntityAdded(Entity& entity);
@@ -46,6 +48,7 @@ private:
     MovementSimulator m_movement;
     ModifierSimulator m_modifiers;
     AlertSimulator m_alerts;
+    KnownTargetsSimulator m_knownTargets;
     Event<Entity&>::ConnectionHandle m_added;
 };
 

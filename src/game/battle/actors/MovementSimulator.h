@@ -22,6 +22,8 @@ public:
     void DetachFromGraph(Actor& actor);
     // Ends its walk where it stands.
     void StopActor(Actor& actor);
+    // Drops the paths worked out over the walk graph; none are kept yet.
+    void InvalidatePaths() {}
 
 private:
     Simulator& m_owner;

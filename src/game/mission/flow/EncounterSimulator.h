@@ -22,9 +22,12 @@ public:
     bool IsLoadingBar() const { return loadingBar; }
     // Keeps the lowest difficulty the campaign was played at, before a restart.
     void RecordLowestDifficulty() {}
+    // The encounter is over once its ship leaves; counted until the encounter flow exists.
+    void EndEncounter() { ++endedEncounters; }
 
     bool loading = false;
     bool loadingBar = false;
+    int endedEncounters = 0;
 };
 
 } // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vek {
 
@@ -15,8 +16,10 @@ public:
     EffectSimulator(Simulator&, World&) {}
 
     void Update(const UpdateInfo&) {}
-    // A level event such as "alarm", "dock" or "undock".
-    void TriggerEvent(const std::string& /*eventName*/) {}
+    // A level event such as "alarm", "dock" or "undock"; kept in order until effects answer them.
+    void TriggerEvent(const std::string& eventName) { triggeredEvents.push_back(eventName); }
+
+    std::vector<std::string> triggeredEvents;
 };
 
 } // namespace vek

@@ -137,6 +137,10 @@ public:
     float shipFlightLevel = 0.0f;
     // Pixels per second; negative flies to the left.
     float shipFlightSpeed = 0.0f;
+    // The ship's speed between encounters, pixels per second; 0 once a ship has docked. Not saved.
+    float travelSpeed = 0.0f;
+    // How far a docking ship still has to slide in, 2000 at the start of its approach. Not saved.
+    float dockingSlide = 0.0f;
     bool demo = false;
     // Nonzero: the HUD swallows every input no popup takes.
     int32_t inputLock = 0;

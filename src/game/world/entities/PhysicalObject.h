@@ -25,7 +25,18 @@ public:
     // Throws InputArchive::CorruptData; the object is not to be used after a throw.
     void Load(InputArchive& in) override;
 
-    std::vector<std::array<uint32_t, 4>> Ropes;
+    // Where a rope holds the object and where it hangs from, pixels.
+    struct RopeEnds
+    {
+        fpVector2 lower;
+        fpVector2 upper;
+    };
+    std::vector<RopeEnds> Ropes;
+    // The shape it collides as, in pixels from its position; fewer than three points: its collision box.
+    // Not saved.
+    std::vector<fpVector2> Outline;
+    // Set until its body is made, which checks whether it lies in a wall. Not saved.
+    bool SpawnCheck = true;
     const_string_ref VisualName;
     fpVector2 VisualScale{1.0f, 1.0f};
     const_string_ref SecondVisualName;
@@ -35,6 +46,8 @@ public:
     EasedCountdown FadeCountdown;
     bool SimFlag = true;
     bool HasReplacement = false; // it turns into another object at rest
+    // On the physics clock; far back, so that the first knock sounds. Not saved: a loaded knock may sound.
+    double LastImpactSoundTime = -1.0e9;
     const_string_ref SimName;
     // The object's own texture, drawn through Placement; empty for none.
     const_string_ref TextureName;

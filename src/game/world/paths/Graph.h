@@ -69,6 +69,8 @@ struct GraphNode
     TileMap* owner = nullptr;
     int32_t blockingFlags = 0;
     int32_t freeHeight = 0;
+    // A place on a ladder, or the floor at its foot.
+    bool ladder = false;
     PathNodeRef predecessor;
     bool closed = false;
     float cost = 0.0f;

@@ -24,6 +24,11 @@ public:
     float Angle = 0.0f;
     float AngularVelocity = 0.0f;
     float PreviousAngle = 0.0f;
+    // Where a loose object is drawn: between its last two physics steps.
+    fpVector2 DisplayPosition;
+    float DisplayAngle = 0.0f;
+    // Spawned inside a wall: its first touch with the hull lets it through.
+    bool Embedded = false;
     bool Detached = false;
     fpVector2 BoxOrigin;
     fpVector2 BoxSize;

@@ -1,6 +1,5 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/entities/Door.h"
-#include "game/world/entities/Ladder.h"
 #include "game/world/entities/Projectile.h"
 
 #include "../../../support/BattleFixture.h"
@@ -111,10 +110,6 @@ TEST_F(EntitySimulatorTest, AGameObjectHasABoxBodyOfItsCollisionTypeWhileItIsInT
     EXPECT_NEAR(crate.Body.GetPosition().x, 240.0f, 1e-3f);
     EXPECT_NEAR(crate.Body.GetPosition().y, 120.0f, 1e-3f);
     EXPECT_EQ(world->Physics.GetBox2DWorld().GetBodyCount(), 2) << "the static ground and the door";
-
-    auto ladder = std::make_unique<Ladder>(Random::GetGlobal());
-    world->AssignEntityId(*ladder);
-    EXPECT_EQ(world->AddEntity(std::move(ladder)).Body.BoxBody, nullptr) << "only game objects so far";
 
     Entities().RemoveEntity(crate, false);
     Entities().FlushPendingRemovals();

@@ -1,8 +1,8 @@
 #include "engine/foundation/math/Random.h"
-#include "game/definitions/presentation/EffectDefinition.h"
+#include "game/definitions/items/ProjectileDefinition.h"
 #include "game/definitions/objects/ObjectKind.h"
 #include "game/definitions/objects/PhysicalObjectDefinition.h"
-#include "game/definitions/items/ProjectileDefinition.h"
+#include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
 #include "game/world/entities/Ladder.h"
 #include "game/world/entities/PhysicalObject.h"
@@ -139,7 +139,7 @@ TEST_F(OtherEntitiesTest, AnEffectThatWaitsForItsStartEventLoadsStopped)
 TEST_F(OtherEntitiesTest, EveryKindReadsBackWhatItWrote)
 {
     auto plate = NewPlate();
-    plate->Ropes = {{1, 2, 3, 4}};
+    plate->Ropes = {{{1.0f, 2.0f}, {3.0f, 4.0f}}};
     plate->VisualName = const_string_ref("plate_dented");
     plate->VisualParameters[47] = 9;
     plate->Entries = {{5, 6}};

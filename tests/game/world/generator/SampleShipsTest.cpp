@@ -121,6 +121,7 @@ TEST_F(SampleShips, GeneratedRaid)
                              "hatch 32,39 room 2",
                              "room_info 34,31 room 5 disabled",
                              "cargo_crate 36,35 room 5",
+                             "shape NoFlyZone room 5",
                              "door 39,35 room 5 disabled",
                              "door 33,35 room 4",
                              "room_info 49,34 room 6 disabled",
