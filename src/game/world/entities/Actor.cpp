@@ -135,10 +135,10 @@ void Actor::Save(OutputArchive& out) const
     WriteBools(out, TurnFlags);
     out.WriteRaw(AimAngle);
     out.WriteRaw(AimValues);
-    out.WriteRaw(AimCounter);
+    out.WriteRaw(DamageTakenThisTurn);
     out.WriteBool(AimFlag);
     out.WriteRaw(ShotsFired);
-    out.WriteRaw(TurnValue);
+    out.WriteRaw(GuardState);
     out.WriteRaw(ActionsLeft);
     out.WriteRaw(WalkDistanceLeft);
     WriteBools(out, PoseFlags);
@@ -153,7 +153,7 @@ void Actor::Save(OutputArchive& out) const
     out.WriteCString(ActionWeapon);
     WriteCounters(out, Cooldowns);
     WriteCounters(out, Uses);
-    out.WriteBool(AlertFlag);
+    out.WriteBool(Active);
     WriteBools(out, AlertFlags);
     out.WriteUInt32Set(IntegerSet);
     out.WriteRaw(AlertValue);
@@ -180,10 +180,10 @@ void Actor::Load(InputArchive& in)
     ReadBools(in, TurnFlags);
     AimAngle = in.ReadFloat();
     in.ReadRaw64(AimValues);
-    AimCounter = in.ReadInt32();
+    DamageTakenThisTurn = in.ReadInt32();
     AimFlag = in.ReadBool();
     ShotsFired = in.ReadInt32();
-    TurnValue = in.ReadInt32();
+    GuardState = in.ReadInt32();
     ActionsLeft = in.ReadInt32();
     WalkDistanceLeft = in.ReadFloat();
     ReadBools(in, PoseFlags, kPoseFlagsByVersion[version]);
@@ -199,7 +199,7 @@ void Actor::Load(InputArchive& in)
     ActionWeapon = in.ReadInternedString();
     ReadCounters(in, Cooldowns);
     ReadCounters(in, Uses);
-    AlertFlag = in.ReadBool();
+    Active = in.ReadBool();
     ReadBools(in, AlertFlags);
     in.ReadUInt32Set(IntegerSet);
     AlertValue = in.ReadInt32();

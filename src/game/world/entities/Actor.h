@@ -78,14 +78,14 @@ public:
     std::array<bool, 4> TurnFlags{};
     float AimAngle = 0.0f; // radians
     std::array<float, 2> AimValues{};
-    int32_t AimCounter = 0;
+    int32_t DamageTakenThisTurn = 0;
     bool AimFlag = false;
     int32_t ShotsFired = 0;
-    int32_t TurnValue = 0;
+    int32_t GuardState = 0;
     int32_t ActionsLeft = 0;
     float WalkDistanceLeft = 0.0f;
     std::array<bool, 5> PoseFlags{};
-    bool AlertFlag = false;
+    bool Active = false;
     std::array<bool, 6> AlertFlags{};
     std::unordered_set<int32_t> IntegerSet;
     int32_t AlertValue = 0;
@@ -99,7 +99,8 @@ public:
     bool AimReady = false;
     std::vector<std::array<int32_t, 2>> Entries;
     std::unordered_set<const_string_ref> NameSet;
-    const std::shared_ptr<const ActorDefinition> ActorDef;
+    // The effective definition; the actor simulator replaces it (and Definition) as a whole.
+    std::shared_ptr<const ActorDefinition> ActorDef;
 };
 
 } // namespace vek

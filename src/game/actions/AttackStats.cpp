@@ -1,0 +1,62 @@
+#include "game/actions/AttackStats.h"
+
+#include "engine/foundation/math/Angle.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/DamageInfo.h"
+#include "game/world/entities/Actor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vek {
+namespace {
+
+// Half away from zero.
+int32_t RoundAway(float x)
+{
+    return int32_t(x > 0.0f ? std::floor(x + 0.5f) : std::ceil(x - 0.5f));
+}
+
+float WrapPositive(float angle)
+{
+    const float wrapped = std::fmod(angle, kTwoPi);
+    return wrapped < 0.0f ? wrapped + kTwoPi : wrapped;
+}
+
+} // namespace
+
+void AttackStats::ApplyModifier(DamageInfo& stats, const DamageInfo& modifier, int32_t baseAmount,
+                                int32_t baseExtra)
+{
+    const float k = modifier.damageMultiplier - 1.0f;
+    stats.amount += modifier.amount + RoundAway(float(baseAmount) * k);
+    stats.amountExtra += modifier.amountExtra + RoundAway(float(baseExtra) * k);
+    stats.damageRadius += modifier.damageRadius;
+    stats.canCrit = stats.canCrit && modifier.canCrit;
+    stats.critFactor *= modifier.critFactor;
+    stats.critAmount += modifier.critAmount;
+    stats.modifierFactor *= modifier.modifierFactor;
+    stats.onHit.insert(stats.onHit.end(), modifier.onHit.begin(), modifier.onHit.end());
+}
+
+bool StepAimAngle(float step, Actor& actor)
+{
+    const float barrier = actor.ActorDef->simpleAimAngleBarrier;
+    float turn = 0.0f;
+    if (std::isinf(barrier)) {
+        turn = AngleDifference(actor.AimAngle, actor.AimTargetAngle);
+    } else {
+        // Measured from the barrier, both angles lie in one turn, so the way between them never crosses it.
+        const float from = barrier * kPi / 180.0f + actor.Facing.Angle();
+        turn = WrapPositive(actor.AimTargetAngle - from) - WrapPositive(actor.AimAngle - from);
+    }
+    const float stride = step * std::clamp(10.0f * std::abs(turn), 2.0f, 8.0f);
+    if (std::abs(turn) < stride) {
+        actor.AimAngle = actor.AimTargetAngle;
+        return true;
+    }
+    actor.AimAngle += turn > 0.0f ? stride : -stride;
+    return false;
+}
+
+} // namespace vek
