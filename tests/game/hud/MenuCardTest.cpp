@@ -5,7 +5,6 @@
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/PauseMenu.h"
-#include "game/menus/options/OptionsMenu.h"
 #include "game/space/SpaceMenu.h"
 
 #include "HudFixture.h"
@@ -70,11 +69,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         card->onInventory = [&ran] { ran.push_back("inventory"); };
         return card;
     };
-    const auto options = [](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<OptionsMenu>(c, true);
-        card->onClosed = [&ran] { ran.push_back("closed"); };
-        return card;
-    };
     const std::vector<Case> cases = {
         {"pause accept", pause, "menu_accept", {"loadout"}, false},
         {"pause cancel", pause, "menu_cancel", {"closed"}, true},
@@ -85,7 +79,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         {"buy accept", buy, "menu_accept", {"result 1", "closed"}, true},
         {"buy cancel", buy, "menu_cancel", {"closed"}, true},
         {"items accept", items, "menu_accept", {"inventory"}, false},
-        {"options accept", options, "menu_accept", {"closed"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

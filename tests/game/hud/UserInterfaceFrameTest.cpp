@@ -49,7 +49,9 @@ TEST_F(UserInterfaceFrame, AFinishedMenuLeavesItsSlotAndThePauseMenuPlaysItsIntr
     pause->onOptions();
     ui->GetSlots().Get(S::Options)->Close();
     EXPECT_TRUE(ui->GetSlots().IsFilled(S::Options)) << "emptied by the update";
-    Frames(1);
+    // The options menu finishes once its outro has played.
+    for (int frame = 0; frame < 120 && ui->GetSlots().IsFilled(S::Options); ++frame)
+        Frames(1);
     EXPECT_FALSE(ui->GetSlots().IsFilled(S::Options));
     EXPECT_EQ(pause->introRestarts, 1);
     pause->onLoadout();

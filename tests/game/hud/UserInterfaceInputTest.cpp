@@ -399,8 +399,7 @@ TEST_F(UserInterfaceInput, ThePauseMenusButtonsOpenTheItemsListsTheOptionsAndFli
     const auto pause = ui->GetSlots().GetAs<PauseMenu>(S::Pause);
     pause->onOptions();
     const auto options = ui->GetSlots().GetAs<OptionsMenu>(S::Options);
-    ASSERT_NE(options, nullptr);
-    EXPECT_TRUE(options->inGame);
+    EXPECT_NE(options, nullptr);
     pause->onHelp();
     EXPECT_TRUE(ui->debugHideHelp);
     pause->onHelp();

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace vek {
 namespace {
@@ -99,15 +100,29 @@ TEST_F(MixTest, APlayedToneReachesTheMixAtItsGain)
     EXPECT_NEAR(*low, -0.25 * 32767, 0.02 * 32767);
 }
 
-// The loudest sample of the mix between two times.
-int16_t PeakBetween(const std::vector<int16_t>& samples, double from, double to)
+// The loudest sample of the mix in [first, last).
+int16_t PeakBetween(const std::vector<int16_t>& samples, size_t first, size_t last)
 {
-    const auto first = std::min(samples.size(), static_cast<size_t>(from * 44100));
-    const auto last = std::min(samples.size(), static_cast<size_t>(to * 44100));
     int16_t peak = 0;
-    for (size_t i = first; i < last; ++i)
+    for (size_t i = first; i < std::min(last, samples.size()); ++i)
         peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(samples[i])));
     return peak;
+}
+
+// Where the first sound of the mix starts, and where the silence after it starts: the mix's time does
+// not start with the test's clock (a loaded machine starts the device late), so the sounds are found by
+// the silence between them. The output's dither leaves a sample or two of noise in a silence.
+std::pair<size_t, size_t> FirstSound(const std::vector<int16_t>& samples)
+{
+    constexpr size_t kGap = 44100 / 20;
+    const auto silent = [&samples](size_t i) { return std::abs(samples[i]) <= 4; };
+    size_t start = 0;
+    while (start < samples.size() && silent(start))
+        ++start;
+    size_t end = start;
+    for (size_t quiet = 0; end < samples.size() && quiet < kGap; ++end)
+        quiet = silent(end) ? quiet + 1 : 0;
+    return {start, end};
 }
 
 TEST_F(MixTest, AWorldSoundAtTheCameraIsLouderThanTheSame3000PixelsAway)
@@ -128,17 +143,18 @@ TEST_F(MixTest, AWorldSoundAtTheCameraIsLouderThanTheSame3000PixelsAway)
         for (const float x : {500.0f, 3500.0f}) {
             session.soundRequests.push_back({const_string_ref("test_tone"), x, 300.0f, 1.0f, 1.0f, false});
             ambient.Update(UpdateInfo{0.01f, 0.0, false});
-            RunFor(1.2);
+            RunFor(1.5);
         }
     }
     ASSERT_TRUE(m_host->Stop()) << m_host->GetError();
 
     const std::vector<int16_t> samples = test::ReadMixSamples();
-    ASSERT_GT(samples.size(), static_cast<size_t>(2.2 * 44100));
-    const int16_t near = PeakBetween(samples, 0.0, 1.1);
-    const int16_t far = PeakBetween(samples, 1.3, 2.3);
+    const auto [start, end] = FirstSound(samples);
+    ASSERT_LT(end, samples.size()) << "the near sound has a silence after it";
+    const int16_t near = PeakBetween(samples, start, end);
+    const int16_t far = PeakBetween(samples, end, samples.size());
     EXPECT_GT(near, 0.2 * 32767);
-    EXPECT_GT(far, 0);
+    EXPECT_GT(far, 4) << "the far sound is heard";
     EXPECT_LT(far, near / 3);
 }
 

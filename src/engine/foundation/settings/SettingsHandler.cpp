@@ -1,10 +1,10 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 
-#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/definitions/XmlReaders.h"
 #include "engine/foundation/files/FileInputDocument.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/text/ValueParsing.h"
-#include "engine/foundation/definitions/XmlReaders.h"
 
 #include <exception>
 #include <mutex>
@@ -165,6 +165,13 @@ std::string SettingsHandler::GetString(std::string_view key) const
 bool SettingsHandler::TakeBool(std::string_view key)
 {
     const bool value = GetBool(key);
+    ResetTaken(key);
+    return value;
+}
+
+float SettingsHandler::TakeFloat(std::string_view key)
+{
+    const float value = GetFloat(key);
     ResetTaken(key);
     return value;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/foundation/archive/Variant.h"
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/settings/IUserDefaults.h"
-#include "engine/foundation/archive/Variant.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +78,7 @@ public:
     // One-shot reads: the value as its getter gives it, then the setting goes back to its default. An
     // unknown key reads as the getter's zero value and exists afterwards.
     bool TakeBool(std::string_view key);
+    float TakeFloat(std::string_view key);
     int32_t ResetToDefault(std::string_view key);
     std::string TakeString(std::string_view key);
 

@@ -28,6 +28,7 @@
 #include "game/menus/frontend/MainMenu.h"
 #include "game/menus/frontend/MenuBackdrop.h"
 #include "game/menus/frontend/ScreenFill.h"
+#include "game/menus/options/OptionsMenu.h"
 #include "game/menus/popups/PopupMenu.h"
 #include "game/menus/profiles/ProfileMenu.h"
 #include "game/session/saves/ProfileList.h"
@@ -200,9 +201,17 @@ void Menus::OpenMainMenu()
 {
     auto menu = std::make_shared<MainMenu>(m_menuComponents.get());
     menu->OnStart = [this] { OpenProfileMenu(); };
+    menu->OnOptions = [this] { OpenOptionsMenu(); };
     menu->OnExtras = [this] { OpenExtrasMenu(); };
     menu->OnExit = [this] { RequestQuit(); };
     OpenMenu(std::move(menu), false);
+}
+
+void Menus::OpenOptionsMenu()
+{
+    auto menu = std::make_shared<OptionsMenu>(m_menuComponents.get(), false);
+    menu->onClosed = [this] { OpenMainMenu(); };
+    OpenMenu(std::move(menu), true);
 }
 
 void Menus::OpenExtrasMenu()

@@ -71,6 +71,8 @@ public:
     // which goes on to the in-game state.
     void StartNewGame(const std::string& name);
     void RequestQuit();
+    // Modal over the darkened backdrop; its end goes back to the main menu.
+    void OpenOptionsMenu();
     void OpenExtrasMenu();
     void OpenContactMenu();
     void OpenCutsceneMenu();

@@ -36,12 +36,6 @@ std::string ClaimKey(const std::string& service)
     return "FollowClaim." + service;
 }
 
-std::string Localized(const char* id)
-{
-    const LocalizationHandler* localization = LocalizationHandler::Instance();
-    return localization ? localization->GetLine(id).str() : id;
-}
-
 } // namespace
 
 SocialMediaBar::SocialMediaBar(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc,
@@ -131,7 +125,8 @@ void SocialMediaBar::OnBecameActive()
         m_claimedTick->hidden = false;
     m_claimedTick = nullptr;
     const std::shared_ptr<BasicPopup> popup =
-        ShowPopupOk(Localized("popup_social_button_title"), Localized("popup_social_button_text"), 0.0f);
+        ShowPopupOk(LocalizationHandler::LineOrKey("popup_social_button_title"),
+                    LocalizationHandler::LineOrKey("popup_social_button_text"), 0.0f);
     m_connections.push_back(popup->ClosedEvent().Connect([this](int) { m_state = kIdle; }));
     m_state = kPopupOpen;
 }

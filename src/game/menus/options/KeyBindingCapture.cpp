@@ -34,12 +34,6 @@ bool IsGamepadInput(const std::string& input)
     return input.starts_with("Gamepad.");
 }
 
-std::string Localized(const char* id)
-{
-    const LocalizationHandler* localization = LocalizationHandler::Instance();
-    return localization ? localization->GetLine(id).str() : id;
-}
-
 bool IsBoundTo(const InputContext& controls, const std::string& action, ButtonEnum code)
 {
     std::vector<std::string> bindings;
@@ -85,8 +79,10 @@ void KeyBindingCapture::OnKeyBindingRequest(int32_t slot, const std::string& act
     if (slot == OptionsKeyBinding::kSetFirst || slot == OptionsKeyBinding::kSetSecond) {
         m_message = std::make_shared<MenuMessage>(
             m_context,
-            Localized(gamepad ? "popup_press_input_title_gamepad" : "popup_press_input_title_keyboard"),
-            Localized(gamepad ? "popup_press_input_text_gamepad" : "popup_press_input_text_keyboard"));
+            LocalizationHandler::LineOrKey(gamepad ? "popup_press_input_title_gamepad"
+                                                   : "popup_press_input_title_keyboard"),
+            LocalizationHandler::LineOrKey(gamepad ? "popup_press_input_text_gamepad"
+                                                   : "popup_press_input_text_keyboard"));
         SetPendingKeyRequest(std::make_unique<KeyBindingRequest>(KeyBindingRequest{slot, action, shown, {}}));
         return;
     }
@@ -136,14 +132,14 @@ void KeyBindingCapture::ApplyKeyBinding()
         return;
     const bool newGamepad = IsGamepadInput(request->newInput);
     if (IsFirstBindingOf(*controls, kPointerAction, code)) {
-        ShowPopupOk(Localized("popup_error_mouse_left_title"), Localized("popup_error_mouse_left_text"),
-                    -1.0f);
+        ShowPopupOk(LocalizationHandler::LineOrKey("popup_error_mouse_left_title"),
+                    LocalizationHandler::LineOrKey("popup_error_mouse_left_text"), -1.0f);
         return;
     }
     if (newGamepad != IsGamepadDevice(m_inputDevice) ||
         (!request->shown.empty() && newGamepad != IsGamepadInput(request->shown))) {
-        ShowPopupOk(Localized("popup_wrong_input_type_title"), Localized("popup_wrong_input_type_text"),
-                    -1.0f);
+        ShowPopupOk(LocalizationHandler::LineOrKey("popup_wrong_input_type_title"),
+                    LocalizationHandler::LineOrKey("popup_wrong_input_type_text"), -1.0f);
         return;
     }
     RewriteBindings(*controls, *request);
@@ -179,6 +175,13 @@ void KeyBindingCapture::RewriteBindings(InputContext& controls, const KeyBinding
 void KeyBindingCapture::SetPendingKeyRequest(std::unique_ptr<KeyBindingRequest> request)
 {
     m_request = std::move(request);
+}
+
+void KeyBindingCapture::ResetControls()
+{
+    if (const std::shared_ptr<InputContext> controls = GetControls())
+        controls->ResetToDefaults();
+    OnBindingsChanged();
 }
 
 void KeyBindingCapture::OnBindingsChanged()

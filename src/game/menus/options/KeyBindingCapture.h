@@ -67,6 +67,9 @@ public:
     // Null when no capture is shown.
     MenuMessage* GetMessage() const { return m_message.get(); }
 
+    // Puts the "controls" context back to its presets (removing the user's file), as a change of bindings.
+    void ResetControls();
+
     // Set by every change of bindings made here, never cleared.
     bool HaveControlsChanged() const { return m_controlsChanged; }
     // After a change, writes the "controls" context to the user's file; false when nothing changed or the

@@ -1,6 +1,6 @@
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,9 @@ TEST_F(SettingsHandlerTest, TakeReturnsTheRequestAndLeavesTheDefault)
     m_settings->Set("Game.SaveGame", Variant(2));
     EXPECT_EQ(m_settings->ResetToDefault("Game.SaveGame"), 2);
     EXPECT_EQ(m_settings->GetInt("Game.SaveGame"), 0);
+    m_settings->Set("MusicVolume", Variant(0.25f));
+    EXPECT_EQ(m_settings->TakeFloat("MusicVolume"), 0.25f);
+    EXPECT_EQ(m_settings->GetFloat("MusicVolume"), 0.64f);
 }
 
 TEST_F(SettingsHandlerTest, FlushKeepsPermanentAndProfileSettings)
