@@ -29,7 +29,8 @@ public:
     bool IsUsedUp(const Actor& actor) const;
 
     uint32_t Id = 0;
-    const std::shared_ptr<const ActionDefinition> Definition;
+    // The table's, or a copy with the changes of the actor's modifiers.
+    std::shared_ptr<const ActionDefinition> Definition;
 
 private:
     friend void intrusive_ptr_add_ref(const Action* action);

@@ -217,6 +217,8 @@ public:
     // The crew the player leads, in order; rebuilt from the live crew after a load, not saved.
     std::vector<uint32_t> Party;
     std::set<std::string> LostCrew;
+    // Set by the crew menus when a loadout changed; the actor simulator equips the crew and clears it.
+    bool LoadoutsChanged = false;
     int32_t RoundNumber = 0;
     // Front entries finish first.
     std::vector<SequencePtr> Sequences;

@@ -16,4 +16,15 @@ ActionPtr ActorActionSimulator::GrantDefaultAction(Actor& actor, const_string_re
     return action;
 }
 
+void ActorActionSimulator::CancelAction(Actor& actor)
+{
+    actor.CurrentAction.reset();
+    actor.ActionState = Actor::kNoAction;
+}
+
+void ActorActionSimulator::EndAllActions()
+{
+    m_world.Registry.Actors.ForEach([this](Actor& actor) { CancelAction(actor); });
+}
+
 } // namespace vek

@@ -9,7 +9,8 @@ class Actor;
 class Simulator;
 class World;
 
-// Runs the actors' actions. A stand-in until the action rules exist: it only grants actions.
+// Runs the actors' actions. A stand-in until the action rules exist: it grants actions, and cancelling one
+// only sets it aside.
 class ActorActionSimulator
 {
 public:
@@ -18,6 +19,12 @@ public:
     // Appends a new action of the named definition with a fresh id; null, granting nothing, when the name
     // has no definition or its class no creator.
     ActionPtr GrantDefaultAction(Actor& actor, const_string_ref name);
+
+    void Update(float /*dt*/) {}
+    // The current action leaves the actor; it stands with no action selected.
+    void CancelAction(Actor& actor);
+    // Every actor's.
+    void EndAllActions();
 
 private:
     World& m_world;

@@ -1,6 +1,11 @@
 #include "game/battle/actors/ActorSimulator.h"
 
+#include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/debug/DebugOption.h"
+#include "game/battle/Simulator.h"
+#include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/mission/entities/EntitySimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
@@ -8,10 +13,33 @@
 
 namespace vek {
 
-ActorSimulator::ActorSimulator(Simulator& owner, World& world)
-    : m_world(world), m_movement(owner, world), m_modifiers(owner, world), m_actions(owner, world),
-      m_alerts(owner, world), m_added(world.EntityAdded.Connect(this, &ActorSimulator::OnEntityAdded))
+ActorSimulator::DebugFlags& ActorSimulator::GetDebugFlags()
 {
+    static DebugFlags flags;
+    return flags;
+}
+
+ActorSimulator::ActorSimulator(Simulator& owner, World& world)
+    : m_owner(owner), m_world(world), m_movement(owner, world), m_modifiers(owner, world),
+      m_actions(owner, world), m_alerts(owner, world),
+      m_rubberBand(SettingsHandler::Instance()->GetBool("TacticsCamera.RubberBand")),
+      m_mouseControl(SettingsHandler::Instance()->GetBool("TacticsCamera.MouseControl"))
+{
+    m_connections.push_back(
+        world.GetSession().gameStateChangedEvent.Connect(this, &ActorSimulator::OnGameStateChanged));
+    m_connections.push_back(world.EntityAdded.Connect(this, &ActorSimulator::OnEntityAdded));
+    m_connections.push_back(world.EntityRemoved.Connect(this, &ActorSimulator::OnEntityRemoved));
+    DebugOption(DebugOption::kToggle, "noClip", "actor");
+    DebugOption(DebugOption::kButton, "refill", "actor");
+    DebugOption(DebugOption::kButton, "damage", "actor");
+    DebugOption(DebugOption::kToggle, "showSpawnCounts", "game debug");
+    DebugOption(DebugOption::kToggle, "postDelay", "game debug");
+}
+
+// The events first, so that no handler runs while the sub-simulators go.
+ActorSimulator::~ActorSimulator()
+{
+    m_connections.clear();
 }
 
 void ActorSimulator::OnEntityAdded(Entity& entity)
@@ -34,9 +62,56 @@ void ActorSimulator::OnEntityAdded(Entity& entity)
         RestoreHitPoints(actor);
 }
 
+void ActorSimulator::OnEntityRemoved(Entity& entity)
+{
+    if (!entity.IsActor())
+        return;
+    Actor& actor = static_cast<Actor&>(entity);
+    if (actor.ChargeEffectId != 0) {
+        m_owner.GetEntitySimulator().RemoveEntityById(actor.ChargeEffectId, false, true);
+        actor.ChargeEffectId = 0;
+    }
+    m_world.Spawns.RemoveActor(actor);
+}
+
+void ActorSimulator::OnGameStateChanged()
+{
+    m_actions.EndAllActions();
+    m_world.Registry.Actors.ForEach([](Actor& actor) { actor.RefreshAnimation = true; });
+    switch (m_world.GetSession().GetGameState()) {
+    case GameState::Combat:
+        m_owner.GetTurnSimulator().StartTurns();
+        break;
+    case GameState::Roaming:
+        m_world.Registry.Actors.ForEach([this](Actor& actor) { m_modifiers.RemoveAllModifiers(actor); });
+        break;
+    case GameState::Initial:
+        break;
+    }
+}
+
+void ActorSimulator::ResetSelectionToLeader()
+{
+    Actor* leader = m_owner.GetLeaderActor();
+    const uint32_t id = leader ? leader->Id : m_world.LeaderActorId;
+    m_world.Party.assign(1, id);
+    m_world.TurnActorIds.assign(1, id);
+    m_world.SelectedTurnActor = 0;
+}
+
 bool ActorSimulator::IsPlayerControlled(const Actor& actor) const
 {
     return actor.Faction.view() == m_world.PlayerFaction;
+}
+
+bool ActorSimulator::IsEverythingIdle() const
+{
+    bool idle = true;
+    m_world.Registry.Actors.ForEach([&idle](const Actor& actor) {
+        if (!actor.PendingPath.empty())
+            idle = false;
+    });
+    return idle;
 }
 
 void ActorSimulator::SetWeapon(Actor& actor, const_string_ref weapon)

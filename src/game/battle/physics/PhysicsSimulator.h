@@ -2,6 +2,8 @@
 
 namespace vek {
 
+struct fpRect;
+
 class Entity;
 class GameObject;
 class Simulator;
@@ -31,6 +33,8 @@ public:
     void DestroyBodies(Entity& entity);
     // A game object that does not block lets bodies and shots through its box (an open door).
     void SetBlocking(GameObject& object, bool blocking);
+    // A new collision box (relative to the body) for the game object's body, as cover changes its height.
+    void SetCollisionBox(GameObject& object, const fpRect& box);
 
     int GetUpdateCount() const { return m_updates; }
 

@@ -1,10 +1,9 @@
 #include "game/battle/actors/ActorSimulator.h"
-#include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
 #include "game/session/campaign/PersonaState.h"
 
-#include "../../../support/BattleFixture.h"
+#include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +15,7 @@
 namespace vek {
 namespace {
 
-class ActorSimulatorTest : public test::BattleFixture
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        BattleFixture::SetUpTestSuite();
-        for (const char* actionClass : {"Move", "Shoot"})
-            RegisterActionCreator(actionClass, [](std::shared_ptr<const ActionDefinition> definition) {
-                return ActionPtr(new Action(std::move(definition)));
-            });
-    }
-    void SetUp() override
-    {
-        BattleFixture::SetUp();
-        Build();
-        world->PlayerFaction = "crew";
-    }
-
-    ActorSimulator& Actors() const { return simulator->GetActorSimulator(); }
-    // The middle of the tile.
-    Actor& SpawnAt(const char* definition, iVector2 tile)
-    {
-        return SpawnActor(definition, fpVector2(tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f));
-    }
-    // Joins the world as one read from a saved battle would.
-    Actor& AddLoaded(const char* definition, int32_t hitPoints)
-    {
-        Entities().SpawnActor(definition, {}, false);
-        std::unique_ptr<Entity> entity = std::move(world->PendingAdditions.back());
-        world->PendingAdditions.pop_back();
-        auto& actor = static_cast<Actor&>(*entity);
-        actor.InsertionState = 1;
-        actor.HitPoints = hitPoints;
-        world->AddEntity(std::move(entity));
-        return actor;
-    }
-    static std::vector<std::string> ActionNames(const Actor& actor)
-    {
-        std::vector<std::string> names;
-        for (const ActionPtr& action : actor.Actions)
-            names.push_back(action->Definition->GetName().str());
-        return names;
-    }
-};
+using ActorSimulatorTest = test::ActorSimulatorFixture;
 
 TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPointsUnlessLoaded)
 {
@@ -76,7 +32,7 @@ TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPo
         {"a crew member", "ava", 0, true, {"move", "shoot"}, 6},
         {"an enemy", "pirate_grunt", 0, false, {"move", "shoot"}, 6},
         {"a queued enemy", "pirate_drone", 2, false, {"move", "shoot"}, 3},
-        {"a loaded crew member", "ava", 1, true, {}, 2},
+        {"a loaded crew member", "ava", 1, true, {"move", "shoot"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +114,7 @@ TEST_F(ActorSimulatorTest, NamesTilesHitsAndWalksOfActors)
     EXPECT_TRUE(grunt.Active);
     EXPECT_EQ(grunt.DamageTakenThisTurn, 5);
     grunt.Active = false;
-    grunt.AlertFlags[Actor::kBlockAlertFlag] = true;
+    grunt.NeverActivate = true;
     Actors().OnActorHit(grunt, 1);
     EXPECT_FALSE(grunt.Active) << "never wakes";
 }
