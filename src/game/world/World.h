@@ -59,6 +59,8 @@ public:
         float PanHoldTimer = 0.0f;
         float ZoomRestore = 1.0f;
         float ControlTimer = 0.0f;
+        // The player placed the camera; it follows no actor until told to.
+        bool ManualCamera = false;
     };
 
     struct BulletTime

@@ -20,7 +20,8 @@ public:
     // has no definition or its class no creator.
     ActionPtr GrantDefaultAction(Actor& actor, const_string_ref name);
 
-    void Update(float /*dt*/) {}
+    void Update(float /*dt*/) { ++m_updates; }
+    int GetUpdateCount() const { return m_updates; }
     // The current action leaves the actor; it stands with no action selected.
     void CancelAction(Actor& actor);
     // Every actor's.
@@ -28,6 +29,7 @@ public:
 
 private:
     World& m_world;
+    int m_updates = 0;
 };
 
 } // namespace vek

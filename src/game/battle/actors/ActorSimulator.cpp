@@ -5,6 +5,8 @@
 #include "game/battle/Simulator.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/items/HatDefinition.h"
+#include "game/mission/crew/CrewSimulator.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
@@ -12,6 +14,16 @@
 #include "game/world/entities/Actor.h"
 
 namespace vek {
+namespace {
+
+// Both camera flags are on by default, also for a battle run without settings (a benchmark).
+bool ReadCameraFlag(std::string_view key)
+{
+    const SettingsHandler* settings = SettingsHandler::Instance();
+    return !settings || settings->GetBool(key);
+}
+
+} // namespace
 
 ActorSimulator::DebugFlags& ActorSimulator::GetDebugFlags()
 {
@@ -20,10 +32,10 @@ ActorSimulator::DebugFlags& ActorSimulator::GetDebugFlags()
 }
 
 ActorSimulator::ActorSimulator(Simulator& owner, World& world)
-    : m_owner(owner), m_world(world), m_movement(owner, world), m_modifiers(owner, world),
-      m_actions(owner, world), m_alerts(owner, world),
-      m_rubberBand(SettingsHandler::Instance()->GetBool("TacticsCamera.RubberBand")),
-      m_mouseControl(SettingsHandler::Instance()->GetBool("TacticsCamera.MouseControl"))
+    : m_owner(owner), m_world(world), m_movement(owner, world), m_aim(owner, world), m_barks(owner, world),
+      m_knownTargets(owner, world), m_modifiers(owner, world), m_actions(owner, world),
+      m_alerts(owner, world), m_rubberBand(ReadCameraFlag("TacticsCamera.RubberBand")),
+      m_mouseControl(ReadCameraFlag("TacticsCamera.MouseControl"))
 {
     m_connections.push_back(
         world.GetSession().gameStateChangedEvent.Connect(this, &ActorSimulator::OnGameStateChanged));
@@ -76,6 +88,7 @@ void ActorSimulator::OnEntityRemoved(Entity& entity)
 
 void ActorSimulator::OnGameStateChanged()
 {
+    m_movement.InvalidatePaths();
     m_actions.EndAllActions();
     m_world.Registry.Actors.ForEach([](Actor& actor) { actor.RefreshAnimation = true; });
     switch (m_world.GetSession().GetGameState()) {
@@ -124,10 +137,29 @@ void ActorSimulator::SetHat(Actor& actor, const_string_ref hat)
     actor.Hat = hat;
 }
 
-void ActorSimulator::UnlockHat(const_string_ref hat)
+void ActorSimulator::SetWeaponOverride(Actor& actor, const_string_ref weapon)
+{
+    actor.ActionWeapon = weapon;
+}
+
+bool ActorSimulator::UnlockHat(const_string_ref hat)
 {
     ItemCollection& items = m_world.GetSession().GetPersistent().Items;
-    items.AddUnique(items.Hats, hat.view());
+    if (hat.empty() || !HatDefinition::GetTable().FindRecord(hat.view()) ||
+        ItemCollection::ContainsName(items.Hats, hat.view()))
+        return false;
+    items.AddName(items.Hats, hat.view());
+    return true;
+}
+
+void ActorSimulator::StoreCrewHats()
+{
+    ItemCollection& items = m_world.GetSession().GetPersistent().Items;
+    std::vector<Actor*> roster;
+    m_owner.GetCrewSimulator().GetCrewRoster(roster);
+    for (const Actor* actor : roster)
+        if (Loadout* loadout = items.FindLoadout(actor->ActorDef->GetName().view()))
+            loadout->Hat = ItemCollection::FindId(items.Hats, actor->Hat.view());
 }
 
 } // namespace vek

@@ -5,7 +5,10 @@
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/battle/actors/ActorActionSimulator.h"
+#include "game/battle/actors/AimSimulator.h"
 #include "game/battle/actors/AlertSimulator.h"
+#include "game/battle/actors/BarkSimulator.h"
+#include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/battle/actors/ModifierSimulator.h"
 #include "game/battle/actors/MovementSimulator.h"
 
@@ -43,6 +46,10 @@ public:
         bool damage = false;
         // Every actor that finishes its turn also waits a second.
         bool postDelay = false;
+        // The current player actor follows the camera's centre, free of the path graph; asked for, and in
+        // force.
+        bool noClip = false;
+        bool noClipActive = false;
     };
     static DebugFlags& GetDebugFlags();
 
@@ -69,9 +76,13 @@ public:
     // Shots a turn: the weapon's, scaled and raised by the actor's ammunition properties unless overridden.
     int32_t GetAmmo(const Actor& actor);
     void SetWeapon(Actor& actor, const_string_ref weapon);
+    // The weapon it fires instead of its own; the empty name ends the override.
+    void SetWeaponOverride(Actor& actor, const_string_ref weapon);
     void SetHat(Actor& actor, const_string_ref hat);
-    // Adds the hat to the campaign's hats.
-    void UnlockHat(const_string_ref hat);
+    // Adds the hat to the campaign's hats; false, changing nothing, for an unknown or owned hat.
+    bool UnlockHat(const_string_ref hat);
+    // Each crew member's hat goes into its saved loadout.
+    void StoreCrewHats();
 
     // Makes the leader the only member of the party and the only current actor.
     void ResetSelectionToLeader();
@@ -88,7 +99,15 @@ public:
                                 std::vector<uint32_t>& out) const;
     bool HasAdjacentTargets(const Actor& actor, iVector2 tile, bool actorsOnly) const;
     // Appends the cover objects within half a tile of the box.
-    void CollectEntitiesNearBox(float x, float y, float width, float height, std::vector<uint32_t>& out) const;
+    void CollectEntitiesNearBox(float x, float y, float width, float height,
+                                std::vector<uint32_t>& out) const;
+    // Of the objects at the tile the entity may use for the functions, the one of the highest priority (the
+    // later of equals); null for none.
+    GameObject* FindBestInteractable(iVector2 tile, uint32_t entityId, int32_t functions) const;
+    // The same at the entity's own tile.
+    GameObject* FindInteractableAt(const Entity& entity, int32_t functions) const;
+    // Its current step drops, climbs back up or flies.
+    bool IsOnDropOrFlightStep(const Actor& actor) const;
     // Plans the actor's walk to the tile; true when it has one, or already stands there.
     bool CanReachTile(Actor& actor, iVector2 tile, bool ignoreOccupancy);
     // The destination of its walk, else its own tile.
@@ -112,6 +131,9 @@ public:
     void FinishActorTurn(Actor& actor);
 
     MovementSimulator& GetMovementSimulator() { return m_movement; }
+    AimSimulator& GetAimSimulator() { return m_aim; }
+    BarkSimulator& GetBarkSimulator() { return m_barks; }
+    KnownTargetsSimulator& GetKnownTargetsSimulator() { return m_knownTargets; }
     ModifierSimulator& GetModifierSimulator() { return m_modifiers; }
     ActorActionSimulator& GetActionSimulator() { return m_actions; }
     AlertSimulator& GetAlertSimulator() { return m_alerts; }
@@ -129,6 +151,8 @@ private:
     const std::string& GetTurnFaction() const;
     void UpdateLeaderOutsideCombat();
     void UpdateActorSteps(float dt);
+    void UpdateCurrentActor(float dt);
+    void SetNoClip(Actor& actor);
     void CheckTurnAdvance();
     bool IsReadyForNextActor(const Actor& actor) const;
     void UpdateActors(float dt);
@@ -146,6 +170,9 @@ private:
     Simulator& m_owner;
     World& m_world;
     MovementSimulator m_movement;
+    AimSimulator m_aim;
+    BarkSimulator m_barks;
+    KnownTargetsSimulator m_knownTargets;
     ModifierSimulator m_modifiers;
     ActorActionSimulator m_actions;
     AlertSimulator m_alerts;

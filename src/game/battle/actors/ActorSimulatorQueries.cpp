@@ -1,10 +1,13 @@
 #include "game/battle/actors/ActorSimulator.h"
 
-#include "game/definitions/actors/ActorDefinition.h"
 #include "engine/foundation/math/fpRect.h"
+#include "game/battle/Simulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
 #include "game/definitions/objects/ObjectKind.h"
+#include "game/mission/objects/InteractionSimulator.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/paths/Graph.h"
@@ -75,12 +78,41 @@ GameObject* ActorSimulator::FindActorAtTile(iVector2 tile, const Actor* excluded
 void ActorSimulator::CollectEntitiesNearBox(float x, float y, float width, float height,
                                             std::vector<uint32_t>& out) const
 {
-    const fpRect widened{x - kTileWidth / 2.0f, y - kTileHeight / 2.0f, width + kTileWidth, height + kTileHeight};
+    const fpRect widened{x - kTileWidth / 2.0f, y - kTileHeight / 2.0f, width + kTileWidth,
+                         height + kTileHeight};
     std::vector<Entity*>& listed = m_world.Physics.ScratchObjectList();
     m_world.Physics.GetObjectsInRect(widened, kObjectKindCover, listed);
     out.reserve(out.size() + listed.size());
     for (const Entity* entity : listed)
         out.push_back(entity->Id);
+}
+
+GameObject* ActorSimulator::FindBestInteractable(iVector2 tile, uint32_t entityId, int32_t functions) const
+{
+    std::vector<GameObject*> listed;
+    m_owner.GetPhysicsSimulator().FindInteractablesAtTile(tile, listed);
+    const InteractionSimulator& interactions = m_owner.GetInteractionSimulator();
+    GameObject* best = nullptr;
+    for (GameObject* object : listed) {
+        if (object->Id == entityId || !interactions.CanInteract(entityId, object->Id, functions, true))
+            continue;
+        if (!best || object->Definition->interactPriority >= best->Definition->interactPriority)
+            best = object;
+    }
+    return best;
+}
+
+GameObject* ActorSimulator::FindInteractableAt(const Entity& entity, int32_t functions) const
+{
+    return FindBestInteractable(entity.GetTilePosition(), entity.Id, functions);
+}
+
+bool ActorSimulator::IsOnDropOrFlightStep(const Actor& actor) const
+{
+    if (actor.CurrentStep.IsEmpty())
+        return false;
+    const GraphEdgeKind kind = actor.CurrentStep.Resolve().kind;
+    return kind == GraphEdgeKind::Drop || kind == GraphEdgeKind::JumpUp || kind == GraphEdgeKind::Flying;
 }
 
 bool ActorSimulator::CanReachTile(Actor& actor, iVector2 tile, bool ignoreOccupancy)
@@ -89,14 +121,24 @@ bool ActorSimulator::CanReachTile(Actor& actor, iVector2 tile, bool ignoreOccupa
         return false;
     if (!actor.Node)
         return false;
+    // Halfway down a ladder or a drop it first finishes the step it is in.
+    const GraphNode* start = actor.Node;
+    const GraphNode* stepTarget = nullptr;
+    if (!actor.CurrentStep.IsEmpty()) {
+        const GraphEdge& step = actor.CurrentStep.Resolve();
+        if ((step.kind == GraphEdgeKind::Ladder || step.kind == GraphEdgeKind::Drop) && step.to)
+            start = stepTarget = step.to;
+    }
     m_movement.StopActor(actor);
     PathQuery query;
-    query.start = actor.Node->worldTile;
+    query.start = start->worldTile;
     query.goal = tile;
     query.costLimit = kReachCostLimit;
     query.blockingMask = actor.ActorDef->isFlying ? kLockedDoorBlock : kLockedDoorOrAirBlock;
     query.heightLimit = actor.ActorDef->jumpHeight;
     m_movement.SearchPath(actor, query);
+    if (stepTarget)
+        actor.PendingPath.push_back({stepTarget->worldTile});
     if (!actor.PendingPath.empty()) {
         actor.RefreshAnimation = true;
         return true;

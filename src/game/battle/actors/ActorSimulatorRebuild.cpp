@@ -97,8 +97,9 @@ void MergeProperties(PropertyMap& into, const PropertyMap& from)
 
 int32_t CountActions(const Actor& actor, const_string_ref name)
 {
-    return int32_t(std::count_if(actor.Actions.begin(), actor.Actions.end(),
-                                 [name](const ActionPtr& action) { return action->Definition->GetName() == name; }));
+    return int32_t(std::count_if(actor.Actions.begin(), actor.Actions.end(), [name](const ActionPtr& action) {
+        return action->Definition->GetName() == name;
+    }));
 }
 
 // The sources' changes of the action, made afresh on a copy of the table's definition; the table's itself
@@ -183,14 +184,14 @@ void ActorSimulator::RebuildActorActions(Actor& actor)
         // A loaded actor rejoining a finished encounter keeps the definitions it was saved with.
         if (missing <= 0 && m_world.EncounterState == 3 && actor.InsertionState == 2)
             continue;
-        const auto first = std::find_if(actor.Actions.begin(), actor.Actions.end(),
-                                        [name = name](const ActionPtr& a) { return a->Definition->GetName() == name; });
+        const auto first =
+            std::find_if(actor.Actions.begin(), actor.Actions.end(),
+                         [name = name](const ActionPtr& a) { return a->Definition->GetName() == name; });
         if (first != actor.Actions.end())
             ApplyActionChanges(**first, sources);
     }
-    std::erase_if(actor.Actions, [&counts](const ActionPtr& action) {
-        return !counts.Take(action->Definition->GetName());
-    });
+    std::erase_if(actor.Actions,
+                  [&counts](const ActionPtr& action) { return !counts.Take(action->Definition->GetName()); });
 
     const bool doneBefore = TurnSimulator::IsActorDone(actor);
     const bool disableAction = ModifierSimulator::DisablesAction(actor);
@@ -211,7 +212,8 @@ void ActorSimulator::RebuildActorActions(Actor& actor)
 
     const bool current = GetCurrentActor() == &actor;
     const ActorDefinition& old = *actor.ActorDef;
-    if (current && (definition->walkDistance != old.walkDistance || definition->runDistance != old.runDistance) &&
+    if (current &&
+        (definition->walkDistance != old.walkDistance || definition->runDistance != old.runDistance) &&
         actor.WalkDistanceLeft > 0.0f)
         actor.WalkDistanceLeft += definition->walkDistance - old.walkDistance;
 

@@ -77,8 +77,10 @@ void ActorSimulator::ApplyActorEffect(SequenceActorEffect& effect, Actor& actor)
     const int32_t change = effect.HitPointChange;
     std::string text = effect.Text;
     if (change > 0) {
-        actor.HitPoints = std::min(actor.HitPoints + change, std::max(actor.ActorDef->hitPoints, actor.HitPoints));
-        text = (LocalizedFormat::FromKey(const_string_ref("effect_and_name")) % ("+" + std::to_string(change)) % text)
+        actor.HitPoints =
+            std::min(actor.HitPoints + change, std::max(actor.ActorDef->hitPoints, actor.HitPoints));
+        text = (LocalizedFormat::FromKey(const_string_ref("effect_and_name")) %
+                ("+" + std::to_string(change)) % text)
                    .Str();
     } else if (change < 0) {
         DamageInfo hit;
@@ -133,6 +135,7 @@ void ActorSimulator::RunTeleportPhase(SequenceTeleport& teleport, Actor& actor, 
             actor.Body.SetPosition(position);
             actor.Node = node;
         }
+        m_knownTargets.TurnTowardsNearestEnemy(actor);
         CameraSimulator& camera = m_owner.GetCameraSimulator();
         teleport.CameraTarget = camera.GetEntityFocusPoint(actor);
         teleport.CameraArrived = false;

@@ -71,6 +71,7 @@ void ActorSimulator::OnActorTurnDone(Actor& actor)
         actor.ActionsLeft = 1;
         return;
     }
+    m_knownTargets.EndAITurn(actor);
     if (TurnSimulator::IsActorDone(actor))
         FinishActorTurn(actor);
 }

@@ -101,7 +101,13 @@ void ActorSimulator::Update(const UpdateInfo& frame)
     if (m_world.View.ControlTimer > 0.0f && AllSequencesFinished())
         m_world.View.ControlTimer -= dt;
     UpdateLeaderOutsideCombat();
+    if (debug.noClipActive)
+        m_alerts.SkipEnemyIntro();
     UpdateActorSteps(dt);
+    current = GetCurrentActor();
+    if (current)
+        m_owner.GetCameraSimulator().SetPanEnabled(m_mouseControl &&
+                                                   !(current->Aiming && current->AimLocked));
     UpdateActors(dt);
     current = GetCurrentActor();
     if (current && m_rubberBand && IsCombat() && current->Aiming && current->PendingPath.empty() &&
@@ -113,6 +119,9 @@ void ActorSimulator::Update(const UpdateInfo& frame)
     }
     UpdateActorEffectSequence();
     UpdateTeleportSequence(dt);
+    m_aim.UpdateSequences(dt);
+    m_alerts.Update();
+    m_barks.Update(dt);
 }
 
 void ActorSimulator::UpdateLeaderOutsideCombat()
@@ -134,11 +143,13 @@ void ActorSimulator::UpdateActorSteps(float dt)
     m_modifiers.Update();
     if (head && !IsOneOf(kRunningHeads, head->GetTypeName()))
         return;
+    if (m_world.InputLock.GetValue() == 0)
+        UpdateCurrentActor(dt);
     m_actions.Update(dt);
-    const bool turnQueued = std::any_of(m_world.Sequences.begin(), m_world.Sequences.end(),
-                                        [](const SequencePtr& sequence) {
-                                            return sequence && !sequence->Done && sequence->GetTypeName() == "turn";
-                                        });
+    const bool turnQueued =
+        std::any_of(m_world.Sequences.begin(), m_world.Sequences.end(), [](const SequencePtr& sequence) {
+            return sequence && !sequence->Done && sequence->GetTypeName() == "turn";
+        });
     if (!turnQueued)
         CheckTurnAdvance();
 }
@@ -171,8 +182,11 @@ void ActorSimulator::UpdateActors(float dt)
 {
     bool changed = false;
     m_world.Registry.Actors.ForEach([&](Actor& actor) {
+        if (!actor.Aiming)
+            m_aim.RemoveAimPreview(actor);
         UpdateChargeEffect(actor);
-        if (actor.Active && actor.TurningAim && std::fabs(actor.AimTargetAngle - actor.AimAngle) > kAimEpsilon)
+        if (actor.Active && actor.TurningAim &&
+            std::fabs(actor.AimTargetAngle - actor.AimAngle) > kAimEpsilon)
             StepAimAngle(dt, actor);
         if (actor.RefreshAnimation || (actor.InCover && !actor.PendingPath.empty())) {
             if (IsOneOf(kHeldStates, actor.GetAnimationStateName())) {
@@ -232,8 +246,8 @@ void ActorSimulator::UpdateCover(Actor& actor)
     const ActorDefinition& definition = *actor.ActorDef;
     actor.RaiseAnimationTrigger(actor.InCover ? "enterCover" : "leaveCover");
     actor.AnimationChanged = true;
-    m_world.PlaySoundAtEntity(actor.InCover ? definition.enterCoverSound : definition.leaveCoverSound, actor, 1.0f,
-                              1.0f);
+    m_world.PlaySoundAtEntity(actor.InCover ? definition.enterCoverSound : definition.leaveCoverSound, actor,
+                              1.0f, 1.0f);
     m_owner.GetPhysicsSimulator().SetCollisionBox(actor, actor.InCover ? definition.inCoverCollisionBox
                                                                        : definition.collisionBox);
 }
@@ -263,16 +277,17 @@ void ActorSimulator::RefreshMeleeTargets()
     m_world.Registry.Actors.ForEach([&](Actor& actor) {
         const bool hadTargets = !actor.MeleeTargets.empty() || actor.HasMeleeOrder();
         actor.MeleeTargets.clear();
-        const bool canPunch = std::any_of(actor.Actions.begin(), actor.Actions.end(), [](const ActionPtr& action) {
-            return action->Definition->GetName() == kMelee;
-        });
+        const bool canPunch =
+            std::any_of(actor.Actions.begin(), actor.Actions.end(),
+                        [](const ActionPtr& action) { return action->Definition->GetName() == kMelee; });
         if (combat && actor.Node && actor.PendingPath.empty() && !actor.ActorDef->isFlying && canPunch) {
             bool left = false;
             bool right = false;
             const iVector2 tile = actor.GetTilePosition();
             for (const iVector2 side : kSides) {
                 const auto found = standing.find(iVector2{tile.x + side.x, tile.y + side.y});
-                if (found == standing.end() || found->second->Faction == actor.Faction || found->second->NoHitPoints)
+                if (found == standing.end() || found->second->Faction == actor.Faction ||
+                    found->second->NoHitPoints)
                     continue;
                 actor.MeleeTargets.push_back(found->second->Id);
                 (side.x < 0 ? left : right) = true;

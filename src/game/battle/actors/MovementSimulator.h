@@ -28,6 +28,8 @@ public:
     // Fills the actor's walk with the path the world's path finder finds, destination first; empty when
     // there is none.
     void SearchPath(Actor& actor, const PathQuery& query);
+    // Forgets the paths worked out for the current state of the ships.
+    void InvalidatePaths() {}
     // The cover its place gives (0 for none); none until the ships' cover exists.
     int32_t GetCoverValue(const Actor&) const { return 0; }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/foundation/math/iVector2.h"
+
+#include <vector>
+
 namespace vek {
 
 struct fpRect;
@@ -35,6 +39,9 @@ public:
     void SetBlocking(GameObject& object, bool blocking);
     // A new collision box (relative to the body) for the game object's body, as cover changes its height.
     void SetCollisionBox(GameObject& object, const fpRect& box);
+    // The game objects with an interaction sensor in the tile, in the physics world's order; out is emptied
+    // first.
+    void FindInteractablesAtTile(iVector2 tile, std::vector<GameObject*>& out) const;
 
     int GetUpdateCount() const { return m_updates; }
 

@@ -55,10 +55,11 @@ bool TurnSimulator::IsActorDone(const Actor& actor)
 
 bool TurnSimulator::IsTurnQueued(int32_t kind) const
 {
-    return std::any_of(m_world.Sequences.begin(), m_world.Sequences.end(), [kind](const SequencePtr& sequence) {
-        const auto* turn = dynamic_cast<const SequenceTurn*>(sequence.get());
-        return turn && !turn->Done && turn->Kind == kind;
-    });
+    return std::any_of(m_world.Sequences.begin(), m_world.Sequences.end(),
+                       [kind](const SequencePtr& sequence) {
+                           const auto* turn = dynamic_cast<const SequenceTurn*>(sequence.get());
+                           return turn && !turn->Done && turn->Kind == kind;
+                       });
 }
 
 } // namespace vek

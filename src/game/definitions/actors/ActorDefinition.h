@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 #include "game/definitions/actors/DamageInfo.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 

@@ -7,6 +7,7 @@
 #include "game/definitions/actors/DamageInfo.h"
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
+#include "game/world/paths/Graph.h"
 
 #include <array>
 #include <cstdint>
@@ -65,8 +66,8 @@ public:
     }
     template <class Self> static auto AlertRowOf(Self& a)
     {
-        return std::array{&a.Active, &a.IntroRegistered, &a.NeverActivate, &a.Dormant,
-                          &a.NoIntro,  &a.Waiting,         &a.Evacuating};
+        return std::array{&a.Active,  &a.IntroRegistered, &a.NeverActivate, &a.Dormant,
+                          &a.NoIntro, &a.Waiting,         &a.Evacuating};
     }
 
     auto TurnRow() { return TurnRowOf(*this); }
@@ -78,6 +79,8 @@ public:
 
     // Movement, not saved.
     const GraphNode* Node = nullptr;
+    // The edge it is walking along; empty between steps.
+    PathNodeRef CurrentStep;
     std::vector<PathStep> PendingPath;
     bool Landing = false;
 

@@ -3,8 +3,13 @@
 #include "game/actions/ActionFactory.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
+#include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/BattleFixture.h"
+#include "../../../support/GridTileMap.h"
+#include "../../../support/TestGraph.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +38,20 @@ protected:
     }
 
     ActorSimulator& Actors() const { return simulator->GetActorSimulator(); }
+    // A ship at the origin: three rows of open cells over a floor; actors that join later stand on its
+    // nodes, and walk along row 2.
+    TileMap& SpawnOpenShip(int32_t width)
+    {
+        std::vector<std::string> rows(3, std::string(size_t(width), '.'));
+        rows.emplace_back(size_t(width), '_');
+        const GeneratorDefinition generator("ship", "", "", "", true);
+        TileMap* ship =
+            Entities().SpawnShip(test::GridTileMap(rows), {}, generator, MissionSpawnRequests(), true, 0.0f);
+        ship->Body.SetPosition({});
+        // Its walks along the floor, as the ship's graph builder will make them.
+        TestGraphBuilder(*ship->layers[0], ship->GetGraph()).Build(false);
+        return *ship;
+    }
     // The middle of the tile.
     Actor& SpawnAt(const char* definition, iVector2 tile)
     {

@@ -98,7 +98,8 @@ TEST_F(ActorSimulatorRebuildTest, ActionChangesStartAgainFromTheTablesDefinition
         step.change(ava);
         EXPECT_EQ(ShootCooldownOf(ava), step.cooldown) << step.name;
     }
-    EXPECT_EQ(ActionDefinition::GetTable().FindRecord("shoot")->cooldown, table) << "the table is not changed";
+    EXPECT_EQ(ActionDefinition::GetTable().FindRecord("shoot")->cooldown, table)
+        << "the table is not changed";
     EXPECT_EQ(ava.Actions[1]->Definition, ActionDefinition::GetTable().Find("shoot"));
 }
 
@@ -130,7 +131,8 @@ TEST_F(ActorSimulatorRebuildTest, ADisabledActorIsDoneAtOnceAndItsTurnFinishesIn
 
 TEST_F(ActorSimulatorRebuildTest, ARaisedMaximumRaisesTheHitPointsUnlessLoadedAndALoweredOneClamps)
 {
-    const auto tough = Modifier([](ModifierDefinition& m) { m.changes.folded.intSums[FoldedProperties::kHitPoints] = 5; });
+    const auto tough =
+        Modifier([](ModifierDefinition& m) { m.changes.folded.intSums[FoldedProperties::kHitPoints] = 5; });
     struct Case
     {
         const char* name;

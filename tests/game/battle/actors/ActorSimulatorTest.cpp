@@ -1,6 +1,7 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
+#include "game/session/campaign/ItemCollection.h"
 #include "game/session/campaign/PersonaState.h"
 
 #include "ActorSimulatorFixture.h"
@@ -169,6 +170,23 @@ TEST_F(ActorSimulatorTest, AmmoScalesTheWeaponsRoundingHalfAwayFromZeroUnlessOve
                       [](const std::string& line) { return line.find("no_such_gun") != std::string::npos; }),
         1)
         << "logged once";
+}
+
+TEST_F(ActorSimulatorTest, AHatIsUnlockedOnceAndOnlyWithADefinition)
+{
+    const ItemPool& hats = persistent->Items.Hats;
+    ASSERT_FALSE(ItemCollection::ContainsName(hats, "golden_bowler"));
+    struct Case
+    {
+        const char* name;
+        const char* hat;
+        bool unlocked;
+    };
+    for (const Case& c : {Case{"a new hat", "golden_bowler", true}, Case{"owned", "golden_bowler", false},
+                          Case{"without a definition", "no_such_hat", false}, Case{"no name", "", false}})
+        EXPECT_EQ(Actors().UnlockHat(const_string_ref(c.hat)), c.unlocked) << c.name;
+    EXPECT_TRUE(ItemCollection::ContainsName(hats, "golden_bowler"));
+    EXPECT_FALSE(ItemCollection::ContainsName(hats, "no_such_hat"));
 }
 
 } // namespace
