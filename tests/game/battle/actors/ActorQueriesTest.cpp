@@ -2,6 +2,7 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/ObjectKind.h"
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
@@ -48,6 +49,20 @@ protected:
         crate.OccupancyState = popUpState;
         Box(crate, box);
         return crate;
+    }
+    // An object with an interaction sensor and its own priority.
+    GameObject& Usable(iVector2 tile, int32_t priority)
+    {
+        auto definition =
+            std::make_shared<GameObjectDefinition>(*GameObjectDefinition::GetTable().Find("cargo_crate"));
+        definition->collisionType = kObjectKindInteraction;
+        definition->collisionBox = {-30.0f, -15.0f, 60.0f, 30.0f};
+        definition->interactPriority = priority;
+        auto object = std::make_unique<GameObject>(GameObject::kPlain, definition, Random::GetGlobal());
+        object->Body.SetPosition(Middle(tile));
+        object->Activation.Enabled = true;
+        world->AssignEntityId(*object);
+        return static_cast<GameObject&>(world->AddEntity(std::move(object)));
     }
     void Reveal(iVector2 tile)
     {
@@ -124,6 +139,41 @@ TEST_F(ActorQueriesTest, CoverNearABoxIsLookedForHalfATileRoundIt)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected) << c.name;
     }
+}
+
+TEST_F(ActorQueriesTest, TheBestInteractableIsTheUsableOneOfHighestPriority)
+{
+    GameObject& low = Usable({3, 2}, 1);
+    Usable({3, 2}, 5);
+    Usable({3, 2}, 5);
+    Usable({8, 2}, 9);
+    // Of equals the later in the physics world's list wins.
+    std::vector<GameObject*> listed;
+    simulator->GetPhysicsSimulator().FindInteractablesAtTile({3, 2}, listed);
+    ASSERT_EQ(listed.size(), 3u);
+    std::erase(listed, &low);
+    GameObject& earlier = *listed[0];
+    GameObject& later = *listed[1];
+    struct Case
+    {
+        const char* name;
+        iVector2 tile;
+        uint32_t entityId;
+        bool earlierUsable;
+        const GameObject* best;
+    };
+    const std::vector<Case> cases = {
+        {"the later of equals", {3, 2}, 0, true, &later},
+        {"not the entity itself", {3, 2}, later.Id, true, &earlier},
+        {"only what may be used", {3, 2}, later.Id, false, &low},
+        {"nothing there", {5, 2}, 0, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        earlier.Activation.Enabled = c.earlierUsable;
+        EXPECT_EQ(Actors().FindBestInteractable(c.tile, c.entityId, 0), c.best) << c.name;
+    }
+    const Actor& ava = SpawnAt("ava", {3, 2});
+    EXPECT_EQ(Actors().FindInteractableAt(ava, 0), &later) << "at its own tile";
 }
 
 TEST_F(ActorQueriesTest, ReachingATilePlansTheWalk)

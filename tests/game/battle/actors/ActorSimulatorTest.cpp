@@ -25,15 +25,17 @@ TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPo
         const char* name;
         const char* definition;
         int stage; // 0 spawned at once, 1 loaded, 2 spawned through the pending list
+        bool moveListedTwice;
         bool active;
         std::vector<std::string> actions;
         int32_t hitPoints;
     };
     const std::vector<Case> cases = {
-        {"a crew member", "ava", 0, true, {"move", "shoot"}, 6},
-        {"an enemy", "pirate_grunt", 0, false, {"move", "shoot"}, 6},
-        {"a queued enemy", "pirate_drone", 2, false, {"move", "shoot"}, 3},
-        {"a loaded crew member", "ava", 1, true, {"move", "shoot"}, 2},
+        {"a crew member", "ava", 0, false, true, {"move", "shoot"}, 6},
+        {"an enemy", "pirate_grunt", 0, false, false, {"move", "shoot"}, 6},
+        {"a queued enemy", "pirate_drone", 2, false, false, {"move", "shoot"}, 3},
+        {"a walk listed twice", "pirate_drone", 2, true, false, {"move", "move", "shoot"}, 3},
+        {"a loaded crew member", "ava", 1, false, true, {"move", "shoot"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,6 +45,11 @@ TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPo
             actor = &AddLoaded(c.definition, 2);
         } else if (c.stage == 2) {
             actor = Entities().SpawnActor(c.definition, {}, false);
+            if (c.moveListedTwice) {
+                auto definition = std::make_shared<ActorDefinition>(*actor->ActorDef);
+                definition->actions.insert(definition->actions.begin(), const_string_ref("move"));
+                actor->ActorDef = definition;
+            }
             Entities().FlushPendingAdds();
             EXPECT_EQ(actor->InsertionState, 2);
         } else {
