@@ -1,4 +1,5 @@
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/definitions/objects/ObjectFunction.h"
 #include "game/world/paths/Graph.h"
 
 #include "ActorSimulatorFixture.h"
@@ -133,6 +134,31 @@ TEST_F(ActorTurnsTest, OnlyADropAClimbBackOrAFlightIsSuchAStep)
         const bool expected =
             kind == GraphEdgeKind::Drop || kind == GraphEdgeKind::JumpUp || kind == GraphEdgeKind::Flying;
         EXPECT_EQ(Actors().IsOnDropOrFlightStep(ava), expected) << int(kind);
+    }
+}
+
+TEST_F(ActorTurnsTest, WakingTurretsWakeEveryTurretActor)
+{
+    Actor& turret = SpawnActor("pirate_grunt");
+    auto definition = std::make_shared<ActorDefinition>(*turret.ActorDef);
+    definition->objectFunction = kObjectFunctionTurret;
+    turret.ActorDef = definition;
+    turret.Definition = definition;
+    Actor& grunt = SpawnActor("pirate_grunt");
+    struct Case
+    {
+        int32_t before;
+        int32_t after;
+    };
+    for (const Case c :
+         {Case{World::kTurretsOff, World::kTurretsOff}, Case{World::kTurretsWaking, World::kTurretsAwake},
+          Case{World::kTurretsAwake, World::kTurretsAwake}}) {
+        world->TurretState = c.before;
+        turret.Activation.Active = false;
+        Actors().ActivateTurrets();
+        EXPECT_EQ(world->TurretState, c.after) << c.before;
+        EXPECT_TRUE(turret.Activation.Active) << c.before;
+        EXPECT_FALSE(grunt.Activation.Active) << c.before;
     }
 }
 
