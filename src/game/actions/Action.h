@@ -34,7 +34,8 @@ public:
     bool Available = true;
     bool Disabled = false;
     std::string Feedback;
-    const std::shared_ptr<const ActionDefinition> Definition;
+    // The table's, or a copy with the changes of the actor's modifiers.
+    std::shared_ptr<const ActionDefinition> Definition;
 
 private:
     friend void intrusive_ptr_add_ref(const Action* action);

@@ -1,9 +1,12 @@
 #include "game/actions/AttackStats.h"
 
+#include "engine/foundation/math/Angle.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/DamageInfo.h"
 #include "game/definitions/items/WeaponDefinition.h"
 #include "game/world/entities/Actor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -14,6 +17,12 @@ namespace {
 int32_t RoundAway(float x)
 {
     return int32_t(x > 0.0f ? std::floor(x + 0.5f) : std::ceil(x - 0.5f));
+}
+
+float WrapPositive(float angle)
+{
+    const float wrapped = std::fmod(angle, kTwoPi);
+    return wrapped < 0.0f ? wrapped + kTwoPi : wrapped;
 }
 
 } // namespace
@@ -49,6 +58,26 @@ DamageInfo GetAttackStats(const Actor& actor, const_string_ref name)
     if (override >= 1)
         stats.amount = override;
     return stats;
+}
+
+bool StepAimAngle(float step, Actor& actor)
+{
+    const float barrier = actor.ActorDef->simpleAimAngleBarrier;
+    float turn = 0.0f;
+    if (std::isinf(barrier)) {
+        turn = AngleDifference(actor.AimAngle, actor.AimTargetAngle);
+    } else {
+        // Measured from the barrier, both angles lie in one turn, so the way between them never crosses it.
+        const float from = barrier * kPi / 180.0f + actor.Facing.Angle();
+        turn = WrapPositive(actor.AimTargetAngle - from) - WrapPositive(actor.AimAngle - from);
+    }
+    const float stride = step * std::clamp(10.0f * std::abs(turn), 2.0f, 8.0f);
+    if (std::abs(turn) < stride) {
+        actor.AimAngle = actor.AimTargetAngle;
+        return true;
+    }
+    actor.AimAngle += turn > 0.0f ? stride : -stride;
+    return false;
 }
 
 } // namespace vek

@@ -9,7 +9,7 @@ namespace vek {
 
 class Actor;
 
-// The damage an actor's attacks deal.
+// The damage an actor's attacks deal, after its modifiers.
 class AttackStats
 {
 public:
@@ -23,5 +23,9 @@ public:
 // definition's own record (a default record when it has none). A chosen damage override replaces the
 // amount.
 DamageInfo GetAttackStats(const Actor& actor, const_string_ref name);
+
+// Turns the actor's shown aim towards its target aim by the step factor, never across its definition's
+// angle barrier; true once it is there.
+bool StepAimAngle(float step, Actor& actor);
 
 } // namespace vek

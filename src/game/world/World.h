@@ -61,6 +61,8 @@ public:
         float PanHoldTimer = 0.0f;
         float ZoomRestore = 1.0f;
         float ControlTimer = 0.0f;
+        // The player placed the camera; it follows no actor until told to.
+        bool ManualCamera = false;
     };
 
     struct BulletTime
@@ -232,6 +234,8 @@ public:
     // The crew the player leads, in order; rebuilt from the live crew after a load, not saved.
     std::vector<uint32_t> Party;
     std::set<std::string> LostCrew;
+    // Set by the crew menus when a loadout changed; the actor simulator equips the crew and clears it.
+    bool LoadoutsChanged = false;
     int32_t RoundNumber = 0;
     // Front entries finish first.
     std::vector<SequencePtr> Sequences;

@@ -62,10 +62,9 @@ void World::AddPendingEntities()
     // Handlers of EntityAdded may queue further entities; they wait for the next call.
     std::vector<std::unique_ptr<Entity>> pending = std::move(PendingAdditions);
     PendingAdditions.clear();
-    for (auto& entity : pending) {
-        entity->InsertionState = 2;
-        AddEntity(std::move(entity));
-    }
+    // The handlers see the stage from before the add: 0 for an entity made in this battle.
+    for (auto& entity : pending)
+        AddEntity(std::move(entity)).InsertionState = 2;
 }
 
 void World::RemoveEntity(Entity& entity, bool silent)

@@ -168,6 +168,8 @@ TEST_F(BattleStartTest, AnInputLockStopsTheRoamingCurrentActor)
           Case{"an encounter running", GameState::Roaming, 2, false}}) {
         SCOPED_TRACE(c.name);
         Actor& actor = SpawnActor("ava");
+        // The leader, so that roaming keeps it as the current actor.
+        world->LeaderActorId = actor.Id;
         world->TurnActorIds = {actor.Id};
         world->SelectedTurnActor = 0;
         world->InputLock.Clear();

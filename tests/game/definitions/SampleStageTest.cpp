@@ -75,7 +75,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {EncounterDefinition::GetTable(), "encounters", 3},
         {ActionDefinition::GetTable(), "actions", 10},
         {AIDefinition::GetTable(), "ai", 2},
-        {AnimationDefinition::GetTable(), "animations", 3},
+        {AnimationDefinition::GetTable(), "animations", 4},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
         {BannerDefinition::GetTable(), "banners", 5},
         {BarkDefinition::GetTable(), "barks", 2},

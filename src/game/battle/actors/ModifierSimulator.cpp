@@ -22,4 +22,37 @@ bool ModifierSimulator::HasModifier(const Actor& actor, const std::string& name)
     return found != actor.Modifiers.end() && !found->second.empty();
 }
 
+void ModifierSimulator::RemoveAllModifiers(Actor& actor)
+{
+    actor.Modifiers.clear();
+}
+
+namespace {
+
+bool AnyInstance(const Actor& actor, bool ModifierDefinition::*flag)
+{
+    for (const auto& [name, instances] : actor.Modifiers)
+        for (const ActorModifier& instance : instances)
+            if ((*instance.Definition).*flag)
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool ModifierSimulator::DisablesMove(const Actor& actor)
+{
+    return AnyInstance(actor, &ModifierDefinition::disableMove);
+}
+
+bool ModifierSimulator::DisablesAction(const Actor& actor)
+{
+    return AnyInstance(actor, &ModifierDefinition::disableAction);
+}
+
+bool ModifierSimulator::DisablesCover(const Actor& actor)
+{
+    return AnyInstance(actor, &ModifierDefinition::disableCover);
+}
+
 } // namespace vek

@@ -2,7 +2,10 @@
 
 #include "game/battle/Simulator.h"
 #include "game/battle/ships/TileMapSimulator.h"
+#include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/paths/PathFinder.h"
+#include "game/world/paths/TilePath.h"
 
 namespace vek {
 
@@ -27,6 +30,18 @@ void MovementSimulator::DetachFromGraph(Actor& actor)
 void MovementSimulator::StopActor(Actor& actor)
 {
     actor.PendingPath.clear();
+}
+
+void MovementSimulator::SearchPath(Actor& actor, const PathQuery& query)
+{
+    actor.PendingPath.clear();
+    if (!m_world.Paths)
+        return;
+    TilePath path;
+    m_world.Paths->FindPath(query, path);
+    for (const PathStepTarget& target : path.stepTargets)
+        if (target.node)
+            actor.PendingPath.push_back({target.node->worldTile});
 }
 
 } // namespace vek

@@ -2,9 +2,12 @@
 
 #include "engine/foundation/math/fpVector2.h"
 
+#include <cstdint>
+
 namespace vek {
 
 class Actor;
+struct PathQuery;
 class Simulator;
 class World;
 
@@ -13,7 +16,7 @@ class World;
 class MovementSimulator
 {
 public:
-    MovementSimulator(Simulator& owner, World&) : m_owner(owner) {}
+    MovementSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
 
     // Puts the actor at the position, on the node of its tile (none where no ship is).
     void PlaceActorAt(Actor& actor, fpVector2 position);
@@ -22,11 +25,17 @@ public:
     void DetachFromGraph(Actor& actor);
     // Ends its walk where it stands.
     void StopActor(Actor& actor);
-    // Drops the paths worked out over the walk graph; none are kept yet.
+    // Fills the actor's walk with the path the world's path finder finds, destination first; empty when
+    // there is none.
+    void SearchPath(Actor& actor, const PathQuery& query);
+    // Forgets the paths worked out for the current state of the ships.
     void InvalidatePaths() {}
+    // The cover its place gives (0 for none); none until the ships' cover exists.
+    int32_t GetCoverValue(const Actor&) const { return 0; }
 
 private:
     Simulator& m_owner;
+    World& m_world;
 };
 
 } // namespace vek

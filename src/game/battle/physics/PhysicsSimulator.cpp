@@ -603,6 +603,27 @@ void PhysicsSimulator::ReplaceMainFixture(Entity& entity, const fpRect& bounds)
     body.MainFixture = &made;
 }
 
+void PhysicsSimulator::SetCollisionBox(GameObject& object, const fpRect& box)
+{
+    if (box.width <= 0.0f || box.height <= 0.0f)
+        return;
+    PhysicsBody& body = object.Body;
+    if (body.MainFixture) {
+        ReplaceMainFixture(object, box);
+        return;
+    }
+    body.BoxOrigin = {box.x, box.y};
+    body.BoxSize = {box.width, box.height};
+    if (!body.BoxBody)
+        return;
+    const fpVector2 margin = body.BoxMargin;
+    const bool actor = object.IsActor();
+    body.MainFixture = AddBox(
+        *body.BoxBody,
+        {box.x - margin.x, box.y - margin.y, box.width + 2.0f * margin.x, box.height + 2.0f * margin.y},
+        actor ? kActorFriction : kFriction, actor ? 1.0f : 0.0f, false, body.CollisionCategory);
+}
+
 void PhysicsSimulator::SetCollisionCategory(Entity& entity, uint32_t kinds, bool set)
 {
     PhysicsBody& body = entity.Body;

@@ -66,6 +66,9 @@ public:
     // New bounds (pixels from the position) for the entity; its main fixture becomes a box over them grown
     // by the margin, with the old fixture's material, filter, sensor flag and user data.
     void ReplaceMainFixture(Entity& entity, const fpRect& bounds);
+    // A new collision box (pixels from the position) for the game object, as cover changes its height; a body
+    // made without one (an actor whose definition names none) gets one of its own kind.
+    void SetCollisionBox(GameObject& object, const fpRect& box);
     // Sets (or clears) kind bits of the entity's body and of its main fixture's category.
     void SetCollisionCategory(Entity& entity, uint32_t kinds, bool set);
     // The ship's hull chains on its own body and on every ship body that carried copies of them.

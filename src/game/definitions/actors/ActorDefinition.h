@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/archive/PropertyMap.h"
+#include "engine/foundation/definitions/DefinitionTable.h"
 #include "game/definitions/actors/DamageInfo.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 
@@ -100,6 +100,8 @@ public:
     std::vector<int32_t> weaponDamageOverrideList;
     int32_t meleeDamageOverride = 0;
     std::vector<int32_t> meleeDamageOverrideList;
+    // Not read from the file: the difficulty's, on an actor's working copy without damage overrides.
+    float damageMultiplier = 1.0f;
     // Not read from the file: filled on an actor's working copy from its equipment.
     PropertyMap properties;
     std::unordered_map<const_string_ref, std::vector<const_string_ref>> barks; // bark type to bark names

@@ -15,6 +15,7 @@ public:
 
     void Update(const UpdateInfo&) {}
     bool IsAttached(const Entity&) const { return false; }
+    void SpawnAttachments(Entity&) {}
 };
 
 } // namespace vek

@@ -35,4 +35,10 @@ void InteractionSimulator::SetDoorState(Door& door, bool open, bool locked, bool
     tiles.SetTilesBlocked(door, nullptr);
 }
 
+bool InteractionSimulator::CanInteract(uint32_t entityId, uint32_t targetId, int32_t, bool) const
+{
+    const GameObject* target = m_world.Registry.GameObjects.Find(targetId);
+    return target && targetId != entityId && target->RemovalState == 0 && target->Activation.Enabled;
+}
+
 } // namespace vek

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace vek {
 
 class Door;
@@ -21,6 +23,9 @@ public:
     // unexplored rooms it led to and lets bodies and shots through; then the cells and nodes it covers are
     // brought up to date.
     void SetDoorState(Door& door, bool open, bool locked, bool animate);
+    // Whether the entity may use the target for the function mask; checking only asks. A stand-in until
+    // interactions exist: any enabled game object other than the entity itself.
+    bool CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool checking) const;
 
 private:
     Simulator& m_owner;

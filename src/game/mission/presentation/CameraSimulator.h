@@ -25,9 +25,13 @@ public:
     void SnapToEntity(const Entity& entity);
     // Back to the automatic camera after a manual pan; null for no entity.
     void ResumeAutoCamera(const Entity*) {}
+    // Whether the pointer pans the camera.
+    void SetPanEnabled(bool enabled) { m_panEnabled = enabled; }
+    bool IsPanEnabled() const { return m_panEnabled; }
 
 private:
     World& m_world;
+    bool m_panEnabled = true;
 };
 
 } // namespace vek

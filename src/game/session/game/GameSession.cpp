@@ -75,12 +75,14 @@ void GameSession::MarkTutorialPopupShown(const std::string& name)
     m_persistent->ShownTutorialPopups.insert(name);
 }
 
-void GameSession::ShowTutorialPopup(const std::string& name)
+std::shared_ptr<BasicPopup> GameSession::ShowTutorialPopup(const std::string& name)
 {
     MarkTutorialPopupShown(name);
-    if (const std::shared_ptr<TutorialPopupDefinition> popup = TutorialPopupDefinition::GetTable().Find(name))
-        ShowPopupOk(LocalizationHandler::LineOrKey(popup->HeaderId),
-                    LocalizationHandler::LineOrKey(popup->DescriptionId), kNoTimeLimit);
+    const std::shared_ptr<TutorialPopupDefinition> popup = TutorialPopupDefinition::GetTable().Find(name);
+    if (!popup)
+        return nullptr;
+    return ShowPopupOk(LocalizationHandler::LineOrKey(popup->HeaderId),
+                       LocalizationHandler::LineOrKey(popup->DescriptionId), kNoTimeLimit);
 }
 
 void GameSession::ShowSaveFailedPopup()

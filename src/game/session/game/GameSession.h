@@ -19,6 +19,7 @@
 namespace vek {
 
 class AssetHandler;
+class BasicPopup;
 class DifficultyDefinition;
 class InputArchive;
 class OutputArchive;
@@ -76,8 +77,9 @@ public:
     // False while the tutorial is skipped or for a popup no definition names; else whether it is new.
     bool ShouldShowTutorialPopup(const std::string& name) const;
     void MarkTutorialPopupShown(const std::string& name);
-    // Marks it shown and opens an OK popup with its localised title and text.
-    void ShowTutorialPopup(const std::string& name);
+    // Marks it shown and opens an OK popup with its localised title and text; null when no definition names
+    // it.
+    std::shared_ptr<BasicPopup> ShowTutorialPopup(const std::string& name);
     // Tells the player that saving failed; the save writer shows it once for a run of failures.
     static void ShowSaveFailedPopup();
     // Loads the space map of the current territory; an unknown territory leaves it as it was. Throws

@@ -26,16 +26,16 @@ constexpr size_t kMinPerkBytes = 1;
 constexpr size_t kMinActionBytes = 5;
 const char* const kPerformedActionTrigger = "has_performed_any_action";
 
-template <size_t N> void WriteBools(OutputArchive& out, const std::array<bool, N>& flags)
+template <size_t N> void WriteBools(OutputArchive& out, const std::array<const bool*, N>& flags)
 {
-    for (const bool flag : flags)
-        out.WriteBool(flag);
+    for (const bool* flag : flags)
+        out.WriteBool(*flag);
 }
 
-template <size_t N> void ReadBools(InputArchive& in, std::array<bool, N>& flags, size_t count = N)
+template <size_t N> void ReadBools(InputArchive& in, const std::array<bool*, N>& flags, size_t count = N)
 {
     for (size_t i = 0; i < count; ++i)
-        flags[i] = in.ReadBool();
+        *flags[i] = in.ReadBool();
 }
 
 void WriteCounters(OutputArchive& out, const std::unordered_map<uint32_t, int32_t>& counters)
@@ -108,8 +108,8 @@ Actor::Actor(std::shared_ptr<const ActorDefinition> definition, Random& random)
     : GameObject(kActor, definition, random), Hat(definition->hat), Weapon(definition->weapon),
       ActorDef(std::move(definition))
 {
-    AlertFlags[kBlockAlertFlag] = ActorDef->blockAlert;
-    AlertFlags[kSkipIntroFlag] = ActorDef->skipIntro;
+    NeverActivate = ActorDef->blockAlert;
+    NoIntro = ActorDef->skipIntro;
 }
 
 Actor::~Actor() = default;
@@ -138,16 +138,16 @@ void Actor::Save(OutputArchive& out) const
 {
     GameObject::Save(out);
     out.WriteVarint(kRecordVersion);
-    WriteBools(out, TurnFlags);
+    WriteBools(out, TurnRow());
     out.WriteRaw(AimAngle);
     out.WriteRaw(AimValues);
-    out.WriteRaw(AimCounter);
+    out.WriteRaw(DamageTakenThisTurn);
     out.WriteBool(AimFlag);
     out.WriteRaw(ShotsFired);
-    out.WriteRaw(TurnValue);
+    out.WriteRaw(GuardState);
     out.WriteRaw(ActionsLeft);
     out.WriteRaw(WalkDistanceLeft);
-    WriteBools(out, PoseFlags);
+    WriteBools(out, PoseRow());
     out.WriteMap(
         Modifiers, [](OutputArchive& archive, const std::string& key) { archive.WriteString(key); },
         [](OutputArchive& archive, const std::vector<ActorModifier>& records) {
@@ -159,14 +159,13 @@ void Actor::Save(OutputArchive& out) const
     out.WriteCString(ActionWeapon);
     WriteCounters(out, Cooldowns);
     WriteCounters(out, Uses);
-    out.WriteBool(AlertFlag);
-    WriteBools(out, AlertFlags);
+    WriteBools(out, AlertRow());
     out.WriteUInt32Set(IntegerSet);
     out.WriteRaw(AlertValue);
     out.WriteRaw(AlertTime);
     out.WriteRaw(AimTargetAngle);
     out.WritePodVector(Entries);
-    out.WriteCStringSet(NameSet);
+    out.WriteCStringSet(DisabledActions);
     out.WriteRaw(static_cast<uint32_t>(Perks.size()));
     for (const auto& perk : Perks) {
         out.WriteCString(perk->Definition->GetName());
@@ -183,16 +182,16 @@ void Actor::Load(InputArchive& in)
 {
     GameObject::Load(in);
     const uint32_t version = in.ReadVersion(kRecordVersion);
-    ReadBools(in, TurnFlags);
+    ReadBools(in, TurnRow());
     AimAngle = in.ReadFloat();
     in.ReadRaw64(AimValues);
-    AimCounter = in.ReadInt32();
+    DamageTakenThisTurn = in.ReadInt32();
     AimFlag = in.ReadBool();
     ShotsFired = in.ReadInt32();
-    TurnValue = in.ReadInt32();
+    GuardState = in.ReadInt32();
     ActionsLeft = in.ReadInt32();
     WalkDistanceLeft = in.ReadFloat();
-    ReadBools(in, PoseFlags, kPoseFlagsByVersion[version]);
+    ReadBools(in, PoseRow(), kPoseFlagsByVersion[version]);
     in.ReadMap(
         Modifiers, [](InputArchive& archive) { return archive.ReadString(); },
         [](InputArchive& archive) {
@@ -205,15 +204,14 @@ void Actor::Load(InputArchive& in)
     ActionWeapon = in.ReadInternedString();
     ReadCounters(in, Cooldowns);
     ReadCounters(in, Uses);
-    AlertFlag = in.ReadBool();
-    ReadBools(in, AlertFlags);
+    ReadBools(in, AlertRow());
     in.ReadUInt32Set(IntegerSet);
     AlertValue = in.ReadInt32();
     AlertTime = in.ReadFloat();
     AimTargetAngle = in.ReadFloat();
     in.ReadPodVector(Entries);
-    in.ReadInternedStringSet(NameSet);
-    if (TurnFlags[kPerformedActionFlag])
+    in.ReadInternedStringSet(DisabledActions);
+    if (PerformedAction)
         RaiseAnimationTrigger(kPerformedActionTrigger);
     Perks = ReadPerks(in, version);
     Actions = ReadActions(in, version);

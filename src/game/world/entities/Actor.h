@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/actions/Action.h"
 #include "game/definitions/actors/DamageInfo.h"
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
+#include "game/world/paths/Graph.h"
 
 #include <array>
 #include <cstdint>
@@ -31,11 +33,12 @@ public:
         iVector2 Tile;
     };
 
-    // Row indices of the flag groups whose members have names.
-    static constexpr size_t kPerformedActionFlag = 2; // of TurnFlags
-    static constexpr size_t kInCoverFlag = 1;         // of PoseFlags
-    static constexpr size_t kBlockAlertFlag = 1;      // of AlertFlags
-    static constexpr size_t kSkipIntroFlag = 3;       // of AlertFlags
+    // One attack modifier of a modifier on the actor, by the modifier's display name.
+    struct DamageModifier
+    {
+        const_string_ref Source;
+        DamageInfo Damage;
+    };
 
     Actor(std::shared_ptr<const ActorDefinition> definition, Random& random);
     ~Actor() override;
@@ -53,14 +56,36 @@ public:
     // or its current action takes the bonuses.
     static bool CanUseWeaponAttacks(const Actor& actor);
 
-    bool IsInCover() const { return PoseFlags[kInCoverFlag]; }
+    bool IsInCover() const { return InCover; }
+
+    // The saved flag rows, in record order.
+    template <class Self> static auto TurnRowOf(Self& a)
+    {
+        return std::array{&a.TurnFinished, &a.Moved, &a.PerformedAction, &a.PostChargeUsed};
+    }
+    template <class Self> static auto PoseRowOf(Self& a)
+    {
+        return std::array{&a.GuardCrouch, &a.InCover, &a.Charging, &a.AimLocked, &a.TurningAim};
+    }
+    template <class Self> static auto AlertRowOf(Self& a)
+    {
+        return std::array{&a.Active,  &a.IntroRegistered, &a.NeverActivate, &a.Dormant,
+                          &a.NoIntro, &a.Waiting,         &a.Evacuating};
+    }
+
+    auto TurnRow() { return TurnRowOf(*this); }
+    auto TurnRow() const { return TurnRowOf(*this); }
+    auto PoseRow() { return PoseRowOf(*this); }
+    auto PoseRow() const { return PoseRowOf(*this); }
+    auto AlertRow() { return AlertRowOf(*this); }
+    auto AlertRow() const { return AlertRowOf(*this); }
 
     // Movement, not saved.
     const GraphNode* Node = nullptr;
+    // The edge it is walking along; empty between steps.
+    PathNodeRef CurrentStep;
     std::vector<PathStep> PendingPath;
     bool Landing = false;
-    // Held by a queued wait (not saved).
-    bool Waiting = false;
 
     std::vector<ActionPtr> Actions;
     ActionPtr CurrentAction;
@@ -98,18 +123,32 @@ public:
     const_string_ref Weapon;
     const_string_ref ActionWeapon; // empty: the actor fires its Weapon
 
-    std::array<bool, 4> TurnFlags{};
+    bool TurnFinished = false;
+    bool Moved = false;
+    bool PerformedAction = false;
+    bool PostChargeUsed = false;
     float AimAngle = 0.0f; // radians
     std::array<float, 2> AimValues{};
-    int32_t AimCounter = 0;
+    int32_t DamageTakenThisTurn = 0;
     bool AimFlag = false;
     int32_t ShotsFired = 0;
-    int32_t TurnValue = 0;
+    int32_t GuardState = 0;
     int32_t ActionsLeft = 0;
     float WalkDistanceLeft = 0.0f;
-    std::array<bool, 5> PoseFlags{};
-    bool AlertFlag = false;
-    std::array<bool, 6> AlertFlags{};
+    bool GuardCrouch = false;
+    bool InCover = false;
+    bool Charging = false;
+    bool AimLocked = false;
+    bool TurningAim = false;
+    // Awake for the battle: only active actors take turns.
+    bool Active = false;
+    bool IntroRegistered = false;
+    bool NeverActivate = false;
+    bool Dormant = false;
+    bool NoIntro = false;
+    // Held by a queued wait.
+    bool Waiting = false;
+    bool Evacuating = false;
     std::unordered_set<int32_t> IntegerSet;
     int32_t AlertValue = 0;
     float AlertTime = 0.0f;
@@ -121,8 +160,33 @@ public:
     bool Firing = false;
     bool AimReady = false;
     std::vector<std::array<int32_t, 2>> Entries;
-    std::unordered_set<const_string_ref> NameSet;
-    const std::shared_ptr<const ActorDefinition> ActorDef;
+    std::unordered_set<const_string_ref> DisabledActions;
+    // The effective definition; the actor simulator replaces it (and Definition) as a whole.
+    std::shared_ptr<const ActorDefinition> ActorDef;
+
+    // Battle state of the frame, not saved.
+    bool RefreshAnimation = false;
+    bool AimPointSet = false;
+    fpVector2 AimTargetPoint;
+    bool FadingOut = false;
+    float Fade = 0.0f;      // 0..1
+    float GreyLevel = 0.0f; // how far it shows as done with its turn
+    float ChargeTime = 0.0f;
+    float PostActionDelay = 0.0f; // seconds
+    // The adjacent enemies it may punch.
+    std::vector<uint32_t> MeleeTargets;
+    uint32_t ChargeEffectId = 0;
+    // Attack name ("Default", "Melee") to the modifiers' changes of it, in modifier order.
+    std::unordered_map<const_string_ref, std::vector<DamageModifier>> DamageModifiers;
+    std::unordered_set<std::string> ActionTypeFilter;
+    bool ImmuneToTargeting = false;
+    // The AI's plan: its step (2 while it carries out an order) and the order's kind.
+    int32_t AiStep = 0;
+    const_string_ref AiOrder;
+    bool AiOrderPending = false;
+
+    // It is closing in on a melee target by the AI's order.
+    bool HasMeleeOrder() const { return AiStep == 2 && AiOrder.view() == "Melee"; }
 };
 
 } // namespace vek

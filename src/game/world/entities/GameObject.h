@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/math/EasedCountdown.h"
 #include "engine/foundation/archive/PropertyMap.h"
-#include "engine/foundation/text/const_string_ref.h"
+#include "engine/foundation/math/EasedCountdown.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/definitions/presentation/VisualRig.h"
 #include "game/world/entities/Entity.h"
 
@@ -99,7 +99,7 @@ public:
     bool VisualsDirty = false;
     ActivationState Activation;
     std::vector<VisualPart> VisualParts;
-    const std::shared_ptr<const GameObjectDefinition> Definition;
+    std::shared_ptr<const GameObjectDefinition> Definition;
     std::optional<VisualRig> OwnVisualRig;
 };
 

@@ -366,6 +366,8 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
     added.Body.BoxSize = fpVector2(60.0f, 100.0f);
     const uint32_t actorId = added.Id;
     world.ViewRect = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+    // Aboard a ship that is no bar, where roaming would select the leader again.
+    world.CurrentEncounter = std::make_shared<EncounterDefinition>();
     world.TurnActorIds = {actorId};
     struct Case
     {

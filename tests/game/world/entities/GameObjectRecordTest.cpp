@@ -3,9 +3,9 @@
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Door.h"
 #include "game/world/entities/Loot.h"
@@ -63,22 +63,22 @@ protected:
         actor->GetVisualRig().Depth = 0.5f;
         actor->RaiseAnimationTrigger("aim");
         actor->AnimationMachine->Step();
-        actor->TurnFlags[Actor::kPerformedActionFlag] = true;
+        actor->PerformedAction = true;
         actor->AimAngle = 1.25f;
         actor->ShotsFired = 2;
         actor->ActionsLeft = 1;
         actor->WalkDistanceLeft = 2.5f;
-        actor->PoseFlags[Actor::kInCoverFlag] = true;
-        actor->PoseFlags[4] = true;
+        actor->InCover = true;
+        actor->TurningAim = true;
         actor->Modifiers["shield"].emplace_back(ModifierDefinition::GetTable().Find("shielded"));
         actor->ActionWeapon = const_string_ref("grenade_launcher");
         actor->Cooldowns[7] = 2;
         actor->Uses[7] = 1;
-        actor->AlertFlags[5] = true;
+        actor->Evacuating = true;
         actor->IntegerSet.insert(-4);
         actor->AimTargetAngle = -0.5f;
         actor->Entries.push_back({3, 4});
-        actor->NameSet.insert(const_string_ref("seen_door"));
+        actor->DisabledActions.insert(const_string_ref("seen_door"));
         auto perk = PerkData::Create("steady_aim");
         static_cast<test::FakePerk&>(*perk).level = 5;
         actor->Perks.push_back(perk);
@@ -185,7 +185,7 @@ TEST_F(GameObjectRecordTest, EveryOlderActorVersionReads)
         ASSERT_EQ(test::LoadError(bytes, *actor), "(no error)") << c.version;
         const size_t saved = c.version == 0 ? 3 : 4;
         for (size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(actor->PoseFlags[i], i < saved || c.lastPoseFlag) << c.version << " flag " << i;
+            EXPECT_EQ(*actor->PoseRow()[i], i < saved || c.lastPoseFlag) << c.version << " flag " << i;
         EXPECT_EQ(actor->AimAngle, 0.5f);
         EXPECT_EQ(actor->ShotsFired, 1);
         EXPECT_EQ(actor->ActionsLeft, 2);
@@ -208,7 +208,7 @@ TEST_F(GameObjectRecordTest, AHalfPerformedTurnRaisesItsTriggerBeforeTheLists)
     const Bytes bytes = test::WrittenBytes([&](OutputArchive& out) { test::WriteActorRecord(out, record); });
     auto actor = NewActor();
     ASSERT_EQ(test::LoadError(bytes, *actor), "(no error)");
-    EXPECT_TRUE(actor->TurnFlags[Actor::kPerformedActionFlag]);
+    EXPECT_TRUE(actor->PerformedAction);
     // The sample robot machine has no transition on the trigger: it stays pending, and is no change of an
     // actor's animation.
     EXPECT_FALSE(actor->AnimationChanged);

@@ -1,9 +1,9 @@
 #include "engine/foundation/math/Random.h"
 #include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectKind.h"
+#include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Door.h"
 #include "game/world/entities/Loot.h"
@@ -80,8 +80,8 @@ TEST_F(GameObjectTest, AnActorTakesItsKitAndAlertFlagsFromItsDefinition)
     EXPECT_FALSE(actor.Hat.empty());
     EXPECT_EQ(actor.Weapon, const_string_ref("pistol"));
     EXPECT_TRUE(actor.ActionWeapon.empty());
-    EXPECT_TRUE(actor.AlertFlags[Actor::kBlockAlertFlag]);
-    EXPECT_FALSE(actor.AlertFlags[Actor::kSkipIntroFlag]);
+    EXPECT_TRUE(actor.NeverActivate);
+    EXPECT_FALSE(actor.NoIntro);
     EXPECT_EQ(actor.GetCurrentActionName(), const_string_ref());
     ASSERT_NE(actor.AnimationMachine, nullptr);
     EXPECT_EQ(actor.IsInAnimationState("idle"), 1);

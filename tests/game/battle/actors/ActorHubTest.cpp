@@ -1,0 +1,438 @@
+#include "engine/foundation/math/fpRect.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
+#include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/popups/BasicPopup.h"
+#include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/presentation/WorldTextSimulator.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/presentation/AnimationDefinition.h"
+#include "game/mission/presentation/CameraSimulator.h"
+#include "game/script/SequenceSimulator.h"
+#include "game/script/sequences/SequenceActorEffect.h"
+#include "game/script/sequences/SequenceTeleport.h"
+#include "game/script/sequences/SequenceTurn.h"
+
+#include "ActorSimulatorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+class ActorHubTest : public test::ActorSimulatorFixture
+{
+protected:
+    void SetUp() override
+    {
+        ActorSimulatorFixture::SetUp();
+        SpawnOpenShip(20);
+        ActorSimulator::GetDebugFlags() = {};
+    }
+    void TearDown() override
+    {
+        ActorSimulator::GetDebugFlags() = {};
+        ActorSimulatorFixture::TearDown();
+    }
+
+    // The battle's turns have started; their start request is played.
+    void Combat()
+    {
+        session->SetGameState(GameState::Combat);
+        world->Sequences.clear();
+    }
+    void Step(float dt = 1.0f / 60.0f)
+    {
+        m_time += dt;
+        Actors().Update(UpdateInfo{dt, m_time, false});
+    }
+    void MakeCurrent(const std::vector<const Actor*>& actors, int32_t index = 0)
+    {
+        world->TurnActorIds.clear();
+        for (const Actor* actor : actors)
+            world->TurnActorIds.push_back(actor->Id);
+        world->SelectedTurnActor = index;
+    }
+    // The unplayed "turn" requests for another actor.
+    std::vector<const SequenceTurn*> ActorRequests() const
+    {
+        std::vector<const SequenceTurn*> requests;
+        for (const SequencePtr& sequence : world->Sequences)
+            if (const auto* turn = dynamic_cast<const SequenceTurn*>(sequence.get()))
+                if (!turn->Done && turn->Kind == SequenceTurn::kNextActor)
+                    requests.push_back(turn);
+        return requests;
+    }
+    size_t SoundsNamed(const char* cue) const
+    {
+        size_t count = 0;
+        for (const auto& request : session->soundRequests)
+            count += request.cue == const_string_ref(cue) ? 1 : 0;
+        return count;
+    }
+    // A copy of its definition, changed, as the actor's own.
+    template <class Change> static void Redefine(Actor& actor, Change change)
+    {
+        auto definition = std::make_shared<ActorDefinition>(*actor.ActorDef);
+        change(*definition);
+        actor.ActorDef = definition;
+        actor.Definition = definition;
+    }
+    static void Done(Actor& actor)
+    {
+        actor.ActionsLeft = 0;
+        actor.WalkDistanceLeft = 0.0f;
+    }
+};
+
+TEST_F(ActorHubTest, OnlyAHeadThatPlaysBesideTheActorsLetsThemActAndAdvanceTheTurn)
+{
+    Combat();
+    Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
+    Done(grunt);
+    MakeCurrent({&grunt});
+    SequenceSimulator& sequences = simulator->GetSequenceSimulator();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> queueHead; // null: an empty queue
+        bool runs;
+    };
+    const std::vector<Case> cases = {
+        {"nothing queued", nullptr, true},
+        {"a shot in flight", [&] { sequences.QueueProjectile(); }, true},
+        {"a hit point change", [&] { sequences.QueueActorEffectDefault(grunt, ""); }, true},
+        {"a wait", [&] { sequences.QueueWait(grunt.Id, "", 1.0f); }, false},
+        {"a new round", [&] { sequences.QueueTurnEvent(SequenceTurn::kRoundStart, ""); }, false},
+    };
+    KnownTargetsSimulator& minds = Actors().GetKnownTargetsSimulator();
+    ActorActionSimulator& actions = Actors().GetActionSimulator();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Sequences.clear();
+        if (c.queueHead)
+            c.queueHead();
+        const int aiSteps = minds.GetAIStepCount();
+        const int actionUpdates = actions.GetUpdateCount();
+        Step();
+        EXPECT_EQ(minds.GetAIStepCount() - aiSteps, c.runs ? 1 : 0) << "the enemy's turn step";
+        EXPECT_EQ(actions.GetUpdateCount() - actionUpdates, c.runs ? 1 : 0);
+        EXPECT_EQ(ActorRequests().size(), c.runs ? 1u : 0u) << "the turn advance";
+    }
+}
+
+TEST_F(ActorHubTest, InCombatWithoutACurrentActorEveryFrameAsksOnceForTheNext)
+{
+    Combat();
+    for (int frame = 0; frame < 3; ++frame)
+        Step();
+    const std::vector<const SequenceTurn*> requests = ActorRequests();
+    ASSERT_EQ(requests.size(), 1u) << "a pending request is not asked again";
+    EXPECT_EQ(requests[0]->Step, 1);
+    EXPECT_EQ(requests[0]->Label, "next actor delta");
+    UserInput input;
+    input.GetAction("next_character").flags = kActionPressed;
+    EXPECT_FALSE(Actors().HandleInput(input));
+}
+
+TEST_F(ActorHubTest, OutsideCombatInABarTheLeaderIsSelectedAgain)
+{
+    session->SetGameState(GameState::Roaming);
+    Actor& ava = SpawnAt("ava", {2, 2});
+    Actor& bosun = SpawnAt("bosun", {4, 2});
+    world->LeaderActorId = ava.Id;
+    auto bar = std::make_shared<EncounterDefinition>();
+    bar->missionType = EncounterKind::Bar;
+    auto boarding = std::make_shared<EncounterDefinition>();
+    boarding->missionType = EncounterKind::Zarpo;
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<const EncounterDefinition> encounter;
+        bool reselected;
+    };
+    const std::vector<Case> cases = {
+        {"no encounter", nullptr, true},
+        {"a bar", bar, true},
+        {"a boarding", boarding, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->CurrentEncounter = c.encounter;
+        world->Party = {ava.Id, bosun.Id};
+        MakeCurrent({&bosun});
+        Step();
+        const uint32_t current = c.reselected ? ava.Id : bosun.Id;
+        EXPECT_EQ(world->TurnActorIds, std::vector<uint32_t>{current});
+        EXPECT_EQ(world->SelectedTurnActor, 0);
+        EXPECT_EQ(world->Party.size(), c.reselected ? 1u : 2u);
+    }
+}
+
+TEST_F(ActorHubTest, SelectionKeysOfThePlayersTurnQueueTheChangeWithASound)
+{
+    Combat();
+    Actor& ava = SpawnAt("ava", {2, 2});
+    Actor& bosun = SpawnAt("bosun", {4, 2});
+    Actor& marlow = SpawnAt("marlow", {6, 2});
+    Actor& fourth = SpawnAt("bosun", {8, 2});
+    bosun.ActionsLeft = 1;
+    Done(marlow);
+    fourth.WalkDistanceLeft = 2.0f;
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> pressed;
+        bool queued;
+        uint32_t actorId; // 0: a step through the list
+        int32_t step;
+    };
+    const std::vector<Case> cases = {
+        {"next", {"next_character"}, true, 0, 1},
+        {"previous", {"prev_character"}, true, 0, -1},
+        {"an actor with moves", {"select_character_2"}, true, bosun.Id, 0},
+        {"the last, with moves", {"select_character_4"}, true, fourth.Id, 0},
+        {"a done actor ends the search", {"select_character_3", "select_character_4"}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Sequences.clear();
+        session->soundRequests.clear();
+        MakeCurrent({&ava, &bosun, &marlow, &fourth});
+        UserInput input;
+        for (const char* key : c.pressed)
+            input.GetAction(key).flags = kActionPressed;
+        EXPECT_FALSE(Actors().HandleInput(input)) << "never consumed";
+        const std::vector<const SequenceTurn*> requests = ActorRequests();
+        ASSERT_EQ(requests.size(), c.queued ? 1u : 0u);
+        EXPECT_EQ(SoundsNamed("menu_ok"), c.queued ? 1u : 0u);
+        if (c.queued) {
+            EXPECT_EQ(requests[0]->ActorId, c.actorId);
+            EXPECT_EQ(requests[0]->Step, c.step);
+        }
+    }
+}
+
+TEST_F(ActorHubTest, ARigHoldingItsShotPutsOffCoverUntilItEnds)
+{
+    Combat();
+    Actor& ava = SpawnAt("ava", {3, 2});
+    const fpRect standing{-30.0f, -100.0f, 60.0f, 100.0f};
+    const fpRect crouched{-30.0f, -60.0f, 60.0f, 60.0f};
+    Redefine(ava, [&](ActorDefinition& d) {
+        d.canTakeCover = true;
+        d.collisionBox = standing;
+        d.inCoverCollisionBox = crouched;
+        d.enterCoverSound = const_string_ref("cover_enter");
+        d.leaveCoverSound = const_string_ref("cover_leave");
+    });
+    ava.AnimationMachine =
+        std::make_shared<BehaviorMachine>(*GetAnimationMachines().at("gunner_pose"), nullptr);
+    ava.AnimationMachine->Step();
+    ASSERT_EQ(ava.GetAnimationStateName(), "Fire");
+    ava.GuardCrouch = true;
+    ava.RefreshAnimation = true;
+    Step();
+    EXPECT_TRUE(ava.RefreshAnimation) << "kept while the rig fires";
+    EXPECT_FALSE(ava.InCover);
+
+    ava.RaiseAnimationTrigger("done");
+    ava.AnimationMachine->Step();
+    ASSERT_EQ(ava.GetAnimationStateName(), "Idle");
+    Step();
+    EXPECT_FALSE(ava.RefreshAnimation);
+    EXPECT_TRUE(ava.InCover) << "a guard crouch is cover";
+    EXPECT_EQ(SoundsNamed("cover_enter"), 1u);
+    EXPECT_EQ(ava.Body.BoxOrigin, fpVector2(crouched.x, crouched.y));
+    EXPECT_EQ(ava.Body.BoxSize, fpVector2(crouched.width, crouched.height));
+
+    ava.GuardCrouch = false;
+    ava.RefreshAnimation = true;
+    Step();
+    EXPECT_FALSE(ava.InCover);
+    EXPECT_EQ(SoundsNamed("cover_leave"), 1u);
+    EXPECT_EQ(ava.Body.BoxSize, fpVector2(standing.width, standing.height));
+}
+
+TEST_F(ActorHubTest, AnActorWithEnemiesOnOneSideOnlyTurnsToThemUnlessItPunches)
+{
+    Combat();
+    struct Case
+    {
+        const char* name;
+        std::vector<iVector2> enemies;
+        bool punching;
+        float facing; // from -1
+        size_t targets;
+    };
+    const std::vector<Case> cases = {
+        {"one on the right", {{3, 1}}, false, 1.0f, 1},
+        {"below right and above left", {{3, 2}, {1, 0}}, false, -1.0f, 2},
+        {"one on the right while punching", {{3, 1}}, true, -1.0f, 1},
+        {"one straight above", {{2, 0}}, false, -1.0f, 0},
+    };
+    // Each case four columns further right, so that none sees another's actors.
+    int32_t column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const iVector2 offset{column, 0};
+        column += 4;
+        Actor& ava = SpawnAt("ava", iVector2{2, 1} + offset);
+        const ActionPtr melee =
+            Actors().GetActionSimulator().GrantDefaultAction(ava, const_string_ref("melee"));
+        ASSERT_NE(melee, nullptr);
+        if (c.punching)
+            ava.CurrentAction = melee;
+        for (const iVector2 tile : c.enemies)
+            SpawnAt("pirate_grunt", tile + offset);
+        ava.Facing.x = -1.0f;
+        ava.RefreshAnimation = true;
+        Step();
+        EXPECT_EQ(ava.Facing.x, c.facing);
+        EXPECT_EQ(ava.MeleeTargets.size(), c.targets);
+    }
+}
+
+TEST_F(ActorHubTest, AnActorEffectMendsUpToTheMaximumOrDeliversAHit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t change;
+        int32_t hitPoints;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"mended", 5, 8, "+5 patched up"},
+        {"capped", 9, 10, "+9 patched up"},
+        {"a hit, through the hit rules' stand-in", -4, 0, "patched up"},
+        {"no change", 0, 3, "patched up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Sequences.clear();
+        Actor& ava = SpawnAt("ava", {2, 2});
+        Redefine(ava, [](ActorDefinition& d) { d.hitPoints = 10; });
+        ava.HitPoints = 3;
+        SequenceActorEffect& effect = simulator->GetSequenceSimulator().QueueActorEffectDefault(ava, "");
+        effect.HitPointChange = c.change;
+        effect.Text = "patched up";
+        effect.WorldText = const_string_ref("modifier_positive");
+        Step();
+        EXPECT_EQ(effect.State, 0) << "waits until it has started";
+        effect.Elapsed = 0.01f;
+        const size_t texts = simulator->GetWorldTextSimulator().GetSpawnedTexts().size();
+        Step();
+        EXPECT_EQ(effect.State, 1);
+        EXPECT_EQ(ava.HitPoints, c.hitPoints);
+        const std::vector<std::string>& spawned = simulator->GetWorldTextSimulator().GetSpawnedTexts();
+        ASSERT_EQ(spawned.size(), texts + 1);
+        EXPECT_EQ(spawned.back(), c.text);
+        effect.Elapsed = 100.0f;
+        Step();
+        EXPECT_TRUE(effect.Done) << "no tutorial to wait for";
+    }
+}
+
+TEST_F(ActorHubTest, AnActorEffectWithATutorialHoldsTheBattleUntilThePopupCloses)
+{
+    Actor& ava = SpawnAt("ava", {2, 2});
+    SequenceActorEffect& effect = simulator->GetSequenceSimulator().QueueActorEffectDefault(ava, "");
+    effect.Tutorial = "aiming";
+    effect.State = 1;
+    effect.Elapsed = 100.0f;
+    Step();
+    ASSERT_NE(effect.TutorialPopup, nullptr);
+    EXPECT_EQ(session->timeScale, 0.0f);
+    Step();
+    EXPECT_FALSE(effect.Done);
+    effect.TutorialPopup->Close();
+    Step();
+    EXPECT_TRUE(effect.Done);
+    EXPECT_EQ(session->timeScale, 1.0f);
+}
+
+TEST_F(ActorHubTest, ATeleportWithoutAPlaceToStandLeavesTheActorAndStillPlaysOut)
+{
+    Actor& ava = SpawnAt("ava", {2, 2});
+    ASSERT_NE(ava.Node, nullptr);
+    const GraphNode* node = ava.Node;
+    const fpVector2 position = ava.Body.GetPosition();
+    SequenceTeleport& teleport = simulator->GetSequenceSimulator().QueueTeleport(ava, {40, 40}, {}, {}, {});
+    const std::vector<int32_t> phases = {SequenceTeleport::kVanish, SequenceTeleport::kFadeOut,
+                                         SequenceTeleport::kAppear, SequenceTeleport::kLinger};
+    for (const int32_t phase : phases) {
+        ASSERT_EQ(teleport.Phase, phase);
+        EXPECT_FALSE(teleport.Done);
+        teleport.Elapsed = 100.0f;
+        Step(1.0f);
+    }
+    EXPECT_TRUE(teleport.Done);
+    EXPECT_EQ(ava.Node, node);
+    EXPECT_NEAR(ava.Body.GetPosition().x, position.x, 0.01f);
+    EXPECT_NEAR(ava.Body.GetPosition().y, position.y, 0.01f);
+    EXPECT_FALSE(ava.FadingOut);
+}
+
+TEST_F(ActorHubTest, ThePointerPansTheCameraUnlessTheCurrentActorHoldsALockedAim)
+{
+    Combat();
+    Actor& ava = SpawnAt("ava", {2, 2});
+    MakeCurrent({&ava});
+    struct Case
+    {
+        bool aiming;
+        bool locked;
+        bool pans;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false},
+                         Case{false, true, true}}) {
+        ava.Aiming = c.aiming;
+        ava.AimLocked = c.locked;
+        Step();
+        EXPECT_EQ(simulator->GetCameraSimulator().IsPanEnabled(), c.pans) << c.aiming << c.locked;
+    }
+}
+
+TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAgain)
+{
+    Combat();
+    Actor& ava = SpawnAt("ava", {2, 2});
+    ava.ActionsLeft = 1; // its turn goes on
+    MakeCurrent({&ava});
+    ActorSimulator::DebugFlags& debug = ActorSimulator::GetDebugFlags();
+    const fpRect aboard(600.0f, 90.0f, 240.0f, 120.0f); // its middle (720, 150) is on tile (6, 2)
+    const fpRect adrift(6000.0f, 6000.0f, 240.0f, 120.0f);
+    ava.PendingPath = {{{5, 2}}};
+    world->ViewRect = aboard;
+    debug.noClip = true;
+    Step();
+    EXPECT_TRUE(debug.noClipActive);
+    EXPECT_TRUE(world->View.ManualCamera);
+    EXPECT_TRUE(ava.PendingPath.empty());
+    EXPECT_NEAR(ava.Body.GetPosition().x, 720.0f, 0.01f);
+    EXPECT_NEAR(ava.Body.GetPosition().y, 150.0f, 0.01f);
+
+    world->ViewRect = adrift;
+    Step();
+    debug.noClip = false;
+    Step();
+    EXPECT_TRUE(debug.noClip) << "off the ships it cannot stand: it stays free";
+    EXPECT_TRUE(debug.noClipActive);
+    EXPECT_NEAR(ava.Body.GetPosition().x, 6120.0f, 0.01f);
+
+    world->ViewRect = aboard;
+    Step();
+    debug.noClip = false;
+    Step();
+    EXPECT_FALSE(debug.noClipActive);
+    ASSERT_NE(ava.Node, nullptr);
+    EXPECT_EQ(ava.Node->worldTile, iVector2(6, 2));
+}
+
+} // namespace
+} // namespace vek
