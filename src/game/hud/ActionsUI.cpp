@@ -42,8 +42,6 @@ constexpr const char* kSelectActions[] = {"select_action_1", "select_action_2", 
                                           "select_action_4", "select_action_5"};
 // A "Cooldown" of 1 ends in the very turn it began; only longer ones are worth a sound.
 constexpr int32_t kAnnouncedCooldown = 2;
-constexpr int32_t kMeleeOrder = 5;
-constexpr int32_t kAiActingStep = 2;
 
 std::shared_ptr<ParticleManager> LoadEffects(MenuComponents* context)
 {
@@ -71,12 +69,12 @@ bool IsUsable(const Action& action)
 // The AI has chosen to strike an adjacent enemy.
 bool IsAiMeleeing(const Actor& actor)
 {
-    return actor.AiStep == kAiActingStep && actor.AiOrderKind == kMeleeOrder;
+    return actor.HasMeleeOrder();
 }
 
 bool ActedThisTurn(const Actor& actor)
 {
-    return actor.TurnFlags[Actor::kPerformedActionFlag];
+    return actor.PerformedAction;
 }
 
 int32_t CounterOf(const std::unordered_map<uint32_t, int32_t>& counters, uint32_t id)

@@ -99,9 +99,10 @@ void ActionsUI::ShowDamageDetails(const Actor& actor, const char* attack)
               Line(definition.localizedNameId));
     }
     if (Actor::CanUseWeaponAttacks(actor))
-        if (const auto found = actor.AttackModifiers.find(attack); found != actor.AttackModifiers.end())
-            for (const Actor::NamedDamage& modifier : found->second)
-                Apply(sums, stats, modifier.damage, amount0, extra0, Source::kWeapon, Line(modifier.name));
+        if (const auto found = actor.DamageModifiers.find(const_string_ref(attack));
+            found != actor.DamageModifiers.end())
+            for (const Actor::DamageModifier& modifier : found->second)
+                Apply(sums, stats, modifier.Damage, amount0, extra0, Source::kWeapon, Line(modifier.Source));
     if (m_game != nullptr && m_game->world.FindPersonaState(actor) != nullptr)
         for (const std::shared_ptr<PerkData>& perk : actor.Perks) {
             const PerkDefinition* definition = perk ? perk->Definition.get() : nullptr;

@@ -300,7 +300,8 @@ TEST_F(ActionDescriptionTest, TheDamageBreakdownListsTheBaseTheCriticalBonusTheS
         actor.ActionState = Actor::kActionSelected;
         // Each bonus is named by a line of the sample texts.
         for (const DamageInfo& bonus : c.bonuses)
-            actor.AttackModifiers[c.attack].push_back({const_string_ref("action_grenade"), bonus});
+            actor.DamageModifiers[const_string_ref(c.attack)].push_back(
+                {const_string_ref("action_grenade"), bonus});
         actor.Actions.push_back(action);
         Frame();
         ASSERT_EQ(bar->GetEntries().size(), 1u);

@@ -136,7 +136,7 @@ TEST_F(ActionBarFixture, TouchingAnIconChoosesItAndPlaysItsSelectSound)
     EXPECT_NE(std::find(cues.cues.begin(), cues.cues.end(), "action_select"), cues.cues.end());
 
     // An actor who has acted chooses nothing, and the icon does not stay selected.
-    actor.TurnFlags[Actor::kPerformedActionFlag] = true;
+    actor.PerformedAction = true;
     calls.clear();
     const ActionsUI::ActionEntry entry = bar->GetEntries()[0];
     EXPECT_FALSE(bar->ChooseEntry(entry));
@@ -178,19 +178,19 @@ TEST_F(ActionBarFixture, MeleeShowsOnlyBesideAnEnemyAndAttackOnlyAwayFromOne)
     {
         bool adjacent;
         int aiStep;
-        int aiOrder;
+        const char* aiOrder;
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {false, 0, 0, {"guard", "attack"}}, {true, 0, 0, {"guard", "melee"}},
-        {false, 2, 5, {"guard", "melee"}},  {false, 2, 4, {"guard", "attack"}},
-        {false, 0, 0, {"guard", "attack"}},
+        {false, 0, "", {"guard", "attack"}},      {true, 0, "", {"guard", "melee"}},
+        {false, 2, "Melee", {"guard", "melee"}},  {false, 2, "Attack", {"guard", "attack"}},
+        {false, 0, "Melee", {"guard", "attack"}}, {false, 0, "", {"guard", "attack"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.shown) + (c.adjacent ? " adjacent" : ""));
         actor.MeleeTargets = c.adjacent ? std::vector<uint32_t>{99} : std::vector<uint32_t>{};
         actor.AiStep = c.aiStep;
-        actor.AiOrderKind = c.aiOrder;
+        actor.AiOrder = const_string_ref(c.aiOrder);
         Frame();
         EXPECT_EQ(Shown(), c.shown);
         // The row is laid out again: the last entry stays at the right edge.
@@ -223,7 +223,7 @@ TEST_F(ActionBarFixture, IconsShowUsesLeftAndTheCooldownUnlessUsedUpOrJustUsed)
         actor.Uses[heal->Id] = c.used;
         actor.Cooldowns[heal->Id] = c.cooldown;
         if (c.actedWithIt) {
-            actor.TurnFlags[Actor::kPerformedActionFlag] = true;
+            actor.PerformedAction = true;
             actor.CurrentAction = heal;
         }
         Frame();

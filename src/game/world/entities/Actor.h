@@ -100,24 +100,11 @@ public:
     std::unordered_map<uint32_t, int32_t> Uses;      // by action id
     // Ids of the actions whose cooldown has just run out; the action bar empties it once it has read it.
     std::vector<uint32_t> ExpiredCooldowns;
-    // Ids of the adjacent enemies, kept by the actor hub.
-    std::vector<uint32_t> MeleeTargets;
     // A selected action other than the default walk may be cancelled.
     bool CurrentActionCancelable = false;
     bool Moving = false;
-    // The AI's turn step and the kind of its current order.
-    int32_t AiStep = 0;
-    int32_t AiOrderKind = 0;
     std::vector<std::shared_ptr<PerkData>> Perks;
     std::unordered_map<std::string, std::vector<ActorModifier>> Modifiers;
-    // A bonus to one of the actor's attacks, with the text id of its name.
-    struct NamedDamage
-    {
-        const_string_ref name;
-        DamageInfo damage;
-    };
-    // By attack name ("Default", "Melee"), in the order they apply; kept by the actor set-up.
-    std::unordered_map<std::string, std::vector<NamedDamage>> AttackModifiers;
     int32_t ShotsPerClip = 0;
     const_string_ref Hat;
     const_string_ref Weapon;
