@@ -1,8 +1,11 @@
 #include "game/hud/TalkUI.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/ui/widgets/ComplexLabel.h"
 #include "engine/ui/widgets/Label.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/presentation/ConversationDefinition.h"
 #include "game/script/sequences/SequenceConversation.h"
+#include "game/world/entities/Actor.h"
 
 #include "HudFixture.h"
 
@@ -90,6 +93,26 @@ TEST_F(TalkBox, TheLineWaitsUntilTheCameraIsWithinFortyOfTheFocus)
         EXPECT_EQ(dialogLabel->GetDisplayText().empty(), !c.shows);
         EXPECT_GT(talk->GetShowValue(), 0.0f) << "appearing either way";
     }
+}
+
+TEST_F(TalkBox, TheLineWaitsWhileTheCurrentActorStillWalks)
+{
+    Random random(7);
+    auto made = std::make_unique<Actor>(ActorDefinition::GetTable().Find("crew_gunner"), random);
+    world->AssignEntityId(*made);
+    Actor& actor = static_cast<Actor&>(world->AddEntity(std::move(made)));
+    world->TurnActorIds = {actor.Id};
+    world->SelectedTurnActor = 0;
+    actor.PendingPath.push_back({iVector2(1, 1)});
+    Step();
+    Step();
+    EXPECT_FALSE(talk->shown);
+    EXPECT_TRUE(dialogLabel->GetDisplayText().empty());
+    actor.PendingPath.clear();
+    Step();
+    Step();
+    EXPECT_TRUE(talk->shown);
+    EXPECT_TRUE(talk->IsTyping()) << "as soon as it stands";
 }
 
 TEST_F(TalkBox, ContinuingRevealsThePageThenTheRestAfterTheEllipsisThenAdvances)
