@@ -1,9 +1,11 @@
-// Arbitrary bytes as the battle HUD's layout file "UI/ui", against the sample definitions and the game's
-// widget types: the HUD makes its screens from it, opens a menu in every slot, shows a banner and an info
-// card, and takes frames of accept, cancel, "menu_pause" and a tap in turn, updating and drawing each. No
-// crash and no read outside the data.
+// Arbitrary bytes as one of the battle HUD's layout files, "UI/ui" or (when the first byte is odd) the talk
+// box's "UI/ui_talk", the other one the sample's, against the sample definitions and the game's widget
+// types: the HUD makes its screens from it (a talk layout without its required parts may refuse instead),
+// opens a menu in every slot, shows a banner and an info card, and takes frames of accept, cancel,
+// "menu_pause" and a tap in turn, updating and drawing each. No crash and no read outside the data.
 #include "../tests/support/TempFolder.h"
 #include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
@@ -95,7 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
-    folder.Write("Bundle/UI/ui/spriteset.dat", std::string_view(reinterpret_cast<const char*>(data), size));
+    const bool talk = size > 0 && (data[0] & 1) != 0;
+    const std::string fuzzed = talk ? "UI/ui_talk/spriteset.dat" : "UI/ui/spriteset.dat";
+    const std::string sample = talk ? "UI/ui/spriteset.dat" : "UI/ui_talk/spriteset.dat";
+    folder.Write("Bundle/" + fuzzed, std::string_view(reinterpret_cast<const char*>(data), size));
+    folder.Write("Bundle/" + sample, SourceFile(sample));
     vek::FileHandler::Init(folder / "Bundle", folder / "user");
     vek::FileHandler::ScanBundle();
 
@@ -107,7 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vek::SpaceGame space(components, session);
     vek::UserInterface hud(components, world);
     vek::Simulator simulator(world, hud);
-    hud.CreateScreens(space, simulator);
+    try {
+        hud.CreateScreens(space, simulator);
+    } catch (const vek::CheckReleaseError&) {
+        if (!talk)
+            throw;
+        return 0;
+    }
     OpenEverything(hud);
 
     vek::QuadBatch batch(64);

@@ -4,8 +4,9 @@
 #include "Files.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/textures/AtlasManifest.h"
+#include "engine/graphics/sprites/SpriteDefinition.h"
 #include "engine/graphics/sprites/SpriteSetReader.h"
+#include "engine/graphics/textures/AtlasManifest.h"
 #include "engine/graphics/textures/TextureFile.h"
 #include "engine/graphics/textures/TextureName.h"
 #include "engine/graphics/textures/TextureRules.h"
@@ -121,6 +122,15 @@ private:
     int m_problems = 0;
 };
 
+// A node of that name, parameters after "__" left out, anywhere under the sprite.
+bool HasPart(const vek::SpriteNodeDefinition& node, const std::string& part)
+{
+    for (const auto& child : node.children)
+        if (child->name.substr(0, child->name.find("__")) == part || HasPart(*child, part))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool CheckBundle(const std::string& requiredFile, const std::string& bundleFolder)
@@ -144,8 +154,15 @@ bool CheckBundle(const std::string& requiredFile, const std::string& bundleFolde
                 checker.Problem(where + "texture '" + first + "' does not resolve");
         } else if (kind == "sprite" && !second.empty()) {
             const vek::SpriteSetData* set = checker.ReadSet(first);
-            if (set && !set->byName.contains(second))
+            if (set && !set->byName.contains(second)) {
                 checker.Problem(where + "sprite set '" + first + "' has no sprite '" + second + "'");
+            } else if (set) {
+                // Further names are parts the screen cannot do without.
+                const vek::SpriteNodeDefinition& sprite = *set->sprites[set->byName.at(second)];
+                for (std::string part; fields >> part;)
+                    if (!HasPart(sprite, part))
+                        checker.Problem(where + "sprite '" + second + "' has no part '" + part + "'");
+            }
         } else if ((kind == "actor" || kind == "character") && !first.empty()) {
             for (const std::string& problem :
                  CheckCharacter(bundleFolder, first, kind == "actor",
@@ -155,7 +172,8 @@ bool CheckBundle(const std::string& requiredFile, const std::string& bundleFolde
             if (!fs::exists(fs::path(bundleFolder) / first))
                 checker.Problem(where + "file '" + first + "' missing");
         } else {
-            checker.Problem(where + "expected texture <name>, sprite <set> <name>, actor <character>, character <character> or file <path>");
+            checker.Problem(where + "expected texture <name>, sprite <set> <name> [<part>...], actor "
+                                    "<character>, character <character> or file <path>");
         }
     }
     for (const fs::path& set : ListFiles(bundleFolder, "spriteset.dat"))

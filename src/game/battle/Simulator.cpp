@@ -343,7 +343,8 @@ bool Simulator::HasNoBlockingSequence() const
 {
     for (const SequencePtr& sequence : m_world.Sequences)
         if (!sequence->Done &&
-            (sequence->GetTypeName() == "spawn" || sequence->GetTypeName() == "triggerTrap"))
+            (sequence->GetTypeName() == "spawn" || sequence->GetTypeName() == "triggerTrap" ||
+             sequence->GetTypeName() == "conversation"))
             return false;
     if (m_world.GetSession().GetGameState() != GameState::Combat)
         return true;

@@ -115,8 +115,8 @@ public:
     // InputArchive::CorruptData.
     void LoadState(InputArchive& in, Random& random);
 
-    // Whether an autosave may be written now: not while a "spawn" or "triggerTrap" sequence is unfinished,
-    // nor in combat while an actor has a walk pending.
+    // Whether an autosave may be written now: not while a "spawn", "triggerTrap" or "conversation" sequence is
+    // unfinished, nor in combat while an actor has a walk pending.
     bool HasNoBlockingSequence() const;
     // A new difficulty: the campaign's, its lowest index, the setting "Game.Difficulty" and every actor's
     // actions. Nothing for the current one.

@@ -142,9 +142,8 @@ public:
     // After a second skip within 3 s.
     void SetOnTalkSkip(std::function<void()> callback);
     void ResetTalk();
+    // A line is being typed out.
     bool IsTalkTyping() const;
-    // The conversation box waits for the player.
-    bool IsTalkWaiting() const;
 
     // The minimap: shown and not on the second screen; in its compact view; expanded; dragged.
     bool IsMiniMapAvailable() const;

@@ -251,11 +251,6 @@ bool UserInterface::IsTalkTyping() const
     return m_talk && m_talk->IsTyping();
 }
 
-bool UserInterface::IsTalkWaiting() const
-{
-    return m_talk && m_talk->IsWaiting();
-}
-
 bool UserInterface::IsMiniMapAvailable() const
 {
     return m_tactics && m_tactics->IsMiniMapAvailable();

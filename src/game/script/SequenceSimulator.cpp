@@ -28,7 +28,7 @@ constexpr int32_t kDefaultActorEffectKind = 4;
 // Kinds that keep their own clock, which the head's would run twice.
 constexpr std::array<std::string_view, 3> kOwnClocks = {"victory", "endGame", "newGamePlus"};
 // Kinds that end as soon as they lead: the boarding step, and those whose owners are not there yet.
-constexpr std::array<std::string_view, 7> kInstant = {"board",     "evac",      "conversation", "camera",
+constexpr std::array<std::string_view, 6> kInstant = {"board",     "evac",      "camera",
                                                       "evacIntro", "objective", "event"};
 
 template <size_t N> bool IsOneOf(const std::array<std::string_view, N>& kinds, const std::string& kind)

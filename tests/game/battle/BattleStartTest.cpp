@@ -119,7 +119,7 @@ TEST_F(BattleStartTest, TheAutosaveWaitsForSpawnsTrapsAndWalks)
         {"a spawn, roaming", "spawn", false, GameState::Roaming, false, false},
         {"a trap in combat", "triggerTrap", false, GameState::Combat, false, false},
         {"a finished spawn", "spawn", true, GameState::Combat, false, true},
-        {"a conversation", "conversation", false, GameState::Combat, false, true},
+        {"a conversation", "conversation", false, GameState::Roaming, false, false},
         {"a walk in combat", nullptr, false, GameState::Combat, true, false},
         {"a walk while roaming", nullptr, false, GameState::Roaming, true, true},
     };

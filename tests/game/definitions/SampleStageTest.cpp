@@ -71,7 +71,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {FactionDefinition::GetTable(), "factions", 3},
         {HatDefinition::GetTable(), "hats", 3},
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
-        {ConversationDefinition::GetTable(), "conversations", 3},
+        {ConversationDefinition::GetTable(), "conversations", 4},
         {EncounterDefinition::GetTable(), "encounters", 3},
         {ActionDefinition::GetTable(), "actions", 10},
         {AIDefinition::GetTable(), "ai", 2},

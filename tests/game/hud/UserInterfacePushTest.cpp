@@ -216,15 +216,14 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     TalkUI& talk = *ui->GetTalkUI();
     ui->SetOnTalkAdvance([](int32_t step) { return step > 0; });
     ui->SetOnTalkSkip([&calls] { calls.push_back("skip"); });
+    talk.skipTimer = 2.0f;
     ui->ResetTalk();
+    EXPECT_EQ(talk.skipTimer, 0.0f) << "reset";
     EXPECT_TRUE(talk.onAdvance(1));
     talk.onSkip();
     EXPECT_EQ(calls.back(), "skip");
-    EXPECT_EQ(talk.resets, 1);
     talk.typing = true;
-    talk.waiting = true;
     EXPECT_TRUE(ui->IsTalkTyping());
-    EXPECT_TRUE(ui->IsTalkWaiting());
 }
 
 TEST_F(UserInterfacePush, TheHudsScreensFindTheBattleThroughTheirComponentsAndOtherMenusDoNot)
@@ -246,7 +245,7 @@ TEST_F(UserInterfacePush, BeforeItsScreensExistTheHudAnswersFalseAndDoesNothing)
     EXPECT_FALSE(bare.AddActionIconEffect("walk", "button_select", true));
     EXPECT_FALSE(bare.IsMiniMapAvailable());
     EXPECT_FALSE(bare.IsMiniMapOpen());
-    EXPECT_FALSE(bare.IsTalkWaiting());
+    EXPECT_FALSE(bare.IsTalkTyping());
     EXPECT_FALSE(bare.IsBannerActive("banner_zone"));
     bare.SetTurnText("drifters");
     bare.RefreshActions(true);

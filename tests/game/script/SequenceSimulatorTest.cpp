@@ -112,7 +112,7 @@ TEST_F(SequenceSimulatorTest, TheHeadsClockAndItsEndByKind)
         bool finished;
     };
     const std::vector<Case> cases = {
-        {"board", 0.25f, true},         {"evac", 0.25f, true},         {"conversation", 0.25f, true},
+        {"board", 0.25f, true},         {"evac", 0.25f, true},         {"conversation", 0.25f, false},
         {"camera", 0.25f, true},        {"evacIntro", 0.25f, true},    {"objective", 0.25f, true},
         {"event", 0.25f, true},         {"victory", 0.0f, false},      {"endGame", 0.0f, false},
         {"newGamePlus", 0.0f, false},   {"turn", 0.25f, false},        {"spawn", 0.25f, false},

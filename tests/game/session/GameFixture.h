@@ -9,9 +9,12 @@
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/work/WorkQueues.h"
+#include "engine/ui/menus/MenuItemFactory.h"
+#include "game/menus/GameWidgetTypes.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/session/game/Game.h"
 #include "game/session/game/GameSession.h"
-#include "game/session/campaign/Persistent.h"
+#include "game/session/game/GameTypeRegistrar.h"
 #include "game/session/saves/ProfileList.h"
 #include "game/space/SpaceMapAsset.h"
 
@@ -45,6 +48,9 @@ protected:
     void SetUp() override
     {
         FrontEndFixture::SetUp();
+        // The HUD's screens are built from the game's widget types, as the game registers them at start-up.
+        MenuItemFactory::RegisterBuiltins();
+        RegisterGameWidgetTypes(EngineRegistrar());
         // Entities and new campaigns draw from the global generator.
         Random::InitGlobal(7);
         CreateWorkQueues();

@@ -1,26 +1,55 @@
 #pragma once
 
+#include "engine/foundation/text/const_string_ref.h"
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace vek {
 
+class ConversationDefinition;
+class DialogDefinition;
+class SequenceConversation;
 class Simulator;
 class World;
 struct UpdateInfo;
 struct UserInput;
 
-// Plays the battle's conversations. A stand-in until conversations exist: none starts.
+// Plays the battle's conversations: queues one as a "conversation" sequence, moves it from line to line as
+// the talk box advances it, and ends it after its last line or when the player skips it. Main thread only.
 class ConversationSimulator
 {
 public:
-    ConversationSimulator(Simulator&, World&) {}
+    ConversationSimulator(Simulator& owner, World& world);
 
+    // Queues the conversation; false when it is not defined or none of its dialogs can be played. The
+    // flag is for the docking deferral, which does not exist yet.
+    bool Start(const_string_ref name, bool deferWhileDocking);
     // At the camera's time factor.
-    void Update(const UpdateInfo&, float /*timeFactor*/) {}
+    void Update(const UpdateInfo&, float timeFactor);
     bool HandleInput(UserInput&) { return false; }
     // The debug menu's conversation test, by list index.
     void SetTestCharacter(int32_t /*index*/) {}
     void SetTestEncounter(int32_t /*index*/) {}
+
+    // The talk box's continue: follows response `response` of the shown line.
+    bool Advance(int32_t response);
+    void Skip();
+
+private:
+    SequenceConversation* Playing() const;
+    void Finish(SequenceConversation& conversation);
+    void Follow(SequenceConversation& conversation) const;
+
+    Simulator& m_owner;
+    World& m_world;
+    bool m_bound = false;
 };
+
+// The dialogs the conversation plays: its steps in order, each picked once, leaving out a dialog with a line
+// whose speaker is neither empty, remote nor present, until `MaxDialogCount` are held (0: all steps).
+std::vector<std::shared_ptr<DialogDefinition>> PickDialogs(const ConversationDefinition& conversation,
+                                                           const World& world);
 
 } // namespace vek

@@ -8,9 +8,11 @@
 #include "game/actions/ActionGuard.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/presentation/ConversationDefinition.h"
 #include "game/hud/BannerQueue.h"
 #include "game/hud/ButtonsUI.h"
 #include "game/menus/mission/PauseMenu.h"
+#include "game/script/sequences/SequenceConversation.h"
 #include "game/session/game/ScreenResolution.h"
 #include "game/world/entities/Actor.h"
 
@@ -352,6 +354,42 @@ TEST_F(HudGLWithPad, HintsAtTheirPositionsFollowTheBattleViewAndTheRightColumnSt
         EXPECT_TRUE(IsPadA(shown)) << int(shown[0]) << "," << int(shown[1]) << "," << int(shown[2]);
         EXPECT_FALSE(IsPadA(frame.At(int(elsewhere.x / 4), int(elsewhere.y / 4))));
     }
+}
+
+TEST_F(HudGL, TheTalkBoxHalfWayThroughALineShowsItsNameBackgroundPointerAndContinueGlyph)
+{
+    auto conversation = std::make_shared<SequenceConversation>();
+    conversation->Dialogs = {ConversationDefinition::GetTable().Find("crew_boarding")->GetDialog(0)};
+    conversation->EntryIndex = 0;
+    conversation->LineIndex = 0;
+    conversation->SpeakerId = 1;
+    conversation->FocusPoint = world->Camera.position;
+    world->Sequences = {conversation};
+    Run(60);
+    ASSERT_TRUE(ui->IsTalkTyping()) << "still typing";
+    const RgbaImage frame = Draw();
+    // The light panel (#e8dcc8, 512x160 at the menus' texture scale) centred on "panel_dialog_bg".
+    constexpr uint8_t kPanel[4] = {232, 220, 200, 255};
+    EXPECT_TRUE(PixelNear(frame, 240, 193, kPanel, 6)) << "above the text";
+    EXPECT_TRUE(PixelNear(frame, 180, 210, kPanel, 6)) << "left of the text";
+    EXPECT_TRUE(PixelNear(frame, 309, 210, kBattle, 6)) << "right of the panel";
+    int nameText = 0, pointer = 0, glyph = 0, dark = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* pixel = frame.At(x, y);
+            if (Inside(x, y, 744, 708, 432, 48) && IsText(pixel))
+                ++nameText;
+            if (Inside(x, y, 900, 610, 64, 150) && y < 188 && IsText(pixel))
+                ++pointer;
+            if (y > 245 && !PixelNear(frame, x, y, kBattle, 8))
+                ++glyph;
+            if (Inside(x, y, 744, 800, 432, 100) && pixel[0] < 120 && pixel[2] < 100)
+                ++dark;
+        }
+    EXPECT_GT(nameText, 5) << "the name tag";
+    EXPECT_GT(pointer, 20) << "the pointer stretched over the arrow's bounds";
+    EXPECT_GT(glyph, 10) << "the bar's continue button";
+    EXPECT_GT(dark, 20) << "the typed text";
 }
 
 } // namespace
