@@ -6,6 +6,7 @@
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/TileMapLayer.h"
 
 #include "ActorSimulatorFixture.h"
 
@@ -66,7 +67,9 @@ protected:
     }
     void Reveal(iVector2 tile)
     {
-        ship->layers[0]->cells[size_t(tile.y * 14 + tile.x)] |= TileCell::kHoleOrNoFog;
+        TileMapLayer& layer = *ship->layers[0];
+        const iVector2 cell = tile - ship->GetTilePosition();
+        layer.cells[size_t(cell.y * layer.width + cell.x)] |= TileCell::kHoleOrNoFog;
     }
 
     TileMap* ship = nullptr;

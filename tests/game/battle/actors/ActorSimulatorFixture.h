@@ -5,11 +5,13 @@
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/world/generator/SpawnEntity.h"
+#include "game/world/levels/Patchset.h"
 #include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include "../../../support/BattleFixture.h"
 #include "../../../support/GridTileMap.h"
-#include "../../../support/TestGraph.h"
 
 #include <memory>
 #include <string>
@@ -38,19 +40,27 @@ protected:
     }
 
     ActorSimulator& Actors() const { return simulator->GetActorSimulator(); }
-    // A ship at the origin: three rows of open cells over a floor; actors that join later stand on its
-    // nodes, and walk along row 2.
+    // A ship whose three rows of open cells, over a floor, start at the world's origin: walls close it
+    // round, so that the cells lie inside its hull. Actors that join later stand on its nodes, and walk
+    // along row 2. Its exit is the first open cell, which docks the ship with that cell at the origin.
     TileMap& SpawnOpenShip(int32_t width)
     {
-        std::vector<std::string> rows(3, std::string(size_t(width), '.'));
-        rows.emplace_back(size_t(width), '_');
+        const std::string wall(size_t(width) + 2, '#');
+        std::vector<std::string> rows(3, '#' + std::string(size_t(width), '.') + '#');
+        rows.insert(rows.begin(), wall);
+        rows.push_back('#' + std::string(size_t(width), '_') + '#');
+        rows.push_back(wall);
+        auto exit = std::make_shared<Patchset::Entity>();
+        exit->definitionName = const_string_ref("exit");
+        exit->position = fpVector2(1.5f * kTileWidth, 1.5f * kTileHeight);
+        SpawnEntity exitSpawn;
+        exitSpawn.ownedEntity = exit;
+        exitSpawn.pEntity = exit.get();
+        std::vector<SpawnEntity> spawns;
+        spawns.push_back(std::move(exitSpawn));
         const GeneratorDefinition generator("ship", "", "", "", true);
-        TileMap* ship =
-            Entities().SpawnShip(test::GridTileMap(rows), {}, generator, MissionSpawnRequests(), true, 0.0f);
-        ship->Body.SetPosition({});
-        // Its walks along the floor, as the ship's graph builder will make them.
-        TestGraphBuilder(*ship->layers[0], ship->GetGraph()).Build(false);
-        return *ship;
+        return *Entities().SpawnShip(test::GridTileMap(rows), std::move(spawns), generator,
+                                     MissionSpawnRequests(), true, 0.0f);
     }
     // The middle of the tile.
     Actor& SpawnAt(const char* definition, iVector2 tile)
