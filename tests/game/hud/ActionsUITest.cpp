@@ -181,9 +181,10 @@ TEST_F(ActionBarFixture, MeleeShowsOnlyBesideAnEnemyAndAttackOnlyAwayFromOne)
         const char* aiOrder;
         std::vector<std::string> shown;
     };
+    // The bar keeps the table's order of the actions: melee, guard, attack.
     const Case cases[] = {
-        {false, 0, "", {"guard", "attack"}},      {true, 0, "", {"guard", "melee"}},
-        {false, 2, "Melee", {"guard", "melee"}},  {false, 2, "Attack", {"guard", "attack"}},
+        {false, 0, "", {"guard", "attack"}},      {true, 0, "", {"melee", "guard"}},
+        {false, 2, "Melee", {"melee", "guard"}},  {false, 2, "Attack", {"guard", "attack"}},
         {false, 0, "Melee", {"guard", "attack"}}, {false, 0, "", {"guard", "attack"}},
     };
     for (const Case& c : cases) {
