@@ -1,23 +1,17 @@
 // 1,000 textured 64-pixel quads at 1024 x 768 on Mesa's software rasteriser: through the quad batch
 // (fill, upload, draw) against a bare GL loop drawing the same quads from one buffer prepared once. The
 // ratio is the batch's overhead. Then filling 16,000 quads on the CPU alone, per quad.
-#include "engine/foundation/files/FileHandler.h"
-#include "engine/foundation/settings/LogHandler.h"
+#include "OffscreenGL.h"
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/textures/DynamicTexture.h"
-#include "engine/graphics/device/GLDevice.h"
-#include "engine/graphics/device/OGLShader.h"
 #include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/OGLShader.h"
 #include "engine/graphics/device/VertexBufferPool.h"
+#include "engine/graphics/textures/DynamicTexture.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -30,29 +24,12 @@ constexpr float kQuadSize = 64.0f;
 // One offscreen GL context and device for the whole program.
 struct GLSetup
 {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::unique_ptr<vek::GLDevice> device;
+    vek::bench::OffscreenGL gl{kWidth, kHeight, std::string(VEK_SOURCE_DIR) + "/content/Bundle", "vek-bench"};
     vek::Texture texture;
     vek::Camera camera;
 
     GLSetup()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context)
-            throw std::runtime_error(SDL_GetError());
-        if (!vek::LogHandler::Instance())
-            vek::LogHandler::Create();
-        vek::FileHandler::Init(std::string(VEK_SOURCE_DIR) + "/content/Bundle",
-                               (std::filesystem::temp_directory_path() / "vek-bench").string());
-        device = std::make_unique<vek::GLDevice>();
-        vek::SetGraphicsDevice(device.get());
         std::vector<uint8_t> pixels(64 * 64 * 4, 200);
         texture = vek::DynamicTexture::Create(vek::kTextureFormatRgba8, vek::iVector2(64, 64), true, 0,
                                               pixels.data());

@@ -3,14 +3,13 @@
 // quads (two images, 60 icons, four corners) into one quad batch: the ratio is the widget's overhead, to
 // stay at 1.5 or less. Then painting the image of one 85 x 43 ship, in milliseconds.
 #include "../tests/support/GridTileMap.h"
+#include "OffscreenGL.h"
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/math/Random.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/graphics/device/GLDevice.h"
 #include "engine/graphics/device/RenderTarget.h"
 #include "engine/graphics/view/Camera.h"
 #include "engine/graphics/view/Screen.h"
@@ -33,13 +32,9 @@
 #include "game/world/tilemap/TileCell.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,29 +48,12 @@ constexpr const char* kIcon = "Textures/Minimap/icon_marker";
 // One offscreen GL context, the bundle's definitions and textures, for the whole program.
 struct GLSetup
 {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::unique_ptr<vek::GLDevice> device;
+    vek::bench::OffscreenGL gl{kWidth, kHeight, VEK_BUNDLE_DIR, "vek-bench-minimap"};
     vek::AssetHandler assets;
     vek::SystemComponents components;
 
     GLSetup()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context)
-            throw std::runtime_error(SDL_GetError());
-        if (!vek::LogHandler::Instance())
-            vek::LogHandler::Create();
-        vek::FileHandler::Init(VEK_BUNDLE_DIR,
-                               (std::filesystem::temp_directory_path() / "vek-bench-minimap").string());
-        device = std::make_unique<vek::GLDevice>();
-        vek::SetGraphicsDevice(device.get());
         vek::FileHandler::ScanBundle();
         vek::RecordMainThreadAndCpuCount();
         vek::RegisterEngineAssetTypes();
