@@ -140,9 +140,8 @@ void TalkUI::OnLabelFinished()
 SequenceConversation* TalkUI::FindConversation() const
 {
     Sequence* first = m_world ? m_world->FirstUnfinishedSequence() : nullptr;
-    if (first == nullptr || first->GetTypeName() != "conversation")
-        return nullptr;
-    return static_cast<SequenceConversation*>(first);
+    // A sequence that only names the kind (a queued stand-in) carries no conversation.
+    return dynamic_cast<SequenceConversation*>(first);
 }
 
 bool TalkUI::IsReady(const SequenceConversation& conversation) const

@@ -470,9 +470,10 @@ TEST_F(VisualSpaceMapTest, ShipsMirrorTiltAnimateAndAreCulledByTheirBounds)
     ship.moving = false;
     Frames(1);
     EXPECT_EQ(visual->GetActorVisuals().at(ship.id).animation, VisualSpaceActor::kIdle);
+    const uint32_t awayId = away.id;
     world->MarkForRemoval(away);
     world->ProcessRemovals();
-    EXPECT_FALSE(visual->GetActorVisuals().contains(away.id));
+    EXPECT_FALSE(visual->GetActorVisuals().contains(awayId));
 }
 
 TEST_F(VisualSpaceMapTest, AnEmptyViewDrawsNothingAndAnEmptyViewportCullsAsSquare)
