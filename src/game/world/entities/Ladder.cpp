@@ -7,6 +7,8 @@ namespace vek {
 namespace {
 
 constexpr uint32_t kRecordVersion = 0;
+// No ship layer is taller; a longer ladder in a saved battle is a damaged record.
+constexpr int32_t kMaxLength = 4096; // tiles
 
 } // namespace
 
@@ -33,6 +35,7 @@ void Ladder::Load(InputArchive& in)
     Entity::Load(in);
     in.ReadVersion(kRecordVersion);
     Length = in.ReadInt32();
+    InputArchive::Check(Length >= 0 && Length <= kMaxLength, "Invalid ladder length");
 }
 
 } // namespace vek

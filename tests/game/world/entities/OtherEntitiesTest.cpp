@@ -262,6 +262,12 @@ TEST_F(OtherEntitiesTest, EachFaultGivesItsMessage)
         };
     };
     const auto version = [](uint32_t value) { return [=](OutputArchive& out) { out.WriteVarint(value); }; };
+    const auto ladderLength = [](int32_t length) {
+        return [=](OutputArchive& out) {
+            out.WriteVarint(0);
+            out.WriteRaw(length);
+        };
+    };
     struct Case
     {
         const char* what;
@@ -273,6 +279,10 @@ TEST_F(OtherEntitiesTest, EachFaultGivesItsMessage)
         {"physical object version", withBase(version(2)), [] { return NewPlate(); }, "Invalid version"},
         {"ladder version", withBase(version(1)), [] { return std::make_unique<Ladder>(Random::GetGlobal()); },
          "Invalid version"},
+        {"ladder longer than any layer", withBase(ladderLength(1627389696)),
+         [] { return std::make_unique<Ladder>(Random::GetGlobal()); }, "Invalid ladder length"},
+        {"ladder of negative length", withBase(ladderLength(-1)),
+         [] { return std::make_unique<Ladder>(Random::GetGlobal()); }, "Invalid ladder length"},
         {"shape version", withBase(version(1)),
          [] { return std::make_unique<ShapeObject>(ShapeObject::kPoint, Random::GetGlobal()); },
          "Invalid version"},
