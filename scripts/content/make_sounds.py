@@ -93,6 +93,12 @@ def main():
     left = [a + b for a, b in zip(low, tone(2.0, rate, 233, 0.15))]
     right = [a + b for a, b in zip(low, tone(2.0, rate, 311, 0.15))]
     write_wav(bundle / "Audio/Music/battle_loop.wav", rate, 2, to_pcm16(interleave(left, right)))
+    # The credits' track, played once: three seconds of a major chord that fades out.
+    rate = 22050
+    notes = [sum(parts) for parts in zip(*(tone(3.0, rate, f, 0.12, decay=0.8) for f in (262, 330, 392)))]
+    fade = [1.0 - i / len(notes) for i in range(len(notes))]
+    melody = [n * f for n, f in zip(notes, fade)]
+    write_wav(bundle / "Audio/Music/music_credits.wav", rate, 2, to_pcm16(interleave(melody, melody)))
 
 
 if __name__ == "__main__":

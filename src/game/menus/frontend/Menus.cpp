@@ -4,6 +4,7 @@
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/definitions/DefinitionTableBase.h"
 #include "engine/foundation/math/fpMatrix4.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
@@ -12,6 +13,7 @@
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/debug/DebugOption.h"
+#include "engine/runtime/popups/PopupStack.h"
 #include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/system/UpdateInfo.h"
@@ -31,6 +33,7 @@
 #include "game/menus/options/OptionsMenu.h"
 #include "game/menus/popups/PopupMenu.h"
 #include "game/menus/profiles/ProfileMenu.h"
+#include "game/menus/ranking/RankingMenu.h"
 #include "game/session/saves/ProfileList.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/visual/DynamicBackdrop.h"
@@ -43,6 +46,8 @@ namespace vek {
 namespace {
 
 constexpr int32_t kMusicLoop = 1;
+constexpr int32_t kMusicOnce = 0;
+constexpr float kNoConfirmDelay = -1.0f;
 // The trigger by which a cutscene played from the extras comes back to their list.
 constexpr const char* kCutsceneTrigger = "cutscene_menu";
 constexpr float kMusicStopFade = 0.5f;
@@ -138,12 +143,10 @@ void Menus::Enter()
     if (const MenuDefinition* options = MenuDefinition::GetDefault())
         m_backdropScreen = options->BackdropScreenIndex;
     SettingsHandler* settings = SettingsHandler::Instance();
-    if (settings && settings->GetBool("Menus.EndGame")) {
-        // The end-of-campaign credits do not exist yet: the main menu stands in, with its own music, and
-        // the trigger is left for the credits to come.
-        Log("Menus: the end-of-campaign credits are not built; opening the main menu");
-        OpenMainMenu();
-        StartMusic();
+    if (settings && settings->GetBool(kEndGameSetting)) {
+        // The end of a campaign: the credits start their own track, and the trigger is left for later.
+        m_logo.amount = 1.0f;
+        OpenCreditsMenu();
     } else if (skipMainMenu && !enteredOnce) {
         OpenSkippingMainMenu();
     } else {
@@ -239,18 +242,60 @@ void Menus::OpenCutsceneMenu()
     OpenMenu(std::move(menu), false);
 }
 
-// Opened from the extras, the credits leave the music alone.
+// Opened from the extras, the credits leave the music alone; at the end of a campaign they play their own
+// track once, and the main menu's follows a while after it ends.
 void Menus::OpenCreditsMenu()
 {
     auto menu = std::make_shared<CreditsMenu>(m_menuComponents.get(), &m_logo);
     menu->onClosed = [this] { OnCreditsClosed(); };
     OpenMenu(std::move(menu), false);
+    if (!IsEndOfCampaign())
+        return;
+    musicRestartTimer = kMusicRestartDelay;
+    if (IMusicPlayer* music = GetMusicPlayer()) {
+        music->SetTrack(Constants::GetDefault().creditsMusic.str());
+        music->Start(kMusicOnce, 0.0f);
+    }
 }
 
-// The end of a campaign does not open the credits yet, so they always come from the extras.
+// Read, not taken: the ranking's closing takes it.
 void Menus::OnCreditsClosed()
 {
-    OpenExtrasMenu();
+    if (IsEndOfCampaign())
+        OpenRankingMenu();
+    else
+        OpenExtrasMenu();
+}
+
+void Menus::OpenRankingMenu()
+{
+    PersistentHeader header;
+    if (m_components.profileList)
+        header = m_components.profileList->GetCurrentSlot().header;
+    else
+        Log("Menus: this run has no profiles; the ranking shows an empty campaign");
+    auto menu = std::make_shared<RankingMenu>(m_menuComponents.get(), &m_logo, header);
+    menu->onClosed = [this] { OnRankingClosed(); };
+    OpenMenu(std::move(menu), true);
+}
+
+// Taking the flag shows the new-game-plus notice once per campaign end; any button leads on.
+void Menus::OnRankingClosed()
+{
+    SettingsHandler* settings = SettingsHandler::Instance();
+    if (!settings || !settings->TakeBool(kEndGameSetting)) {
+        OpenMainMenu();
+        return;
+    }
+    const auto popup = ShowPopupOk(LocalizationHandler::LineOrKey(kNewGamePlusTitle),
+                                   LocalizationHandler::LineOrKey(kNewGamePlusText), kNoConfirmDelay);
+    m_popupConnections.push_back(popup->ClosedEvent().Connect([this](int) { OpenMainMenu(); }));
+}
+
+bool Menus::IsEndOfCampaign() const
+{
+    const SettingsHandler* settings = SettingsHandler::Instance();
+    return settings && settings->GetBool(kEndGameSetting);
 }
 
 // Input stays open and the current menu stays until the state ends.

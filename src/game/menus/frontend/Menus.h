@@ -51,6 +51,10 @@ public:
     static constexpr const char* kBrokenProfileText = "popup_info_profile_corrupt_text";
     // The value of "Menus.TriggerMenu" with which the game comes back from a save it could not load.
     static constexpr const char* kBrokenProfileTrigger = "profiles_menu_profile_broken";
+    // Set by the finale; the ranking's closing takes it.
+    static constexpr const char* kEndGameSetting = "Menus.EndGame";
+    static constexpr const char* kNewGamePlusTitle = "popup_new_game_plus_menu_title";
+    static constexpr const char* kNewGamePlusText = "popup_new_game_plus_menu_text";
     // The cutscene a new campaign opens with.
     static constexpr const char* kOpeningCutscene = "Junker";
 
@@ -76,8 +80,14 @@ public:
     void OpenExtrasMenu();
     void OpenContactMenu();
     void OpenCutsceneMenu();
+    // At the end of a campaign also starts the credits track once and arms the main menu's to follow.
     void OpenCreditsMenu();
+    // The ranking at the end of a campaign, else back to the extras.
     void OnCreditsClosed();
+    // Modal: the ranking of the current profile's campaign.
+    void OpenRankingMenu();
+    // Ends the campaign's return: the new-game-plus notice once, then the main menu.
+    void OnRankingClosed();
     // Plays the cutscene in the intro state, which comes back to the front end on the cutscene menu.
     void PlayCutscene(const std::string& name);
 
@@ -85,6 +95,7 @@ public:
     // Null before the entry.
     const DynamicBackdrop* GetBackdrop() const { return m_ready ? m_built->backdrop.get() : nullptr; }
     const MenuSwitcher& GetSwitcher() const { return m_switcher; }
+    const LogoFade& GetLogo() const { return m_logo; }
 
     // Set by the flows that leave the state: all input is swallowed from then on.
     bool inputBlocked = false;
@@ -112,6 +123,7 @@ private:
     void ShowBrokenProfileNotice();
     void Leave(int32_t state);
     void StartMusic();
+    bool IsEndOfCampaign() const;
     void DrawBackdrop(DrawContext& context) const;
     void DrawLogo(DrawContext& context) const;
     IMusicPlayer* GetMusicPlayer() const;

@@ -1,6 +1,6 @@
 #include "game/definitions/campaign/Constants.h"
-#include "game/definitions/items/BundleDefinition.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
+#include "game/definitions/items/BundleDefinition.h"
 
 #include "../../../support/XmlText.h"
 #include "../SampleBundle.h"
@@ -172,8 +172,26 @@ TEST(DifficultyDefinition, SampleRowsKeepMultipliersAndAppendUnlocks)
         bool hidden;
         std::vector<const_string_ref> unlocks;
     } cases[] = {
-        {"Casual", "difficulty_casual", 0.5f, 1.5f, 1.0f, 0.2f, 0.75f, 0.3f, true, {"campaign_complete"}},
-        {"Regular", "difficulty_regular", 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, false, {"campaign_complete"}},
+        {"Casual",
+         "difficulty_casual",
+         0.5f,
+         1.5f,
+         1.0f,
+         0.2f,
+         0.75f,
+         0.3f,
+         true,
+         {"campaign_complete", "ach_campaign_casual"}},
+        {"Regular",
+         "difficulty_regular",
+         1.0f,
+         1.0f,
+         1.0f,
+         0.0f,
+         1.0f,
+         1.0f,
+         false,
+         {"campaign_complete", "ach_campaign_regular"}},
         {"Veteran",
          "difficulty_regular",
          1.0f,
@@ -183,7 +201,8 @@ TEST(DifficultyDefinition, SampleRowsKeepMultipliersAndAppendUnlocks)
          1.0f,
          1.0f,
          false,
-         {"campaign_complete", "veteran_complete", "no_casualties"}},
+         {"campaign_complete", "ach_campaign_regular", "veteran_complete", "no_casualties",
+          "ach_campaign_veteran"}},
     };
     for (const auto& c : cases) {
         const auto row = table->Find(c.name);

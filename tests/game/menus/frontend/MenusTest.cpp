@@ -88,25 +88,17 @@ TEST_F(MenusTest, TheMusicRestartTimerRunsOnlyWhileNoMusicPlays)
     EXPECT_EQ(m_music.calls, (std::vector<std::string>{"track menu_loop", "start 1"}));
 }
 
-TEST_F(MenusTest, AnUnknownTriggerAndTheEndOfACampaignOpenTheMainMenuForNow)
+TEST_F(MenusTest, AnUnknownTriggerOpensTheMainMenu)
 {
     SettingsHandler& settings = *SettingsHandler::Instance();
     // The engine's own settings, as its start-up registers them.
     settings.Register("Menus.EndGame", "", 0, SettingsHandler::kTemporary, SettingsHandler::kInternal);
     settings.Register("Menus.TriggerMenu", "", "", SettingsHandler::kTemporary, SettingsHandler::kInternal);
     settings.Set("Menus.TriggerMenu", Variant("no_such_menu"));
-    {
-        const auto menus = Make();
-        Enter(*menus);
-        EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
-        EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken";
-    }
-    settings.Set("Menus.EndGame", Variant(1));
-    settings.Set("Menus.TriggerMenu", Variant("cutscene_menu"));
     const auto menus = Make();
     Enter(*menus);
     EXPECT_NE(dynamic_cast<MainMenu*>(menus->GetSwitcher().GetCurrent().get()), nullptr);
-    EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "cutscene_menu") << "left for the credits";
+    EXPECT_EQ(settings.GetString("Menus.TriggerMenu"), "") << "taken";
 }
 
 TEST_F(MenusTest, TheBackdropIsTheTerritorysOfTheCurrentCampaignWhenTheTableHasIt)
