@@ -142,8 +142,7 @@ void Menus::Enter()
     m_popups = std::make_unique<PopupMenu>(m_menuComponents.get());
     if (const MenuDefinition* options = MenuDefinition::GetDefault())
         m_backdropScreen = options->BackdropScreenIndex;
-    SettingsHandler* settings = SettingsHandler::Instance();
-    if (settings && settings->GetBool(kEndGameSetting)) {
+    if (IsEndOfCampaign()) {
         // The end of a campaign: the credits start their own track, and the trigger is left for later.
         m_logo.amount = 1.0f;
         OpenCreditsMenu();
