@@ -19,35 +19,47 @@
 
 namespace vek::test {
 
-// A node of a generated map: its id and position; its name is "n<id>".
-struct MapNodeSpec
+// A node of a generated map; its name is "n<id>" unless given.
+struct GraphNodeSpec
 {
+    GraphNodeSpec(int32_t id_, fpVector2 position_ = {}, std::string encounter_ = {},
+                  int32_t requiredReputation_ = 0, std::string name_ = {})
+        : id(id_), position(position_), encounter(std::move(encounter_)),
+          requiredReputation(requiredReputation_),
+          name(name_.empty() ? "n" + std::to_string(id_) : std::move(name_))
+    {
+    }
+
     int32_t id = 0;
     fpVector2 position;
     std::string encounter;
+    int32_t requiredReputation = 0;
+    std::string name;
 };
 
 using EdgeList = std::vector<std::pair<int32_t, int32_t>>;
 
-inline std::string GeneratedMapXml(const std::vector<MapNodeSpec>& nodes, const EdgeList& edges)
+inline std::string GeneratedMapXml(const std::vector<GraphNodeSpec>& nodes, const EdgeList& edges)
 {
     std::string nodeXml, edgeXml;
-    for (const MapNodeSpec& node : nodes)
-        nodeXml += (boost::format("<Node><Id>%1%</Id><Name>n%1%</Name><Position>%2% %3%</Position>"
-                                  "<Encounter>%4%</Encounter></Node>") %
-                    node.id % node.position.x % node.position.y % node.encounter)
-                       .str();
+    for (const GraphNodeSpec& node : nodes)
+        nodeXml +=
+            (boost::format("<Node><Id>%1%</Id><Name>%6%</Name><Position>%2% %3%</Position>"
+                           "<Encounter>%4%</Encounter><RequiredReputation>%5%</RequiredReputation></Node>") %
+             node.id % node.position.x % node.position.y % node.encounter % node.requiredReputation %
+             node.name)
+                .str();
     for (const auto& [first, second] : edges)
         edgeXml += (boost::format("<Edge First='%1%' Second='%2%'/>") % first % second).str();
     return MapXml(nodeXml, edgeXml);
 }
 
 // Nodes of the ids, all at the origin.
-inline std::vector<MapNodeSpec> NodesOf(const std::vector<int32_t>& ids)
+inline std::vector<GraphNodeSpec> NodesOf(const std::vector<int32_t>& ids)
 {
-    std::vector<MapNodeSpec> nodes;
+    std::vector<GraphNodeSpec> nodes;
     for (const int32_t id : ids)
-        nodes.push_back({id, {}, {}});
+        nodes.emplace_back(id);
     return nodes;
 }
 
@@ -56,7 +68,7 @@ class NavigationTest : public ::testing::Test
 {
 protected:
     // Loads the map into the session; every node starts unblocked, unrevealed and unlocked.
-    void LoadMap(const std::vector<MapNodeSpec>& nodes, const EdgeList& edges)
+    void LoadMap(const std::vector<GraphNodeSpec>& nodes, const EdgeList& edges)
     {
         const std::string name = "nav" + std::to_string(m_maps++);
         bundle.Write(name + ".ge", GeneratedMapXml(nodes, edges));

@@ -12,7 +12,7 @@ namespace vek {
 namespace {
 
 using test::EdgeList;
-using test::MapNodeSpec;
+using test::GraphNodeSpec;
 using test::NodesOf;
 
 class SpacePathFinderTest : public test::NavigationTest
@@ -34,7 +34,7 @@ TEST_F(SpacePathFinderTest, RoutesFollowTheBlockedAndQuestLockedRules)
     const struct
     {
         const char* label;
-        std::vector<MapNodeSpec> nodes;
+        std::vector<GraphNodeSpec> nodes;
         EdgeList edges;
         Flags flags;
         int32_t start;
