@@ -170,6 +170,63 @@ TEST_F(ShipControllerTest, TheStickTakesTheNeighbourItPointsAtBest)
     }
 }
 
+TEST_F(ShipControllerTest, ActivateActsOnTheCurrentNode)
+{
+    PlaceShip({{1, {0.0f, 0.0f}}, {2, {500.0f, 0.0f}}}, {{1, 2}});
+    UserInput input;
+    input.GetAction("activate").flags = kActionPressed;
+    EXPECT_TRUE(controller.HandleInput(input));
+    EXPECT_EQ(interaction.nodes, std::vector<int32_t>{1});
+}
+
+TEST_F(ShipControllerTest, InputWaitsForTheMoveAndTheJump)
+{
+    SpaceActor& ship = PlaceShip({{1, {0.0f, 0.0f}}, {2, {500.0f, 0.0f}}}, {{1, 2}});
+    ship.moving = true;
+    EXPECT_FALSE(Tap({500.0f, 0.0f}));
+    ship.moving = false;
+    world.jumpState = 2;
+    EXPECT_FALSE(Tap({500.0f, 0.0f}));
+    EXPECT_TRUE(ship.path.empty());
+}
+
+TEST_F(ShipControllerTest, ARestingShipLevelsOut)
+{
+    SpaceActor& ship = PlaceShip({{1, {0.0f, 0.0f}}}, {});
+    const struct
+    {
+        fpVector2 facing;
+        fpVector2 offTarget;
+        fpVector2 after;
+    } cases[] = {
+        {{-0.6f, 0.8f}, {29.0f, 0.0f}, {-1.0f, 0.0f}},
+        {{0.6f, -0.8f}, {0.0f, 29.0f}, {1.0f, 0.0f}},
+        {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}},
+        {{-0.6f, 0.8f}, {31.0f, 0.0f}, {-0.6f, 0.8f}},
+    };
+    for (const auto& c : cases) {
+        ship.facing = c.facing;
+        ship.position = ship.target + c.offTarget;
+        UserInput input;
+        EXPECT_TRUE(controller.HandleInput(input));
+        EXPECT_EQ(ship.facing, c.after);
+    }
+}
+
+TEST_F(ShipControllerTest, AJumpCarriesTheShipAlongItsExit)
+{
+    SpaceActor& ship = PlaceShip({{1, {0.0f, 0.0f}}, {2, {0.0f, -300.0f}}}, {{1, 2}});
+    world.jumpState = 1;
+    world.jumpDuration = 2.0f;
+    world.jumpTimer = 1.0f;
+    controller.Update(kFrame);
+    // Half way through leaving, the progress is 0.5 cubed.
+    EXPECT_EQ(ship.jumpOffset, fpVector2(0.0f, 0.125f * 750.0f));
+    world.jumpState = 0;
+    controller.Update(kFrame);
+    EXPECT_EQ(ship.jumpOffset, fpVector2());
+}
+
 class ShipControllerTourTest : public ShipControllerTest
 {
 protected:
