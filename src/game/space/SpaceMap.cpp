@@ -43,14 +43,20 @@ void ApplyEncounters(const std::string& mapName, std::vector<SpaceMapNode>& node
 
 } // namespace
 
-void SpaceMap::Load(const std::string& name, AssetHandler& assets)
+void SpaceMap::Clear()
 {
     ++m_loadCount;
-    m_name = name;
+    m_name.clear();
     m_idIndex.clear();
     m_nodes.clear();
     m_edges.clear();
     m_edgeIndex.Clear();
+}
+
+void SpaceMap::Load(const std::string& name, AssetHandler& assets)
+{
+    Clear();
+    m_name = name;
     // Held for the load only; the cache keeps it afterwards.
     const std::shared_ptr<SpaceMapAsset> asset = assets.Get<SpaceMapAsset>(const_string_ref(name));
     VEK_CHECK(asset != nullptr, "The asset type \"SpaceMap\" is not registered");

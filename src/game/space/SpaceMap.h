@@ -27,6 +27,8 @@ public:
     // treated as having none, logged once per load. The exits stay until SetExits. Throws AssetLoadError
     // when the files cannot be read; the map is then empty.
     void Load(const std::string& name, AssetHandler& assets);
+    // Leaves no nodes and no edges, as a failed load does; the exits stay.
+    void Clear();
 
     // The map name last loaded.
     const std::string& GetName() const { return m_name; }

@@ -69,6 +69,12 @@ SpaceActor* SpaceWorld::FindActor(uint32_t id) const
     return found != m_actors.end() && found->second->alive ? found->second.get() : nullptr;
 }
 
+void SpaceWorld::ForEachActor(const std::function<void(SpaceActor&)>& visit) const
+{
+    for (const auto& [id, actor] : m_actors)
+        visit(*actor);
+}
+
 void SpaceWorld::MarkForRemoval(SpaceActor& actor)
 {
     if (!actor.alive)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     SpaceActor* GetPlayerShip() const { return m_playerShip; }
     // Live actors only.
     SpaceActor* FindActor(uint32_t id) const;
+    // Every actor of the table, marked ones included, in ascending id; the visit must not add or remove any.
+    void ForEachActor(const std::function<void(SpaceActor&)>& visit) const;
     // The actor leaves at the next ProcessRemovals; marking it again does nothing.
     void MarkForRemoval(SpaceActor& actor);
     // Drops an encounter request the map made and removes every actor.
