@@ -1,4 +1,6 @@
 #include "engine/ui/widgets/Label.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/menus/mission/MissionHeader.h"
 #include "game/session/campaign/Persistent.h"
 
 #include "../../crew/gl/CrewGLFixture.h"
@@ -7,6 +9,7 @@
 namespace vek {
 namespace {
 
+using test::PixelBox;
 using test::PixelNear;
 
 // The sample art: the bubble's frame, its orange pointer corner, and the stars lit and unlit.
@@ -55,6 +58,33 @@ TEST_F(MissionBubbleGL, TheBubbleStandsBelowRightOfTheShipsNodeAndPointsAtIt)
                               leftmost ? kLitStar : kUnlitStar, 4))
             << "the star at offset " << star.offset;
     }
+}
+
+TEST_F(MissionBubbleGL, TheHeaderShowsTheTitleAndTheRowAlongTheTop)
+{
+    auto encounter = std::make_shared<EncounterDefinition>();
+    encounter->localizedNameId = const_string_ref("encounter_pirate_raid");
+    encounter->sharedLocationName = const_string_ref("test_location");
+    encounter->missionType = EncounterKind::Zarpo;
+    encounter->characterLimit = 0;
+    m_persistent->Encounters["test_location"].MaxReputation = 2;
+    m_persistent->Encounters["test_location"].Reputation = 1;
+    MissionHeader header(&m_menu, *m_session, encounter);
+    RunFrames(header, 12);
+    const RgbaImage frame = DrawItem(header, "mission_header");
+
+    const fpRect title = header.FindChildByName("label_header")->GetScreenRect();
+    const std::vector<int> white =
+        CountInside(frame, PixelBox::Of(title, 0), {PixelBox::Of(title, 0)}, {}, IsWhiteText);
+    EXPECT_GT(white[0], 50) << "the title";
+    // Two stars centred in the row, the left one lit.
+    const auto& icons = header.GetPanel().GetIcons();
+    ASSERT_EQ(icons.size(), 2u);
+    const auto at = [](const MissionInfoPanel::IconEntry& entry) { return entry.icon->GetPosition(); };
+    EXPECT_TRUE(PixelNear(frame, int(at(icons[1]).x / 2), int(at(icons[1]).y / 2), kLitStar, 4)) << "left";
+    EXPECT_TRUE(PixelNear(frame, int(at(icons[0]).x / 2), int(at(icons[0]).y / 2), kUnlitStar, 4)) << "right";
+    EXPECT_LT(at(icons[1]).x, at(icons[0]).x);
+    EXPECT_TRUE(PixelNear(frame, 480, 300, kBlue, 1)) << "nothing below the strip";
 }
 
 } // namespace
