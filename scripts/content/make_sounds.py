@@ -71,6 +71,9 @@ def main():
     # The alarm banner's siren: a tone that rises and falls twice.
     siren = tone(0.3, 22050, 600, 0.4, sweep=1200) + tone(0.3, 22050, 960, 0.4, sweep=-1200)
     write_wav(sounds / "ui/siren.wav", 22050, 1, to_pcm16(siren * 2))
+    # The map pointers: a soft rising blip when one appears, a bright ping when one calls attention.
+    write_wav(sounds / "ui/show_pointer.wav", 22050, 1, to_pcm16(tone(0.12, 22050, 520, 0.4, decay=20, sweep=900)))
+    write_wav(sounds / "ui/pointer_ping.wav", 22050, 1, to_pcm16(tone(0.25, 22050, 1320, 0.4, decay=14)))
     # A steady tone of known level, for checking the mix end to end.
     write_wav(sounds / "test/tone.wav", 44100, 1, to_pcm16(tone(1.0, 44100, 441, 0.5)))
 

@@ -10,7 +10,7 @@
 #include "game/space/navigation/SpaceNodeInteraction.h"
 #include "game/space/navigation/SpacePathFinder.h"
 #include "game/space/rules/SpaceMapRules.h"
-#include "game/space/status/SpaceStatusUI.h"
+#include "game/space/status/SpaceMapMarks.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,8 +23,8 @@ constexpr const char* kHurryActions[] = {"skip", "cancel", "cancel_or_pause", "m
 } // namespace
 
 ShipController::ShipController(SpaceWorld& world, SpaceMapRules& rules, SpaceNodeInteraction& interaction,
-                               SpaceStatusUI& status)
-    : m_world(world), m_rules(rules), m_interaction(interaction), m_status(status),
+                               SpaceMapMarks& marks)
+    : m_world(world), m_rules(rules), m_interaction(interaction), m_marks(marks),
       m_pathFinder(std::make_shared<SpacePathFinder>(world))
 {
 }
@@ -46,7 +46,7 @@ bool ShipController::HandleInput(UserInput& input)
     if (menu && menu->SpaceMapMouseControl && input.pointer.tap) {
         const fpVector2 point = m_world.ScreenToWorld(input.pointer.position);
         if (menu->TapPingEffect)
-            m_status.PlayEffect("mouse_click_roam", point);
+            m_marks.PlayEffect("mouse_click_roam", point);
         TravelTo(m_world.FindNearestNode(point, kTapRadius));
     } else if (input.IsPressed("activate")) {
         TravelTo(

@@ -7,7 +7,7 @@ namespace vek {
 class SpaceMapRules;
 class SpaceNodeInteraction;
 class SpacePathFinder;
-class SpaceStatusUI;
+class SpaceMapMarks;
 class SpaceWorld;
 struct SpaceMapNode;
 struct UserInput;
@@ -34,7 +34,7 @@ public:
     static constexpr float kJumpDistance = 750.0f;
 
     ShipController(SpaceWorld& world, SpaceMapRules& rules, SpaceNodeInteraction& interaction,
-                   SpaceStatusUI& status);
+                   SpaceMapMarks& marks);
     ShipController(const ShipController&) = delete;
     ShipController& operator=(const ShipController&) = delete;
 
@@ -64,7 +64,7 @@ private:
     SpaceWorld& m_world;
     SpaceMapRules& m_rules;
     SpaceNodeInteraction& m_interaction;
-    SpaceStatusUI& m_status;
+    SpaceMapMarks& m_marks;
     std::shared_ptr<SpacePathFinder> m_pathFinder;
     float m_tourTimer = 0.0f;
     bool m_wasTalking = false;

@@ -12,7 +12,7 @@
 #include "game/space/SpaceMap.h"
 #include "game/space/SpaceWorld.h"
 #include "game/space/TerritoryDefinition.h"
-#include "game/space/status/SpaceStatusUI.h"
+#include "game/space/status/SpaceMapMarks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,9 +58,9 @@ const SpaceCharacterDefinition* CharacterOf(const SpaceMapNode& node)
 
 } // namespace
 
-SpaceMapRules::SpaceMapRules(AssetHandler& assets, SpaceWorld& world, SpaceStatusUI& status,
+SpaceMapRules::SpaceMapRules(AssetHandler& assets, SpaceWorld& world, SpaceMapMarks& marks,
                              AchievementProgress& achievements)
-    : m_assets(assets), m_world(world), m_status(status), m_achievements(achievements)
+    : m_assets(assets), m_world(world), m_marks(marks), m_achievements(achievements)
 {
     m_reputationConnection =
         world.GetSession().reputationRaisedEvent.Connect([this](int) { UpdateReputation(true, false); });
@@ -197,7 +197,7 @@ void SpaceMapRules::UpdateQuestMarkers()
         const fpVector2 offset = character ? character->offset : fpVector2();
         if (!quest->Pointer.empty()) {
             node.pointerShown = true;
-            m_status.ShowPointer(state->Name.str(), node.position + pointerOffset, quest->Pointer);
+            m_marks.ShowPointer(state->Name.str(), node.position + pointerOffset, quest->Pointer.str());
         }
         if (state->Presentation < 2 && m_world.cameraTargets.empty()) {
             state->Presentation = 2;

@@ -9,7 +9,7 @@ namespace vek {
 
 class AchievementProgress;
 class AssetHandler;
-class SpaceStatusUI;
+class SpaceMapMarks;
 class SpaceWorld;
 struct SpaceMapNode;
 struct UserInput;
@@ -25,7 +25,7 @@ public:
     static constexpr float kBoundsMarginY = 960.0f;
 
     // Refreshes the reputation, achievements included, whenever the session reports a rise.
-    SpaceMapRules(AssetHandler& assets, SpaceWorld& world, SpaceStatusUI& status,
+    SpaceMapRules(AssetHandler& assets, SpaceWorld& world, SpaceMapMarks& marks,
                   AchievementProgress& achievements);
     SpaceMapRules(const SpaceMapRules&) = delete;
     SpaceMapRules& operator=(const SpaceMapRules&) = delete;
@@ -62,7 +62,7 @@ private:
 
     AssetHandler& m_assets;
     SpaceWorld& m_world;
-    SpaceStatusUI& m_status;
+    SpaceMapMarks& m_marks;
     AchievementProgress& m_achievements;
     ConnectionHandle m_reputationConnection;
 };

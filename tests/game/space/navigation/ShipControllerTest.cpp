@@ -1,5 +1,6 @@
 #include "game/space/navigation/ShipController.h"
 
+#include "../RecordingMapMarks.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/progress/AchievementProgress.h"
@@ -7,7 +8,6 @@
 #include "game/space/navigation/SpaceActorMover.h"
 #include "game/space/navigation/SpaceNodeInteraction.h"
 #include "game/space/rules/SpaceMapRules.h"
-#include "game/space/status/SpaceStatusUI.h"
 
 #include "NavigationFixture.h"
 
@@ -65,7 +65,7 @@ protected:
 
     AssetHandler assets;
     AchievementProgress achievements;
-    SpaceStatusUI status;
+    test::RecordingMapMarks status;
     RecordingInteraction interaction;
     SpaceActorMover mover{world};
     SpaceMapRules rules{assets, world, status, achievements};

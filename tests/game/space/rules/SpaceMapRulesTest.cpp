@@ -1,12 +1,12 @@
 #include "game/space/rules/SpaceMapRules.h"
 
+#include "../RecordingMapMarks.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/progress/AchievementCounterDefinition.h"
 #include "engine/runtime/progress/AchievementDefinition.h"
 #include "engine/runtime/progress/AchievementProgress.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/space/SpaceActor.h"
-#include "game/space/status/SpaceStatusUI.h"
 
 #include "../../../support/LogCapture.h"
 #include "../navigation/NavigationFixture.h"
@@ -70,7 +70,7 @@ protected:
     DefinitionTable<AchievementDefinition> achievementTable{"AchievementDefinitions", "Achievement", "Name",
                                                             "", 1};
     AchievementProgress achievements;
-    SpaceStatusUI status;
+    test::RecordingMapMarks status;
     SpaceMapRules rules{assets, world, status, achievements};
 };
 
@@ -252,10 +252,9 @@ protected:
     std::vector<std::string> PointerNodes() const
     {
         std::vector<std::string> names;
-        for (const SpaceStatusUI::PointerRequest& pointer : status.pointers) {
+        for (const test::RecordingMapMarks::PointerRequest& pointer : status.pointers) {
             const SpaceMapNode* node = world.FindNearestNode(pointer.position);
-            names.push_back(pointer.name + " " + pointer.definition.str() + " at " +
-                            (node ? node->name : "?"));
+            names.push_back(pointer.name + " " + pointer.definition + " at " + (node ? node->name : "?"));
         }
         return names;
     }
