@@ -2,7 +2,6 @@
 
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/text/StringUtils.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/popups/PopupStack.h"
@@ -68,9 +67,6 @@ std::shared_ptr<InventoryMenu> InventoryMenu::Create(MenuComponents* context, Ga
                                                      std::shared_ptr<InfoScreen> info, int32_t mode,
                                                      int32_t openingContext, uint32_t crewId)
 {
-    if (mode < InventoryListing::kCrewMembers || mode > InventoryListing::kAllItems)
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kWarning,
-                        "Inventory mode " + std::to_string(mode) + " is unknown; every item shows");
     InventoryListing listing = BuildInventoryListing(session.GetPersistent(), mode, openingContext, crewId);
     return std::make_shared<InventoryMenu>(context, session, std::move(info), mode, openingContext,
                                            std::move(listing));
