@@ -13,6 +13,7 @@
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
 #include "game/menus/inventory/InventoryScrollArea.h"
+#include "game/menus/inventory/LoadoutButton.h"
 #include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
@@ -67,7 +68,7 @@ constexpr WidgetType kTypes[] = {
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
     {"pageindicators", &MakeStandIn<13>},
     {"objectives", &Make<ObjectivesList>},
-    {"loadoutbutton", &MakeStandIn<15>},
+    {"loadoutbutton", &Make<LoadoutButton>},
     {"difficultybar", &Make<DifficultyBar>},
     {"socialmediabar", &Make<SocialMediaBar>},
 };

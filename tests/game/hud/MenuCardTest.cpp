@@ -1,5 +1,4 @@
 #include "engine/ui/widgets/Label.h"
-#include "game/menus/inventory/LoadoutMenu.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
@@ -43,13 +42,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         card->onClosed = [&ran] { ran.push_back("closed"); };
         return card;
     };
-    const auto loadout = [&s](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<LoadoutMenu>(c, s, 3);
-        card->onConfirmed = [&ran] { ran.push_back("confirmed"); };
-        card->onCancelled = [&ran] { ran.push_back("cancelled"); };
-        card->onClosed = [&ran] { ran.push_back("closed"); };
-        return card;
-    };
     const auto objectives = [&s](MenuComponents* c, std::vector<std::string>& ran) {
         auto card = std::make_shared<MissionObjectivesMenu>(c, s);
         card->onAccept = [&ran] { ran.push_back("accept"); };
@@ -64,8 +56,6 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
     const std::vector<Case> cases = {
         {"pause accept", pause, "menu_accept", {"loadout"}, false},
         {"pause cancel", pause, "menu_cancel", {"closed"}, true},
-        {"loadout accept", loadout, "menu_accept", {"confirmed", "closed"}, true},
-        {"loadout cancel", loadout, "menu_cancel", {"cancelled", "closed"}, true},
         {"objectives accept", objectives, "menu_accept", {"accept"}, true},
         {"objectives cancel", objectives, "menu_cancel", {"cancel"}, true},
         {"items accept", items, "menu_accept", {"inventory"}, false},

@@ -1,3 +1,4 @@
+#include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/widgets/WidgetEffects.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
@@ -26,6 +27,17 @@ using S = ModalSlot;
 class UserInterfacePush : public test::HudFixture
 {
 protected:
+    // The info screens of the menus opened here load their pictures in the background.
+    void SetUp() override
+    {
+        HudFixture::SetUp();
+        CreateWorkQueues();
+    }
+    void TearDown() override
+    {
+        System::StopWorkQueues();
+        HudFixture::TearDown();
+    }
     void Press(const char* action)
     {
         UserInput input;
@@ -273,9 +285,11 @@ TEST_F(UserInterfacePush, OpenersFillTheirSlotsAndWireTheCallersCallbacks)
     EXPECT_EQ(inventory->listing.flags,
               InventoryListing::kSell | InventoryListing::kCapacityCheck | InventoryListing::kSort);
     answer("menu_cancel");
+    Frames(30); // the inventory's outro
     ui->OpenLoadoutMenu(4, note("loadout confirmed"), note("loadout cancelled"));
     EXPECT_EQ(ui->GetSlots().GetAs<LoadoutMenu>(S::Loadout)->rowCount, 4);
     answer("menu_cancel");
+    Frames(30); // the loadout's outro
     ui->OpenBuyMenu(const_string_ref("rifle"), "popup_confirm_buy_generic_title", "Buy a rifle",
                     "100 credits", "",
                     [&calls](int32_t result) { calls.push_back("buy " + std::to_string(result)); });

@@ -17,9 +17,14 @@ float GetUITextureScale()
 
 void DrawCentredTexture(DrawContext& context, const Texture& texture, const fpRect& rect, uint32_t color)
 {
+    DrawCentredTexture(context, texture, rect, color, GetUITextureScale());
+}
+
+void DrawCentredTexture(DrawContext& context, const Texture& texture, const fpRect& rect, uint32_t color,
+                        float scale)
+{
     if (texture.IsEmpty() || context.quadBatch == nullptr)
         return;
-    const float scale = GetUITextureScale();
     const fpVector2 size = texture.GetNaturalSize() * scale;
     const fpVector2 corner =
         SnapToPixel({rect.x + (rect.width - size.x) / 2.0f, rect.y + (rect.height - size.y) / 2.0f});

@@ -16,5 +16,8 @@ float GetUITextureScale();
 // on whole pixels, with a packed premultiplied colour. Nothing without a texture or a quad batch; the batch
 // must be begun.
 void DrawCentredTexture(DrawContext& context, const Texture& texture, const fpRect& rect, uint32_t color);
+// The same at the natural size times scale.
+void DrawCentredTexture(DrawContext& context, const Texture& texture, const fpRect& rect, uint32_t color,
+                        float scale);
 
 } // namespace vek
