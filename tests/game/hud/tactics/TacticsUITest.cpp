@@ -1,7 +1,10 @@
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Label.h"
+#include "game/actions/Action.h"
+#include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/presentation/MenuDefinition.h"
+#include "game/hud/ActionsUI.h"
 #include "game/hud/minimap/MiniMapMenu.h"
 
 #include "../../../support/MenuFlagOverride.h"
@@ -202,9 +205,17 @@ TEST_F(TacticsUITest, TheNameShowsForTwoSecondsAfterAFlashFadingInTheLastOrAlway
 // an expanded minimap and is spent on that.
 TEST_F(TacticsUITest, ATouchOnTheBarsNeverReachesTheBattleAndATapBesideThemCollapsesTheBigMap)
 {
-    AddCrew("ava");
+    Actor* ava = AddCrew("ava");
+    Select(*ava);
+    ActionPtr grenade(new Action(ActionDefinition::GetTable().Find("grenade")));
+    grenade->Id = world->AssignActionId();
+    ava->Actions.push_back(grenade);
     TacticsUI& tactics = Tactics();
-    TacticsFrames(1);
+    TacticsFrames(2);
+    ASSERT_EQ(tactics.GetActionsUI()->GetEntries().size(), 1u);
+    const fpRect actions = tactics.GetActionsUI()->GetIconsBounds();
+    const fpVector2 besideActions(actions.x + actions.width + 15.0f, actions.y + actions.height * 0.5f);
+    const fpVector2 pastActionsMargin(actions.x + actions.width + 17.0f, actions.y + actions.height * 0.5f);
     MiniMapMenu* miniMap = tactics.GetMiniMap();
     ASSERT_NE(miniMap, nullptr);
     ASSERT_NE(tactics.GetCrewUI(), nullptr);
@@ -235,6 +246,8 @@ TEST_F(TacticsUITest, ATouchOnTheBarsNeverReachesTheBattleAndATapBesideThemColla
         {"tap within 10 of the crew icons", kTap, besideCrew, false, false, false, true, false},
         {"tap 11 beside the crew icons", kTap, pastCrewMargin, false, false, false, false, false},
         {"press within 16 of the minimap button", kDown, nearButton, false, false, false, true, false},
+        {"tap within 16 of the action icons", kTap, besideActions, false, false, false, true, false},
+        {"tap 17 beside the action icons", kTap, pastActionsMargin, false, false, false, false, false},
         {"tap on nothing, compact map", kTap, empty, false, false, false, false, false},
         {"tap on nothing, big map", kTap, empty, true, false, true, true, true},
         {"press on nothing, big map", kDown, empty, true, false, false, false, false},
