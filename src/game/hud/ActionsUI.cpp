@@ -3,7 +3,6 @@
 #include "engine/audio/ISoundPlayer.h"
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/particles/ParticleManager.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteManager.h"
@@ -23,38 +22,24 @@
 #include "game/hud/GameUIComponents.h"
 #include "game/hud/MenuOptions.h"
 #include "game/hud/UserInterface.h"
+#include "game/hud/tactics/TacticsQueries.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 
 namespace vek {
 namespace {
 
 constexpr const char* kIconSprite = "action_wrapper";
-constexpr const char* kEffectsFile = "Effects/ui.pe";
 constexpr const char* kBracketName = "bracketindicator_default";
 constexpr const char* kDescriptionFrame = "Frames/TacticStats/tacticstats";
 constexpr const char* kSelectActions[] = {"select_action_1", "select_action_2", "select_action_3",
                                           "select_action_4", "select_action_5"};
 // A "Cooldown" of 1 ends in the very turn it began; only longer ones are worth a sound.
 constexpr int32_t kAnnouncedCooldown = 2;
-
-std::shared_ptr<ParticleManager> LoadEffects(MenuComponents* context)
-{
-    if (context == nullptr || context->assetHandler == nullptr)
-        return nullptr;
-    try {
-        return std::make_shared<ParticleManager>(*context->assetHandler, kEffectsFile);
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning,
-                        std::string("The action bar plays no effects: ") + error.what());
-        return nullptr;
-    }
-}
 
 bool NameIs(const ActionPtr& action, const char* name)
 {
@@ -100,7 +85,7 @@ ActionWalk* PreviewedWalk(const Actor& actor)
 
 ActionsUI::ActionsUI(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node)
     : MenuItem(context, parent, desc, node, 0), m_game(GameUIComponents::From(context)),
-      m_particles(LoadEffects(context))
+      m_particles(LoadUiEffects(context, "The action bar"))
 {
     const MenuDefinition& options = MenuOptions();
     m_toggleMode = options.ToggleActionsButtons;
@@ -248,22 +233,12 @@ fpRect ActionsUI::GetIconsBounds() const
 
 Actor* ActionsUI::FindCurrentActor() const
 {
-    if (m_game == nullptr)
-        return nullptr;
-    const World& world = m_game->world;
-    const int32_t index = world.SelectedTurnActor;
-    if (index < 0 || static_cast<size_t>(index) >= world.TurnActorIds.size())
-        return nullptr;
-    Actor* actor = world.Registry.FindActor(world.TurnActorIds[static_cast<size_t>(index)]);
-    return actor != nullptr && actor->RemovalState == 0 ? actor : nullptr;
+    return m_game != nullptr ? FindCurrentCrewMember(m_game->world) : nullptr;
 }
 
 bool ActionsUI::IsPlayerTurn() const
 {
-    const World& world = m_game->world;
-    const int32_t index = world.CurrentFactionIndex;
-    const bool known = index >= 0 && static_cast<size_t>(index) < world.TurnFactions.size();
-    return (known ? world.TurnFactions[static_cast<size_t>(index)] : std::string()) == world.PlayerFaction;
+    return vek::IsPlayerTurn(m_game->world);
 }
 
 bool ActionsUI::IsTactics() const

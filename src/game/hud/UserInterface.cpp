@@ -17,10 +17,11 @@
 #include "game/hud/BannerQueue.h"
 #include "game/hud/GameUIComponents.h"
 #include "game/hud/MenuOptions.h"
+#include "game/hud/MiniMapHold.h"
 #include "game/hud/MoneyCount.h"
 #include "game/hud/StatusUI.h"
-#include "game/hud/TacticsUI.h"
 #include "game/hud/TalkUI.h"
+#include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/inventory/InventoryMenu.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
@@ -387,6 +388,7 @@ void UserInterface::Draw(DrawContext& context)
     if (pause && MenuOptions().AlwaysDrawPauseSubMenu && !IsMenuScreenOpen())
         pause->DrawSubMenus(context);
     DrawModal(context);
+    HoldMiniMap();
     if (m_banners && !IsModalOpen())
         m_banners->Draw(context);
     if (m_blurRequested && (m_blurAboveModals || IsPopupShowing())) {
@@ -398,6 +400,20 @@ void UserInterface::Draw(DrawContext& context)
     if (m_popups)
         m_popups->Draw(context);
     batch.End();
+}
+
+void UserInterface::HoldMiniMap()
+{
+    if (!m_tactics || !m_tactics->GetMiniMap())
+        return;
+    MiniMapHoldInputs inputs;
+    inputs.onSecondScreen = m_tactics->IsMiniMapOnSecondScreen();
+    inputs.talkShowing = m_world.GetSession().talkShowing;
+    inputs.resultsOpen =
+        m_slots.IsFilled(S::Loot) || m_slots.IsFilled(S::Experience) || m_slots.IsFilled(S::Summary);
+    inputs.inventoryOpen = m_slots.IsFilled(S::Inventory);
+    inputs.buyOpen = m_slots.IsFilled(S::Buy);
+    m_tactics->ApplyMiniMapHold(ComputeMiniMapHold(m_miniMapLatch, m_world, inputs));
 }
 
 void UserInterface::DrawBlur(DrawContext& context)

@@ -215,6 +215,8 @@ private:
     void DrawScreens(DrawContext& context);
     void DrawModal(DrawContext& context);
     void DrawBlur(DrawContext& context);
+    // Hands the minimap the frame's hold flags.
+    void HoldMiniMap();
 
     SystemComponents& m_context;
     World& m_world;
@@ -238,6 +240,8 @@ private:
     float m_popupLinger = 0.0f;
     // Seconds towards the next step of the money count; below 0 until the first update.
     float m_moneyAccumulator = -1.0f;
+    // Set while a ship docks; see ComputeMiniMapHold.
+    bool m_miniMapLatch = false;
 };
 
 } // namespace vek

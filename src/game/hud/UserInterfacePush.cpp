@@ -7,8 +7,8 @@
 #include "game/hud/BannerQueue.h"
 #include "game/hud/GameUIComponents.h"
 #include "game/hud/StatusUI.h"
-#include "game/hud/TacticsUI.h"
 #include "game/hud/TalkUI.h"
+#include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/inventory/InventoryMenu.h"
 #include "game/menus/inventory/LoadoutMenu.h"
 #include "game/menus/items/BuyMenu.h"
@@ -207,25 +207,25 @@ void UserInterface::SetActionBarEntryToggled(bool toggled)
 void UserInterface::SetOnCrewSelected(CrewSelectedCallback callback)
 {
     if (m_tactics)
-        m_tactics->onCrewChosen = std::move(callback);
+        m_tactics->SetOnCrewSelected(std::move(callback));
 }
 
 void UserInterface::SetOnActionChosen(ActionChosenCallback callback)
 {
     if (m_tactics)
-        m_tactics->onActionChosen = std::move(callback);
+        m_tactics->SetOnActionChosen(std::move(callback));
 }
 
 void UserInterface::SetOnActionSelectionChanged(ActionSelectionCallback callback)
 {
     if (m_tactics)
-        m_tactics->onActionCancel = std::move(callback);
+        m_tactics->SetOnActionCancel(std::move(callback));
 }
 
 void UserInterface::SetOnActionHover(ActionHoverCallback callback)
 {
     if (m_tactics)
-        m_tactics->onActionConfirm = std::move(callback);
+        m_tactics->SetOnActionConfirm(std::move(callback));
 }
 
 void UserInterface::SetOnTalkAdvance(std::function<bool(int32_t)> callback)

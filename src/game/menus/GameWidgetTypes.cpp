@@ -9,6 +9,7 @@
 #include "game/hud/ActionsUI.h"
 #include "game/hud/BracketIndicator.h"
 #include "game/hud/minimap/MiniMapRenderer.h"
+#include "game/hud/tactics/CrewUI.h"
 #include "game/menus/crew/AbilityMenuScrollArea.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/frontend/SocialMediaBar.h"
@@ -56,7 +57,7 @@ constexpr WidgetType kTypes[] = {
     {"statusbar", &Make<StatusBar>},
     {"indicatorbar", &Make<IndicatorBar>},
     {"actionsui", &Make<ActionsUI>},
-    {"crewui", &MakeStandIn<3>},
+    {"crewui", &Make<CrewUI>},
     {"bracketindicator", &Make<BracketIndicator>},
     {"mapui", &Make<MiniMapRenderer>},
     {"indicator", &Make<IndicatorMenuItem>},

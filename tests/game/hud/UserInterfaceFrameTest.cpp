@@ -1,4 +1,4 @@
-#include "game/hud/TacticsUI.h"
+#include "game/hud/tactics/TacticsUI.h"
 #include "game/hud/TalkUI.h"
 #include "game/menus/items/LootMenu.h"
 #include "game/menus/mission/PauseMenu.h"

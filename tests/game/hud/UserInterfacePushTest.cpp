@@ -2,9 +2,12 @@
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/widgets/WidgetEffects.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
+#include "game/hud/ActionsUI.h"
 #include "game/hud/StatusUI.h"
-#include "game/hud/TacticsUI.h"
 #include "game/hud/TalkUI.h"
+#include "game/hud/tactics/CrewUI.h"
+#include "game/hud/tactics/TacticsUI.h"
+#include "game/hud/tactics/TurnUI.h"
 #include "game/menus/inventory/InventoryMenu.h"
 #include "game/menus/inventory/LoadoutMenu.h"
 #include "game/menus/items/BuyMenu.h"
@@ -173,18 +176,15 @@ TEST_F(UserInterfacePush, EnteringOrLeavingTheSpaceMapDropsTheShownHints)
 
 TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
 {
-    ui->SetTurnText("drifters");
+    ui->SetTurnText("pirates");
     ui->FlashCrewName();
     ui->FlashActionDescription();
     ui->RefreshActions(true);
-    ui->RefreshActions(false);
     ui->SetActionBarEntryToggled(true);
     const TacticsUI& tactics = *ui->GetTacticsUI();
-    EXPECT_EQ(tactics.turnText, "drifters");
-    EXPECT_EQ(tactics.crewNameFlashes, 1);
-    EXPECT_EQ(tactics.descriptionFlashes, 1);
-    EXPECT_TRUE(tactics.actionsDirty && tactics.resetHighlightRequested) << "a reset stays asked for";
-    EXPECT_TRUE(tactics.actionEntryToggled);
+    ASSERT_NE(tactics.GetTurnUI(), nullptr);
+    EXPECT_EQ(tactics.GetTurnUI()->GetShownFaction(), "pirates");
+    EXPECT_EQ(tactics.GetNameTimer(), TacticsUI::kNameSeconds);
 
     std::vector<std::string> calls;
     ui->SetOnActionChosen([&calls](uint32_t id, const ActionPtr&, const std::string& text) {
@@ -196,12 +196,14 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
         [&calls](uint32_t id, const ActionPtr&) { calls.push_back("confirm " + std::to_string(id)); });
     ui->SetOnCrewSelected([&calls](uint32_t id) {
         calls.push_back("crew " + std::to_string(id));
-        return true;
+        return false;
     });
-    tactics.onActionChosen(4, nullptr, "Walk");
-    tactics.onActionCancel(4);
-    tactics.onActionConfirm(4, nullptr);
-    tactics.onCrewChosen(5);
+    ASSERT_NE(tactics.GetActionsUI(), nullptr);
+    ASSERT_NE(tactics.GetCrewUI(), nullptr);
+    tactics.GetActionsUI()->selectCallback(4, nullptr, "Walk");
+    tactics.GetActionsUI()->cancelCallback(4);
+    tactics.GetActionsUI()->confirmCallback(4, nullptr);
+    tactics.GetCrewUI()->crewSelected(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"chosen 4 Walk", "cancel 4", "confirm 4", "crew 5"}));
 
     // The status screen hands the objective operations on to its list.

@@ -5,12 +5,16 @@
 #include "engine/runtime/input/InputHandler.h"
 #include "engine/runtime/system/System.h"
 #include "engine/ui/indicators/Indicator.h"
+#include "engine/ui/indicators/IndicatorBar.h"
 #include "game/actions/ActionGuard.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/presentation/ConversationDefinition.h"
 #include "game/hud/BannerQueue.h"
 #include "game/hud/ButtonsUI.h"
+#include "game/hud/minimap/MiniMapMenu.h"
+#include "game/hud/minimap/MiniMapRenderer.h"
+#include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/mission/PauseMenu.h"
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/session/game/ScreenResolution.h"
@@ -21,6 +25,7 @@
 #include "../../../support/ScreenFrame.h"
 #include "../HudFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -102,6 +107,21 @@ protected:
         session->SetGameState(GameState::Combat);
     }
 
+    // The tactics screen's compact minimap and action buttons, whose light marks and captions are not
+    // what these tests look for.
+    bool InTacticsParts(int x, int y) const
+    {
+        const TacticsUI& tactics = *ui->GetTacticsUI();
+        std::vector<fpRect> parts;
+        if (const MiniMapMenu* miniMap = tactics.GetMiniMap();
+            miniMap != nullptr && miniMap->GetMap() != nullptr)
+            parts.push_back(miniMap->GetMap()->GetScreenRect());
+        if (const IndicatorBar* bar = tactics.GetActionsBar())
+            parts.push_back(bar->GetButtonsBounds());
+        return std::any_of(parts.begin(), parts.end(),
+                           [x, y](const fpRect& r) { return Inside(x, y, r.x, r.y, r.width, r.height); });
+    }
+
     // The HUD over the battle's grey, as the game draws screen 0.
     RgbaImage Draw()
     {
@@ -126,6 +146,8 @@ TEST_F(HudGL, TheAlarmBannerShowsItsTextsInTheirBoxesWithSparksAtTheTopMiddle)
             if (IsText(pixel)) {
                 const bool inHeader = Inside(x, y, 580, 70, 760, 60);
                 const bool inText = Inside(x, y, 580, 140, 760, 60);
+                if (InTacticsParts(x, y))
+                    continue;
                 ASSERT_TRUE(inHeader || inText) << "text at " << x << "," << y;
                 ++(inHeader ? header : text);
             } else if (y < 14 && IsSpark(pixel)) {
@@ -279,7 +301,8 @@ TEST_F(HudGLWithPad, TheStatusAlarmAndHintsShowTheirTextsInTheirBoxes)
             }
             if (!IsText(pixel))
                 continue;
-            bool placed = Inside(x, y, 56, 84, 352, 32) || Inside(x, y, 810, 600, 300, 32);
+            bool placed =
+                Inside(x, y, 56, 84, 352, 32) || Inside(x, y, 810, 600, 300, 32) || InTacticsParts(x, y);
             for (size_t i = 0; i < indicators.size(); ++i) {
                 const fpRect label = indicators[i]->GetLabelRect();
                 const fpRect glyphs = indicators[i]->GetGlyphBounds();

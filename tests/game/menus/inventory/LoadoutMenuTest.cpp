@@ -79,7 +79,7 @@ TEST_F(LoadoutMenuTest, EachRowShowsItsCrewMemberAndWhatItCarries)
         int32_t slot;
         const char* shown;
     } cases[] = {
-        {0, kSlotCrew, "Textures/Portraits/ava"},
+        {0, kSlotCrew, "Portraits/ava_icon"},
         {0, kSlotWeapon, "Characters/Weapons/rifle"},
         {0, kSlotUtility2, "Icons/Symbols/icon_utility"},
         {1, kSlotWeapon, "Icons/Symbols/icon_weapon"},
