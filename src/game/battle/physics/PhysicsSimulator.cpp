@@ -1,20 +1,26 @@
 #include "game/battle/physics/PhysicsSimulator.h"
 
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/math/Easing.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/runtime/debug/DebugDraw.h"
+#include "engine/runtime/debug/DebugOption.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/battle/physics/ConvexFans.h"
+#include "game/battle/physics/DebugDrawPhysics.h"
 #include "game/battle/physics/HullChains.h"
 #include "game/battle/physics/HullOutline.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/InteractionType.h"
 #include "game/definitions/objects/PhysicalObjectDefinition.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/GameObject.h"
 #include "game/world/entities/Ladder.h"
 #include "game/world/entities/PhysicalObject.h"
 #include "game/world/entities/ShapeObject.h"
+#include "game/world/physics/PhysicsWorld.h"
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/TileTrace.h"
 #include "game/world/tilemap/WorldUnits.h"
@@ -63,6 +69,9 @@ constexpr uint32_t kHanging = 2;
 constexpr float kSwayForce = 200.0f;
 // The share of jolts that run against the push.
 constexpr float kBackwardShare = 0.3f;
+// The debug button's jolt, pixels, of hanging things and debris.
+constexpr float kDebugShake = 500.0f;
+constexpr uint32_t kLooseKinds = 514;
 
 b2Vec2 ToMetres(fpVector2 pixels)
 {
@@ -81,8 +90,21 @@ fpRect TileRect(iVector2 tile)
 
 } // namespace
 
+PhysicsSimulator::DebugFlags& PhysicsSimulator::GetDebugFlags()
+{
+    static DebugFlags flags;
+    return flags;
+}
+
+uint32_t PhysicsSimulator::GetAwakeColour()
+{
+    return 0xFFFF00FFu;
+}
+
 PhysicsSimulator::PhysicsSimulator(Simulator&, World& world) : m_world(world)
 {
+    DebugOption(DebugOption::kToggle, "physics", "game debug");
+    DebugOption(DebugOption::kButton, "shake", "game debug");
     m_world.Physics.GetBox2DWorld().SetContactListener(this);
 }
 
@@ -130,27 +152,30 @@ void PhysicsSimulator::Step(const UpdateInfo& info)
 {
     const int count = m_clock.Advance(info.dt);
     b2World& world = m_world.Physics.GetBox2DWorld();
+    if (DebugFlags& debug = GetDebugFlags(); debug.shake) {
+        debug.shake = false;
+        ShakeLooseBodies({kDebugShake, 0.0f}, kLooseKinds);
+    }
     for (int i = 0; i < count; ++i) {
         if (i == count - 1)
             RememberTransforms();
         SwayHangingBodies(FixedStepClock::kStep, m_clock.SubStepTime(info.time, i, count));
         world.Step(FixedStepClock::kStep, kVelocityIterations, kPositionIterations);
     }
-    const float alpha = m_clock.GetAlpha();
-    m_world.Registry.PhysicalObjects.ForEach([&](PhysicalObject& object) {
-        InterpolateDisplay(object.Body, alpha);
-        const std::vector<PhysicalObjectDefinition::Rope>& ropes = object.Definition->ropes;
-        size_t next = 0;
-        for (const PhysicalObjectDefinition::Rope& rope : ropes)
-            if (!rope.texture.empty() && next < object.Ropes.size())
-                object.Ropes[next++].lower = RopeEnd(object.Body, rope.attach);
-        // Replaced by a game object once still, which the entity rules do; anything else fades out.
-        if (object.HasReplacement && !object.Definition->replacementWhenStill.empty())
-            return;
-        object.FadeCountdown.Update(info.dt);
-        if (object.FadeCountdown.IsFinished() && object.RemovalState == 0)
-            m_world.RemoveEntity(object, true);
+    UpdateLooseDisplay(m_clock.GetAlpha());
+    UpdateFading(info.dt);
+    m_world.Registry.ShapeObjects.ForEach([&](ShapeObject& shape) {
+        shape.Occupied = m_world.Physics.OverlapsObjects(shape.Body.GetBounds(), kActorKind);
     });
+    DrawDebug();
+}
+
+void PhysicsSimulator::DrawDebug()
+{
+    DebugDraw* draw = GetWorldDebugDraw();
+    if (!draw || !GetDebugFlags().physics)
+        return;
+    DebugDrawPhysics::Get().DrawWorld(m_world.Physics.GetBox2DWorld(), *draw, {}, m_world.ViewRect);
 }
 
 void PhysicsSimulator::SwayHangingBodies(float step, double time)
@@ -172,21 +197,54 @@ void PhysicsSimulator::SwayHangingBodies(float step, double time)
     }
 }
 
+PhysicalObject* PhysicsSimulator::MovingObjectOf(b2Body& body)
+{
+    if (body.GetType() != b2_dynamicBody || !body.IsAwake())
+        return nullptr;
+    Entity* entity = EntityOf(body);
+    return entity && entity->Type == EntityType::PhysicalObject ? static_cast<PhysicalObject*>(entity)
+                                                                : nullptr;
+}
+
 void PhysicsSimulator::RememberTransforms()
 {
-    m_world.Registry.PhysicalObjects.ForEach([](PhysicalObject& object) {
-        PhysicsBody& body = object.Body;
-        if (!body.BoxBody)
-            return;
-        body.PreviousPosition = ToPixels(body.BoxBody->GetPosition());
-        body.PreviousAngle = body.BoxBody->GetAngle();
-    });
+    for (b2Body* box = m_world.Physics.GetBox2DWorld().GetBodyList(); box; box = box->GetNext()) {
+        if (PhysicalObject* object = MovingObjectOf(*box)) {
+            object->Body.PreviousPosition = ToPixels(box->GetPosition());
+            object->Body.PreviousAngle = box->GetAngle();
+        }
+    }
+}
+
+void PhysicsSimulator::UpdateLooseDisplay(float alpha)
+{
+    for (b2Body* box = m_world.Physics.GetBox2DWorld().GetBodyList(); box; box = box->GetNext()) {
+        PhysicalObject* object = MovingObjectOf(*box);
+        if (!object)
+            continue;
+        InterpolateDisplay(object->Body, alpha);
+        size_t next = 0;
+        for (const PhysicalObjectDefinition::Rope& rope : object->Definition->ropes)
+            if (!rope.texture.empty() && next < object->Ropes.size())
+                object->Ropes[next++].lower = RopeEnd(object->Body, rope.attach);
+    }
+}
+
+void PhysicsSimulator::UpdateFading(float dt)
+{
+    for (const uint32_t id : m_fading) {
+        Entity* entity = m_world.Registry.FindEntity(id);
+        if (!entity || entity->Type != EntityType::PhysicalObject)
+            continue;
+        PhysicalObject& object = static_cast<PhysicalObject&>(*entity);
+        object.FadeCountdown.Update(dt);
+        if (object.FadeCountdown.IsFinished() && object.RemovalState == 0)
+            m_world.RemoveEntity(object, true);
+    }
 }
 
 void PhysicsSimulator::InterpolateDisplay(PhysicsBody& body, float alpha)
 {
-    if (!body.BoxBody)
-        return;
     const fpVector2 current = ToPixels(body.BoxBody->GetPosition());
     body.DisplayPosition = body.PreviousPosition + (current - body.PreviousPosition) * alpha;
     body.DisplayAngle = body.PreviousAngle + (body.BoxBody->GetAngle() - body.PreviousAngle) * alpha;
@@ -639,6 +697,10 @@ void PhysicsSimulator::CreatePhysicalBody(PhysicalObject& object)
 {
     const PhysicalObjectDefinition& definition = *object.Definition;
     PhysicsBody& body = object.Body;
+    // Replaced by a game object once still, which the entity rules do; anything else fades out.
+    if (!(object.HasReplacement && !definition.replacementWhenStill.empty()) &&
+        std::find(m_fading.begin(), m_fading.end(), object.Id) == m_fading.end())
+        m_fading.push_back(object.Id);
     // Detached, the stored values are the current ones; the angle is given once the fixtures are made.
     body.SetDetached(true);
     const fpRect& box = definition.collisionBox;
@@ -833,6 +895,8 @@ void PhysicsSimulator::DestroyBodies(Entity& entity)
     PhysicsBody& body = entity.Body;
     if (entity.Type == EntityType::TileMap)
         RemoveHullCopies(static_cast<TileMap&>(entity));
+    if (entity.Type == EntityType::PhysicalObject)
+        std::erase(m_fading, entity.Id);
     if (!body.BoxBody)
         return;
     // Detaching copies the place into the stored values, which whoever still reads the entity then sees.

@@ -44,6 +44,18 @@ public:
     static constexpr uint32_t kDebris = 512;
     static constexpr uint32_t kInterior = 1024;
 
+    // Process-wide switches of the debug options; nothing in the game sets them, a developer's tool may.
+    struct DebugFlags
+    {
+        // Box2D's shapes and bodies drawn over the view each frame.
+        bool physics = false;
+        // The loose bodies near the view are jolted once.
+        bool shake = false;
+    };
+    static DebugFlags& GetDebugFlags();
+    // Opaque magenta: awake bodies in the debug displays.
+    static uint32_t GetAwakeColour();
+
     PhysicsSimulator(Simulator& owner, World& world);
     ~PhysicsSimulator() override;
     PhysicsSimulator(const PhysicsSimulator&) = delete;
@@ -156,7 +168,15 @@ private:
     // is pushed once.
     void CollectBodies(const std::vector<Entity*>& entities);
     void PlayImpactSound(Entity& entity, fpVector2 point, float impulse);
+    // The loose object of a body that Box2D moves: a sleeping body stays where it went to sleep.
+    static PhysicalObject* MovingObjectOf(b2Body& body);
     void RememberTransforms();
+    // The moving loose objects' display between their last two steps, and their ropes' lower ends.
+    void UpdateLooseDisplay(float alpha);
+    // Counts down the fades of the loose objects that are not replaced once still; a finished one goes.
+    void UpdateFading(float dt);
+    // Box2D's shapes and the bodies' places over the view, for one frame.
+    void DrawDebug();
     // Hanging things near the view swing in a slow wave across the ship.
     void SwayHangingBodies(float step, double time);
     // Where a loose object is drawn: between its last two steps, by the leftover share of a step.
@@ -170,6 +190,8 @@ private:
     std::vector<QueuedExplosion> m_explosions;
     std::vector<QueuedImpulse> m_impulses;
     std::vector<b2Body*> m_bodies;
+    // The ids of the loose objects without a replacement, from their body's making to its end.
+    std::vector<uint32_t> m_fading;
     // Box2D enables every contact again before each step: the pairs that pass stay listed until they part.
     std::set<FixturePair> m_passing;
     int m_updates = 0;

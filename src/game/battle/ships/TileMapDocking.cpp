@@ -52,7 +52,12 @@ fpVector2 PixelSize(const TileMap& map)
 
 void TileMapSimulator::Update(const UpdateInfo& frame)
 {
-    const float dt = frame.dt;
+    UpdateShips(frame.dt);
+    DrawDebugOverlays();
+}
+
+void TileMapSimulator::UpdateShips(float dt)
+{
     GameSession& session = m_world.GetSession();
     if (!m_world.CurrentEncounter && session.travelSpeed < m_shipSpeed)
         session.travelSpeed = std::min(session.travelSpeed + m_shipAcceleration * dt, m_shipSpeed);

@@ -1,6 +1,8 @@
 #include "game/battle/ships/TileMapSimulator.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/debug/DebugDraw.h"
+#include "engine/runtime/debug/DebugOption.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/MovementSimulator.h"
@@ -14,6 +16,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Ladder.h"
@@ -24,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace vek {
@@ -54,13 +59,40 @@ void SetBits(int32_t& flags, int32_t mask, int32_t bits)
 
 } // namespace
 
+ShipDebugToggles& TileMapSimulator::GetDebugFlags()
+{
+    static ShipDebugToggles toggles;
+    return toggles;
+}
+
 TileMapSimulator::TileMapSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world)
 {
+    for (const char* name :
+         {"graph", "tiles", "rooms", "doors", "tileRooms", "tilePositions", "tilePathBlock", "crewPositions"})
+        DebugOption(DebugOption::kToggle, name, "game debug");
     if (const SettingsHandler* settings = SettingsHandler::Instance()) {
         m_shipAcceleration = settings->GetFloat("Game.ShipAcceleration");
         m_shipSpeed = settings->GetFloat("Game.ShipSpeed");
     }
     m_world.Paths = std::make_shared<PathFinder>(*this);
+}
+
+void TileMapSimulator::DrawDebugOverlays()
+{
+    const ShipDebugToggles& toggles = GetDebugFlags();
+    DebugDraw* draw = GetWorldDebugDraw();
+    if (!draw || !toggles.Any())
+        return;
+    const std::vector<uint32_t>& turn = m_world.TurnActorIds;
+    const int32_t index = m_world.SelectedTurnActor;
+    const Actor* current =
+        index >= 0 && size_t(index) < turn.size() ? m_world.Registry.FindActor(turn[size_t(index)]) : nullptr;
+    const std::optional<iVector2> currentTile =
+        current ? std::optional<iVector2>(current->GetTilePosition()) : std::nullopt;
+    m_world.Registry.TileMaps.ForEach([&](TileMap& map) {
+        if (map.RemovalState == 0)
+            DrawShipOverlays(m_world.Registry, map, toggles, m_world.ViewRect, currentTile, *draw);
+    });
 }
 
 TileMapSimulator::~TileMapSimulator()

@@ -4,6 +4,7 @@
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iRect.h"
 #include "engine/foundation/math/iVector2.h"
+#include "game/battle/ships/ShipDebugOverlays.h"
 #include "game/world/paths/Graph.h"
 
 #include <vector>
@@ -26,6 +27,10 @@ struct UpdateInfo;
 class TileMapSimulator : public IGraphMap
 {
 public:
+    // Process-wide switches of the ships' debug overlays; nothing in the game sets them, a developer's tool
+    // may.
+    static ShipDebugToggles& GetDebugFlags();
+
     TileMapSimulator(Simulator& owner, World& world);
     ~TileMapSimulator() override;
 
@@ -84,7 +89,11 @@ public:
     float GetShipSpeed() const { return m_shipSpeed; }
 
 private:
+    // The travel speed, then the ships sliding in and out.
+    void UpdateShips(float dt);
     void UpdateDocking(TileMap& map, float dt, bool pauseEnded);
+    // The overlays that are on, over the ships' tiles in the view.
+    void DrawDebugOverlays();
     // Whether a crew actor keeps the ship from leaving: one aboard it, or one at the player ship's edge.
     bool IsHeldByCrew(const TileMap& map) const;
     // The doors between docked ships.

@@ -24,7 +24,7 @@ void ShapeObject::Save(OutputArchive& out) const
     out.WriteRaw(Size);
     out.WriteString(Name);
     out.WriteByte(static_cast<uint8_t>(ShapeType));
-    out.WriteBool(SimFlag);
+    out.WriteBool(Occupied);
 }
 
 void ShapeObject::Load(InputArchive& in)
@@ -34,7 +34,7 @@ void ShapeObject::Load(InputArchive& in)
     in.ReadRaw64(Size);
     Name = in.ReadString();
     const uint32_t shapeType = in.ReadU8();
-    SimFlag = in.ReadBool();
+    Occupied = in.ReadBool();
     InputArchive::Check(shapeType <= kRectangle, "Invalid shape type");
     ShapeType = static_cast<ShapeTypeEnum>(shapeType);
 }

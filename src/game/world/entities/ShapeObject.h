@@ -28,7 +28,8 @@ public:
     fpVector2 Size;
     std::string Name;
     ShapeTypeEnum ShapeType;
-    bool SimFlag = false;
+    // An actor's fixture overlaps the shape's rectangle; the physics step keeps it current.
+    bool Occupied = false;
 };
 
 } // namespace vek

@@ -31,7 +31,7 @@ fpVector2 PhysicsBody::GetPosition() const
 
 void PhysicsBody::SetPosition(const fpVector2& position)
 {
-    Position = PreviousPosition = position;
+    Position = PreviousPosition = DisplayPosition = position;
     if (BoxBody)
         BoxBody->SetTransform(ToMetres(position), BoxBody->GetAngle());
 }
@@ -43,7 +43,7 @@ float PhysicsBody::GetAngle() const
 
 void PhysicsBody::SetAngle(float angle)
 {
-    Angle = PreviousAngle = angle;
+    Angle = PreviousAngle = DisplayAngle = angle;
     if (BoxBody)
         BoxBody->SetTransform(BoxBody->GetPosition(), angle);
 }

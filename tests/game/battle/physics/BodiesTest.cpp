@@ -1,3 +1,4 @@
+#include "engine/runtime/system/UpdateInfo.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
@@ -204,6 +205,31 @@ TEST_F(BodiesTest, ATileIsOccupiedByADoorOpenOrNotAndByLivingActorsButTheExclude
     // An object of the door's kind, anchored at its feet, would stand on the door's tile.
     EXPECT_TRUE(Physics().IsTileBlockedAt({600.0f, 119.0f}, *door.Definition));
     EXPECT_FALSE(Physics().IsTileBlockedAt({360.0f, 119.0f}, *door.Definition));
+}
+
+TEST_F(BodiesTest, AShapeIsOccupiedWhileAnActorsBoxOverlapsItsRectangle)
+{
+    const auto addZone = [&](fpVector2 centre) -> ShapeObject& {
+        auto zone = std::make_unique<ShapeObject>(ShapeObject::kRectangle, Random::GetGlobal());
+        zone->Size = {240.0f, 120.0f};
+        return Add(std::move(zone), centre);
+    };
+    ShapeObject& entered = addZone({0.0f, 0.0f});
+    ShapeObject& empty = addZone({1000.0f, 0.0f});
+    // The actor's box (70, -40, 60, 100) reaches into the first zone only; a door there counts for none.
+    Actor& actor = AddActor({100.0f, 60.0f});
+    AddDoor({1000.0f, 30.0f});
+    double time = 0.0;
+    const auto step = [&] {
+        time += 1.0 / 60.0;
+        Physics().Step(UpdateInfo{1.0f / 60.0f, time, false});
+    };
+    step();
+    EXPECT_TRUE(entered.Occupied);
+    EXPECT_FALSE(empty.Occupied);
+    actor.Body.SetPosition({3000.0f, 60.0f});
+    step();
+    EXPECT_FALSE(entered.Occupied);
 }
 
 TEST_F(BodiesTest, TheAlwaysAnimateListHoldsWhatIsNearTheViewTheTurnsActorAndTheBusy)

@@ -79,6 +79,20 @@ TEST_F(PhysicsStepTest, DebrisFallsAndRestsOnTheFloor)
     EXPECT_FALSE(debris.Body.BoxBody->IsAwake());
 }
 
+TEST_F(PhysicsStepTest, ASleepingBodyIsShownWhereItRestsOrWhereItIsPut)
+{
+    AddWall({0.0f, 600.0f, 1200.0f, 60.0f});
+    PhysicalObject& debris = AddDebris({600.0f, 300.0f});
+    Run(240, 1.0f / 60.0f);
+    ASSERT_FALSE(debris.Body.BoxBody->IsAwake());
+    // Within the last step's crawl below Box2D's sleeping speed.
+    EXPECT_TRUE(debris.Body.DisplayPosition.EqualsWithin(debris.Body.GetPosition(), 0.05f));
+    debris.Body.SetPosition({300.0f, kRestingY});
+    Run(1, 1.0f / 60.0f);
+    EXPECT_FALSE(debris.Body.BoxBody->IsAwake());
+    EXPECT_TRUE(debris.Body.DisplayPosition.EqualsWithin({300.0f, kRestingY}, 1e-3f));
+}
+
 TEST_F(PhysicsStepTest, DisplayLiesBetweenTheLastTwoSteps)
 {
     PhysicalObject& debris = AddDebris({600.0f, 0.0f});
@@ -123,6 +137,23 @@ TEST_F(PhysicsStepTest, AnExplosionSpinsWhatLiesAtItsCentreAndPushesTheRestAway)
     EXPECT_GT(right.Body.GetVelocity().x, 0.0f);
     EXPECT_NEAR(right.Body.GetVelocity().y, 0.0f, 1e-4f);
     EXPECT_EQ(far.Body.GetVelocity(), fpVector2(0.0f, 0.0f));
+}
+
+TEST_F(PhysicsStepTest, TheDebugShakeJoltsLooseBodiesNearTheViewOnce)
+{
+    world->Physics.GetBox2DWorld().SetGravity({0.0f, 0.0f});
+    world->ViewRect = {0.0f, 0.0f, 1200.0f, 600.0f};
+    PhysicalObject& near = AddDebris({600.0f, 300.0f});
+    PhysicalObject& far = AddDebris({5000.0f, 300.0f});
+    PhysicsSimulator::GetDebugFlags().shake = true;
+    Run(1, FixedStepClock::kStep);
+    EXPECT_FALSE(PhysicsSimulator::GetDebugFlags().shake);
+    EXPECT_NE(near.Body.GetVelocity(), fpVector2(0.0f, 0.0f));
+    EXPECT_EQ(far.Body.GetVelocity(), fpVector2(0.0f, 0.0f));
+    // Served once: the next step leaves the body's speed as it was.
+    const fpVector2 velocity = near.Body.GetVelocity();
+    Run(1, FixedStepClock::kStep);
+    EXPECT_TRUE(near.Body.GetVelocity().EqualsWithin(velocity, 1e-3f));
 }
 
 TEST_F(PhysicsStepTest, QueuedPushesWaitForTheFrameEndAndSkipGoneEntities)

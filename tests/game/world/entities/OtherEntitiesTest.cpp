@@ -152,7 +152,7 @@ TEST_F(OtherEntitiesTest, EveryKindReadsBackWhatItWrote)
     auto shape = std::make_unique<ShapeObject>(ShapeObject::kRectangle, Random::GetGlobal());
     shape->Size = {240.0f, 60.0f};
     shape->Name = "exit_zone";
-    shape->SimFlag = true;
+    shape->Occupied = true;
     auto effect = NewEffect();
     effect->StopEvent = "reactor_off";
     effect->AttachedEntityId = 12;
