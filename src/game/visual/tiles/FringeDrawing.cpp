@@ -261,7 +261,9 @@ void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list,
         const uint64_t s = kHashKey + static_cast<uint64_t>(static_cast<int64_t>(column));
         const uint64_t hash =
             s ^ ((s << 6) + static_cast<uint64_t>(static_cast<int64_t>(row)) + (s >> 2) + kHashKey);
-        index = static_cast<size_t>(hash % list.size());
+        const uint64_t n = list.size();
+        // A power of two, as the variant counts mostly are, spares the division.
+        index = static_cast<size_t>((n & (n - 1)) == 0 ? hash & (n - 1) : hash % n);
     }
     const Texture& piece = list[index];
     if (!piece.physical)

@@ -3,10 +3,12 @@
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/visual/FringeSet.h"
+#include "game/world/entities/Ladder.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/GridTileMap.h"
 #include "../../../support/LogCapture.h"
+#include "../../../support/PhysicsBodies.h"
 #include "../VisualizerFixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,34 @@ TEST_F(TileMapVisualTest, ALightLayerOfCharactersOnlyGetsNoTrees)
     EXPECT_NE(visual.layers[2].characterDecalTree, nullptr);
     EXPECT_TRUE(const_cast<RigidCharacter*>(cap)->GetAnimationPlayer().IsLayerDone(0))
         << "a single clip is not started by name";
+}
+
+TEST_F(TileMapVisualTest, ASecondBuildOfTheShipStartsFromEmptySpansAndFindsItsLadderAgain)
+{
+    // Empty cells of the sample tile set, whose ladder pieces have pictures.
+    auto map = test::GridTileMap(std::vector<std::string>(4, "...."),
+                                 std::make_shared<Tileset>("Tilesets/drifter.xml"));
+    map->Body.BoxSize = fpVector2(480, 240);
+    TileMap& ship = AddShip(std::move(map));
+    auto made = std::make_unique<Ladder>(Random::GetGlobal());
+    made->Length = 2;
+    made->ParentMapId = int32_t(ship.Id);
+    world->AssignEntityId(*made);
+    Ladder& ladder = static_cast<Ladder&>(world->AddEntity(std::move(made)));
+    test::GiveBoxBody(world->Physics, ladder, fpRect(120, 60, 120, 120), 8, b2_staticBody);
+    ladder.Body.SetPosition(fpVector2(180, 180));
+    const TileMapVisual& visual = *visualizer->FindTileMapVisual(ship.Id);
+    const auto ladderSpans = [&] {
+        return std::count_if(visual.layers[0].spans.begin(), visual.layers[0].spans.end(),
+                             [](const TextureSpan& span) { return span.isLadder; });
+    };
+    world->TileMapBuilt.Emit(ship);
+    const auto built = ladderSpans();
+    EXPECT_GE(built, 1);
+    world->TileMapBuilt.Emit(ship);
+    EXPECT_EQ(ladderSpans(), built) << "the rebuild made the spans anew";
+    EXPECT_NE(visual.layers[0].spanTree, nullptr);
+    EXPECT_TRUE(visual.seeded);
 }
 
 } // namespace
