@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/visual/tiles/HullVisual.h"
 #include "game/visual/tiles/TileLayerVisual.h"
 
 #include <array>
@@ -27,6 +28,8 @@ struct TileMapVisual
     static TileMapVisual& Create(Visualizer& visualizer, TileMap& map);
     // The tile spans, the ladders and their trees of every layer, made anew.
     static void Rebuild(Visualizer& visualizer, TileMapVisual& visual);
+    // The hull's border quads and front decals into the visualizer's light batch, between its begin and end.
+    static void DrawHull(Visualizer& visualizer, TileMapVisual& visual);
     // The lowest of 1 to 7 none of used holds; 1, logged, when all are taken.
     static int32_t PickSlot(const std::vector<int32_t>& used);
 
@@ -34,6 +37,8 @@ struct TileMapVisual
     TileMap* tileMap;
     // Same order and index as the map's layers.
     std::vector<TileLayerVisual> layers;
+    // Empty until the hull is built.
+    HullVisual hull;
     // The global generator's state before the hull was built; seeded is set once it has been.
     std::array<uint32_t, 2> hullSeed{};
     bool seeded = false;

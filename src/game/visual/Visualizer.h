@@ -107,6 +107,8 @@ public:
     const std::vector<Beam>& GetBeams() const { return m_beams.GetBeams(); }
     const WorldTextList& GetWorldTexts() const { return m_worldTexts; }
 
+    // The back decals of every ship's hull with the context's quad batch, before the world.
+    void DrawHullBackDecals(DrawContext& context);
     // Refills the draw list and its side lists from the records and sorts the draw list.
     void GatherWorld();
     // Sorted; valid until the next gathering.

@@ -3,6 +3,8 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/settings/LogHandler.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/graphics/particles/ParticleEffect.h"
 #include "game/definitions/actors/ActorDefinition.h"
@@ -126,6 +128,17 @@ void Visualizer::GatherTileMaps()
         if (map.hull)
             AddDrawEntry(MakeEntry(DrawKind::Hull, 0.0f, player ? kOrderPlayerHull : kOrderHull, 0, &visual));
     }
+}
+
+void Visualizer::DrawHullBackDecals(DrawContext& context)
+{
+    if (!context.quadBatch)
+        return;
+    context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
+    for (const auto& [id, visual] : m_tileMapVisuals)
+        for (const HullDecal& decal : visual.hull.backDecals)
+            DrawHullDecal(*context.quadBatch, decal, visual.tileMap->patchOrigin, m_viewRect);
+    context.quadBatch->End();
 }
 
 void Visualizer::GatherLayerDecals(const TileLayerVisual& layer, const fpRect& view, int32_t baseOrder)

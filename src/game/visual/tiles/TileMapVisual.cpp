@@ -1,6 +1,7 @@
 #include "game/visual/TileMapVisual.h"
 
 #include "engine/foundation/settings/LogHandler.h"
+#include "engine/graphics/batches/LightOverlayBatch.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "game/visual/Culling.h"
@@ -72,6 +73,22 @@ TileMapVisual& TileMapVisual::Create(Visualizer& visualizer, TileMap& map)
     }
     TileLayerVisual::BuildDecals(visualizer, visual);
     return visual;
+}
+
+void TileMapVisual::DrawHull(Visualizer& visualizer, TileMapVisual& visual)
+{
+    if (!visualizer.m_lightBatch)
+        return;
+    LightOverlayBatch& batch = *visualizer.m_lightBatch;
+    const fpRect& view = visualizer.m_viewRect;
+    const fpVector2 at = visual.tileMap->patchOrigin;
+    DrawHullQuads(batch, visual.hull, fpRect(view.x - at.x, view.y - at.y, view.width, view.height),
+                  static_cast<uint8_t>(visual.slot));
+    // The decals carry the draw position themselves.
+    batch.SetEnvironment(0);
+    batch.SetSlot(0);
+    for (const HullDecal& decal : visual.hull.frontDecals)
+        DrawHullDecal(batch, decal, at, view);
 }
 
 void TileMapVisual::Rebuild(Visualizer& visualizer, TileMapVisual& visual)
