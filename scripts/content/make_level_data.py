@@ -2,7 +2,8 @@
 """Writes the sample level data of content/Bundle: the ten tile sets "Tilesets/<name>.xml", the patch-set
 folder "Patchsets/sample/" (patches for the room templates of "Definitions/rooms.xml"), the whole-ship
 patch set "Patchsets/ships/sample_ship.le", and the ships the battle builds itself: the player's ship
-"Patchsets/player_ships.le" and the evacuation ship "Patchsets/evac_ships.le". Deterministic. Usage:
+"Patchsets/player_ships.le" and the evacuation ship "Patchsets/evac_ships.le"; beside the bundle, the recipes
+of the tile and fringe images "Art/tiles.txt". Deterministic. Usage:
 make_level_data.py [BUNDLE_FOLDER]"""
 import sys
 from pathlib import Path
@@ -24,7 +25,59 @@ TILES = [
     ("slope_crossing", {"Special": "slope_crossing"}),
     ("remove", {"Special": "remove"}),
     ("hole", {"File": "hole.png", "Special": "hole"}),
+    ("ladder_bottom", {"File": "ladder_bottom.png"}),
+    ("ladder_mid_01", {"File": "ladder_mid_01.png"}),
+    ("ladder_mid_02", {"File": "ladder_mid_02.png"}),
+    ("ladder_platform", {"File": "ladder_platform.png"}),
+    ("ladder_end_01", {"File": "ladder_end_01.png"}),
 ]
+
+# One colour of the palette per tile set, in the order of TILESETS.
+SET_COLOURS = ["#8fa5bb", "#6f8599", "#a89070", "#88705a", "#bccfe0", "#9cafc0", "#e0a030", "#b88020",
+               "#40c040", "#309030"]
+
+# Recipes (kind, width, height, parameter) of the tile images, by file name without extension.
+TILE_ART = {
+    "hull": ("solid", 120, 60, ""), "floor": ("checker", 120, 60, ""), "wall": ("stripes", 120, 60, ""),
+    "ladder": ("stripes", 120, 60, ""), "ladder_top": ("stripes", 120, 60, ""),
+    "slope_fu": ("slope", 120, 60, "fu"), "slope_fd": ("slope", 120, 60, "fd"),
+    "slope_cu": ("slope", 120, 60, "cu"), "slope_cd": ("slope", 120, 60, "cd"), "hole": ("solid", 120, 60, ""),
+    "ladder_bottom": ("stripes", 120, 60, ""), "ladder_mid_01": ("stripes", 120, 60, ""),
+    "ladder_mid_02": ("checker", 120, 60, ""), "ladder_platform": ("solid", 120, 60, ""),
+    "ladder_end_01": ("arrow", 120, 60, ""),
+}
+
+# The twenty fringe lists' prefixes with the size and kind of their pieces.
+FRINGES = [("ceiling_", 120, 24), ("ceiling_double_end_", 120, 24), ("ceiling_end_", 120, 24),
+           ("ceiling_slope_", 120, 60), ("ceiling_slope_double_end_", 120, 60),
+           ("ceiling_slope_end_bottom_", 120, 60), ("ceiling_slope_end_top_", 120, 60), ("edge_", 32, 32),
+           ("edge_double_end_", 32, 32), ("floor_", 120, 24), ("floor_double_end_", 120, 24),
+           ("floor_end_", 120, 24), ("floor_slope_", 120, 60), ("floor_slope_double_end_", 120, 60),
+           ("floor_slope_end_bottom_", 120, 60), ("floor_slope_end_top_", 120, 60), ("wall_", 24, 60),
+           ("wall_double_end_", 24, 60), ("wall_end_bottom_", 24, 60), ("wall_end_top_", 24, 60)]
+
+
+def lighter(colour, amount):
+    channels = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{min(255, c + (255 - c) * amount // 100):02x}" for c in channels)
+
+
+def tile_art():
+    """The recipes of every tile set's images and of its fringe pieces, in the set's own folder, which is
+    also the folder of the fringe set the tile set names."""
+    lines = ["# Tile and fringe art written by scripts/content/make_level_data.py: "
+             "<texture name> <kind> <width> <height> <#RRGGBBAA> [<parameter>]"]
+    for name, colour in zip(TILESETS, SET_COLOURS):
+        for file, (kind, width, height, parameter) in TILE_ART.items():
+            shade = lighter(colour, 40) if file.startswith("ladder") else colour
+            lines.append(f"tiles/{name}/{file} {kind} {width} {height} {shade}ff {parameter}".rstrip())
+        fringe = lighter(colour, 60)
+        for prefix, width, height in FRINGES:
+            kind, parameter = ("slope", "fu" if prefix.startswith("floor") else "cd") if height == 60 and width == 120 \
+                else ("ring", "") if prefix.startswith("edge") else ("solid", "")
+            lines.append(f"tiles/{name}/{prefix}01 {kind} {width} {height} {fringe}ff {parameter}".rstrip())
+        lines.append(f"tiles/{name}/floor_02 checker 120 24 {fringe}ff")
+    return "\n".join(lines) + "\n"
 
 
 def tileset(name):
@@ -315,6 +368,8 @@ def evac_ships():
 
 def main():
     bundle = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "content/Bundle"
+    (bundle.parent / "Art").mkdir(parents=True, exist_ok=True)
+    (bundle.parent / "Art" / "tiles.txt").write_text(tile_art())
     for name in TILESETS:
         (bundle / "Tilesets").mkdir(parents=True, exist_ok=True)
         (bundle / "Tilesets" / f"{name}.xml").write_text(tileset(name))

@@ -154,6 +154,23 @@ const std::map<std::string, Painter>& Painters()
                  }
              return r.parameter == "full" || r.parameter == "half" || r.parameter == "diagonal";
          }},
+        {"slope",
+         [](const Recipe& r, Canvas& c) {
+             // The solid triangle of a slope: fu floor rising to the right, fd falling, cu and cd the
+             // ceilings.
+             const std::string& p = r.parameter;
+             for (int32_t y = 0; y < c.Height(); ++y)
+                 for (int32_t x = 0; x < c.Width(); ++x) {
+                     const float u = (x + 0.5f) / c.Width(), v = (y + 0.5f) / c.Height();
+                     const bool inside = p == "fu"   ? v >= 1.0f - u
+                                         : p == "fd" ? v >= u
+                                         : p == "cu" ? v <= 1.0f - u
+                                                     : v <= u;
+                     if (inside)
+                         c.Set(x, y, r.color);
+                 }
+             return p == "fu" || p == "fd" || p == "cu" || p == "cd";
+         }},
         {"noise",
          [](const Recipe& r, Canvas& c) {
              const uint32_t seed = static_cast<uint32_t>(std::strtoul(r.parameter.c_str(), nullptr, 10));

@@ -7,14 +7,14 @@ attribute vec4 a_color2;
 uniform mat4 u_mvp;
 uniform mat4 u_model;
 uniform mat4 u_overlayGen;
-uniform vec4 u_offsets[4];
+uniform vec4 u_offsets[8];
 varying vec4 v_color;
 varying vec2 v_uv;
 varying vec2 v_lightuv;
 varying vec2 v_lutuv;
 void main()
 {
-    int slot = int(clamp(a_color2.x, 0.0, 3.0));
+    int slot = int(clamp(a_color2.x, 0.0, 7.0));
     vec2 p = a_position.xy + u_offsets[slot].xy;
     gl_Position = u_mvp * vec4(p, a_position.z, 1.0);
     vec2 w = (u_model * vec4(p, 0.0, 1.0)).xy;

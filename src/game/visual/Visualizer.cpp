@@ -370,7 +370,6 @@ void Visualizer::UpdateCurrentActor()
 
 void Visualizer::RecreatePathMarkerOverlay() {}
 void Visualizer::UpdatePathMarkers(float) {}
-void Visualizer::UpdateDecals(float) {}
 void Visualizer::BuildHull(TileMapVisual&, Random&) {}
 void Visualizer::RenderLightMap(DrawContext&) {}
 

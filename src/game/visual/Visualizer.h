@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -101,10 +102,13 @@ public:
     const PhysicalObjectVisual* FindPhysicalObjectVisual(uint32_t id) const;
     const EffectVisual* FindEffectVisual(uint32_t id) const;
     const VisualProjectile* FindProjectileVisual(uint32_t id) const;
+    const TileMapVisual* FindTileMapVisual(uint32_t id) const;
     const ProjectileTrails& GetTrails() const { return m_trails; }
     const std::vector<Beam>& GetBeams() const { return m_beams.GetBeams(); }
     const WorldTextList& GetWorldTexts() const { return m_worldTexts; }
 
+    // The back decals of every ship's hull with the context's quad batch, before the world.
+    void DrawHullBackDecals(DrawContext& context);
     // Refills the draw list and its side lists from the records and sorts the draw list.
     void GatherWorld();
     // Sorted; valid until the next gathering.
@@ -122,6 +126,10 @@ public:
                        float depth) const;
 
 private:
+    // They reach the maps, the caches and the batch the ships are built and drawn with.
+    friend struct TileMapVisual;
+    friend struct TileLayerVisual;
+
     // The textures the overlay pass draws.
     struct OverlayTextures
     {
@@ -192,6 +200,8 @@ private:
     void AddDrawEntry(const DrawEntry& entry);
     void AddEffectEntry(const ParticleEffect& effect, int32_t environment, const fpVector2& scale,
                         const EffectParticle& entry, float depth);
+    void GatherTileMaps();
+    void GatherLayerDecals(const TileLayerVisual& layer, const fpRect& view, int32_t baseOrder);
     void GatherGameObjects();
     void GatherEffects();
     void GatherPhysicalObjects();
@@ -215,7 +225,15 @@ private:
     std::unique_ptr<LightOverlayBatch> m_lightBatch;
     std::unique_ptr<ColorTextureOverlay> m_overlayEffect;
 
+    // Made in place and never moved: their layers point back at them.
     std::unordered_map<uint32_t, TileMapVisual> m_tileMapVisuals;
+    // By tile-set path, filled on first use.
+    std::unordered_map<std::string, std::shared_ptr<const TileCoordinateList>> m_tileCoordinates;
+    // Kept between layers.
+    std::vector<const TextureSpan*> m_spanScratch;
+    std::vector<int32_t> m_decalHits;
+    // Decal textures and characters already reported missing.
+    std::unordered_set<std::string> m_reportedDecals;
     // By id, which is the order the world listed the objects in.
     std::map<uint32_t, std::unique_ptr<GameObjectVisual>> m_gameObjectVisuals;
     std::unordered_map<uint32_t, std::unique_ptr<PhysicalObjectVisual>> m_physicalObjectVisuals;

@@ -3,6 +3,8 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/settings/LogHandler.h"
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/graphics/particles/ParticleEffect.h"
 #include "game/definitions/actors/ActorDefinition.h"
@@ -37,6 +39,12 @@ constexpr int32_t kOrderBehind = -1003;
 constexpr int32_t kOrderInFront = 1000000;
 constexpr int32_t kOrderBeam = -1003;
 constexpr int32_t kOrderDarkness = 999997;
+constexpr int32_t kOrderShipLayer = -1000;
+constexpr int32_t kOrderPlayerShipLayer = -1002;
+// Each layer listed before the foreground one is drawn this much later among equal depths.
+constexpr int32_t kOrderPerLayer = 20000;
+constexpr int32_t kOrderHull = 999999;
+constexpr int32_t kOrderPlayerHull = -1001;
 constexpr float kTileWidth = 120.0f;
 constexpr float kTileHeight = 60.0f;
 
@@ -91,6 +99,7 @@ void Visualizer::GatherWorld()
     m_lightTrails.clear();
     m_visibleObjects.clear();
     m_visibleActors.clear();
+    GatherTileMaps();
     GatherGameObjects();
     GatherEffects();
     GatherPhysicalObjects();
@@ -98,6 +107,57 @@ void Visualizer::GatherWorld()
     GatherTrailsAndBeams();
     AddDrawEntry(MakeEntry(DrawKind::Darkness, 0.0f, kOrderDarkness, 0, nullptr));
     std::sort(m_drawList.begin(), m_drawList.end(), DrawsBefore);
+}
+
+void Visualizer::GatherTileMaps()
+{
+    for (const auto& [id, visual] : m_tileMapVisuals) {
+        const TileMap& map = *visual.tileMap;
+        const bool player = m_world.PlayerShipId != 0 && m_world.PlayerShipId == map.Id;
+        const int32_t base = player ? kOrderPlayerShipLayer : kOrderShipLayer;
+        for (const TileLayerVisual& layer : visual.layers) {
+            if (layer.lightLayer)
+                continue;
+            const int32_t order = base + kOrderPerLayer * (map.foregroundLayerIndex - layer.layerIndex);
+            const float depth = map.layers[static_cast<size_t>(layer.layerIndex)]->depth;
+            if (layer.spanTree || layer.fringeSet)
+                AddDrawEntry(MakeEntry(DrawKind::TileLayer, depth, order, 0, &layer));
+            if (layer.spriteDecalTree)
+                GatherLayerDecals(layer, m_viewRect, order + static_cast<int32_t>(layer.decalRecords.size()));
+        }
+        if (map.hull)
+            AddDrawEntry(MakeEntry(DrawKind::Hull, 0.0f, player ? kOrderPlayerHull : kOrderHull, 0, &visual));
+    }
+}
+
+void Visualizer::DrawHullBackDecals(DrawContext& context)
+{
+    if (!context.quadBatch)
+        return;
+    context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
+    for (const auto& [id, visual] : m_tileMapVisuals)
+        for (const HullDecal& decal : visual.hull.backDecals)
+            DrawHullDecal(*context.quadBatch, decal, visual.tileMap->patchOrigin, m_viewRect);
+    context.quadBatch->End();
+}
+
+void Visualizer::GatherLayerDecals(const TileLayerVisual& layer, const fpRect& view, int32_t baseOrder)
+{
+    m_decalHits.clear();
+    const fpVector2 at = layer.tileMap->patchOrigin;
+    QueryDecals(*layer.spriteDecalTree, view, at, m_decalHits);
+    QueryDecals(*layer.characterDecalTree, view, at, m_decalHits);
+    for (const int32_t index : m_decalHits) {
+        const DecalRecord& record = layer.decalRecords[static_cast<size_t>(index)];
+        if (record.sprite) {
+            AddDrawEntry(MakeEntry(DrawKind::SpriteDecal, record.sprite->depth,
+                                   baseOrder + record.sprite->order, 0, record.sprite));
+        } else if (record.character) {
+            const CharacterDecal& decal = *record.character;
+            AddDrawEntry(MakeEntry(DrawKind::Character, decal.character->depth, baseOrder + decal.order,
+                                   decal.environmentNumber, decal.character.get()));
+        }
+    }
 }
 
 void Visualizer::AddDrawEntry(const DrawEntry& entry)

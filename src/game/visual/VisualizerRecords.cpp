@@ -6,6 +6,7 @@
 #include "engine/foundation/math/Random.h"
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/graphics/text/Font.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "game/actions/Action.h"
 #include "game/definitions/actors/ActionDefinition.h"
@@ -50,6 +51,12 @@ const VisualProjectile* Visualizer::FindProjectileVisual(uint32_t id) const
     return FindIn(m_projectileVisuals, id);
 }
 
+const TileMapVisual* Visualizer::FindTileMapVisual(uint32_t id) const
+{
+    const auto found = m_tileMapVisuals.find(id);
+    return found == m_tileMapVisuals.end() ? nullptr : &found->second;
+}
+
 const RigidCharacterSimulator::CharacterRecord* Visualizer::FindCharacterRecord(uint32_t id) const
 {
     return m_world.Characters ? m_world.Characters->FindCharacter(id) : nullptr;
@@ -59,7 +66,7 @@ void Visualizer::OnEntityAdded(Entity& entity)
 {
     switch (entity.Type) {
     case EntityType::TileMap:
-        m_tileMapVisuals.emplace(entity.Id, TileMapVisual(static_cast<TileMap&>(entity)));
+        TileMapVisual::Create(*this, static_cast<TileMap&>(entity));
         break;
     case EntityType::GameObject: {
         auto visual = std::make_unique<GameObjectVisual>(static_cast<GameObject&>(entity));
@@ -242,6 +249,34 @@ void Visualizer::UpdateBeams(float dt)
 void Visualizer::UpdateWorldTexts()
 {
     m_worldTexts.Update(m_assets);
+}
+
+void Visualizer::UpdateDecals(float dt)
+{
+    const fpRect screen = Screen::GetCount() > 0 ? Screen::Get(0).visibleRect : fpRect();
+    for (auto& [id, visual] : m_tileMapVisuals) {
+        const fpVector2 at = visual.tileMap->patchOrigin;
+        for (TileLayerVisual& layer : visual.layers) {
+            if (!layer.characterDecalTree)
+                continue;
+            const float depth = visual.tileMap->layers[static_cast<size_t>(layer.layerIndex)]->depth;
+            m_decalHits.clear();
+            QueryDecals(*layer.characterDecalTree, m_viewRect, at, m_decalHits);
+            for (const int32_t index : m_decalHits) {
+                CharacterDecal* decal = layer.decalRecords[static_cast<size_t>(index)].character;
+                if (!decal)
+                    continue;
+                RigidCharacter& character = *decal->character;
+                character.position = decal->position + at;
+                RigidCharacterFactory::Update(character, at, dt);
+                fpRect bounds = RigidCharacterFactory::GetRigidCharacterBounds(character, -1);
+                bounds.x -= at.x;
+                bounds.y -= at.y;
+                decal->bounds = ExpandForDepth(screen, bounds, depth);
+            }
+            MoveDecalProxies(layer, m_decalHits);
+        }
+    }
 }
 
 void Visualizer::PrepareWorldTexts()

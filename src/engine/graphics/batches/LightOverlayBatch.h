@@ -27,7 +27,7 @@ public:
     void SetOverlayTexture(const Texture& texture) { m_effect.SetOverlayTexture(texture); }
     void SetLightSettingLut(const Texture& texture) { m_effect.SetLightSettingLut(texture); }
     void SetOverlayTexGen(const fpMatrix4& matrix) { m_effect.SetOverlayTexGen(matrix); }
-    void SetOffsets(const std::array<float, 16>& offsets) { m_effect.SetOffsets(offsets); }
+    void SetOffsets(const std::array<float, 4 * kLightOverlaySlots>& offsets) { m_effect.SetOffsets(offsets); }
     const LightOverlayEffect& GetEffect() const { return m_effect; }
 
     void SetEnvironment(uint8_t environment) { m_environment = environment; }

@@ -10,7 +10,7 @@ void LightOverlayEffect::Apply(DrawCommand& command) const
     command.uniforms.offsets = m_offsets;
 }
 
-void LightOverlayEffect::SetOffsets(const std::array<float, 16>& offsets)
+void LightOverlayEffect::SetOffsets(const std::array<float, 4 * kLightOverlaySlots>& offsets)
 {
     m_offsets = offsets;
     for (int i = 0; i < 4; ++i)

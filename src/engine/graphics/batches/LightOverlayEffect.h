@@ -10,6 +10,9 @@ namespace vek {
 
 // Lights quads by a light target (unit 1) and an environment table (unit 2, 256 x 64): row = environment,
 // column = depth; see the "light_overlay" program.
+// Offset slots of the light overlay program; quads name theirs in colour2's low byte.
+constexpr int kLightOverlaySlots = 8;
+
 class LightOverlayEffect : public BatchEffect
 {
 public:
@@ -20,15 +23,15 @@ public:
     void SetLightSettingLut(const Texture& texture) { m_lut = texture; }
     // Row-vector matrix from model-view positions to light-target uv.
     void SetOverlayTexGen(const fpMatrix4& matrix) { m_texGen = matrix; }
-    // Four (x, y, z, w) offsets by slot; slot 0's is forced to zero.
-    void SetOffsets(const std::array<float, 16>& offsets);
-    const std::array<float, 16>& GetOffsets() const { return m_offsets; }
+    // Eight (x, y, z, w) offsets by slot; slot 0's is forced to zero.
+    void SetOffsets(const std::array<float, 4 * kLightOverlaySlots>& offsets);
+    const std::array<float, 4 * kLightOverlaySlots>& GetOffsets() const { return m_offsets; }
 
 private:
     Texture m_lightMap;
     Texture m_lut;
     fpMatrix4 m_texGen = fpMatrix4::Identity();
-    std::array<float, 16> m_offsets{};
+    std::array<float, 4 * kLightOverlaySlots> m_offsets{};
 };
 
 } // namespace vek

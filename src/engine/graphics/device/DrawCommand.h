@@ -33,8 +33,8 @@ struct DrawUniforms
     // Batch matrix * camera view, without the projection.
     fpMatrix4 model = fpMatrix4::Identity();
     fpMatrix4 overlayGen = fpMatrix4::Identity();
-    // The light overlay's four slot offsets, (x, y, z, w) each.
-    std::array<float, 16> offsets{};
+    // The light overlay's eight slot offsets, (x, y, z, w) each.
+    std::array<float, 32> offsets{};
 };
 
 // One draw handed from a batch to the device. The vertices stay the batch's; valid during the call.

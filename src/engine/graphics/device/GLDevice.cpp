@@ -184,7 +184,7 @@ void GLDevice::Draw(const DrawCommand& command)
     glUniformMatrix4fv(shader.GetUniform(kUniformModel), 1, GL_FALSE, command.uniforms.model.m.data());
     glUniformMatrix4fv(shader.GetUniform(kUniformOverlayGen), 1, GL_FALSE,
                        command.uniforms.overlayGen.m.data());
-    glUniform4fv(shader.GetUniform(kUniformOffsets), 4, command.uniforms.offsets.data());
+    glUniform4fv(shader.GetUniform(kUniformOffsets), 8, command.uniforms.offsets.data());
     glUniform1i(shader.GetUniform(kUniformTexture), 0);
     glUniform1i(shader.GetUniform(kUniformOverlay), 1);
     glUniform1i(shader.GetUniform(kUniformLightmap), 1);

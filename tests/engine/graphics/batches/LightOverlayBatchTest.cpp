@@ -72,7 +72,7 @@ TEST_F(LightOverlayBatchTest, DrawsCarryTheLightTexturesTexGenAndOffsetsWithSlot
     m_batch.SetLightSettingLut(MakeTexture(21));
     const fpMatrix4 texGen = MakeScale(1.0f / 512.0f, 1.0f / 256.0f, 1.0f);
     m_batch.SetOverlayTexGen(texGen);
-    std::array<float, 16> offsets{};
+    std::array<float, 4 * kLightOverlaySlots> offsets{};
     for (size_t i = 0; i < offsets.size(); ++i)
         offsets[i] = static_cast<float>(i + 1);
     m_batch.SetOffsets(offsets);
@@ -87,6 +87,7 @@ TEST_F(LightOverlayBatchTest, DrawsCarryTheLightTexturesTexGenAndOffsetsWithSlot
     EXPECT_EQ(command.uniforms.offsets[0], 0.0f);
     EXPECT_EQ(command.uniforms.offsets[3], 0.0f);
     EXPECT_EQ(command.uniforms.offsets[4], 5.0f);
+    EXPECT_EQ(command.uniforms.offsets[31], 32.0f);
     EXPECT_EQ(m_device.GetDraws()[0].vertexBytes.size(), 112u);
 }
 

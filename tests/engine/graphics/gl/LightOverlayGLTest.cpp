@@ -1,9 +1,9 @@
 #include "GLTestContext.h"
 
 #include "engine/foundation/color/PackedColor.h"
-#include "engine/graphics/textures/DynamicTexture.h"
-#include "engine/graphics/device/Framebuffer.h"
 #include "engine/graphics/batches/LightOverlayBatch.h"
+#include "engine/graphics/device/Framebuffer.h"
+#include "engine/graphics/textures/DynamicTexture.h"
 #include "engine/graphics/view/Screen.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,10 @@ TEST(LightOverlayGL, TheSlotOffsetMovesQuadsAndTheEnvironmentRowScalesTheirColou
     batch.SetCamera(Camera::CreateOrthoForScreen(fpMatrix4::Identity(), Screen::Get(0), true, -1.0f, 1.0f));
     batch.SetOverlayTexture(dark);
     batch.SetLightSettingLut(table);
-    batch.SetOffsets({0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::array<float, 4 * kLightOverlaySlots> offsets{};
+    offsets[4] = 32.0f;
+    offsets[28] = 32.0f;
+    batch.SetOffsets(offsets);
     batch.Begin(kBlendOpaque, fpMatrix4::Identity());
     struct Placement
     {
@@ -58,7 +61,8 @@ TEST(LightOverlayGL, TheSlotOffsetMovesQuadsAndTheEnvironmentRowScalesTheirColou
         uint8_t environment;
         float y;
     };
-    for (const Placement& p : {Placement{0, 0, 0.0f}, Placement{1, 0, 16.0f}, Placement{0, 5, 32.0f}}) {
+    for (const Placement& p :
+         {Placement{0, 0, 0.0f}, Placement{1, 0, 16.0f}, Placement{0, 5, 32.0f}, Placement{7, 0, 48.0f}}) {
         batch.SetSlot(p.slot);
         batch.SetEnvironment(p.environment);
         AffineTransform eightTimes;
@@ -75,6 +79,8 @@ TEST(LightOverlayGL, TheSlotOffsetMovesQuadsAndTheEnvironmentRowScalesTheirColou
     EXPECT_TRUE(PixelNear(frame, 36, 20, white8)) << "slot 1 is moved by its offset";
     EXPECT_TRUE(PixelNear(frame, 4, 20, black));
     EXPECT_TRUE(PixelNear(frame, 4, 36, half)) << "environment 5's ambient";
+    EXPECT_TRUE(PixelNear(frame, 36, 52, white8)) << "the eighth slot has its own offset";
+    EXPECT_TRUE(PixelNear(frame, 4, 52, black));
     Screen::SetScreens({});
 }
 
