@@ -24,6 +24,7 @@
 #include "game/hud/UserInterface.h"
 #include "game/hud/tactics/TacticsQueries.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/Culling.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
@@ -215,18 +216,8 @@ fpRect ActionsUI::GetIconsBounds() const
     fpRect bounds;
     bool first = true;
     for (const ActionEntry& entry : m_entries) {
-        const fpRect& rect = entry.icon->GetScreenRect();
-        if (first) {
-            bounds = rect;
-            first = false;
-            continue;
-        }
-        const float right = std::max(bounds.x + bounds.width, rect.x + rect.width);
-        const float bottom = std::max(bounds.y + bounds.height, rect.y + rect.height);
-        bounds.x = std::min(bounds.x, rect.x);
-        bounds.y = std::min(bounds.y, rect.y);
-        bounds.width = right - bounds.x;
-        bounds.height = bottom - bounds.y;
+        bounds = first ? entry.icon->GetScreenRect() : UnionOf(bounds, entry.icon->GetScreenRect());
+        first = false;
     }
     return bounds;
 }

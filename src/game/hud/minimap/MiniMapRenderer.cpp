@@ -21,6 +21,7 @@
 #include "game/hud/minimap/MiniMapFrame.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/Culling.h"
 #include "game/world/World.h"
 #include "game/world/entities/GameObject.h"
 #include "game/world/tilemap/TileCell.h"
@@ -58,13 +59,6 @@ bool ContainsRect(const fpRect& outer, const fpRect& inner)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
            inner.Bottom() <= outer.Bottom();
-}
-
-fpRect Union(const fpRect& a, const fpRect& b)
-{
-    const float left = std::min(a.x, b.x);
-    const float top = std::min(a.y, b.y);
-    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
 }
 
 // The world rectangle the ship's foreground cells cover.
@@ -269,7 +263,7 @@ void MiniMapRenderer::UpdateShipsRect()
         const fpRect extent = ShipExtent(map);
         if (map.dockingState != DockingState::Docked || extent == fpRectZero())
             return;
-        ships = any ? Union(ships, extent) : extent;
+        ships = any ? UnionOf(ships, extent) : extent;
         any = true;
     });
     if (!any || (ships != m_shipsRect && !ContainsRect(ships, m_shipsRect))) {

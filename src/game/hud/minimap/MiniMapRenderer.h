@@ -98,7 +98,6 @@ private:
     void DrawIcons(DrawContext& context, const MiniMapFrame& frame,
                    const std::vector<std::pair<const GameObject*, const IconEntry*>>& icons, float alpha);
     void DrawPointerIcons(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
-    void DrawWalkTarget(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
     void DrawCameraCorners(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
     Texture LoadCached(const char* name) const;
 

@@ -14,6 +14,7 @@
 #include "game/hud/tactics/TacticsQueries.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/Culling.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
@@ -57,18 +58,8 @@ fpRect CrewUI::GetIconsBounds() const
     for (const CrewIcon* icon : m_icons) {
         if (icon == nullptr)
             continue;
-        const fpRect& r = icon->GetScreenRect();
-        if (first) {
-            bounds = r;
-            first = false;
-            continue;
-        }
-        const float right = std::max(bounds.x + bounds.width, r.x + r.width);
-        const float bottom = std::max(bounds.y + bounds.height, r.y + r.height);
-        bounds.x = std::min(bounds.x, r.x);
-        bounds.y = std::min(bounds.y, r.y);
-        bounds.width = right - bounds.x;
-        bounds.height = bottom - bounds.y;
+        bounds = first ? icon->GetScreenRect() : UnionOf(bounds, icon->GetScreenRect());
+        first = false;
     }
     return bounds;
 }

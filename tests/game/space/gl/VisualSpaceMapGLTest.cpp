@@ -3,6 +3,7 @@
 #include "game/session/game/ScreenResolution.h"
 
 #include "../../../engine/graphics/gl/GLTestContext.h"
+#include "../../../support/FrameFolder.h"
 #include "../../../support/ScreenFrame.h"
 #include "../VisualSpaceMapFixture.h"
 
@@ -27,15 +28,6 @@ constexpr uint8_t kFriendly[4] = {0x40, 0xc0, 0xa0, 255};
 constexpr uint8_t kHostile[4] = {0xe0, 0x40, 0x40, 255};
 constexpr uint8_t kChallenge[4] = {0xc0, 0x40, 0xe0, 255};
 constexpr uint8_t kHull[4] = {0xd0, 0xd8, 0xe0, 255};
-
-// Where a run of ./test keeps what the tests leave for a person to look at; the system's temporaries else.
-std::filesystem::path FrameFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path home =
-        data && *data ? std::filesystem::path(data).parent_path() : std::filesystem::temp_directory_path();
-    return home / "frames";
-}
 
 // The pixel a map point at the depth lands on: the view's 1920 x 1080 seen from 1920 away.
 fpVector2 ScreenPixel(const fpVector2& point, float depth)
@@ -68,8 +60,8 @@ protected:
     }
     static void Keep(const RgbaImage& image, const std::string& name)
     {
-        std::filesystem::create_directories(FrameFolder());
-        EXPECT_TRUE(WritePng((FrameFolder() / name).string(), image));
+        std::filesystem::create_directories(test::FrameFolder());
+        EXPECT_TRUE(WritePng((test::FrameFolder() / name).string(), image));
     }
     // Of the pixel steps from a to b, the share where a ribbon pixel lies within 2 pixels across the way.
     static float LitFraction(const RgbaImage& image, const fpVector2& a, const fpVector2& b)
@@ -111,8 +103,8 @@ TEST_F(VisualSpaceMapGL, RibbonsGlowBetweenRevealedNodesAndNotTowardsAnUnreveale
     const RgbaImage image = Draw();
     Keep(image, "space_map_ribbons.png");
 
-    // The ribbon's art is dotted along its length: a good share of its middle third shows it, somewhere across
-    // its 20 units. The edge towards the unrevealed node shows nothing from end to end.
+    // The ribbon's art is dotted along its length: a good share of its middle third shows it, somewhere
+    // across its 20 units. The edge towards the unrevealed node shows nothing from end to end.
     const fpVector2 first = ScreenPixel({480, 540}, VisualSpaceMap::kLineDepth);
     const fpVector2 second = ScreenPixel({1440, 540}, VisualSpaceMap::kLineDepth);
     const fpVector2 hidden = ScreenPixel({480, 1000}, VisualSpaceMap::kLineDepth);

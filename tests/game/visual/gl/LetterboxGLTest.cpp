@@ -3,6 +3,7 @@
 #include "engine/graphics/textures/PngWriter.h"
 #include "game/session/game/ScreenResolution.h"
 
+#include "../../../support/FrameFolder.h"
 #include "../../../support/ScreenFrame.h"
 #include "../VisualizerFixture.h"
 
@@ -17,15 +18,6 @@ constexpr int kHeight = 270;
 constexpr uint32_t kClear = 0xFF806040u;
 constexpr uint8_t kBackground[4] = {0x40, 0x60, 0x80, 0xFF};
 constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
-
-// Where a run of ./test keeps what the tests leave for a person to look at; the system's temporaries else.
-std::filesystem::path FrameFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path home =
-        data && *data ? std::filesystem::path(data).parent_path() : std::filesystem::temp_directory_path();
-    return home / "frames";
-}
 
 class LetterboxGLTest : public test::VisualizerFixture
 {
@@ -63,8 +55,8 @@ TEST_F(LetterboxGLTest, AFrozenBattleGetsBlackBarsOfTheFramedAspectAndLeavesTheM
 
     Frames(40);
     const RgbaImage image = DrawOverlay();
-    std::filesystem::create_directories(FrameFolder());
-    EXPECT_TRUE(WritePng((FrameFolder() / "letterbox_frozen.png").string(), image));
+    std::filesystem::create_directories(test::FrameFolder());
+    EXPECT_TRUE(WritePng((test::FrameFolder() / "letterbox_frozen.png").string(), image));
     // "Visualizer.LetterBoxingAspectRatio" 2.0 on the 1920 x 1080 layout: (1080 - 960) / 2 = 60 units, 15 px.
     const int bar = 15;
     for (int x = 0; x < kWidth; x += 7) {

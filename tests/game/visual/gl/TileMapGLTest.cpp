@@ -3,14 +3,14 @@
 #include "engine/graphics/batches/LightOverlayBatch.h"
 #include "engine/graphics/textures/DynamicTexture.h"
 #include "engine/graphics/textures/PngWriter.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/visual/FringeSet.h"
 #include "game/visual/tiles/FringeDrawing.h"
 #include "game/world/entities/Ladder.h"
 #include "game/world/tilemap/TileCell.h"
-#include "engine/runtime/assets/AssetTypeRegistry.h"
-#include "game/visual/FringeSet.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/FrameFolder.h"
 #include "../../../support/PhysicsBodies.h"
 #include "../../../support/ScreenFrame.h"
 #include "../VisualizerFixture.h"
@@ -29,14 +29,6 @@ constexpr uint8_t kTile[4] = {0x8f, 0xa5, 0xbb, 0xff};
 constexpr uint8_t kLadder[4] = {187, 201, 214, 255};
 constexpr uint8_t kFringe[4] = {210, 219, 227, 255};
 constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
-
-std::filesystem::path FrameFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path home =
-        data && *data ? std::filesystem::path(data).parent_path() : std::filesystem::temp_directory_path();
-    return home / "frames";
-}
 
 Texture Filled(const iVector2& size, uint8_t alpha)
 {
@@ -136,8 +128,8 @@ TEST_F(TileMapGLTest, TheShipsLayerShowsItsTilesItsLadderAndItsFringes)
                     fpVector3(0, 0, 0));
         batch.End();
     });
-    std::filesystem::create_directories(FrameFolder());
-    EXPECT_TRUE(WritePng((FrameFolder() / "ship_tiles.png").string(), frame));
+    std::filesystem::create_directories(test::FrameFolder());
+    EXPECT_TRUE(WritePng((test::FrameFolder() / "ship_tiles.png").string(), frame));
 
     EXPECT_TRUE(test::PixelNear(frame, 247, 202, kTile)) << "a floor tile's lit square";
     EXPECT_TRUE(test::PixelNear(frame, 135, 165, kTile)) << "the mirrored slope fills its lower left";
