@@ -2,6 +2,8 @@
 
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
+#include "game/actions/ActionHeal.h"
+#include "game/actions/ActionSetModifier.h"
 #include "game/actions/ActionWalk.h"
 
 #include <string>
@@ -23,6 +25,10 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionWalk>();
     if (className == "Guard")
         return MakeCreator<ActionGuard>();
+    if (className == "Heal")
+        return MakeCreator<ActionHeal>();
+    if (className == "SetModifier")
+        return MakeCreator<ActionSetModifier>();
     return MakeCreator<Action>();
 }
 
