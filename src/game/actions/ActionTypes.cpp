@@ -3,6 +3,7 @@
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
+#include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
 #include "game/actions/ActionWalk.h"
 
@@ -29,6 +30,8 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionHeal>();
     if (className == "SetModifier")
         return MakeCreator<ActionSetModifier>();
+    if (className == "SelfDestruct")
+        return MakeCreator<ActionSelfDestruct>();
     return MakeCreator<Action>();
 }
 

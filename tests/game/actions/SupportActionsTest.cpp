@@ -1,10 +1,15 @@
 #include "game/actions/ActionContext.h"
 #include "game/actions/ActionHeal.h"
+#include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
 #include "game/actions/ai/AIActorContext.h"
+#include "game/actions/ai/AIOrder.h"
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
+#include "game/definitions/campaign/Constants.h"
+#include "game/script/sequences/SequenceProjectile.h"
 
 #include "../../support/HeadlessBattle.h"
 
@@ -113,6 +118,44 @@ TEST_F(SupportActionsTest, ASetModifierIsUnavailableWhileTheModifierIsOn)
               LocalizationHandler::Instance()->GetLine("action_disabled_already_active_feedback").str());
     ActionSetModifier plain(Changed("overcharge", {{"Modifier", ""}}));
     EXPECT_TRUE(plain.CanPerform(context));
+}
+
+TEST_F(SupportActionsTest, ASelfDestructRemovesTheActorAndLingersOnTheSpot)
+{
+    ActionSelfDestruct blast(ActionDefinition::GetTable().Find("taunt"));
+    Perform(blast);
+    EXPECT_NE(crew->RemovalState, 0);
+    ASSERT_FALSE(world->Sequences.empty());
+    const auto* shot = dynamic_cast<const SequenceProjectile*>(world->Sequences.back().get());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->LingerTime, Constants::GetDefault().cameraLingerTimeHurt);
+}
+
+TEST_F(SupportActionsTest, TheAiSelfDestructsOnlyNextToATarget)
+{
+    Actor& enemy = *world->Registry.FindActor(enemyIds[0]);
+    // The sample actors have no collision box of their own.
+    simulator->GetPhysicsSimulator().SetCollisionBox(*crew, {-30.0f, -15.0f, 60.0f, 30.0f});
+    ActionSelfDestruct blast(ActionDefinition::GetTable().Find("taunt"));
+    struct Case
+    {
+        const char* name;
+        iVector2 tile;
+        size_t orders;
+    };
+    const std::vector<Case> cases = {
+        {"beside the crew", crew->GetTilePosition(), 1},
+        {"among its own", world->Registry.FindActor(enemyIds[1])->GetTilePosition(), 0},
+        {"outside the ship", {-20, -20}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIActorContext context = AIActorContext::ForActor(*simulator, *world, enemy);
+        context.Tile = c.tile;
+        std::vector<AIOrder> orders;
+        blast.AddAIOrders(context, 0, orders);
+        EXPECT_EQ(orders.size(), c.orders);
+    }
 }
 
 } // namespace
