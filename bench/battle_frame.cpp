@@ -1,12 +1,17 @@
-// One battle frame of the simulator owner: 8 actors aboard a ship of 14 by 6 tiles, 600 frames of 1/60 s
-// per run. The yardstick is one Box2D step of the same world's bodies, so the frame reads as a number of
-// physics steps; a frame should stay under 2 ms of CPU.
+// One battle frame of the simulator owner in combat: 4 of the crew and 4 enemies aboard a ship of 14 by 6
+// tiles taking their turns on guard, 600 frames of 1/60 s per run. The yardstick is one Box2D step of the
+// same world's bodies, so the frame reads as a number of physics steps; a frame should stay under 2 ms of
+// CPU.
 #include "../tests/support/GridTileMap.h"
 #include "BenchBattle.h"
+#include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/actions/ActionTypes.h"
+#include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/world/entities/Actor.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -26,31 +31,55 @@ const std::vector<std::string> kShip = {
     "#............#", "#____________#", "##############",
 };
 
-// The battle with the actors spread over the lower deck.
+// The battle with the crew and the enemies spread over the lower deck, in combat.
 struct Battle : vek::bench::BenchBattle
 {
     Battle()
     {
+        world.PlayerFaction = "crew";
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
         const vek::GeneratorDefinition generator("ship", "", "", "", true);
         entities.SpawnShip(vek::test::GridTileMap(kShip), {}, generator, vek::MissionSpawnRequests(), true,
                            0.0f);
-        for (int i = 0; i < kActors; ++i)
-            entities.SpawnActor("ava", vek::fpVector2(180.0f + 120.0f * float(i), 210.0f), true);
+        for (int i = 0; i < kActors; ++i) {
+            const bool crew = i < kActors / 2;
+            vek::Actor* actor = entities.SpawnActor(crew ? "ava" : "pirate_grunt",
+                                                    vek::fpVector2(180.0f + 120.0f * float(i), 210.0f), true);
+            if (crew)
+                world.Party.push_back(actor->Id);
+            actor->Active = true;
+        }
+        session.SetGameState(vek::GameState::Combat);
+    }
+    // The game's frame: the input, the crew member whose turn it is guards, then the update.
+    void Frame(float dt, double time)
+    {
+        vek::UserInput input;
+        simulator.HandleInput(input);
+        const auto& ids = world.TurnActorIds;
+        const int32_t index = world.SelectedTurnActor;
+        vek::Actor* current =
+            index >= 0 && size_t(index) < ids.size() ? world.Registry.FindActor(ids[size_t(index)]) : nullptr;
+        if (current && current->Faction.view() == world.PlayerFaction &&
+            current->GetCurrentActionName() != "guard")
+            simulator.GetActorSimulator().GetActionSimulator().SelectActionByName(*current, "guard");
+        simulator.Update(vek::UpdateInfo{dt, time, false});
     }
 };
 
 void BattleFrames(benchmark::State& state)
 {
     vek::bench::LoadBattleContent();
+    vek::RegisterActionTypes();
     Battle battle;
     double time = 0.0;
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame) {
             time += kFrameTime;
-            battle.simulator.Update(vek::UpdateInfo{kFrameTime, time, false});
+            battle.Frame(kFrameTime, time);
         }
     }
+    state.counters["rounds"] = double(battle.world.RoundNumber);
     // Seconds per frame.
     state.counters["per_frame"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);

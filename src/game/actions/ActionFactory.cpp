@@ -19,7 +19,7 @@ std::unordered_map<std::string, ActionCreator>& Creators()
 
 void RegisterActionCreator(const std::string& className, ActionCreator creator)
 {
-    Creators()[className] = std::move(creator);
+    Creators().emplace(className, std::move(creator));
 }
 
 ActionPtr CreateAction(std::string_view definitionName)

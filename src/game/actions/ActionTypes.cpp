@@ -1,7 +1,46 @@
 #include "game/actions/ActionTypes.h"
 
-namespace vek {
+#include "game/actions/ActionFactory.h"
+#include "game/actions/ActionGuard.h"
+#include "game/actions/ActionHeal.h"
+#include "game/actions/ActionSelfDestruct.h"
+#include "game/actions/ActionSetModifier.h"
+#include "game/actions/ActionWalk.h"
 
-void RegisterActionTypes() {}
+#include <string>
+#include <utility>
+
+namespace vek {
+namespace {
+
+template <class Kind> ActionCreator MakeCreator()
+{
+    return [](std::shared_ptr<const ActionDefinition> definition) {
+        return ActionPtr(new Kind(std::move(definition)));
+    };
+}
+
+ActionCreator CreatorFor(std::string_view className)
+{
+    if (className == "Walk")
+        return MakeCreator<ActionWalk>();
+    if (className == "Guard")
+        return MakeCreator<ActionGuard>();
+    if (className == "Heal")
+        return MakeCreator<ActionHeal>();
+    if (className == "SetModifier")
+        return MakeCreator<ActionSetModifier>();
+    if (className == "SelfDestruct")
+        return MakeCreator<ActionSelfDestruct>();
+    return MakeCreator<Action>();
+}
+
+} // namespace
+
+void RegisterActionTypes()
+{
+    for (const std::string_view className : kActionClassNames)
+        RegisterActionCreator(std::string(className), CreatorFor(className));
+}
 
 } // namespace vek

@@ -5,11 +5,16 @@
 
 namespace vek {
 
-// The walk action as far as the tactics cursor reads it; its behaviour comes with the unit actions.
+// The walk action as far as the tactics cursor reads it. A stand-in until the walk rules exist: it stays
+// selected, neither confirmed by the AI nor performed.
 class ActionWalk : public Action
 {
 public:
     using Action::Action;
+
+    void AutoConfirm(ActionContext&) override {}
+    void UpdateSelected(float, ActionContext&) override {}
+    bool IsIdle() const override { return !UnderWay; }
 
     bool HasPath() const { return !Path.steps.empty(); }
     bool IsUnderWay() const { return UnderWay; }

@@ -52,6 +52,7 @@ public:
     // The state of the battle camera's control, shared by the camera simulator, actions and the HUD.
     struct ViewControl
     {
+        // The camera follows a computer-controlled actor's turn.
         bool ActionFlag = false;
         fpVector2 FocusPoint;
         float FocusValues[2] = {0.0f, 0.0f};
@@ -247,10 +248,19 @@ public:
     // Actors to be shown to their enemies at the next fog update. Not saved.
     std::vector<uint32_t> RevealQueue;
     int32_t SelectedTurnActor = 0;
+    // The player's turn ended; the evacuation and zone rules each clear their own flag once they reacted.
+    bool EvacTurnEnded = false;
+    bool ZoneTurnEnded = false;
+    // Set while the objectives of the player's turn end are handled.
+    bool EndingPlayerTurn = false;
+    // The crew still has to be placed aboard when the turns start.
+    bool BoardingPending = false;
     // The walk search of the tile-map and movement simulators.
     std::shared_ptr<PathFinder> Paths;
     std::shared_ptr<PathTree> WalkTree;
     std::unordered_set<const_string_ref> Features;
+    // Action definition names the level disables for every actor. Not saved.
+    std::unordered_set<const_string_ref> DisabledActionNames;
     std::shared_ptr<const EncounterDefinition> CurrentEncounter;
     // The encounter block.
     std::string EncounterLocation;

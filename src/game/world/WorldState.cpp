@@ -1,14 +1,14 @@
 // The world's own record in a save.
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/campaign/ObjectiveStateList.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/world/World.h"
 
 namespace vek {
 namespace {
 
-constexpr uint32_t kWorldStateVersion = 1;
+constexpr uint32_t kWorldStateVersion = 2;
 constexpr uint32_t kAttachmentVersion = 0;
 
 } // namespace
@@ -59,6 +59,10 @@ void World::SaveState(OutputArchive& out) const
     Spawns.Save(out);
     out.WriteRaw(EncounterStartTime);
     out.WriteCString(CurrentEncounter ? CurrentEncounter->GetName() : const_string_ref());
+    out.WriteBool(EvacTurnEnded);
+    out.WriteBool(ZoneTurnEnded);
+    out.WriteBool(EndingPlayerTurn);
+    out.WriteBool(BoardingPending);
 }
 
 void World::LoadState(InputArchive& in)
@@ -112,6 +116,12 @@ void World::LoadState(InputArchive& in)
     const std::string encounter = in.ReadString();
     CurrentEncounter = encounter.empty() ? nullptr : EncounterDefinition::GetTable().Find(encounter);
     InputArchive::Check(encounter.empty() || CurrentEncounter != nullptr, "Invalid encounter definition");
+    // Older records knew no turn flags; they read clear.
+    const bool flags = version >= 2;
+    EvacTurnEnded = flags && in.ReadBool();
+    ZoneTurnEnded = flags && in.ReadBool();
+    EndingPlayerTurn = flags && in.ReadBool();
+    BoardingPending = flags && in.ReadBool();
     InputArchive::Check(EncounterState < kEncounterStateCount, "Invalid EncounterState");
     InputArchive::Check(TurretState < kTurretStateCount, "Invalid TurretState");
 }

@@ -73,7 +73,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {DamageTypeDefinition::GetTable(), "damagetypes", 3},
         {ConversationDefinition::GetTable(), "conversations", 4},
         {EncounterDefinition::GetTable(), "encounters", 3},
-        {ActionDefinition::GetTable(), "actions", 10},
+        {ActionDefinition::GetTable(), "actions", 15},
         {AIDefinition::GetTable(), "ai", 2},
         {AnimationDefinition::GetTable(), "animations", 4},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
@@ -127,7 +127,7 @@ TEST(SampleStage, SampleGameObjectAndActorFollowTheirTemplates)
     ASSERT_NE(gunner, nullptr);
     EXPECT_EQ(gunner->hat, const_string_ref("Crew_bowler"));
     EXPECT_EQ(gunner->hitPoints, 6);
-    EXPECT_EQ(gunner->actions.size(), 2u);
+    EXPECT_EQ(gunner->actions.size(), 5u);
     EXPECT_EQ(gunner->barks.at(const_string_ref("hurt")).size(), 1u);
     EXPECT_EQ(gunner->damageRecords.at(const_string_ref("Default")).amount, 2);
     EXPECT_EQ(ActorDefinition::GetTable().Find("pirate_grunt")->hat, const_string_ref("bandana"));

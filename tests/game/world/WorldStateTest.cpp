@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,7 +24,9 @@ using ::testing::ElementsAre;
 // A world record written field by field, as the table of rows lays it out; every field may be spoiled.
 struct RecordBytes
 {
-    uint32_t version = 1;
+    uint32_t version = 2;
+    // Evacuation and zone turn ended, end of the player's turn, boarding pending (version 2).
+    std::array<uint8_t, 4> turnFlags = {1, 0, 1, 1};
     std::vector<std::string> lostCrew = {"crew_gunner"};
     const char* sequenceType = "test_wait";
     uint8_t alarmActivatedByte = 1;
@@ -117,6 +120,9 @@ struct RecordBytes
         }
         out.WriteRaw(12.25);
         out.WriteString(encounter);
+        if (version >= 2)
+            for (const uint8_t flag : turnFlags)
+                out.WriteByte(flag);
         return test::BytesOf(out);
     }
 };
@@ -148,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(WorldStateTest, VersionOneReadsEveryRowAndWritesTheSameBytes)
+TEST_F(WorldStateTest, VersionTwoReadsEveryRowAndWritesTheSameBytes)
 {
     const test::Bytes bytes = RecordBytes().Build();
     ASSERT_EQ(LoadError(bytes), "(no error)");
@@ -193,7 +199,24 @@ TEST_F(WorldStateTest, VersionOneReadsEveryRowAndWritesTheSameBytes)
     EXPECT_EQ(w.EncounterStartTime, 12.25);
     ASSERT_NE(w.CurrentEncounter, nullptr);
     EXPECT_EQ(w.CurrentEncounter->GetName(), const_string_ref("pirate_raid"));
+    EXPECT_TRUE(w.EvacTurnEnded);
+    EXPECT_FALSE(w.ZoneTurnEnded);
+    EXPECT_TRUE(w.EndingPlayerTurn);
+    EXPECT_TRUE(w.BoardingPending);
     EXPECT_EQ(Saved(), bytes);
+}
+
+TEST_F(WorldStateTest, VersionOneReadsTheTurnFlagsClear)
+{
+    RecordBytes record;
+    record.version = 1;
+    world->EvacTurnEnded = world->EndingPlayerTurn = world->BoardingPending = true;
+    ASSERT_EQ(LoadError(record.Build()), "(no error)");
+    EXPECT_TRUE(world->LastAlarmFlag);
+    EXPECT_FALSE(world->EvacTurnEnded);
+    EXPECT_FALSE(world->ZoneTurnEnded);
+    EXPECT_FALSE(world->EndingPlayerTurn);
+    EXPECT_FALSE(world->BoardingPending);
 }
 
 TEST_F(WorldStateTest, MissionObjectivesAndAnEmptyWorldRoundTrip)
@@ -254,7 +277,8 @@ TEST_P(WorldStateFaultTest, FailsWithItsMessage)
 }
 
 const Fault kFaults[] = {
-    {"record version 2", [](RecordBytes& r) { r.version = 2; }, "Invalid version"},
+    {"record version 3", [](RecordBytes& r) { r.version = 3; }, "Invalid version"},
+    {"turn flag 2", [](RecordBytes& r) { r.turnFlags[3] = 2; }, "Invalid bool value"},
     {"loot draw version 1", [](RecordBytes& r) { r.lootVersion = 1; }, "Invalid version"},
     {"loot entry version 1", [](RecordBytes& r) { r.lootEntryVersion = 1; }, "Invalid version"},
     {"attachment version 1", [](RecordBytes& r) { r.attachmentVersion = 1; }, "Invalid version"},

@@ -1,9 +1,11 @@
 #include "game/battle/actors/ActorSimulator.h"
 
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/debug/DebugOption.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/turns/TurnSimulator.h"
+#include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/items/HatDefinition.h"
 #include "game/mission/crew/CrewSimulator.h"
@@ -12,6 +14,8 @@
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+
+#include <algorithm>
 
 namespace vek {
 namespace {
@@ -72,6 +76,14 @@ void ActorSimulator::OnEntityAdded(Entity& entity)
     RebuildActorActions(actor);
     if (fresh)
         RestoreHitPoints(actor);
+    // An enemy's turn is its guard until the enemy's mind exists; without one it only ends its turns.
+    const bool canGuard =
+        std::any_of(actor.Actions.begin(), actor.Actions.end(), [](const ActionPtr& action) {
+            return action && action->Definition->GetName().view() == "guard";
+        });
+    if (!IsPlayerControlled(actor) && !canGuard)
+        LogHandler::Log(LogChannel::kDefinitions, LogHandler::kWarning,
+                        "Battle: actor '" + actor.ActorDef->GetName().str() + "' has no guard action");
 }
 
 void ActorSimulator::OnEntityRemoved(Entity& entity)

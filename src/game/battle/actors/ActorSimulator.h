@@ -59,7 +59,7 @@ public:
     ~ActorSimulator();
 
     void Update(const UpdateInfo& frame);
-    // Selection keys of the player's turn; never consumes the input.
+    // Selection keys of the player's turn, then the current action's input; never consumes the input.
     bool HandleInput(UserInput& input);
 
     // The effective definition from the actor's definition, the campaign's equipment and its modifiers, and
@@ -149,6 +149,7 @@ private:
     bool IsCombat() const;
     // The faction whose turn it is.
     const std::string& GetTurnFaction() const;
+    void HandleSelectionKeys(UserInput& input);
     void UpdateLeaderOutsideCombat();
     void UpdateActorSteps(float dt);
     void UpdateCurrentActor(float dt);

@@ -27,10 +27,15 @@ bool ActorSimulator::HandleInput(UserInput& input)
         return false;
     if (input.IsPressed("cancel"))
         m_owner.GetCameraSimulator().ResumeAutoCamera(current);
-    if (!IsPlayerControlled(*current) || m_world.InputLock.GetValue() > 0)
-        return false;
-    if (!IsCombat() || !AllSequencesFinished())
-        return false;
+    if (IsPlayerControlled(*current) && m_world.InputLock.GetValue() <= 0 && IsCombat() &&
+        AllSequencesFinished())
+        HandleSelectionKeys(input);
+    m_actions.HandleInput(*current, input);
+    return false;
+}
+
+void ActorSimulator::HandleSelectionKeys(UserInput& input)
+{
     TurnSimulator& turns = m_owner.GetTurnSimulator();
     bool selected = false;
     if (input.ConsumePressed("next_character")) {
@@ -51,7 +56,6 @@ bool ActorSimulator::HandleInput(UserInput& input)
     }
     if (selected)
         m_world.PlaySound(const_string_ref("menu_ok"), 1.0f, 1.0f);
-    return false;
 }
 
 } // namespace vek

@@ -11,17 +11,17 @@ class World;
 struct UserInput;
 
 // What the enemies know of their targets, and their turns. A stand-in until the enemy's mind exists: it
-// keeps the actors it was told the enemies now see, in order; its turn step only counts how often it ran,
-// and it ends a turn at once.
+// keeps the actors it was told the enemies now see, in order; an enemy's turn is its guard.
 class KnownTargetsSimulator
 {
 public:
-    KnownTargetsSimulator(Simulator&, World&) {}
+    KnownTargetsSimulator(Simulator& owner, World&) : m_owner(owner) {}
 
     void RevealToEnemies(uint32_t actorId) { revealedIds.push_back(actorId); }
 
-    // One frame of the turn of an actor the player does not control.
-    void UpdateAIActor(Actor&, float /*dt*/) { ++m_aiSteps; }
+    // One frame of the turn of an actor the player does not control: it selects and confirms "guard";
+    // one that cannot guard ends its turn with nothing left.
+    void UpdateAIActor(Actor& actor, float dt);
     int GetAIStepCount() const { return m_aiSteps; }
     void EndAITurn(Actor&) {}
     void HandleInput(UserInput&) {}
@@ -30,6 +30,7 @@ public:
     std::vector<uint32_t> revealedIds;
 
 private:
+    Simulator& m_owner;
     int m_aiSteps = 0;
 };
 

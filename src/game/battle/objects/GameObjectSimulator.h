@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vek {
 
@@ -31,6 +32,17 @@ public:
     void OnObjectDestroyed(GameObject&, bool /*silent*/) {}
     // Nothing for an id that is no game object.
     void ApplyHit(uint32_t targetId, const DamageInfo& damage, const HitSource& source);
+    // The round timers of the objects. A stand-in until the object timers exist: no object has one.
+    void TickRoundTimers() {}
+    // A wave of the tier aboard the ship; the units spent. A stand-in until the spawning rules exist: it
+    // notes the wave and spends nothing.
+    float SpawnReinforcements(int32_t tier, uint32_t /*tileMapId*/, int32_t /*priority*/, float /*budget*/)
+    {
+        reinforcementWaves.push_back(tier);
+        return 0.0f;
+    }
+
+    std::vector<int32_t> reinforcementWaves;
 
 private:
     Simulator& m_owner;

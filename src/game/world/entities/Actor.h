@@ -112,6 +112,8 @@ public:
 
     bool TurnFinished = false;
     bool Moved = false;
+    // Locked in its action: a performed step spent an action and the action goes on; nothing else may be
+    // selected until it ends.
     bool PerformedAction = false;
     bool PostChargeUsed = false;
     float AimAngle = 0.0f; // radians
@@ -153,6 +155,8 @@ public:
 
     // Battle state of the frame, not saved.
     bool RefreshAnimation = false;
+    // Set by the fire step and perks: the performing action's step is finished.
+    bool PerformDone = false;
     bool AimPointSet = false;
     fpVector2 AimTargetPoint;
     bool FadingOut = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/actions/ActionFactory.h"
+#include "game/actions/ActionTypes.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
@@ -31,6 +32,7 @@ protected:
             RegisterActionCreator(actionClass, [](std::shared_ptr<const ActionDefinition> definition) {
                 return ActionPtr(new Action(std::move(definition)));
             });
+        RegisterActionTypes();
     }
     void SetUp() override
     {

@@ -59,22 +59,25 @@ protected:
 
 TEST_F(ActorSimulatorRebuildTest, GrantedActionsFollowTheWantedCountsKeepingTheFirstInListOrder)
 {
-    Actor& ava = SpawnActor("ava"); // move, shoot
+    Actor& ava = SpawnActor("ava"); // move, shoot, walk, attack, guard
     const ActionPtr firstMove = ava.Actions[0];
     Put(ava, "haste", GrantsMove());
-    ASSERT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot", "move"}));
+    ASSERT_EQ(ActionNames(ava),
+              (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "move"}));
     EXPECT_EQ(ava.Actions[0], firstMove) << "existing actions survive";
-    EXPECT_NE(ava.Actions[2]->Id, firstMove->Id);
+    EXPECT_NE(ava.Actions[5]->Id, firstMove->Id);
 
     for (int i = 0; i < 2; ++i)
         simulator->GetActorSimulator().GetActionSimulator().GrantDefaultAction(ava, const_string_ref("move"));
-    const ActionPtr thirdMove = ava.Actions[2];
+    const ActionPtr thirdMove = ava.Actions[5];
     Actors().RebuildActorActions(ava);
-    ASSERT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot", "move"})) << "the surplus goes";
-    EXPECT_EQ(ava.Actions[2], thirdMove);
+    ASSERT_EQ(ActionNames(ava),
+              (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "move"}))
+        << "the surplus goes";
+    EXPECT_EQ(ava.Actions[5], thirdMove);
 
     Take(ava, "haste");
-    EXPECT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot"}));
+    EXPECT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard"}));
 }
 
 TEST_F(ActorSimulatorRebuildTest, ActionChangesStartAgainFromTheTablesDefinitionEachRebuild)

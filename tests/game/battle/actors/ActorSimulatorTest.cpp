@@ -31,11 +31,17 @@ TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPo
         int32_t hitPoints;
     };
     const std::vector<Case> cases = {
-        {"a crew member", "ava", 0, false, true, {"move", "shoot"}, 6},
-        {"an enemy", "pirate_grunt", 0, false, false, {"move", "shoot"}, 6},
-        {"a queued enemy", "pirate_drone", 2, false, false, {"move", "shoot"}, 3},
-        {"a walk listed twice", "pirate_drone", 2, true, false, {"move", "move", "shoot"}, 3},
-        {"a loaded crew member", "ava", 1, false, true, {"move", "shoot"}, 2},
+        {"a crew member", "ava", 0, false, true, {"move", "shoot", "walk", "attack", "guard"}, 6},
+        {"an enemy", "pirate_grunt", 0, false, false, {"move", "shoot", "walk", "attack", "guard"}, 6},
+        {"a queued enemy", "pirate_drone", 2, false, false, {"move", "shoot", "walk", "attack", "guard"}, 3},
+        {"a walk listed twice",
+         "pirate_drone",
+         2,
+         true,
+         false,
+         {"move", "move", "shoot", "walk", "attack", "guard"},
+         3},
+        {"a loaded crew member", "ava", 1, false, true, {"move", "shoot", "walk", "attack", "guard"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

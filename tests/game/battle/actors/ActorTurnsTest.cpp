@@ -55,6 +55,7 @@ TEST_F(ActorTurnsTest, AnEnemyThatMayPostChargeGetsOneMoreActionATurn)
         EXPECT_TRUE(grunt.PostChargeUsed);
         EXPECT_EQ(ActorDoneSteps(), before) << "its turn goes on";
         grunt.ActionsLeft = 0;
+        grunt.WalkDistanceLeft = 0.0f;
         Actors().OnActorTurnDone(grunt);
         EXPECT_TRUE(grunt.TurnFinished) << "the second time it is done";
         EXPECT_EQ(ActorDoneSteps(), before + 1);

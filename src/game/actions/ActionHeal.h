@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/actions/Action.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vek {
+
+class Simulator;
+
+// Heals the actor, its whole faction ("FullTeam") and the members of its leader perk ("UseLeader") by
+// "HealAmount", or fully with "HealMax".
+class ActionHeal : public Action
+{
+public:
+    using Action::Action;
+
+    // Unavailable while nobody listed is hurt.
+    bool CanPerform(const AIActorContext& context) override;
+    void UpdatePerform(float dt, ActionContext& context) override;
+
+    // The ids to heal, in order; true when the list began with the leader perk's members.
+    bool CollectTargets(Simulator& owner, const Actor& actor, std::vector<uint32_t>& ids) const;
+};
+
+} // namespace vek

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/actions/Action.h"
+
+namespace vek {
+
+// Puts its "Modifier" on the actor and may cost it "TakeDamage" hit points. The "AreaModifier" around the
+// actor waits for the modifier rules.
+class ActionSetModifier : public Action
+{
+public:
+    using Action::Action;
+
+    // Unavailable while the actor already has the modifier.
+    bool CanPerform(const AIActorContext& context) override;
+    void UpdatePerform(float dt, ActionContext& context) override;
+};
+
+} // namespace vek

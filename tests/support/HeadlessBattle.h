@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/runtime/input/UserInput.h"
+#include "game/actions/ActionTypes.h"
+#include "game/battle/actors/ActorSimulator.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
+#include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/world/generator/SpawnEntity.h"
+#include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
+
+#include "BattleFixture.h"
+#include "GridTileMap.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vek::test {
+
+// A battle that runs on its own: the sample action kinds, a ship of 14 x 6 cells drawn here (walled round,
+// three open rows over a floor, its exit at the first open cell) and the frames of dt 1/30 s, each with an
+// empty input as the game hands it on.
+class HeadlessBattle : public BattleFixture
+{
+protected:
+    static constexpr float kDt = 1.0f / 30.0f;
+    static constexpr int32_t kShipWidth = 14;
+
+    static void SetUpTestSuite()
+    {
+        BattleFixture::SetUpTestSuite();
+        RegisterActionTypes();
+    }
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        Build();
+        world->PlayerFaction = "crew";
+        SpawnShip();
+    }
+
+    void SpawnShip()
+    {
+        const std::string wall(size_t(kShipWidth), '#');
+        std::vector<std::string> rows(3, '#' + std::string(size_t(kShipWidth - 2), '.') + '#');
+        rows.insert(rows.begin(), wall);
+        rows.push_back('#' + std::string(size_t(kShipWidth - 2), '_') + '#');
+        rows.push_back(wall);
+        auto exit = std::make_shared<Patchset::Entity>();
+        exit->definitionName = const_string_ref("exit");
+        exit->position = fpVector2(1.5f * kTileWidth, 1.5f * kTileHeight);
+        SpawnEntity exitSpawn;
+        exitSpawn.ownedEntity = exit;
+        exitSpawn.pEntity = exit.get();
+        std::vector<SpawnEntity> spawns;
+        spawns.push_back(std::move(exitSpawn));
+        const GeneratorDefinition generator("ship", "", "", "", true);
+        Entities().SpawnShip(GridTileMap(rows), std::move(spawns), generator, MissionSpawnRequests(), true,
+                             0.0f);
+    }
+    // The middle of the cell, in the ship's tiles from its first open cell at the origin.
+    Actor& SpawnAt(const char* definition, iVector2 tile)
+    {
+        Actor& actor = SpawnActor(definition, fpVector2(tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f));
+        return actor;
+    }
+    // Two of the crew at the left, two enemies at the right, woken as the alert pass would.
+    void SpawnSides()
+    {
+        for (const int32_t x : {0, 1})
+            world->Party.push_back(SpawnAt("crew_gunner", {x, 2}).Id);
+        for (const int32_t x : {9, 10}) {
+            Actor& enemy = SpawnAt("pirate_grunt", {x, 2});
+            enemy.Active = true;
+            enemyIds.push_back(enemy.Id);
+        }
+    }
+    void StartCombat() { session->SetGameState(GameState::Combat); }
+    // One frame as the game runs it: the input, then the update.
+    void Step()
+    {
+        UserInput input;
+        simulator->HandleInput(input);
+        Frame(kDt);
+    }
+    // The actor whose turn it is, or null.
+    Actor* Current() const
+    {
+        const auto& ids = world->TurnActorIds;
+        const int32_t index = world->SelectedTurnActor;
+        return index >= 0 && size_t(index) < ids.size() ? world->Registry.FindActor(ids[size_t(index)])
+                                                        : nullptr;
+    }
+    ActorActionSimulator& Actions() const { return simulator->GetActorSimulator().GetActionSimulator(); }
+
+    std::vector<uint32_t> enemyIds;
+};
+
+} // namespace vek::test
