@@ -139,7 +139,8 @@ TEST_F(TileSpansTest, FlipBitsExchangeTheTextureCoordinates)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         Paint({{1 | each.bits}});
-        const TileQuad& quad = Build().at(0).quads.at(0);
+        const std::vector<TextureSpan> spans = Build();
+        const TileQuad& quad = spans.at(0).quads.at(0);
         EXPECT_FLOAT_EQ(quad.vertices[0].u, each.uv[0]);
         EXPECT_FLOAT_EQ(quad.vertices[2].u, each.uv[1]);
         EXPECT_FLOAT_EQ(quad.vertices[0].v, each.uv[2]);

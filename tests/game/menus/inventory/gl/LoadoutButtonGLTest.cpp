@@ -111,8 +111,8 @@ TEST_F(LoadoutButtonGL, TheNewMarkerFadesOutInHalfASecondOnceSeen)
     button.ClearNew();
     RunFrames(*m_root, 15);
     EXPECT_NEAR(button.GetNewMarkerAlpha(), 0.5f, 0.05f);
-    const uint8_t* half = DrawItem(*m_root, "loadout_button_fading")
-                              .At(static_cast<int>(markerX / 2.0f), static_cast<int>(markerY / 2.0f));
+    const RgbaImage fading = DrawItem(*m_root, "loadout_button_fading");
+    const uint8_t* half = fading.At(static_cast<int>(markerX / 2.0f), static_cast<int>(markerY / 2.0f));
     EXPECT_GT(half[1], kIdleFace[1] + 5) << "half way between the marker and the face";
     EXPECT_LT(half[1], kMarker[1] - 5);
     RunFrames(*m_root, 16);
