@@ -1,6 +1,7 @@
 // A whole frame of the battle HUD's main screen: input, update and draw of the tactics screen (action
 // bar, crew bar, minimap, money bar, both indicator bars, name label and turn banner) into the recording
-// graphics device, over a battle of 8 actors with 4 crew members of 5 actions each. Its yardstick is the
+// graphics device, over a battle of 8 actors with 4 crew members of 5 actions each and 20 crates on the
+// minimap. Its yardstick is the
 // bare sprite trees of the same screens (the tactics layout, the banner, the minimap's screen, 4 crew
 // icons and 5 action icons) updated and drawn. Their ratio is the HUD's own cost (aim: 1.5 or less, and
 // under 0.3 ms of the 2 ms battle frame).
@@ -32,9 +33,11 @@
 #include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/hud/ActionsUI.h"
 #include "game/hud/UserInterface.h"
 #include "game/hud/minimap/MiniMapMenu.h"
+#include "game/hud/minimap/MiniMapRenderer.h"
 #include "game/hud/tactics/CrewUI.h"
 #include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/GameWidgetTypes.h"
@@ -44,6 +47,7 @@
 #include "game/space/SpaceGame.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/Loot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +62,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 const char* const kCrew[] = {"ava", "bosun", "marlow", "crew_gunner"};
 const char* const kActions[] = {"guard", "grenade", "overwatch", "field_heal", "quick_patch"};
 constexpr int kEnemies = 4;
+constexpr int kMiniMapIcons = 20;
 
 class HudScreen
 {
@@ -84,6 +89,13 @@ public:
         for (int i = 0; i < kEnemies; ++i)
             AddActor("pirate_grunt", false);
         m_world->SelectedTurnActor = 0;
+        m_world->Camera.position = vek::fpVector2(960.0f, 540.0f);
+        m_world->Camera.viewport = vek::fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+        m_world->Camera.UpdateTransform();
+        // The minimap finds its icons in the texture cache only.
+        m_assets.GetTexture("Icons/Minimap/crate");
+        for (int i = 0; i < kMiniMapIcons; ++i)
+            AddCrate(vek::fpVector2(96.0f * float(i % 10) + 480.0f, 200.0f * float(i / 10) + 400.0f));
         m_hud->SetTurnText("crew");
         m_context.quadBatch = &m_batch;
         m_context.primitiveBatch = &m_primitives;
@@ -106,7 +118,7 @@ public:
         input.pointer.position = vek::fpVector2(960.0f, 400.0f);
         m_hud->HandleInput(input);
         m_hud->Update(m_info);
-        m_batch.Reset();
+        NewFrame();
         m_hud->Draw(m_context);
         return m_batch.GetQuadCount();
     }
@@ -127,7 +139,7 @@ public:
 
     int32_t RunBare(const std::vector<vek::SpritePtr>& trees)
     {
-        m_batch.Reset();
+        NewFrame();
         m_batch.Begin(vek::kBlendAlpha, vek::fpMatrix4::Identity());
         for (const vek::SpritePtr& tree : trees) {
             tree->Update(kFrameTime);
@@ -139,6 +151,16 @@ public:
 
     size_t CrewIcons() const { return m_hud->GetTacticsUI()->GetCrewUI()->GetIcons().size(); }
     size_t ActionIcons() const { return m_hud->GetTacticsUI()->GetActionsUI()->GetEntries().size(); }
+    size_t MiniMapIcons() const
+    {
+        const vek::MiniMapMenu* miniMap = m_hud->GetTacticsUI()->GetMiniMap();
+        if (!miniMap || !miniMap->GetMap())
+            return 0;
+        size_t visible = 0;
+        for (const auto& [key, entry] : miniMap->GetMap()->GetIcons())
+            visible += entry.visible ? 1 : 0;
+        return visible;
+    }
 
 private:
     static bool LoadContent()
@@ -164,6 +186,22 @@ private:
             return true;
         }();
         return loaded;
+    }
+
+    // The recorder keeps every draw; left to grow, its allocations would be timed instead of the screens.
+    void NewFrame()
+    {
+        m_device.ClearRecords();
+        m_batch.Reset();
+    }
+
+    void AddCrate(const vek::fpVector2& position)
+    {
+        auto made =
+            std::make_unique<vek::Loot>(vek::GameObjectDefinition::GetTable().Find("cargo_crate"), m_random);
+        made->Body.SetPosition(position);
+        m_world->AssignEntityId(*made);
+        m_world->AddEntity(std::move(made));
     }
 
     void AddActor(const char* name, bool crew)
@@ -211,9 +249,11 @@ void WholeHudFrame(benchmark::State& state)
     HudScreen screen;
     screen.RunHud();
     screen.RunHud();
-    if (screen.CrewIcons() != std::size(kCrew) || screen.ActionIcons() != std::size(kActions))
+    if (screen.CrewIcons() != std::size(kCrew) || screen.ActionIcons() != std::size(kActions) ||
+        screen.MiniMapIcons() != kMiniMapIcons)
         state.SkipWithError(("the bars built " + std::to_string(screen.CrewIcons()) + " crew and " +
-                             std::to_string(screen.ActionIcons()) + " action icons")
+                             std::to_string(screen.ActionIcons()) + " action icons, the minimap shows " +
+                             std::to_string(screen.MiniMapIcons()))
                                 .c_str());
     for (auto _ : state)
         benchmark::DoNotOptimize(screen.RunHud());
