@@ -456,8 +456,7 @@ void MiniMapRenderer::DrawShips(DrawContext& context, const MiniMapFrame& frame,
     }
 }
 
-void MiniMapRenderer::DrawIcons(DrawContext& context, const MiniMapFrame& frame,
-                                const std::vector<std::pair<const GameObject*, const IconEntry*>>& icons,
+void MiniMapRenderer::DrawIcons(DrawContext& context, const MiniMapFrame& frame, const DrawnIcons& icons,
                                 float alpha)
 {
     QuadBatch& batch = *context.quadBatch;
@@ -552,8 +551,10 @@ void MiniMapRenderer::Draw(DrawContext& context)
     const uint32_t color = WithAlpha(alpha);
     DrawShips(context, frame, color);
 
-    std::vector<std::pair<const GameObject*, const IconEntry*>> crew;
-    std::vector<std::pair<const GameObject*, const IconEntry*>> others;
+    DrawnIcons& crew = m_crewDrawn;
+    DrawnIcons& others = m_othersDrawn;
+    crew.clear();
+    others.clear();
     const std::pair<const GameObject*, const IconEntry*>* selected = nullptr;
     const uint32_t selectedId = static_cast<uint32_t>(
         m_world->SelectedTurnActor >= 0 && size_t(m_world->SelectedTurnActor) < m_world->TurnActorIds.size()

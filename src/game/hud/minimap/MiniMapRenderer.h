@@ -95,8 +95,8 @@ private:
     void ClampViewToWidget(float margin);
     void RedrawShipMaps(DrawContext& context);
     void DrawShips(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
-    void DrawIcons(DrawContext& context, const MiniMapFrame& frame,
-                   const std::vector<std::pair<const GameObject*, const IconEntry*>>& icons, float alpha);
+    using DrawnIcons = std::vector<std::pair<const GameObject*, const IconEntry*>>;
+    void DrawIcons(DrawContext& context, const MiniMapFrame& frame, const DrawnIcons& icons, float alpha);
     void DrawPointerIcons(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
     void DrawCameraCorners(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
     Texture LoadCached(const char* name) const;
@@ -105,6 +105,9 @@ private:
     std::vector<Event<Entity&>::ConnectionHandle> m_connections;
     std::map<IconKey, IconEntry> m_icons;
     std::unordered_map<const GameObject*, Texture> m_staticIcons;
+    // Refilled every frame; kept so that a frame does not allocate them again.
+    DrawnIcons m_crewDrawn;
+    DrawnIcons m_othersDrawn;
     std::vector<Ship> m_ships;
     std::vector<RenderTarget*> m_freeTargets;
     MiniMapCellTextures m_cellTextures;
