@@ -36,6 +36,8 @@
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
+#include "HudBenchContent.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -124,23 +126,7 @@ private:
     static bool LoadContent()
     {
         static const bool loaded = [] {
-            const std::string user =
-                (std::filesystem::temp_directory_path() / "vek-bench-action-bar").string();
-            vek::FileHandler::Init(VEK_BUNDLE_DIR, user);
-            vek::FileHandler::ScanBundle();
-            vek::RecordMainThreadAndCpuCount();
-            vek::RegisterEngineAssetTypes();
-            vek::Screen::SetScreens(
-                {vek::Screen(vek::fpRect(0.0f, 0.0f, 1920.0f, 1080.0f), 1920.0f, 1080.0f)});
-            vek::SettingsHandler& settings = vek::SettingsHandler::Create();
-            settings.LoadDefinitions("Definitions/settings.xml");
-            settings.LoadDefinitions("Definitions/settings_game.xml");
-            vek::LocalizationHandler::Create().Load("Language");
-            vek::LoadFrontEndDefinitions();
-            vek::LoadInGameDefinitions();
-            vek::MenuItemFactory::RegisterBuiltins();
-            vek::RegisterGameWidgetTypes(vek::EngineRegistrar());
-            vek::BlurScreen::Create();
+            vek::bench::LoadHudContent("vek-bench-action-bar");
             return true;
         }();
         return loaded;

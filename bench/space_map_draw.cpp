@@ -28,6 +28,8 @@
 #include "game/space/TerritoryDefinition.h"
 #include "game/space/VisualSpaceMap.h"
 
+#include "LinkedBundle.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/format.hpp>
@@ -79,15 +81,7 @@ struct Content
     Content()
     {
         const fs::path root = fs::temp_directory_path() / "vek-bench-space-map-draw";
-        fs::remove_all(root);
-        const fs::path bundle = root / "Bundle";
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(VEK_BUNDLE_DIR)) {
-            const fs::path target = bundle / fs::relative(entry.path(), VEK_BUNDLE_DIR);
-            if (entry.is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(fs::absolute(entry.path()), target);
-        }
+        const fs::path bundle = vek::bench::LinkSampleBundle(root);
         std::ofstream(bundle / "SpaceMaps/bench_large.ge") << GridMap(50, 40, 20, 20);
         std::ofstream(bundle / "SpaceMaps/bench_view.ge") << GridMap(8, 5, 0, 0);
 

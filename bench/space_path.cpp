@@ -19,6 +19,8 @@
 #include "game/space/SpaceWorld.h"
 #include "game/space/navigation/SpacePathFinder.h"
 
+#include "LinkedBundle.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/format.hpp>
@@ -93,15 +95,7 @@ struct Content
     Content() : map(Generate())
     {
         const fs::path root = fs::temp_directory_path() / "vek-bench-space-path";
-        fs::remove_all(root);
-        const fs::path bundle = root / "Bundle";
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(VEK_BUNDLE_DIR)) {
-            const fs::path target = bundle / fs::relative(entry.path(), VEK_BUNDLE_DIR);
-            if (entry.is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(fs::absolute(entry.path()), target);
-        }
+        const fs::path bundle = vek::bench::LinkSampleBundle(root);
         std::ofstream(bundle / "SpaceMaps/bench_paths.ge") << map.xml;
 
         if (!vek::LogHandler::Instance())
