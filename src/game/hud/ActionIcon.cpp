@@ -112,12 +112,8 @@ void ActionIcon::SetSelected(bool selected)
 {
     if (!selected)
         m_latched = false;
-    if (m_button == nullptr)
-        return;
-    if (selected)
-        m_button->Select();
-    else
-        m_button->Deselect();
+    if (m_button != nullptr)
+        m_button->SetSelected(selected);
 }
 
 void ActionIcon::SetFrozen(bool value)

@@ -1,36 +1,21 @@
 #include "game/space/SpaceMapTextures.h"
 
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/textures/TextureHandler.h"
 
-#include <boost/format.hpp>
-
 namespace vek {
-namespace {
-
-Texture Cached(const TextureHandler& textures, const char* name)
-{
-    Texture texture = textures.FindTexture(name);
-    if (texture.IsEmpty())
-        LogHandler::Log(
-            LogChannel::kAssets, LogHandler::kWarning,
-            (boost::format("Space map: the texture '%1%' is not loaded, so it is not drawn") % name).str());
-    return texture;
-}
-
-} // namespace
 
 SpaceMapTextures SpaceMapTextures::Find(const TextureHandler& textures)
 {
+    const auto find = [&textures](const char* name) { return textures.FindTextureOrWarn(name, "Space map"); };
     SpaceMapTextures found;
-    found.nodeFriendly = Cached(textures, "Textures/Space/node_friendly");
-    found.nodeHostile = Cached(textures, "Textures/Space/node_hostile");
-    found.nodeChallenge = Cached(textures, "Textures/Space/node_challenge");
-    found.gate = Cached(textures, "Textures/Space/gate");
-    found.blob = Cached(textures, "Textures/IngameMisc/blobsqalpha");
-    found.lineOverlay = Cached(textures, "Textures/Space/line_overlay");
-    found.reputationActive = Cached(textures, "Textures/Space/rep_active");
-    found.reputationPassive = Cached(textures, "Textures/Space/rep_passive");
+    found.nodeFriendly = find("Textures/Space/node_friendly");
+    found.nodeHostile = find("Textures/Space/node_hostile");
+    found.nodeChallenge = find("Textures/Space/node_challenge");
+    found.gate = find("Textures/Space/gate");
+    found.blob = find("Textures/IngameMisc/blobsqalpha");
+    found.lineOverlay = find("Textures/Space/line_overlay");
+    found.reputationActive = find("Textures/Space/rep_active");
+    found.reputationPassive = find("Textures/Space/rep_passive");
     return found;
 }
 

@@ -49,14 +49,6 @@ void LogMissing(const char* kind, const char* name)
         (boost::format("Visualizer: the %1% '%2%' is not loaded, so it is not drawn") % kind % name).str());
 }
 
-Texture CachedTexture(const TextureHandler& textures, const char* name)
-{
-    Texture texture = textures.FindTexture(name);
-    if (texture.IsEmpty())
-        LogMissing("texture", name);
-    return texture;
-}
-
 std::shared_ptr<Font> LoadedFont(const AssetHandler& assets, const char* name)
 {
     std::shared_ptr<Font> font = assets.FindFont(const_string_ref(name));
@@ -123,7 +115,7 @@ void Visualizer::LoadFogTiles()
                                               "Tiles/special/black_diagonal_soft"};
     for (size_t i = 0; i < names.size(); ++i) {
         // The cached texture only; loading the empty name then derives its rectangle.
-        m_fogTiles[i].texture = CachedTexture(m_assets, names[i]);
+        m_fogTiles[i].texture = m_assets.FindTextureOrWarn(names[i], "Visualizer");
         m_fogTiles[i].Load("", m_assets);
     }
     const TextureRef& diagonal = m_fogTiles[kFogDiagonal];
@@ -162,13 +154,15 @@ void Visualizer::LoadSprites()
 
 void Visualizer::LoadTexturesAndFonts()
 {
-    m_textures.objectiveDoor = CachedTexture(m_assets, "Icons/Symbols/objective_door");
-    m_textures.aimBlocked = CachedTexture(m_assets, "Icons/Symbols/aim_blocked");
-    m_textures.laserSmoke = CachedTexture(m_assets, "Textures/IngameMisc/laser_smoke");
-    m_textures.blob = CachedTexture(m_assets, "Textures/IngameMisc/blobsqalpha");
-    m_textures.explosionRadius = CachedTexture(m_assets, "Textures/IngameMisc/explosion_radius");
-    m_textures.shieldBeam = CachedTexture(m_assets, "Textures/IngameMisc/crystal_shield_beam");
-    m_textures.damage = CachedTexture(m_assets, "Icons/Healthbar/damage");
+    m_textures.objectiveDoor = m_assets.FindTextureOrWarn("Icons/Symbols/objective_door", "Visualizer");
+    m_textures.aimBlocked = m_assets.FindTextureOrWarn("Icons/Symbols/aim_blocked", "Visualizer");
+    m_textures.laserSmoke = m_assets.FindTextureOrWarn("Textures/IngameMisc/laser_smoke", "Visualizer");
+    m_textures.blob = m_assets.FindTextureOrWarn("Textures/IngameMisc/blobsqalpha", "Visualizer");
+    m_textures.explosionRadius =
+        m_assets.FindTextureOrWarn("Textures/IngameMisc/explosion_radius", "Visualizer");
+    m_textures.shieldBeam =
+        m_assets.FindTextureOrWarn("Textures/IngameMisc/crystal_shield_beam", "Visualizer");
+    m_textures.damage = m_assets.FindTextureOrWarn("Icons/Healthbar/damage", "Visualizer");
     m_labelFont = LoadedFont(m_assets, "ingame_small");
     m_smallFont = m_labelFont;
     m_headerFont = LoadedFont(m_assets, "header_medium");

@@ -1,9 +1,9 @@
 #include "engine/graphics/textures/TextureHandler.h"
 
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/files/PathUtils.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/device/IGraphicsDevice.h"
 #include "engine/graphics/textures/TextureFile.h"
 #include "engine/graphics/textures/TextureName.h"
@@ -92,6 +92,15 @@ Texture TextureHandler::FindTexture(const std::string& name) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_cache.find(*key);
     return it != m_cache.end() ? it->second : Texture();
+}
+
+Texture TextureHandler::FindTextureOrWarn(const std::string& name, const char* user) const
+{
+    Texture texture = FindTexture(name);
+    if (texture.IsEmpty())
+        LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning,
+                        std::string(user) + ": the texture '" + name + "' is not loaded, so it is not drawn");
+    return texture;
 }
 
 bool TextureHandler::HasAtlasPage(const std::string& page) const

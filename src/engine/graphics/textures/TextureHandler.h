@@ -42,6 +42,8 @@ public:
     Texture GetTexture(const std::string& name);
     // The cached texture; never loads.
     Texture FindTexture(const std::string& name) const;
+    // FindTexture for art a drawer needs: a miss is logged as a warning naming `user`.
+    Texture FindTextureOrWarn(const std::string& name, const char* user) const;
     bool HasAtlasPage(const std::string& page) const;
     // Loads the whole page and returns one of its textures, whose holder keeps the page; empty when the
     // page is unknown, has no entries or does not load.

@@ -80,6 +80,7 @@ public:
     virtual bool IsSelected() const { return false; }
     virtual void Select() {}
     virtual void Deselect() {}
+    void SetSelected(bool selected) { selected ? Select() : Deselect(); }
     virtual void Activate() {}
     virtual void OnAnimationFinished(const std::string& name);
 

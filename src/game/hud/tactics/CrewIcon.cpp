@@ -126,12 +126,8 @@ void CrewIcon::SetSelected(bool selected)
     if (!m_selected && selected)
         m_effects.Add(kSelectEffect, true);
     m_selected = selected;
-    if (m_button == nullptr)
-        return;
-    if (selected)
-        m_button->Select();
-    else
-        m_button->Deselect();
+    if (m_button != nullptr)
+        m_button->SetSelected(selected);
 }
 
 void CrewIcon::SetScale(float scale)
@@ -234,12 +230,8 @@ void CrewIcon::DrawEffects(DrawContext& context)
 
 void CrewIcon::OnButtonPressed()
 {
-    if (m_button != nullptr) {
-        if (m_selected)
-            m_button->Select();
-        else
-            m_button->Deselect();
-    }
+    if (m_button != nullptr)
+        m_button->SetSelected(m_selected);
     if (callback)
         callback();
 }

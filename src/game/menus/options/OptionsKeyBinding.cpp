@@ -43,10 +43,7 @@ void SetChosen(Button* button, bool chosen)
 {
     if (button == nullptr)
         return;
-    if (chosen)
-        button->Select();
-    else
-        button->Deselect();
+    button->SetSelected(chosen);
     button->toggled = chosen;
 }
 

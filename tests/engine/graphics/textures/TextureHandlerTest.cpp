@@ -123,6 +123,17 @@ TEST_F(TextureHandlerTest, UnknownDamagedAndBadNamesGiveEmptyTexturesLoggedOnce)
     EXPECT_TRUE(m_textures.FindTexture("Icons/missing").IsEmpty());
 }
 
+TEST_F(TextureHandlerTest, FindingNeededArtNeverLoadsAndWarnsOfAMissNamingTheDrawer)
+{
+    EXPECT_TRUE(m_textures.FindTextureOrWarn("Icons/a", "Space map").IsEmpty()) << "finding never loads";
+    EXPECT_TRUE(m_log.Contains("Space map: the texture 'Icons/a' is not loaded, so it is not drawn"));
+
+    m_textures.GetTexture("Icons/a");
+    const size_t linesBefore = m_log.Lines().size();
+    EXPECT_FALSE(m_textures.FindTextureOrWarn("Icons/a", "Space map").IsEmpty());
+    EXPECT_EQ(m_log.Lines().size(), linesBefore) << "a hit is silent";
+}
+
 TEST_F(TextureHandlerTest, APageOfTheWrongSizeLoadsNothing)
 {
     EXPECT_TRUE(m_textures.GetTexture("big/c").IsEmpty());
