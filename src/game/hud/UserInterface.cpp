@@ -224,11 +224,11 @@ void UserInterface::OpenPauseMenu()
         return;
     }
     const EncounterDefinition* encounter = m_world.CurrentEncounter.get();
-    const bool subMenu = !encounter || encounter->missionType != EncounterKind::Zarpo;
-    auto pause = std::make_shared<PauseMenu>(m_components.get(), subMenu);
+    const bool boarding = encounter && encounter->missionType == EncounterKind::Zarpo;
+    auto pause = std::make_shared<PauseMenu>(m_components.get(),
+                                             boarding ? PauseMenu::kObjectivesPanel : PauseMenu::kSubPanel);
     pause->onLoadout = [this] { OpenItemsMenu(); };
     pause->onOptions = [this] { OpenOptionsMenu(); };
-    pause->onHelp = [this] { debugHideHelp = !debugHideHelp; };
     pause->onClosed = [] {};
     m_slots.Fill(S::Pause, std::move(pause));
 }

@@ -194,7 +194,7 @@ public:
     const std::vector<ButtonHint>& GetHints() const { return m_hints; }
 
     // The debug toggles "hideUI" (the tactics, alarm and status screens are not drawn) and "hideHelp" (the
-    // hints are not drawn; the pause menu's help button flips it). Both start off.
+    // hints are not drawn). Both start off.
     bool debugHideUI = false;
     bool debugHideHelp = false;
 

@@ -16,6 +16,7 @@
 #include "game/menus/inventory/InventoryScrollArea.h"
 #include "game/menus/inventory/LoadoutButton.h"
 #include "game/menus/mission/ObjectivesList.h"
+#include "game/menus/mission/PageIndicators.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
 #include "game/session/game/GameTypeRegistrar.h"
@@ -67,7 +68,7 @@ constexpr WidgetType kTypes[] = {
     {"inventoryscrollarea", &Make<InventoryScrollArea>},
     {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},
-    {"pageindicators", &MakeStandIn<13>},
+    {"pageindicators", &Make<PageIndicators>},
     {"objectives", &Make<ObjectivesList>},
     {"loadoutbutton", &Make<LoadoutButton>},
     {"difficultybar", &Make<DifficultyBar>},

@@ -72,6 +72,11 @@ TEST_F(BannerQueueTest, ChannelsShowOneBannerEachAndOnlyTheFirstAfterAQuietSpell
     Frames(30);
     EXPECT_EQ(Banner("banner_alarm_activated").GetLife(), 2.5f) << "held under a modal menu";
     ui->OpenPauseMenu();
+    // The closing menu holds the banners until its outro has played; only the banners' cues count here.
+    for (int frame = 0; frame < 60 && ui->GetSlots().IsFilled(ModalSlot::Pause); ++frame)
+        Frames(1);
+    ASSERT_FALSE(ui->GetSlots().IsFilled(ModalSlot::Pause));
+    std::erase(cues.cues, std::string("menu_cancel"));
     ui->ShowBanner("alarm", "Red alert", "");
 
     const int alarmFrames = FramesUntilGone("banner_alarm_activated");

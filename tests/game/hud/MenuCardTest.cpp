@@ -1,8 +1,6 @@
 #include "engine/ui/widgets/Label.h"
 #include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
-#include "game/menus/mission/MissionObjectivesMenu.h"
-#include "game/menus/mission/PauseMenu.h"
 #include "game/space/SpaceMenu.h"
 
 #include "HudFixture.h"
@@ -35,29 +33,12 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         std::vector<std::string> ran;
         bool closes;
     };
-    GameSession& s = *session;
-    const auto pause = [](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<PauseMenu>(c, true);
-        card->onLoadout = [&ran] { ran.push_back("loadout"); };
-        card->onClosed = [&ran] { ran.push_back("closed"); };
-        return card;
-    };
-    const auto objectives = [&s](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<MissionObjectivesMenu>(c, s);
-        card->onAccept = [&ran] { ran.push_back("accept"); };
-        card->onCancel = [&ran] { ran.push_back("cancel"); };
-        return card;
-    };
     const auto items = [](MenuComponents* c, std::vector<std::string>& ran) {
         auto card = std::make_shared<ItemsMenu>(c);
         card->onInventory = [&ran] { ran.push_back("inventory"); };
         return card;
     };
     const std::vector<Case> cases = {
-        {"pause accept", pause, "menu_accept", {"loadout"}, false},
-        {"pause cancel", pause, "menu_cancel", {"closed"}, true},
-        {"objectives accept", objectives, "menu_accept", {"accept"}, true},
-        {"objectives cancel", objectives, "menu_cancel", {"cancel"}, true},
         {"items accept", items, "menu_accept", {"inventory"}, false},
     };
     for (const Case& c : cases) {

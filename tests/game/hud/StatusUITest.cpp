@@ -7,6 +7,7 @@
 #include "game/actions/ActionGuard.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/menus/mission/ObjectiveEntryItem.h"
 #include "game/menus/mission/ObjectivesList.h"
 #include "game/world/entities/Actor.h"
 
@@ -281,10 +282,11 @@ TEST_F(StatusScreen, ObjectiveEffectsStartAgainAtTheEntrysCentreAndNeedTheEntry)
     ASSERT_TRUE(list->GetEntryCenter("crates", crates));
     ASSERT_TRUE(list->GetEntryCenter("doors", doors));
     EXPECT_GT(doors.y, crates.y);
-    const fpRect& r = list->GetScreenRect();
-    for (const fpVector2& centre : {crates, doors}) {
-        EXPECT_FLOAT_EQ(centre.x, r.x + r.width / 2.0f);
-        EXPECT_TRUE(centre.y > r.y && centre.y < r.Bottom());
+    for (size_t i = 0; i < 2; ++i) {
+        const fpRect row = list->GetEntries()[i].item->GetScreenRect();
+        const fpVector2& centre = i == 0 ? crates : doors;
+        EXPECT_TRUE(centre.x > row.x && centre.x < row.x + row.width) << i;
+        EXPECT_TRUE(centre.y > row.y && centre.y < row.Bottom()) << "within its own row " << i;
     }
 
     status->PlayObjectiveEffect("objective_complete", "doors");
@@ -297,9 +299,16 @@ TEST_F(StatusScreen, ObjectiveEffectsStartAgainAtTheEntrysCentreAndNeedTheEntry)
     EXPECT_EQ(effects.GetCount(), 0u) << "finished effects drop out";
 
     status->CompleteObjective("doors");
-    EXPECT_TRUE(list->GetEntries()[1].completed);
-    EXPECT_FALSE(list->GetEntries()[0].completed);
+    EXPECT_TRUE(list->GetEntries()[1].completing);
+    EXPECT_FALSE(list->GetEntries()[0].completing);
     status->FadeOutObjectives();
+    EXPECT_TRUE(list->GetEntries()[0].completing);
+    for (int i = 0; i < 20; ++i)
+        Step(false);
+    EXPECT_FALSE(list->GetEntryCenter("crates", crates)) << "gone after the quarter second";
+    EXPECT_TRUE(list->GetEntryCenter("doors", doors)) << "the completed one keeps its own fade";
+    for (int i = 0; i < 60; ++i)
+        Step(false);
     EXPECT_FALSE(list->GetEntryCenter("doors", doors));
 }
 

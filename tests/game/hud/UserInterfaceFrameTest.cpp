@@ -1,5 +1,5 @@
-#include "game/hud/tactics/TacticsUI.h"
 #include "game/hud/TalkUI.h"
+#include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/items/LootMenu.h"
 #include "game/menus/mission/PauseMenu.h"
 #include "game/menus/options/OptionsMenu.h"
@@ -46,6 +46,8 @@ TEST_F(UserInterfaceFrame, AFinishedMenuLeavesItsSlotAndThePauseMenuPlaysItsIntr
 {
     ui->OpenPauseMenu();
     const auto pause = ui->GetSlots().GetAs<PauseMenu>(S::Pause);
+    Frames(30);
+    ASSERT_EQ(pause->GetAnimationName(), "idle") << "its first intro is over";
     pause->onOptions();
     ui->GetSlots().Get(S::Options)->Close();
     EXPECT_TRUE(ui->GetSlots().IsFilled(S::Options)) << "emptied by the update";
@@ -53,11 +55,13 @@ TEST_F(UserInterfaceFrame, AFinishedMenuLeavesItsSlotAndThePauseMenuPlaysItsIntr
     for (int frame = 0; frame < 120 && ui->GetSlots().IsFilled(S::Options); ++frame)
         Frames(1);
     EXPECT_FALSE(ui->GetSlots().IsFilled(S::Options));
-    EXPECT_EQ(pause->introRestarts, 1);
+    EXPECT_EQ(pause->GetAnimationName(), "intro");
+    Frames(30);
+    ASSERT_EQ(pause->GetAnimationName(), "idle");
     pause->onLoadout();
     ui->GetSlots().Get(S::Items)->Close();
     Frames(1);
-    EXPECT_EQ(pause->introRestarts, 2);
+    EXPECT_EQ(pause->GetAnimationName(), "intro") << "again after the items menu";
 }
 
 // The items list comes back into view when the inventory it opened is done; one without "intro" is left.

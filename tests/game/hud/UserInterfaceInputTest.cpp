@@ -352,7 +352,8 @@ TEST_F(UserInterfaceInput, CancelOrPauseOpensThenClosesThePauseMenuAndIsTakenEve
     ASSERT_TRUE(PauseIsOpen());
     EXPECT_TRUE(ui->IsModalOpen());
     EXPECT_TRUE(press()) << "a second press closes it";
-    Frames(1);
+    // Once its outro has played.
+    Frames(30);
     EXPECT_FALSE(ui->GetSlots().IsFilled(S::Pause));
     EXPECT_FALSE(ui->IsModalOpen());
 
@@ -384,7 +385,7 @@ TEST_F(UserInterfaceInput, ThePauseMenusButtonsOpenTheItemsListsTheOptionsAndFli
         session->SetGameState(c.state);
         ui->OpenPauseMenu();
         const auto pause = ui->GetSlots().GetAs<PauseMenu>(S::Pause);
-        EXPECT_TRUE(pause->subMenu) << "no boarding mission runs";
+        EXPECT_NE(pause->GetSubPanel(), nullptr) << "no boarding mission runs";
         pause->onLoadout();
         const auto items = ui->GetSlots().GetAs<ItemsMenu>(S::Items);
         ASSERT_NE(items, nullptr);
@@ -400,10 +401,6 @@ TEST_F(UserInterfaceInput, ThePauseMenusButtonsOpenTheItemsListsTheOptionsAndFli
     pause->onOptions();
     const auto options = ui->GetSlots().GetAs<OptionsMenu>(S::Options);
     EXPECT_NE(options, nullptr);
-    pause->onHelp();
-    EXPECT_TRUE(ui->debugHideHelp);
-    pause->onHelp();
-    EXPECT_FALSE(ui->debugHideHelp);
 }
 
 TEST_F(UserInterfaceInput, ABoardingMissionsPauseMenuShowsTheObjectivesBeside)
@@ -412,7 +409,9 @@ TEST_F(UserInterfaceInput, ABoardingMissionsPauseMenuShowsTheObjectivesBeside)
     encounter->missionType = EncounterKind::Zarpo;
     world->CurrentEncounter = encounter;
     ui->OpenPauseMenu();
-    EXPECT_FALSE(ui->GetSlots().GetAs<PauseMenu>(S::Pause)->subMenu);
+    const auto pause = ui->GetSlots().GetAs<PauseMenu>(S::Pause);
+    EXPECT_EQ(pause->GetSubPanel(), nullptr);
+    EXPECT_NE(pause->GetObjectivesPanel(), nullptr);
 }
 
 } // namespace

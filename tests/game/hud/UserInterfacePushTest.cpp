@@ -14,6 +14,7 @@
 #include "game/menus/items/LootMenu.h"
 #include "game/menus/mission/ExperienceMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
+#include "game/menus/mission/MissionObjectivesScreen.h"
 #include "game/menus/mission/MissionSummaryMenu.h"
 #include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyMenu.h"
@@ -216,13 +217,17 @@ TEST_F(UserInterfacePush, TheTacticsStatusAndTalkOperationsReachTheirScreens)
     ASSERT_EQ(objectives.GetEntries().size(), 1u);
     EXPECT_EQ(objectives.GetEntries()[0].id, 7);
     EXPECT_EQ(objectives.GetEntries()[0].target, 3);
-    EXPECT_TRUE(objectives.GetEntries()[0].completed);
+    EXPECT_TRUE(objectives.GetEntries()[0].completing);
+    const int32_t layouts = objectives.GetLayoutCount();
     ui->RelayoutObjectives();
-    EXPECT_EQ(objectives.relayoutRequests, 1);
+    EXPECT_EQ(objectives.GetLayoutCount(), layouts) << "at the next update";
+    ui->GetStatusUI()->Update(UpdateInfo{test::kHudFrame, 0.0, false});
+    EXPECT_GT(objectives.GetLayoutCount(), layouts);
     ui->PlayObjectiveEffect("objective_complete", "doors");
     EXPECT_EQ(status.GetEffects()->GetCount(), 1u);
     ui->ClearObjectiveEntries();
-    EXPECT_TRUE(objectives.GetEntries().empty());
+    ASSERT_EQ(objectives.GetEntries().size(), 1u) << "fading";
+    EXPECT_TRUE(objectives.GetEntries()[0].completing);
     ui->KeepStatusVisible();
     ui->GetStatusUI()->Update(UpdateInfo{test::kHudFrame, 0.0, false});
     EXPECT_GT(status.GetFade(), 0.0f) << "kept visible for the frame";
@@ -381,14 +386,18 @@ TEST_F(UserInterfacePush, TheObjectivesDifficultyButtonOpensTheChoiceAndRelabels
     Press("menu_cancel");
     Frames(kOutroFrames);
     EXPECT_FALSE(ui->GetSlots().IsFilled(S::Difficulty)) << "back";
-    EXPECT_EQ(objectives->difficultyLabelUpdates, 0);
+    Label* label = objectives->GetObjectives().FindChild<Label>("label_difficulty");
+    ASSERT_NE(label, nullptr);
+    label->SetArgument(0, "stale");
+    Frames(1);
+    EXPECT_EQ(label->GetDisplayText(), "Difficulty: stale") << "a cancelled choice leaves the label";
 
     objectives->onDifficulty();
     Frames(1);
     Press("menu_accept");
     Frames(kOutroFrames);
-    EXPECT_EQ(objectives->difficultyLabelUpdates, 1);
     EXPECT_EQ(persistent->Difficulty, "Regular");
+    EXPECT_EQ(label->GetDisplayText(), "Difficulty: Regular") << "relabelled after the choice";
     Press("menu_accept");
     EXPECT_EQ(accepted, 1);
 }

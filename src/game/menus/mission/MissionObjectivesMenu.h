@@ -1,40 +1,43 @@
 #pragma once
 
-#include "game/hud/MenuCard.h"
+#include "engine/ui/menus/Menu.h"
 
 #include <functional>
+#include <memory>
 
 namespace vek {
 
 class GameSession;
+class MissionDescriptionScreen;
+class MissionObjectivesScreen;
 
-// The briefing with the mission's objectives. Until it is built, a card: accept and cancel run their
-// callbacks and close it.
-class MissionObjectivesMenu final : public MenuCard
+// The modal briefing before a boarding: the objectives page beside the mission's text, with the loadout
+// (accept), difficulty (info) and back (cancel) buttons. Accept and cancel run their callbacks and close
+// it; the difficulty button leaves it open. It takes all input. Main thread only.
+class MissionObjectivesMenu final : public Menu
 {
 public:
-    MissionObjectivesMenu(MenuComponents* context, GameSession&) : MenuCard(context, "MissionObjectivesMenu")
-    {
-    }
+    MissionObjectivesMenu(MenuComponents* context, GameSession& session);
+    ~MissionObjectivesMenu() override;
 
-    // Its "label_difficulty" shows the campaign's difficulty; the card counts the requests.
-    void UpdateDifficultyLabel() { ++difficultyLabelUpdates; }
+    void UpdateDifficultyLabel();
 
+    bool HandleInput(UserInput& input) override;
+    void Update(const UpdateInfo& info) override;
+    void Draw(DrawContext& context) override;
+
+    MissionObjectivesScreen& GetObjectives() const { return *m_objectives; }
+    MissionDescriptionScreen& GetDescription() const { return *m_description; }
+
+    // Assigned by the opener; empty ones do nothing.
     std::function<void()> onAccept;
     std::function<void()> onCancel;
     // The difficulty button.
     std::function<void()> onDifficulty;
-    int difficultyLabelUpdates = 0;
 
 private:
-    void OnAccept() override { Run(onAccept); }
-    void OnCancel() override { Run(onCancel); }
-    void Run(const std::function<void()>& callback)
-    {
-        if (callback)
-            callback();
-        Close();
-    }
+    std::shared_ptr<MissionObjectivesScreen> m_objectives;
+    std::shared_ptr<MissionDescriptionScreen> m_description;
 };
 
 } // namespace vek

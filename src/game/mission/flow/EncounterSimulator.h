@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/foundation/containers/Event.h"
+
 namespace vek {
 
 class Simulator;
@@ -8,11 +10,13 @@ struct UpdateInfo;
 struct UserInput;
 
 // Starts, loads and ends the encounters of the campaign. A stand-in until the encounter flow exists: it
-// loads none; tests say when one is loading.
+// loads none; tests say when one is loading. It already answers a confirmed exit from the mission.
 class EncounterSimulator
 {
 public:
-    EncounterSimulator(Simulator&, World&) {}
+    static constexpr float kExitFadeSeconds = 2.0f;
+
+    EncounterSimulator(Simulator&, World& world);
 
     void Update(const UpdateInfo&) {}
     bool HandleInput(UserInput&) { return false; }
@@ -28,6 +32,13 @@ public:
     bool loading = false;
     bool loadingBar = false;
     int endedEncounters = 0;
+
+private:
+    // With an encounter under way and no colour fade running, starts the 2 s leave fade that ends it.
+    void OnExitConfirmed();
+
+    World& m_world;
+    ConnectionHandle m_exitConnection;
 };
 
 } // namespace vek

@@ -217,14 +217,18 @@ TEST(EncounterDefinition, HullTypesMustNameAHull)
               "Encounter 'fixed' names the hull type 'hull_a', which no hull definition has");
 }
 
-// The sample file and its overlay through the front-end stage: a template, a row made from it, an
-// override and a second row made from the overridden one.
+// The sample file and its overlay through the front-end stage: a template, two rows made from it, an
+// override and a further row made from the overridden one.
 TEST(EncounterDefinition, SampleEncountersLoadThroughTheFrontEndStage)
 {
     test::SampleBundle bundle;
     ASSERT_NO_THROW(DefinitionTableBase::LoadTables(kFrontEndDefinitionStage));
     const DefinitionTable<EncounterDefinition>& table = EncounterDefinition::GetTable();
-    EXPECT_EQ(table.GetCount(), 3u);
+    EXPECT_EQ(table.GetCount(), 4u);
+    const EncounterDefinition& training = *table.Find("training_wreck");
+    EXPECT_TRUE(training.skipsTutorial);
+    EXPECT_TRUE(training.canRestart);
+    EXPECT_EQ(training.missionObjectives.size(), 3u);
     EXPECT_EQ(table.Find("base_boarding"), nullptr);
 
     const EncounterDefinition& raid = *table.Find("pirate_raid");

@@ -6,6 +6,7 @@
 #include "engine/runtime/system/System.h"
 #include "engine/ui/indicators/Indicator.h"
 #include "engine/ui/indicators/IndicatorBar.h"
+#include "engine/ui/widgets/CompoundButton.h"
 #include "game/actions/ActionGuard.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
@@ -160,21 +161,29 @@ TEST_F(HudGL, TheAlarmBannerShowsItsTextsInTheirBoxesWithSparksAtTheTopMiddle)
     EXPECT_GT(sparks, 0) << "above the banner, round the top middle";
 }
 
-TEST_F(HudGL, ThePauseCardStandsOverTheDarkenedBattle)
+TEST_F(HudGL, ThePauseMenuStandsOverTheDarkenedBattle)
 {
     ui->OpenPauseMenu();
-    Run(2);
+    const auto pause = ui->GetSlots().GetAs<PauseMenu>(ModalSlot::Pause);
+    ASSERT_NE(pause, nullptr);
+    Run(20);
     const RgbaImage frame = Draw();
-    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{kWidth - 5, kHeight - 5}, std::pair{150, 135}})
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{kWidth - 5, 135}, std::pair{150, 135}})
         EXPECT_TRUE(PixelNear(frame, x, y, kBlurred, 2)) << "darkened at " << x << "," << y;
-    EXPECT_TRUE(PixelNear(frame, 162, 118, kCard, 2)) << "the card above the blur";
-    const test::TextContrast contrast = test::MeasureTextContrast(frame, {165, 120, 150, 30});
-    EXPECT_GT(contrast.textPixels, 40) << "it names its menu: " << contrast;
+    EXPECT_TRUE(PixelNear(frame, 20, 35, kCard, 2)) << "its side panel's card, drawn before it";
+    // The focused first button, and its caption readable on it.
+    const fpRect first = pause->buttons.at(0)->GetScreenRect();
+    const test::TextContrast contrast =
+        test::MeasureTextContrast(frame, {int(first.x / 4) + 2, int(first.y / 4) + 2,
+                                          int(first.width / 4) - 4, int(first.height / 4) - 4});
+    EXPECT_GT(contrast.textPixels, 20) << "\"Loadout\": " << contrast;
     EXPECT_GE(contrast.ratio, 4.5) << contrast;
+    // White text is only its title and the back button's arrow: the panel names no encounter here.
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             if (IsText(frame.At(x, y))) {
-                ASSERT_TRUE(Inside(x, y, 660, 480, 600, 120)) << "text at " << x << "," << y;
+                ASSERT_TRUE(Inside(x, y, 1320, 120, 540, 70) || Inside(x, y, 0, 980, 1920, 100))
+                    << "text at " << x << "," << y;
             }
         }
 }
