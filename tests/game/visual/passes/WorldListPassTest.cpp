@@ -1,5 +1,6 @@
 #include "engine/graphics/batches/LightOverlayBatch.h"
 #include "engine/graphics/device/RenderTarget.h"
+#include "engine/graphics/view/MatrixMath.h"
 #include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/visual/FringeSet.h"
@@ -105,6 +106,41 @@ TEST_F(WorldListPassTest, ASmokeEffectBetweenTwoLayersSplitsTheLightRuns)
             EXPECT_EQ(draw.command.blendMode, kBlendPremultiplied);
         }
     EXPECT_TRUE(smokeDrawn);
+}
+
+TEST_F(WorldListPassTest, TheSmokeDriftsDownTenPixelsASecondOverTheWorld)
+{
+    AddShip(false);
+    auto definition = std::make_shared<EffectDefinition>();
+    definition->particleEffects.push_back(
+        {const_string_ref("spacegame_node_glow"), EffectParticle::kBehind, EffectParticle::kUseSmokeOverlay});
+    auto effect = std::make_unique<Effect>(definition, Random::GetGlobal());
+    effect->Body.SetPosition(fpVector2(300, 100));
+    world->AssignEntityId(*effect);
+    world->AddEntity(std::move(effect));
+    const Texture smoke = m_assets.FindTexture("Textures/IngameMisc/laser_smoke");
+    ASSERT_TRUE(smoke.physical);
+    // Where the program samples the smoke for a world point.
+    const auto smokeAt = [&](const fpVector2& point) {
+        for (const RecordingDevice::RecordedDraw& draw : device.GetDraws())
+            if (draw.command.program == ShaderProgramType::ColorOverlay) {
+                const fpVector3 view =
+                    TransformPoint(draw.command.uniforms.model, fpVector3(point.x, point.y, 0.0f));
+                const fpVector3 uv =
+                    TransformPoint(draw.command.uniforms.overlayGen, fpVector3(view.x, view.y, 0));
+                return fpVector2(uv.x, uv.y);
+            }
+        ADD_FAILURE() << "no smoke drawn";
+        return fpVector2();
+    };
+    DrawFrame(0.5f);
+    const fpVector2 before = smokeAt(fpVector2(300, 100));
+    EXPECT_EQ(smokeAt(fpVector2(310, 100)).x - before.x, 10.0f * smoke.physical->inverseWidth)
+        << "fixed to the world, not to the screen";
+    DrawFrame(1.0f);
+    const fpVector2 after = smokeAt(fpVector2(300, 100));
+    EXPECT_NEAR(after.y - before.y, 10.0f * smoke.physical->inverseHeight, 1e-5f);
+    EXPECT_NE(after.x, before.x) << "and sways";
 }
 
 TEST_F(WorldListPassTest, TheLightBatchDrawsWithTheLightTargetAndTheLookup)
