@@ -33,6 +33,8 @@ public:
     // Over the context's screen, in opaque black; nothing while the bars are out or where the framed aspect
     // is narrower than the screen's.
     void Draw(DrawContext& context) const;
+    // The thick bars' aspect as the settings gave it, or its default.
+    float GetThickAspect() const { return m_aspectThick; }
 
 private:
     int32_t m_mode = kOff;

@@ -3,6 +3,7 @@
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/LogHandler.h"
+#include "engine/graphics/batches/LightOverlayBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/textures/TextureHandler.h"
 #include "game/definitions/encounters/EnvironmentDefinition.h"
@@ -75,12 +76,57 @@ Edge MakeEdge(const VisualTrail& trail, const TrailPoint& point, const fpVector2
     return edge;
 }
 
-void EmitQuad(QuadBatch& batch, const Texture& texture, const Edge& from, const Edge& to)
+void WriteVertex(CommonBatchVertexFormat& out, const CommonBatchVertexFormat& in, uint32_t)
 {
-    if (batch.IsFull())
+    out = in;
+}
+
+void WriteVertex(LightOverlayVertex& out, const CommonBatchVertexFormat& in, uint32_t colour2)
+{
+    out = {in.x, in.y, in.z, in.color, in.u, in.v, colour2};
+}
+
+template <typename Batch>
+void EmitQuad(Batch& batch, const Texture& texture, const Edge& from, const Edge& to, uint32_t colour2)
+{
+    if (batch.IsFull()) {
+        batch.CountDroppedQuads(1);
         return;
-    CommonQuad& quad = batch.AllocateQuad(texture);
-    quad.vertices = {from.first, from.second, to.first, to.second};
+    }
+    auto& quad = batch.AllocateQuad(texture);
+    WriteVertex(quad.vertices[0], from.first, colour2);
+    WriteVertex(quad.vertices[1], from.second, colour2);
+    WriteVertex(quad.vertices[2], to.first, colour2);
+    WriteVertex(quad.vertices[3], to.second, colour2);
+}
+
+template <typename Batch> void DrawStrip(const VisualTrail& trail, Batch& batch, uint32_t colour2)
+{
+    batch.SetTexture(trail.texture);
+    const std::vector<TrailPoint>& points = trail.points;
+    if (points.size() < 3)
+        return;
+    Edge previous = MakeEdge(trail, points[0], Normalized(points[1].position - points[0].position), 0.0f);
+    for (size_t m = 1; m + 1 < points.size(); ++m) {
+        const TrailPoint& point = points[m];
+        const fpVector2 in = Normalized(point.position - points[m - 1].position);
+        const fpVector2 out = Normalized(points[m + 1].position - point.position);
+        const float turn = Dot(in, out);
+        if (turn > kJoinedTurn) {
+            const float k = std::clamp((turn - kJoinedTurn) / (1.0f - kJoinedTurn), 0.0f, 1.0f);
+            const Edge edge = MakeEdge(trail, point, Normalized(in + out), k);
+            EmitQuad(batch, trail.texture, previous, edge, colour2);
+            previous = edge;
+            continue;
+        }
+        const float s = std::clamp((turn - kBrokenTurn) / (kJoinedTurn - kBrokenTurn), 0.0f, 1.0f);
+        EmitQuad(batch, trail.texture, previous, MakeEdge(trail, point, Normalized(in + out * s), 0.0f),
+                 colour2);
+        previous = MakeEdge(trail, point, Normalized(out + in * s), 0.0f);
+    }
+    const TrailPoint& last = points.back();
+    const fpVector2 direction = Normalized(last.position - points[points.size() - 2].position);
+    EmitQuad(batch, trail.texture, previous, MakeEdge(trail, last, direction, 0.0f), colour2);
 }
 
 } // namespace
@@ -238,30 +284,12 @@ void ProjectileTrails::Update(float dt)
 
 void ProjectileTrails::DrawTrailStrip(const VisualTrail& trail, QuadBatch& batch)
 {
-    batch.SetTexture(trail.texture);
-    const std::vector<TrailPoint>& points = trail.points;
-    if (points.size() < 3)
-        return;
-    Edge previous = MakeEdge(trail, points[0], Normalized(points[1].position - points[0].position), 0.0f);
-    for (size_t m = 1; m + 1 < points.size(); ++m) {
-        const TrailPoint& point = points[m];
-        const fpVector2 in = Normalized(point.position - points[m - 1].position);
-        const fpVector2 out = Normalized(points[m + 1].position - point.position);
-        const float turn = Dot(in, out);
-        if (turn > kJoinedTurn) {
-            const float k = std::clamp((turn - kJoinedTurn) / (1.0f - kJoinedTurn), 0.0f, 1.0f);
-            const Edge edge = MakeEdge(trail, point, Normalized(in + out), k);
-            EmitQuad(batch, trail.texture, previous, edge);
-            previous = edge;
-            continue;
-        }
-        const float s = std::clamp((turn - kBrokenTurn) / (kJoinedTurn - kBrokenTurn), 0.0f, 1.0f);
-        EmitQuad(batch, trail.texture, previous, MakeEdge(trail, point, Normalized(in + out * s), 0.0f));
-        previous = MakeEdge(trail, point, Normalized(out + in * s), 0.0f);
-    }
-    const TrailPoint& last = points.back();
-    const fpVector2 direction = Normalized(last.position - points[points.size() - 2].position);
-    EmitQuad(batch, trail.texture, previous, MakeEdge(trail, last, direction, 0.0f));
+    DrawStrip(trail, batch, 0);
+}
+
+void ProjectileTrails::DrawTrailRibbon(const VisualTrail& trail, LightOverlayBatch& batch)
+{
+    DrawStrip(trail, batch, static_cast<uint32_t>(trail.environment) << 24);
 }
 
 } // namespace vek

@@ -9,6 +9,7 @@
 
 namespace vek {
 
+class LightOverlayBatch;
 class QuadBatch;
 class Random;
 class TextureHandler;
@@ -34,6 +35,8 @@ public:
     // The strip of quads, invisible at both ends, fading where it bends and broken at sharp turns. Nothing
     // for fewer than three points; quads that do not fit the batch are dropped.
     static void DrawTrailStrip(const VisualTrail& trail, QuadBatch& batch);
+    // The same strip lit in the world, its colour2 the trail's environment in slot 0.
+    static void DrawTrailRibbon(const VisualTrail& trail, LightOverlayBatch& batch);
 
     const std::vector<std::shared_ptr<VisualTrail>>& GetTrails() const { return m_trails; }
 

@@ -29,7 +29,7 @@ struct TileMapVisual
     // The tile spans, the ladders and their trees of every layer, made anew.
     static void Rebuild(Visualizer& visualizer, TileMapVisual& visual);
     // The hull's border quads and front decals into the visualizer's light batch, between its begin and end.
-    static void DrawHull(Visualizer& visualizer, TileMapVisual& visual);
+    static void DrawHull(Visualizer& visualizer, const TileMapVisual& visual);
     // The lowest of 1 to 7 none of used holds; 1, logged, when all are taken.
     static int32_t PickSlot(const std::vector<int32_t>& used);
 

@@ -365,7 +365,6 @@ void Visualizer::UpdateCurrentActor()
 void Visualizer::RecreatePathMarkerOverlay() {}
 void Visualizer::UpdatePathMarkers(float) {}
 void Visualizer::BuildHull(TileMapVisual&, Random&) {}
-void Visualizer::RenderLightMap(DrawContext&) {}
 
 void Visualizer::DrawPointers(DrawContext& context)
 {
@@ -384,23 +383,6 @@ void Visualizer::Render(DrawContext& context)
     PrepareWorldTexts();
     GatherWorld();
     RenderLightMap(context);
-}
-
-void Visualizer::RenderOverlay(DrawContext& context)
-{
-    if (context.screenIndex != 0)
-        return;
-    m_backdrop.Draw(context);
-    if (m_speedTrail && m_speedTrail->GetLiveParticleCount() > 0 && context.quadBatch) {
-        context.quadBatch->Begin(kBlendPremultiplied, fpMatrix4::Identity());
-        m_speedTrail->Draw(*context.quadBatch);
-        context.quadBatch->End();
-    }
-    if (m_world.GetSession().IsOnSpaceMap())
-        return;
-    // The lit world, its markers and texts come here with the screen pass; the captions' bars stay last.
-    DrawPointers(context);
-    m_letterbox.Draw(context);
 }
 
 } // namespace vek

@@ -2,7 +2,9 @@
 
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpRect.h"
+#include "engine/foundation/math/iRect.h"
 #include "engine/graphics/sprites/Sprite.h"
+#include "engine/graphics/text/FontLayout.h"
 #include "engine/graphics/textures/Texture.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/session/camera/Camera2D.h"
@@ -46,6 +48,7 @@ class Random;
 class RenderTarget;
 class SpriteManager;
 class TileMap;
+struct TileMapLayer;
 class World;
 struct DrawContext;
 struct EffectParticle;
@@ -96,6 +99,12 @@ public:
     // Null before RecreateRenderTargets.
     const LightOverlayBatch* GetLightBatch() const { return m_lightBatch.get(); }
     const ColorTextureOverlay* GetOverlayEffect() const { return m_overlayEffect.get(); }
+
+    // Quads the full batches dropped since the battle began; the first drop is logged.
+    int32_t GetDroppedQuads() const { return m_droppedQuads; }
+    // The cells of a layer under the view, grown for its depth and by margin cells, with clamp cut to it.
+    iRect GetLayerTileRect(const TileMapLayer& layer, const fpVector2& drawPosition, bool clamp,
+                           int32_t margin) const;
 
     // The entity records; null for an entity without one.
     const GameObjectVisual* FindGameObjectVisual(uint32_t id) const;
@@ -189,8 +198,25 @@ private:
     // The world pass's steps, likewise.
     void PrepareWorldTexts();
     void RenderLightMap(DrawContext& context);
+    // A light layer's decals over the rectangle; their characters' effects all give light.
+    void CollectLightDecals(const TileLayerVisual& layer, const fpRect& rect,
+                            std::vector<const SpriteDecal*>& sprites,
+                            std::vector<const CharacterDecal*>& characters);
+    void DrawFogTiles(DrawContext& context, const TileLayerVisual& layer);
+    void CountDropped(int32_t quads);
+
+    // The overlay pass: backdrop and speed trail, then the lit world, its markers and the screen's texts.
+    void DrawScreenPass(DrawContext& context);
+    // The tile maps' draw positions by slot, into the light batch.
+    void SetSlotOffsets();
     // The world's pointers, in screen units.
     void DrawPointers(DrawContext& context);
+    void DrawWorldTexts(DrawContext& context, const fpMatrix4& transform);
+    void DrawCaptions(DrawContext& context);
+    // The draw list through the light batch, smoke particles through the quad batch with the smoke.
+    void DrawWorldList(DrawContext& context);
+    void BeginWorldBatch(DrawContext& context, int32_t blendMode, bool smoke);
+    void DrawWorldEntry(DrawContext& context, const DrawEntry& entry, bool smokeBatch);
 
     void AddProjectileVisual(Projectile& projectile);
     void UpdateProjectileTrails(VisualProjectile& visual);
@@ -242,6 +268,16 @@ private:
     ProjectileTrails m_trails;
     BeamList m_beams;
     WorldTextList m_worldTexts;
+
+    std::vector<const SpriteDecal*> m_lightSprites;
+    std::vector<const CharacterDecal*> m_lightCharacters;
+    int32_t m_droppedQuads = 0;
+    bool m_droppedReported = false;
+    // The captions as laid out, and the strings they were laid out from.
+    FontLayoutPtr m_topCaption;
+    FontLayoutPtr m_bottomCaption;
+    std::string m_topCaptionText;
+    std::string m_bottomCaptionText;
 
     std::vector<DrawEntry> m_drawList;
     std::vector<ParticleEffect*> m_lightParticles;

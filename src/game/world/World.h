@@ -330,6 +330,20 @@ public:
     // Seconds left of a full-screen flash.
     float FlashTime = 0.0f;
     Color4 FlashColor = Color4White();
+    // The cinematic captions above and below the battle, written by the presentation and drawn by the
+    // battle renderer, which writes back how many glyphs the bottom one was laid out with.
+    struct CaptionState
+    {
+        std::string Top;
+        std::string Bottom;
+        // Characters of the bottom caption shown so far.
+        int32_t RevealedCharacters = 0;
+        // Seconds into the fade out of Duration; a duration not above 0 shows them fully.
+        float FadeTimer = 0.0f;
+        float FadeDuration = 0.0f;
+        int32_t BottomGlyphCount = 0;
+    };
+    CaptionState Captions;
     // Kept by the pointer simulator, drawn by the battle renderer and the minimap.
     std::map<PointerKey, std::unique_ptr<PointerVisual>> Pointers;
 

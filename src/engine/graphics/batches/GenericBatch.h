@@ -2,26 +2,27 @@
 
 #include "engine/foundation/math/fpMatrix4.h"
 #include "engine/foundation/math/fpRect.h"
-#include "engine/graphics/device/BlendMode.h"
-#include "engine/graphics/view/Camera.h"
-#include "engine/graphics/batches/CommonBatchVertexFormat.h"
 #include "engine/graphics/batches/BatchEffect.h"
+#include "engine/graphics/batches/CommonBatchVertexFormat.h"
+#include "engine/graphics/device/BlendMode.h"
 #include "engine/graphics/device/IGraphicsDevice.h"
-#include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/textures/Texture.h"
+#include "engine/graphics/view/Camera.h"
+#include "engine/graphics/view/MatrixMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vek {
 
 // Quads filled on the CPU between Begin and End, drawn in texture runs by End. The quad store has room
-// for the capacity plus one spare quad that takes writes once the batch is full and is never drawn.
-// Main thread only.
+// for the capacity plus one spare quad that takes writes once the batch is full and is never drawn; the
+// quads lost so are counted until End, which hands the count over. Main thread only.
 template <typename Vertex> class GenericBatch
 {
 public:
@@ -57,8 +58,10 @@ public:
     // Never flushes.
     QuadType& AllocateQuad(const Texture& texture)
     {
-        if (m_quadCount >= m_capacity)
+        if (m_quadCount >= m_capacity) {
+            ++m_droppedQuads;
             return m_quads[static_cast<size_t>(m_capacity)];
+        }
         SetTexture(texture);
         return m_quads[static_cast<size_t>(m_quadCount++)];
     }
@@ -86,35 +89,18 @@ public:
     void Begin(int32_t blendMode, const BatchEffect* effect, const fpMatrix4& modelView)
     {
         if (m_quadCount > 0)
-            End();
+            DrawRuns();
         m_blendMode = static_cast<BlendModeType>(blendMode);
         m_effect = effect;
         m_matrix = modelView;
     }
 
-    // Draws the runs through the device and empties the batch.
-    void End()
+    // Draws the runs through the device and empties the batch; returns the quads dropped since the last
+    // End because the batch was full.
+    int32_t End()
     {
-        DrawCommand command;
-        command.program = m_effect ? m_effect->GetProgram() : m_defaultProgram;
-        command.blendMode = m_blendMode;
-        command.primitive = PrimitiveType::Quads;
-        command.uniforms.model = MultiplyMatrix4(m_matrix, m_camera.modelView);
-        command.uniforms.mvp = MultiplyMatrix4(command.uniforms.model, m_camera.projection);
-        if (m_effect)
-            m_effect->Apply(command);
-        IGraphicsDevice& device = GetGraphicsDevice();
-        for (size_t i = 0; i < m_commands.size(); ++i) {
-            const int32_t first = m_commands[i].firstQuad;
-            const int32_t last = i + 1 < m_commands.size() ? m_commands[i + 1].firstQuad : m_quadCount;
-            if (last <= first)
-                continue;
-            command.textures[0] = m_commands[i].texture ? m_commands[i].texture->glName : 0u;
-            command.vertices = m_quads[static_cast<size_t>(first)].vertices.data();
-            command.vertexCount = (last - first) * 4;
-            device.Draw(command);
-        }
-        Reset();
+        DrawRuns();
+        return std::exchange(m_droppedQuads, 0);
     }
 
     // Forgets the pending quads without drawing them.
@@ -128,6 +114,9 @@ public:
     int32_t GetQuadCount() const { return m_quadCount; }
     int32_t GetCapacity() const { return m_capacity; }
     bool IsFull() const { return m_quadCount >= m_capacity; }
+    // A quad that the caller did not add because the batch was full.
+    void CountDroppedQuads(int32_t count) { m_droppedQuads += count; }
+    int32_t GetDroppedQuads() const { return m_droppedQuads; }
     const std::vector<TextureRun>& GetCommands() const { return m_commands; }
     const QuadType& GetQuad(int32_t index) const { return m_quads[static_cast<size_t>(index)]; }
     // The spare quad past the end.
@@ -153,12 +142,37 @@ protected:
     }
 
 private:
+    void DrawRuns()
+    {
+        DrawCommand command;
+        command.program = m_effect ? m_effect->GetProgram() : m_defaultProgram;
+        command.blendMode = m_blendMode;
+        command.primitive = PrimitiveType::Quads;
+        command.uniforms.model = MultiplyMatrix4(m_matrix, m_camera.modelView);
+        command.uniforms.mvp = MultiplyMatrix4(command.uniforms.model, m_camera.projection);
+        if (m_effect)
+            m_effect->Apply(command);
+        IGraphicsDevice& device = GetGraphicsDevice();
+        for (size_t i = 0; i < m_commands.size(); ++i) {
+            const int32_t first = m_commands[i].firstQuad;
+            const int32_t last = i + 1 < m_commands.size() ? m_commands[i + 1].firstQuad : m_quadCount;
+            if (last <= first)
+                continue;
+            command.textures[0] = m_commands[i].texture ? m_commands[i].texture->glName : 0u;
+            command.vertices = m_quads[static_cast<size_t>(first)].vertices.data();
+            command.vertexCount = (last - first) * 4;
+            device.Draw(command);
+        }
+        Reset();
+    }
+
     // No GL name is ever this, so the first SetTexture after a reset always starts a run.
     static constexpr uint32_t kNoTexture = std::numeric_limits<uint32_t>::max();
 
     std::vector<QuadType> m_quads;
     int32_t m_capacity;
     int32_t m_quadCount = 0;
+    int32_t m_droppedQuads = 0;
     std::vector<TextureRun> m_commands;
     uint32_t m_currentTextureId = kNoTexture;
     ShaderProgramType m_defaultProgram;

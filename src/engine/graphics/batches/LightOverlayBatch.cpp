@@ -12,11 +12,14 @@ void LightOverlayBatch::AddQuads(const Texture& texture, std::span<const QuadTyp
     const size_t count = std::min(quads.size(), room);
     for (size_t i = 0; i < count; ++i)
         AllocateQuad(texture) = quads[i];
+    CountDroppedQuads(static_cast<int32_t>(quads.size() - count));
 }
 
 void LightOverlayBatch::AddQuad(const QuadType& quad, const Texture& texture)
 {
-    if (!IsFull())
+    if (IsFull())
+        CountDroppedQuads(1);
+    else
         AllocateQuad(texture) = quad;
 }
 
@@ -30,8 +33,12 @@ void LightOverlayBatch::AddQuad(const AffineTransform& transform, const fpRect& 
 
 void LightOverlayBatch::AddQuad(const Texture& texture, const CommonQuad& quad)
 {
-    if (IsFull() || !IsFinite(quad))
+    if (!IsFinite(quad))
         return;
+    if (IsFull()) {
+        CountDroppedQuads(1);
+        return;
+    }
     QuadType& target = AllocateQuad(texture);
     const uint32_t color2 = GetColor2();
     for (size_t i = 0; i < 4; ++i) {

@@ -26,6 +26,7 @@ public:
     // Eight (x, y, z, w) offsets by slot; slot 0's is forced to zero.
     void SetOffsets(const std::array<float, 4 * kLightOverlaySlots>& offsets);
     const std::array<float, 4 * kLightOverlaySlots>& GetOffsets() const { return m_offsets; }
+    const fpMatrix4& GetTexGen() const { return m_texGen; }
 
 private:
     Texture m_lightMap;

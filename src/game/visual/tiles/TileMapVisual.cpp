@@ -75,7 +75,7 @@ TileMapVisual& TileMapVisual::Create(Visualizer& visualizer, TileMap& map)
     return visual;
 }
 
-void TileMapVisual::DrawHull(Visualizer& visualizer, TileMapVisual& visual)
+void TileMapVisual::DrawHull(Visualizer& visualizer, const TileMapVisual& visual)
 {
     if (!visualizer.m_lightBatch)
         return;

@@ -34,12 +34,14 @@ TEST_F(LightOverlayBatchTest, AddQuadsCopiesWholeQuadsUpToTheRoomLeft)
         size_t offered;
         int32_t after;
         size_t runs;
+        int32_t dropped;
     };
-    const Case cases[] = {{0, 2, 2, 1}, {2, 5, 3, 1}, {3, 1, 3, 0}, {0, 0, 0, 0}};
+    const Case cases[] = {{0, 2, 2, 1, 0}, {2, 5, 3, 1, 4}, {3, 1, 3, 0, 1}, {0, 0, 0, 0, 0}};
     const Texture texture = MakeTexture(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         m_batch.Reset();
+        m_batch.End();
         for (size_t i = 0; i < c.before; ++i)
             m_batch.AddQuad(Quad<LightOverlayVertex>{}, MakeTexture(9));
         const std::vector<Quad<LightOverlayVertex>> quads(c.offered);
@@ -47,6 +49,7 @@ TEST_F(LightOverlayBatchTest, AddQuadsCopiesWholeQuadsUpToTheRoomLeft)
         m_batch.AddQuads(texture, quads);
         EXPECT_EQ(m_batch.GetQuadCount(), c.after);
         EXPECT_EQ(m_batch.GetCommands().size() - runsBefore, c.runs) << "no run for quads that do not fit";
+        EXPECT_EQ(m_batch.GetDroppedQuads(), c.dropped) << "counted, the quads that did not";
     }
 }
 

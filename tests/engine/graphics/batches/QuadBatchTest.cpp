@@ -92,7 +92,11 @@ TEST_F(QuadBatchTest, AFullBatchHandsOutTheSpareQuadWithoutSwitchingOrFlushing)
     EXPECT_TRUE(m_device.GetDraws().empty());
 
     m_batch.AddTexture(b, fpVector2(0.0f, 0.0f));
-    m_batch.End();
+    EXPECT_EQ(m_batch.GetDroppedQuads(), 2);
+    m_batch.Begin(1, fpMatrix4::Identity());
+    EXPECT_EQ(m_batch.GetDroppedQuads(), 2) << "a new Begin draws what is pending and keeps counting";
+    EXPECT_EQ(m_batch.End(), 2) << "End hands over the quads lost to the spare";
+    EXPECT_EQ(m_batch.GetDroppedQuads(), 0);
     ASSERT_EQ(m_device.GetDraws().size(), 1u);
     EXPECT_EQ(m_device.GetDraws()[0].command.vertexCount, 16) << "the spare quad is never drawn";
 }

@@ -1,0 +1,161 @@
+#include "../../../engine/graphics/gl/GLTestContext.h"
+
+#include "engine/graphics/textures/PngWriter.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
+#include "game/definitions/encounters/EnvironmentDefinition.h"
+#include "game/session/game/EnvironmentGradient.h"
+#include "game/session/game/GameGraphics.h"
+#include "game/visual/FringeSet.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
+
+#include "../../../support/FrameFolder.h"
+#include "../../../support/GridTileMap.h"
+#include "../../../support/ScreenFrame.h"
+#include "../VisualizerFixture.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace vek {
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 240;
+// The sample set "drifter"'s tile colour.
+constexpr uint8_t kTile[3] = {0x8f, 0xa5, 0xbb};
+
+// A ship of drifter walls (their pictures cover the left half of every 60 pixels) filling the view, six
+// columns and four rows, in one room of the given environment, the columns from the first revealed; a
+// light layer holds the sample cone at (300, 0).
+class LitBattleGLTest : public test::VisualizerFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        VisualizerFixture::SetUpTestSuite();
+        RegisterAssetType<FringeSet>("FringeSet");
+    }
+    void SetUp() override
+    {
+        VisualizerFixture::SetUp();
+        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
+        world->Camera.visibleRect = fpRect(0, 0, kWidth, kHeight);
+        GameGraphics::Init(m_components);
+        visualizer = Visualizer::Create(&m_assets, *world);
+        visualizer->RecreateRenderTargets();
+    }
+    void TearDown() override
+    {
+        visualizer.reset();
+        GameGraphics::Shutdown();
+        Screen::SetScreens({});
+        VisualizerFixture::TearDown();
+    }
+
+    TileMap& AddShip(const char* environment, int revealedFrom, bool withLight)
+    {
+        auto tileset = std::make_shared<Tileset>("Tilesets/drifter.xml");
+        auto map = test::GridTileMap(std::vector<std::string>(4, "######"), tileset);
+        TileMapLayer& cells = *map->layers[0];
+        for (int32_t y = 0; y < cells.height; ++y)
+            for (int32_t x = revealedFrom; x < cells.width; ++x)
+                cells.cells[size_t(x + y * cells.width)] |= TileCell::kHoleOrNoFog;
+        map->rooms[0].environmentName = environment;
+        map->rooms[0].UpdateEnvironmentIndex();
+        if (withLight) {
+            auto group = std::make_shared<Patchset::Layer>();
+            Patchset::Decal cone;
+            cone.kind = Patchset::Decal::KindType::Texture;
+            cone.assetName = const_string_ref("Textures/Lights/cone");
+            cone.position = fpVector2(300, 0);
+            group->decals.push_back(cone);
+            auto light = std::make_shared<TileMapLayer>();
+            light->light = true;
+            SourceLayer source;
+            source.layer = group;
+            light->sourceLayers.push_back(source);
+            map->layers.push_back(light);
+        }
+        map->Body.BoxSize = fpVector2(float(kWidth), float(kHeight));
+        world->AssignEntityId(*map);
+        TileMap& ship = static_cast<TileMap&>(world->AddEntity(std::move(map)));
+        world->TileMapBuilt.Emit(ship);
+        m_assets.UploadPending();
+        return ship;
+    }
+
+    RgbaImage DrawFrame(const char* name)
+    {
+        Frame(0.0f);
+        QuadBatch quads(2047);
+        PrimitiveBatch primitives;
+        DrawContext context;
+        context.quadBatch = &quads;
+        context.primitiveBatch = &primitives;
+        visualizer->Render(context);
+        const RgbaImage frame =
+            test::DrawTargetFrame(0xFF0000FFu, [&](DrawContext& drawn) { visualizer->RenderOverlay(drawn); });
+        std::filesystem::create_directories(test::FrameFolder());
+        EXPECT_TRUE(WritePng((test::FrameFolder() / name).string(), frame));
+        EXPECT_EQ(visualizer->GetDroppedQuads(), 0);
+        return frame;
+    }
+
+    // The room's ambient at depth 0 times the tile's colour, as the gradient row gives it.
+    struct Pixel
+    {
+        uint8_t bytes[4];
+    };
+    static Pixel Ambient(const char* environment)
+    {
+        const auto& table = EnvironmentDefinition::GetTable();
+        const std::vector<uint8_t> gradient = EnvironmentGradient::Build(table);
+        RoomInfo room;
+        room.environmentName = environment;
+        room.UpdateEnvironmentIndex();
+        const uint8_t* texel = &gradient[size_t(room.environmentIndex) * EnvironmentGradient::kWidth * 4];
+        Pixel expected{};
+        for (int i = 0; i < 3; ++i)
+            expected.bytes[i] = uint8_t(std::lround(kTile[i] * texel[i] / 255.0));
+        expected.bytes[3] = 255;
+        return expected;
+    }
+    static int Brightness(const RgbaImage& frame, int x, int y)
+    {
+        const uint8_t* p = frame.At(x, y);
+        return p[0] + p[1] + p[2];
+    }
+};
+
+TEST_F(LitBattleGLTest, TheEngineRoomTintsItsTilesAsItsGradientRowSays)
+{
+    AddShip("engine_room", 0, false);
+    const RgbaImage frame = DrawFrame("lit_engine_room.png");
+    const Pixel expected = Ambient("engine_room");
+    EXPECT_TRUE(test::PixelNear(frame, 365, 120, expected.bytes, 4)) << "no light, ambient alone";
+}
+
+TEST_F(LitBattleGLTest, ALightDecalLightsTheTileUnderItAndNotItsVerticalMirror)
+{
+    AddShip("engine_room", 0, true);
+    const RgbaImage frame = DrawFrame("lit_cone.png");
+    const int lit = Brightness(frame, 364, 32);
+    const int mirror = Brightness(frame, 364, kHeight - 32);
+    EXPECT_GT(lit, mirror + 12) << "the cone lights the top row";
+    const Pixel expected = Ambient("engine_room");
+    EXPECT_TRUE(test::PixelNear(frame, 364, kHeight - 32, expected.bytes, 4)) << "the bottom row is unlit";
+}
+
+TEST_F(LitBattleGLTest, AnUnexploredRoomIsDarkUnderTheFogWhileARevealedOneShows)
+{
+    AddShip("engine_room", 3, false);
+    const RgbaImage frame = DrawFrame("lit_fog.png");
+    const uint8_t black[4] = {0, 0, 0, 255};
+    EXPECT_TRUE(test::PixelNear(frame, 60, 120, black, 6)) << "the unexplored columns";
+    const Pixel expected = Ambient("engine_room");
+    EXPECT_TRUE(test::PixelNear(frame, 665, 120, expected.bytes, 4)) << "the revealed ones";
+}
+
+} // namespace
+} // namespace vek
