@@ -15,6 +15,7 @@
 #include "game/menus/frontend/SocialMediaBar.h"
 #include "game/menus/inventory/InventoryScrollArea.h"
 #include "game/menus/inventory/LoadoutButton.h"
+#include "game/menus/items/LootScrollArea.h"
 #include "game/menus/mission/ObjectivesList.h"
 #include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/profiles/ProfileScrollArea.h"
@@ -63,7 +64,7 @@ constexpr WidgetType kTypes[] = {
     {"indicator", &Make<IndicatorMenuItem>},
     {"complexlabel", &MakeUnfocusable<ComplexLabel>},
     {"compoundbutton", &Make<CompoundButton>},
-    {"lootscrollarea", &MakeStandIn<9>},
+    {"lootscrollarea", &Make<LootScrollArea>},
     {"inventoryscrollarea", &Make<InventoryScrollArea>},
     {"profilescrollarea", &Make<ProfileScrollArea>},
     {"abilitymenuscrollarea", &Make<AbilityMenuScrollArea>},

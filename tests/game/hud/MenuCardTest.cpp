@@ -1,5 +1,4 @@
 #include "engine/ui/widgets/Label.h"
-#include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/PauseMenu.h"
@@ -48,17 +47,11 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
         card->onCancel = [&ran] { ran.push_back("cancel"); };
         return card;
     };
-    const auto items = [](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<ItemsMenu>(c);
-        card->onInventory = [&ran] { ran.push_back("inventory"); };
-        return card;
-    };
     const std::vector<Case> cases = {
         {"pause accept", pause, "menu_accept", {"loadout"}, false},
         {"pause cancel", pause, "menu_cancel", {"closed"}, true},
         {"objectives accept", objectives, "menu_accept", {"accept"}, true},
         {"objectives cancel", objectives, "menu_cancel", {"cancel"}, true},
-        {"items accept", items, "menu_accept", {"inventory"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
-#include "game/hud/tactics/TacticsUI.h"
 #include "game/hud/TalkUI.h"
+#include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/items/LootMenu.h"
 #include "game/menus/mission/PauseMenu.h"
 #include "game/menus/options/OptionsMenu.h"
@@ -56,7 +56,10 @@ TEST_F(UserInterfaceFrame, AFinishedMenuLeavesItsSlotAndThePauseMenuPlaysItsIntr
     EXPECT_EQ(pause->introRestarts, 1);
     pause->onLoadout();
     ui->GetSlots().Get(S::Items)->Close();
-    Frames(1);
+    // So does the items menu.
+    for (int frame = 0; frame < 120 && ui->GetSlots().IsFilled(S::Items); ++frame)
+        Frames(1);
+    EXPECT_FALSE(ui->GetSlots().IsFilled(S::Items));
     EXPECT_EQ(pause->introRestarts, 2);
 }
 

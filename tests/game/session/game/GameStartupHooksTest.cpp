@@ -84,7 +84,7 @@ TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
 {
     RecordingRegistrar registrar;
     RegisterGameTypes(registrar);
-    const char* const standIns[] = {"lootscrollarea", "pageindicators"};
+    const char* const standIns[] = {"pageindicators"};
     test::LogCapture log(LogChannel::kSystem);
     for (const char* type : standIns) {
         SCOPED_TRACE(type);
