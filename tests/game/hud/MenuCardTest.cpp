@@ -1,5 +1,4 @@
 #include "engine/ui/widgets/Label.h"
-#include "game/menus/items/ItemsMenu.h"
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/space/SpaceMenu.h"
 
@@ -21,40 +20,6 @@ protected:
         return card.HandleInput(input);
     }
 };
-
-// Each card: what accept and cancel run, and whether the card closes.
-TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
-{
-    struct Case
-    {
-        const char* name;
-        std::function<std::shared_ptr<Menu>(MenuComponents*, std::vector<std::string>&)> make;
-        const char* press;
-        std::vector<std::string> ran;
-        bool closes;
-    };
-    const auto items = [](MenuComponents* c, std::vector<std::string>& ran) {
-        auto card = std::make_shared<ItemsMenu>(c);
-        card->onInventory = [&ran] { ran.push_back("inventory"); };
-        return card;
-    };
-    const std::vector<Case> cases = {
-        {"items accept", items, "menu_accept", {"inventory"}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> ran;
-        const std::shared_ptr<Menu> card = c.make(&m_menuContext, ran);
-        EXPECT_FALSE(Press(*card, "confirm")) << "other input passes";
-        EXPECT_TRUE(Press(*card, c.press));
-        EXPECT_EQ(ran, c.ran);
-        EXPECT_EQ(card->closed, c.closes);
-        if (card->closed) {
-            EXPECT_TRUE(Press(*card, c.press)) << "a closed card swallows";
-            EXPECT_EQ(ran, c.ran) << "and runs nothing again";
-        }
-    }
-}
 
 TEST_F(MenuCardTest, ACardNamesItsMenuTheInfoCardHidesAndTheSpaceMenuTakesNothing)
 {

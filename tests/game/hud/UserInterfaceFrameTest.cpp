@@ -60,7 +60,10 @@ TEST_F(UserInterfaceFrame, AFinishedMenuLeavesItsSlotAndThePauseMenuPlaysItsIntr
     ASSERT_EQ(pause->GetAnimationName(), "idle");
     pause->onLoadout();
     ui->GetSlots().Get(S::Items)->Close();
-    Frames(1);
+    // So does the items menu, once its outro has played.
+    for (int frame = 0; frame < 120 && ui->GetSlots().IsFilled(S::Items); ++frame)
+        Frames(1);
+    EXPECT_FALSE(ui->GetSlots().IsFilled(S::Items));
     EXPECT_EQ(pause->GetAnimationName(), "intro") << "again after the items menu";
 }
 

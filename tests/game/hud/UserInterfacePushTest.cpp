@@ -284,7 +284,9 @@ TEST_F(UserInterfacePush, OpenersFillTheirSlotsAndWireTheCallersCallbacks)
         Frames(1);
     };
     ui->OpenLootMenu(nullptr, note("loot closed"));
+    Frames(1); // its bar makes its buttons in its first update
     answer("menu_accept");
+    Frames(30); // the loot menu's outro
     ui->OpenInventory(note("inventory closed"));
     const auto inventory = ui->GetSlots().GetAs<InventoryMenu>(S::Inventory);
     EXPECT_EQ(inventory->mode, InventoryMenu::kAllItems);

@@ -34,8 +34,6 @@ namespace {
 
 constexpr size_t kCancelEntry = 0;
 constexpr size_t kUnlockEntry = 1;
-// The part of the flash that stays fully white.
-constexpr float kFlashHold = 0.2f;
 
 std::unique_ptr<ParticleManager> LoadEffects(MenuComponents* context)
 {
@@ -277,13 +275,7 @@ bool AbilityMenu::HandleInput(UserInput& input)
 
 uint32_t AbilityMenu::FlashAlpha(float secondsLeft)
 {
-    const float p = 1.0f - secondsLeft / kFlashSeconds;
-    if (p < kFlashHold)
-        return 255u;
-    if (p >= 1.0f)
-        return 0u;
-    const float fade = (p - kFlashHold) / (1.0f - kFlashHold) - 1.0f;
-    return static_cast<uint32_t>(fade * fade * 255.0f);
+    return FlashFadeAlpha(1.0f - secondsLeft / kFlashSeconds);
 }
 
 void AbilityMenu::DrawFlash(DrawContext& context) const

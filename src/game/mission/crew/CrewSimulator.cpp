@@ -3,7 +3,9 @@
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/campaign/Constants.h"
+#include "game/mission/crew/ShopSimulator.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameEvents.h"
@@ -122,6 +124,13 @@ void CrewSimulator::Recruit(Actor& actor)
         return;
     items.Party.push_back(items.AddName(items.Crew, name));
     items.FindOrAddLoadout(name);
+}
+
+void CrewSimulator::OfferRecruit(Actor& actor)
+{
+    const std::string name(NameOf(actor));
+    const auto persona = PersonaDefinition::GetTable().Find(name);
+    m_owner.GetShopSimulator().Offer(name, persona ? persona->recruitCost : 0, "", nullptr);
 }
 
 void CrewSimulator::SyncCrewToSave()

@@ -35,6 +35,8 @@ public:
     void PlaceBoardingCrew();
     // The actor takes the player's faction and joins the crew, the campaign's crew and its mission party.
     void Recruit(Actor& actor);
+    // Offers the actor's persona in the shop at its recruiting cost; taken, it is recruited.
+    void OfferRecruit(Actor& actor);
     // Crew of the battle whose names the campaign no longer holds leave silently, missing ones come aboard;
     // then the assets are flushed (FlushAssetsEvent).
     void SyncCrewToSave();

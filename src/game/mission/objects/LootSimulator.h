@@ -1,18 +1,39 @@
 #pragma once
 
+#include "game/mission/objects/LootRecord.h"
+
+#include <functional>
+
 namespace vek {
 
 class Simulator;
 class World;
 struct UpdateInfo;
 
-// Loot containers and pickups. A stand-in until loot exists.
+// The loot a mission yields: it puts the found items into the campaign record, shows them in the loot menu
+// and, when they leave more items than the hold has room for, opens the inventory to sell the surplus.
 class LootSimulator
 {
 public:
-    LootSimulator(Simulator&, World&) {}
+    LootSimulator(Simulator& owner, World& world);
 
     void Update(const UpdateInfo&) {}
+
+    // Every single item at any depth joins its pool (weapons, utilities and treasure the items, hats the
+    // hats); the money of the top-level single records is credited, a bag's when the menu opens it. Then
+    // the loot menu opens; once it has closed, `then` runs, after the inventory when the items exceed the
+    // hold's capacity.
+    void HandOut(std::vector<LootRecord> records, std::function<void()> then);
+
+    // The debug switch "disableItemLimit": the hand-out never opens the inventory.
+    bool disableItemLimit = false;
+
+private:
+    void AddToPools(const LootRecord& record);
+    void OnLootClosed(const std::function<void()>& then);
+
+    Simulator& m_owner;
+    World& m_world;
 };
 
 } // namespace vek

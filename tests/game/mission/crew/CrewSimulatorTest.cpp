@@ -1,5 +1,7 @@
 #include "game/mission/crew/CrewSimulator.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
+#include "game/menus/items/BuyMenu.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/session/game/GameEvents.h"
 #include "game/world/tilemap/TileMap.h"
@@ -79,6 +81,29 @@ TEST_F(CrewSimulatorTest, ARecruitJoinsTheCrewTheCampaignAndItsParty)
     EXPECT_NE(items.FindLoadout("pirate_grunt"), nullptr);
     Crew().Recruit(recruit);
     EXPECT_EQ(items.Crew.Entries.size(), 1u) << "once";
+}
+
+TEST_F(CrewSimulatorTest, ARecruitOfferedAtItsPersonasCostJoinsOnceTaken)
+{
+    // The buy menu's info screen loads its pictures in the background.
+    CreateWorkQueues();
+    struct StopQueues
+    {
+        ~StopQueues() { System::StopWorkQueues(); }
+    } stopQueues;
+    PlayerShip();
+    Actor& ava = SpawnActor("ava");
+    persistent->Money = 400;
+    Crew().OfferRecruit(ava);
+    const auto buy = hud->GetSlots().GetAs<BuyMenu>(ModalSlot::Buy);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(world->CrewIds.empty()) << "not before the answer";
+    buy->OnYes();
+    EXPECT_EQ(persistent->Money, 250) << "the persona's recruiting cost";
+    EXPECT_EQ(world->CrewIds, std::vector<uint32_t>{ava.Id});
+    EXPECT_EQ(world->Party, std::vector<uint32_t>{ava.Id});
+    EXPECT_EQ(ItemCollection::CountName(persistent->Items.Crew, "ava"), 1u);
+    EXPECT_NE(persistent->Items.FindLoadout("ava"), nullptr);
 }
 
 TEST_F(CrewSimulatorTest, SyncingTheCrewFollowsTheCampaignAndFlushesTheAssets)

@@ -3,11 +3,9 @@
 #include "engine/ui/menus/MenuItem.h"
 #include "game/session/game/GameTypeRegistrar.h"
 
-#include "../../../support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,29 +75,6 @@ TEST(GameStartupHooks, RegistersEverythingInOneFixedOrder)
         "ScreenResolution::Init",
     };
     EXPECT_EQ(registrar.order, expected);
-}
-
-// Each type whose widget class is still to come makes a plain widget and names itself in the log, once.
-TEST(GameStartupHooks, AWidgetTypeWithoutItsClassMakesAPlainWidgetAndSaysSoOnce)
-{
-    RecordingRegistrar registrar;
-    RegisterGameTypes(registrar);
-    const char* const standIns[] = {"lootscrollarea"};
-    test::LogCapture log(LogChannel::kSystem);
-    for (const char* type : standIns) {
-        SCOPED_TRACE(type);
-        const MenuItemFactory::Creator creator = registrar.widgets.at(type);
-        for (int i = 0; i < 2; ++i) {
-            const std::shared_ptr<MenuItem> widget = creator(nullptr, nullptr, MenuItemDesc(), nullptr);
-            EXPECT_NE(dynamic_cast<Panel*>(widget.get()), nullptr);
-        }
-        const std::string quoted = std::string("'") + type + "'";
-        const std::vector<std::string> lines = log.Lines();
-        EXPECT_EQ(
-            std::count_if(lines.begin(), lines.end(),
-                          [&](const std::string& line) { return line.find(quoted) != std::string::npos; }),
-            1);
-    }
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+#include "game/mission/crew/ShopSimulator.h"
+
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LocalizedFormat.h"
+#include "engine/runtime/popups/PopupStack.h"
+#include "game/battle/Simulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/PersonaDefinition.h"
+#include "game/definitions/items/HatDefinition.h"
+#include "game/definitions/items/TreasureDefinition.h"
+#include "game/definitions/items/UtilityDefinition.h"
+#include "game/definitions/items/WeaponDefinition.h"
+#include "game/hud/UserInterface.h"
+#include "game/mission/crew/CrewSimulator.h"
+#include "game/session/campaign/CampaignMoney.h"
+#include "game/session/campaign/Persistent.h"
+#include "game/session/game/GameSession.h"
+#include "game/world/World.h"
+#include "game/world/entities/Actor.h"
+
+#include <algorithm>
+
+namespace vek {
+namespace {
+
+constexpr float kNoLock = -1.0f;
+
+std::string Line(const char* key)
+{
+    return LocalizationHandler::LineOrKey(key);
+}
+
+const ItemDefinition* FindItem(const std::string& name)
+{
+    if (const auto weapon = WeaponDefinition::GetTable().Find(name))
+        return weapon.get();
+    if (const auto utility = UtilityDefinition::GetTable().Find(name))
+        return utility.get();
+    if (const auto treasure = TreasureDefinition::GetTable().Find(name))
+        return treasure.get();
+    if (const auto hat = HatDefinition::GetTable().Find(name))
+        return hat.get();
+    return nullptr;
+}
+
+// The pool an offer of that name joins.
+ItemPool& PoolOf(ItemCollection& items, const std::string& name)
+{
+    if (PersonaDefinition::GetTable().Find(name))
+        return items.Crew;
+    if (HatDefinition::GetTable().Find(name))
+        return items.Hats;
+    return items.Inventory;
+}
+
+std::string LocalizedNameOf(const std::string& name)
+{
+    if (const auto persona = PersonaDefinition::GetTable().Find(name))
+        return LocalizedFormat::FromKey(persona->localizedNameId).Str();
+    if (const ItemDefinition* item = FindItem(name))
+        return LocalizedFormat::FromKey(item->GetLocalizedNameId()).Str();
+    return name;
+}
+
+} // namespace
+
+void ShopSimulator::Offer(const std::string& name, int32_t price, const std::string& reasonId,
+                          std::function<void()> bought)
+{
+    const bool free = price <= 0;
+    const std::string priceText =
+        free ? Line("term_free") : (LocalizedFormat::FromKey(const_string_ref("term_money")) % price).Str();
+    const std::string header = (LocalizedFormat::FromKey(const_string_ref(free ? "popup_confirm_get_title"
+                                                                               : "popup_confirm_buy_title")) %
+                                LocalizedNameOf(name))
+                                   .Str();
+    const std::string description =
+        (LocalizedFormat::FromKey(const_string_ref("popup_confirm_buy_text")) % priceText).Str();
+    Persistent& campaign = m_world.GetSession().GetPersistent();
+    const ItemPool& pool = PoolOf(campaign.Items, name);
+    std::string reason;
+    if (!reasonId.empty())
+        reason = LocalizationHandler::LineOrKey(reasonId);
+    else if (campaign.Money < price)
+        reason = Line("statusbar_item_too_expensive");
+    else if (pool.SizeLimit >= 1 && pool.Entries.size() >= pool.SizeLimit)
+        reason = Line("statusbar_inventory_full");
+    m_owner.GetUserInterface().OpenBuyMenu(
+        const_string_ref(name), free ? "popup_confirm_get_generic_title" : "popup_confirm_buy_generic_title",
+        header, description, reason, [this, name, price, bought = std::move(bought)](int32_t result) {
+            OnAnswer(name, price, bought, result);
+        });
+}
+
+void ShopSimulator::OnAnswer(const std::string& name, int32_t price, const std::function<void()>& bought,
+                             int32_t result)
+{
+    if (result != 1)
+        return;
+    Persistent& campaign = m_world.GetSession().GetPersistent();
+    // The money may have gone while the menu was open.
+    if (campaign.Money < price) {
+        ShowPopupOk(Line("popup_cannot_afford_title"), Line("popup_cannot_afford_money_text"), kNoLock);
+        return;
+    }
+    AddCampaignMoney(campaign, -static_cast<int64_t>(std::max(price, 0)));
+    HandOut(name);
+    if (bought)
+        bought();
+}
+
+void ShopSimulator::HandOut(const std::string& name)
+{
+    ItemCollection& items = m_world.GetSession().GetPersistent().Items;
+    if (!PersonaDefinition::GetTable().Find(name)) {
+        items.AddName(PoolOf(items, name), name);
+        return;
+    }
+    // The persona aboard joins the crew with its actor; one who is not aboard joins the campaign's crew.
+    Actor* aboard = nullptr;
+    m_world.Registry.Actors.ForEach([&](Actor& actor) {
+        if (!aboard && actor.ActorDef && actor.ActorDef->GetName().view() == name &&
+            std::find(m_world.CrewIds.begin(), m_world.CrewIds.end(), actor.Id) == m_world.CrewIds.end())
+            aboard = &actor;
+    });
+    if (aboard) {
+        m_owner.GetCrewSimulator().Recruit(*aboard);
+        return;
+    }
+    if (!ItemCollection::ContainsName(items.Crew, name)) {
+        items.AddName(items.Crew, name);
+        items.FindOrAddLoadout(name);
+    }
+}
+
+} // namespace vek
