@@ -15,13 +15,17 @@ namespace {
 // Edges a ray meets just past its end still count.
 constexpr float kRayReach = 1.001f;
 
-// The best hit over every box tested so far: a box holding the start wins over any crossing.
+// The best hit over every box tested so far: a box holding the start wins over
+// any crossing.
 class HitBoxCast
 {
 public:
     HitBoxCast(fpVector2 start, fpVector2 displacement, std::vector<fpVector2>& polygon)
         : m_start(start), m_displacement(displacement), m_polygon(polygon)
     {
+        const fpVector2 end = start + displacement * kRayReach;
+        m_rayLow = {std::min(start.x, end.x), std::min(start.y, end.y)};
+        m_rayHigh = {std::max(start.x, end.x), std::max(start.y, end.y)};
     }
 
     void Test(const RigidCharacter& character, const RigidCharacter::Attachment* attachment)
@@ -75,7 +79,20 @@ private:
         const size_t count = m_polygon.size();
         if (count < 2)
             return;
-        const bool inside = PointInPolygon(m_polygon, m_start);
+        // A box whose bounds neither hold the start nor meet the ray's cannot be
+        // hit.
+        fpVector2 low = m_polygon.front();
+        fpVector2 high = low;
+        for (const fpVector2& point : m_polygon) {
+            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+        }
+        const bool startInBounds =
+            m_start.x >= low.x && m_start.x <= high.x && m_start.y >= low.y && m_start.y <= high.y;
+        if (!startInBounds && (m_inside || m_rayHigh.x < low.x || m_rayLow.x > high.x ||
+                               m_rayHigh.y < low.y || m_rayLow.y > high.y))
+            return;
+        const bool inside = startInBounds && PointInPolygon(m_polygon, m_start);
         if (!inside && m_inside)
             return;
         bool won = false;
@@ -110,7 +127,11 @@ private:
     fpVector2 m_start;
     fpVector2 m_displacement;
     std::vector<fpVector2>& m_polygon;
-    // The ray parameter of the best crossing, or the squared distance of the best inside point.
+    // The bounds of the ray as far as it reaches.
+    fpVector2 m_rayLow;
+    fpVector2 m_rayHigh;
+    // The ray parameter of the best crossing, or the squared distance of the best
+    // inside point.
     float m_best = std::numeric_limits<float>::infinity();
     bool m_inside = false;
     fpVector2 m_point;
