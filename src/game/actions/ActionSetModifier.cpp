@@ -41,7 +41,7 @@ void ActionSetModifier::UpdatePerform(float, ActionContext& context)
         DamageInfo hit;
         hit.amount = damage;
         hit.canCrit = false;
-        context.Owner.GetGameObjectSimulator().ApplyHit(context.TheActor.Id, hit, HitSource{});
+        context.Owner.GetGameObjectSimulator().ApplyHit(context.TheActor.Id, hit, HitSource{}, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -15,6 +16,11 @@ public:
     {
         if (m_steps)
             m_steps->emplace_back(step);
+    }
+    void Note(std::string step)
+    {
+        if (m_steps)
+            m_steps->push_back(std::move(step));
     }
 
 private:

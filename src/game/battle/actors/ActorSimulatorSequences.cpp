@@ -86,7 +86,7 @@ void ActorSimulator::ApplyActorEffect(SequenceActorEffect& effect, Actor& actor)
         DamageInfo hit;
         hit.amount = -change;
         hit.canCrit = false;
-        m_owner.GetGameObjectSimulator().ApplyHit(actor.Id, hit, HitSource{});
+        m_owner.GetGameObjectSimulator().ApplyHit(actor.Id, hit, HitSource{}, 0);
     }
     if (!text.empty() && !effect.WorldText.empty())
         m_owner.GetWorldTextSimulator().SpawnWorldText(actor, effect.WorldText, text, effect.Icon);

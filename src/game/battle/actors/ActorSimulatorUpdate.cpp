@@ -96,7 +96,7 @@ void ActorSimulator::Update(const UpdateInfo& frame)
         DamageInfo hit;
         hit.amount = 1;
         hit.canCrit = false;
-        m_owner.GetGameObjectSimulator().ApplyHit(current ? current->Id : 0, hit, HitSource{});
+        m_owner.GetGameObjectSimulator().ApplyHit(current ? current->Id : 0, hit, HitSource{}, 0);
     }
     if (m_world.View.ControlTimer > 0.0f && AllSequencesFinished())
         m_world.View.ControlTimer -= dt;

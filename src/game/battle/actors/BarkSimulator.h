@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 namespace vek {
 
+class Actor;
 class Simulator;
 class World;
 
@@ -12,6 +15,8 @@ public:
     BarkSimulator(Simulator&, World&) {}
 
     void Update(float /*dt*/) {}
+    // The bark of a hit about to be taken.
+    void BarkDamaged(Actor&, int32_t /*damage*/) {}
 };
 
 } // namespace vek

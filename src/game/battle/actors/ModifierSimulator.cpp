@@ -11,6 +11,17 @@ void ModifierSimulator::AddModifier(Actor& actor, std::shared_ptr<const Modifier
     instances.emplace_back(std::move(definition));
 }
 
+ActorModifier* ModifierSimulator::ApplyModifier(Actor& actor, const std::string& name)
+{
+    std::shared_ptr<const ModifierDefinition> definition = ModifierDefinition::GetTable().Find(name);
+    if (!definition)
+        return nullptr;
+    std::vector<ActorModifier>& instances = actor.Modifiers[name];
+    if (instances.empty())
+        AddModifier(actor, std::move(definition));
+    return instances.empty() ? nullptr : &instances.back();
+}
+
 void ModifierSimulator::RemoveModifier(Actor& actor, const std::string& name)
 {
     actor.Modifiers.erase(name);

@@ -6,6 +6,7 @@
 namespace vek {
 
 class Actor;
+struct ActorModifier;
 class ModifierDefinition;
 class Simulator;
 class World;
@@ -19,6 +20,9 @@ public:
 
     // A fresh instance of the definition.
     void AddModifier(Actor& actor, std::shared_ptr<const ModifierDefinition> definition);
+    // The named modifier: added when the actor has none of it, else its last instance. Null for a name no
+    // definition has.
+    ActorModifier* ApplyModifier(Actor& actor, const std::string& name);
     void RemoveModifier(Actor& actor, const std::string& name);
     bool HasModifier(const Actor& actor, const std::string& name) const;
     void RemoveAllModifiers(Actor& actor);

@@ -2,20 +2,23 @@
 
 #include "engine/foundation/color/Color4.h"
 #include "engine/foundation/math/fpRect.h"
+#include "game/battle/presentation/IObjectCharacters.h"
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace vek {
 
 class Entity;
+struct HitSource;
 class RigidCharacter;
 
 // Keeps the rigid characters of the battle's entities by entity id. Until the battle's characters exist it
 // holds nothing; the world owns it and deletes it through this base. The battle owner updates it twice a
 // frame: the free characters first, those attached to another entity later.
-class RigidCharacterSimulator
+class RigidCharacterSimulator : public IObjectCharacters
 {
 public:
     // An entity's character as the renderer reads it.
@@ -31,11 +34,18 @@ public:
     RigidCharacterSimulator() = default;
     RigidCharacterSimulator(const RigidCharacterSimulator&) = delete;
     RigidCharacterSimulator& operator=(const RigidCharacterSimulator&) = delete;
-    virtual ~RigidCharacterSimulator() = default;
+    ~RigidCharacterSimulator() override = default;
+
+    bool GetBoneTransform(uint32_t entityId, std::string_view bone, AffineTransform& out,
+                          int32_t mask) const override;
+    bool RaycastCharacters(uint32_t entityId, fpVector2 start, fpVector2 displacement, CharacterRayHit& hit,
+                           int32_t filter) const override;
 
     // An entity joining or leaving the battle.
     void CreateCharacter(Entity&) {}
     void DestroyCharacter(Entity&) {}
+    // Breaks the entity's character into physical body parts. Nothing until characters have hit boxes.
+    void SpawnBodyParts(Entity&, int32_t /*damage*/, bool /*splash*/, const HitSource&) {}
     void UpdateFirstPass(float /*dt*/) {}
     void UpdateAttachedPass(float /*dt*/) {}
 
@@ -48,6 +58,10 @@ public:
 
     // The character registry, by entity id; filled where characters are made.
     std::unordered_map<uint32_t, CharacterRecord> Registry;
+
+private:
+    // Reused by every ray cast.
+    mutable std::vector<fpVector2> m_polygon;
 };
 
 } // namespace vek

@@ -75,6 +75,7 @@ public:
     void TriggerAlarm();
     // The round's autosave level becomes the larger of itself and the level.
     void RequestSave(int32_t level);
+    int32_t GetSaveLevel() const { return m_saveLevel; }
 
 private:
     bool IsCombat() const;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace vek {
 
 class Simulator;
+struct EventDefinition;
 class World;
 struct UpdateInfo;
 
@@ -13,6 +16,8 @@ public:
     EscalationSimulator(Simulator&, World&) {}
 
     void Update(const UpdateInfo&) {}
+    // Logs the actions it cannot run yet.
+    void RunEventActions(const std::vector<EventDefinition>& actions);
 };
 
 } // namespace vek

@@ -41,4 +41,13 @@ bool InteractionSimulator::CanInteract(uint32_t entityId, uint32_t targetId, int
     return target && targetId != entityId && target->RemovalState == 0 && target->Activation.Enabled;
 }
 
+void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_t, bool, bool)
+{
+    GameObject* object = m_world.Registry.GameObjects.Find(objectId);
+    if (!object)
+        return;
+    object->RaiseAnimationTrigger("activate");
+    object->Activation.Enabled = !object->Activation.Enabled;
+}
+
 } // namespace vek

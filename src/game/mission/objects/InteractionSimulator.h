@@ -26,6 +26,9 @@ public:
     // Whether the entity may use the target for the function mask; checking only asks. A stand-in until
     // interactions exist: any enabled game object other than the entity itself.
     bool CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool checking) const;
+    // The object's animation machine gets "activate" and its enabled flag turns over. Nothing for an id
+    // that is no game object.
+    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced, bool force);
 
 private:
     Simulator& m_owner;

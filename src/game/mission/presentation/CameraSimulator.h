@@ -25,6 +25,9 @@ public:
     void SnapToEntity(const Entity& entity);
     // Back to the automatic camera after a manual pan; null for no entity.
     void ResumeAutoCamera(const Entity*) {}
+    // A hit or a removal of the object; never slows time.
+    void OnObjectDamaged(const Entity&) {}
+    void OnObjectDestroyed(const Entity&) {}
     // Whether the pointer pans the camera.
     void SetPanEnabled(bool enabled) { m_panEnabled = enabled; }
     bool IsPanEnabled() const { return m_panEnabled; }

@@ -119,6 +119,11 @@ public:
     float AimAngle = 0.0f; // radians
     std::array<float, 2> AimValues{};
     int32_t DamageTakenThisTurn = 0;
+    // The extra points of the current shot's damage, handed out one per predicted hit; not saved.
+    int32_t DamageRemainder = 0;
+    int32_t DamageRemainderGiven = 0;
+    int32_t CritRemainder = 0;
+    int32_t CritRemainderGiven = 0;
     bool AimFlag = false;
     int32_t ShotsFired = 0;
     int32_t GuardState = 0;

@@ -309,7 +309,7 @@ TEST_F(ActorHubTest, AnActorEffectMendsUpToTheMaximumOrDeliversAHit)
     const std::vector<Case> cases = {
         {"mended", 5, 8, "+5 patched up"},
         {"capped", 9, 10, "+9 patched up"},
-        {"a hit, through the hit rules' stand-in", -4, 0, "patched up"},
+        {"a hit, through the hit rules", -4, 0, "patched up"},
         {"no change", 0, 3, "patched up"},
     };
     for (const Case& c : cases) {
@@ -330,7 +330,8 @@ TEST_F(ActorHubTest, AnActorEffectMendsUpToTheMaximumOrDeliversAHit)
         EXPECT_EQ(effect.State, 1);
         EXPECT_EQ(ava.HitPoints, c.hitPoints);
         const std::vector<std::string>& spawned = simulator->GetWorldTextSimulator().GetSpawnedTexts();
-        ASSERT_EQ(spawned.size(), texts + 1);
+        // A hit shows its damage before the effect's text.
+        ASSERT_EQ(spawned.size(), texts + (c.change < 0 ? 2 : 1));
         EXPECT_EQ(spawned.back(), c.text);
         effect.Elapsed = 100.0f;
         Step();

@@ -3,7 +3,6 @@
 #include "engine/ui/menus/MenuItem.h"
 #include "game/session/game/GameTypeRegistrar.h"
 
-
 #include <gtest/gtest.h>
 
 #include <map>
