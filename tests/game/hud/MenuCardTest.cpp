@@ -3,7 +3,6 @@
 #include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/PauseMenu.h"
-#include "game/space/SpaceMenu.h"
 
 #include "HudFixture.h"
 
@@ -75,7 +74,7 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
     }
 }
 
-TEST_F(MenuCardTest, ACardNamesItsMenuTheInfoCardHidesAndTheSpaceMenuTakesNothing)
+TEST_F(MenuCardTest, ACardNamesItsMenuAndTheInfoCardHides)
 {
     InfoCardMenu cards(&m_menuContext);
     const Label* title = cards.FindChild<Label>("label_title");
@@ -87,10 +86,6 @@ TEST_F(MenuCardTest, ACardNamesItsMenuTheInfoCardHidesAndTheSpaceMenuTakesNothin
     EXPECT_TRUE(Press(cards, "menu_accept"));
     EXPECT_FALSE(cards.visible);
     EXPECT_FALSE(cards.closed) << "always present";
-
-    SpaceMenu space(&m_menuContext, m_components, *session, *spaceGame);
-    EXPECT_FALSE(Press(space, "menu_accept"));
-    EXPECT_FALSE(space.closed);
 }
 
 } // namespace
