@@ -7,6 +7,7 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/system/SystemComponents.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/presentation/AnimationDefinition.h"
@@ -109,6 +110,7 @@ struct Campaign
         persistent = std::make_shared<vek::Persistent>();
         persistent->Difficulty = "Regular";
         session = std::make_unique<vek::GameSession>(persistent);
+        components.assetHandler = &assets;
         space = std::make_unique<vek::SpaceGame>(components, *session);
         battle = std::make_unique<BattleRecord>(*session);
     }
@@ -116,6 +118,7 @@ struct Campaign
     vek::SaveFileOwners Owners() { return {*persistent, *session, *space, *battle}; }
 
     vek::test::SampleBundle bundle;
+    vek::AssetHandler assets;
     vek::SystemComponents components;
     std::shared_ptr<vek::Persistent> persistent;
     std::unique_ptr<vek::GameSession> session;

@@ -1,13 +1,18 @@
-// Arbitrary bytes as a whole save file, loaded against the sample definitions with stand-ins for the space
-// game and the world state. A load must either succeed, and then give a campaign whose save loads back and
-// saves the same bytes again, or fail with the archive's error; never crash or read outside the bytes.
+// Arbitrary bytes as a whole save file, loaded against the sample definitions with the real space game and a
+// stand-in for the world state. A load must either succeed, and then give a campaign whose save loads back
+// and saves the same bytes again, or fail with the archive's error; never crash or read outside the bytes.
 #include "SampleStages.h"
 #include "SaveEnvelope.h"
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/session/game/GameSession.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/saves/SaveFile.h"
+#include "game/space/SpaceGame.h"
+#include "game/space/SpaceMapAsset.h"
 
 #include <cstdlib>
 #include <memory>
@@ -32,13 +37,28 @@ struct OpaqueRecord : vek::SaveRecord
     }
 };
 
+// The asset cache the space games share, with the space map asset type, so that a saved territory's map
+// loads.
+vek::SystemComponents& Components()
+{
+    static vek::AssetHandler assets;
+    static vek::SystemComponents components = [] {
+        vek::RegisterAssetType<vek::SpaceMapAsset>("SpaceMap");
+        vek::SystemComponents made;
+        made.assetHandler = &assets;
+        return made;
+    }();
+    return components;
+}
+
 struct Campaign
 {
-    vek::SaveFileOwners Owners() { return {*persistent, session, space, world}; }
+    vek::SaveFileOwners Owners() { return {*persistent, session, space, world, nullptr, &assets}; }
 
+    vek::AssetHandler& assets = *Components().assetHandler;
     std::shared_ptr<vek::Persistent> persistent = std::make_shared<vek::Persistent>();
     vek::GameSession session{persistent};
-    OpaqueRecord space;
+    vek::SpaceGame space{Components(), session};
     OpaqueRecord world;
 };
 

@@ -74,6 +74,9 @@ def main():
     # The map pointers: a soft rising blip when one appears, a bright ping when one calls attention.
     write_wav(sounds / "ui/show_pointer.wav", 22050, 1, to_pcm16(tone(0.12, 22050, 520, 0.4, decay=20, sweep=900)))
     write_wav(sounds / "ui/pointer_ping.wav", 22050, 1, to_pcm16(tone(0.25, 22050, 1320, 0.4, decay=14)))
+    # A node that refuses the ship: a short falling buzz.
+    write_wav(sounds / "ui/interaction_fail.wav", 22050, 1,
+              to_pcm16(tone(0.18, 22050, 220, 0.4, decay=12, sweep=-400)))
     # A steady tone of known level, for checking the mix end to end.
     write_wav(sounds / "test/tone.wav", 44100, 1, to_pcm16(tone(1.0, 44100, 441, 0.5)))
 

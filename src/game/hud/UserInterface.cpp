@@ -71,7 +71,7 @@ void UserInterface::CreateScreens(SpaceGame& spaceGame, Simulator& simulator)
     m_slots.FinishAll();
     m_components = std::make_unique<GameUIComponents>(m_context, m_world, simulator, *this);
     GameUIComponents* components = m_components.get();
-    m_spaceMenu = std::make_shared<SpaceMenu>(components, m_context, m_world.GetSession(), spaceGame);
+    m_spaceMenu = std::make_shared<SpaceMenu>(components, m_world.GetSession(), spaceGame);
     m_tactics = std::make_shared<TacticsUI>(components);
     m_tactics->hidden = m_world.HudAlpha == 0.0f;
     if (Sprite* layout = m_tactics->GetLayoutNode())

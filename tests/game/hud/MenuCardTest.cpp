@@ -1,10 +1,7 @@
 #include "engine/ui/widgets/Label.h"
 #include "game/menus/mission/InfoCardMenu.h"
-#include "game/space/SpaceMenu.h"
 
 #include "HudFixture.h"
-
-#include <functional>
 
 namespace vek {
 namespace {
@@ -21,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(MenuCardTest, ACardNamesItsMenuTheInfoCardHidesAndTheSpaceMenuTakesNothing)
+TEST_F(MenuCardTest, ACardNamesItsMenuAndTheInfoCardHides)
 {
     InfoCardMenu cards(&m_menuContext);
     const Label* title = cards.FindChild<Label>("label_title");
@@ -33,10 +30,6 @@ TEST_F(MenuCardTest, ACardNamesItsMenuTheInfoCardHidesAndTheSpaceMenuTakesNothin
     EXPECT_TRUE(Press(cards, "menu_accept"));
     EXPECT_FALSE(cards.visible);
     EXPECT_FALSE(cards.closed) << "always present";
-
-    SpaceMenu space(&m_menuContext, m_components, *session, *spaceGame);
-    EXPECT_FALSE(Press(space, "menu_accept"));
-    EXPECT_FALSE(space.closed);
 }
 
 } // namespace

@@ -359,7 +359,7 @@ void Game::UpdateFocus()
     if (session.IsOnSpaceMap()) {
         session.focusPoint = m_spaceGame->GetPlayerShipPosition() - fpVector2(0.0f, kShipFocusLift);
         session.focusRect = m_spaceGame->GetViewRect();
-        session.hasFocus = m_spaceGame->IsCurrentEncounterDone();
+        session.hasFocus = m_spaceGame->IsCurrentNodeQuestEncounter();
         return;
     }
     const World& world = *m_world;

@@ -143,6 +143,11 @@ void Ingame::OnGameCreated(std::unique_ptr<Game> game, bool built)
     }
     m_running = 1;
     m_game->InitGraphics();
+    // Until the crew's ship leads there between missions.
+    const SettingsHandler* settings = SettingsHandler::Instance();
+    if (settings && settings->Has(kStartOnSpaceMapSetting) && settings->GetBool(kStartOnSpaceMapSetting) &&
+        !m_game->HasLoadFailed())
+        m_game->GetSession().EnterSpaceMap();
     m_fade.Restart(kFadeIn);
 }
 

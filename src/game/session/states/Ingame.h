@@ -26,6 +26,8 @@ class Ingame : public StateSurface
 {
 public:
     static constexpr float kFadeTime = 0.25f;
+    // While set, a campaign shows the space map as soon as it has started.
+    static constexpr const char* kStartOnSpaceMapSetting = "Debug.StartOnSpaceMap";
 
     Ingame(System::MessageHandler sendMessage, SystemComponents& components);
     ~Ingame() override;

@@ -195,8 +195,8 @@ TEST_F(GameTest, WhoGetsTheInput)
     };
     const std::vector<Case> cases = {
         {"battle: the pause menu opens after the simulators", [](Game&) {}, true, 1, false, true},
-        {"space map: no simulators, no pause", [](Game& g) { g.GetSession().EnterSpaceMap(); }, true, 0,
-         false, false},
+        {"space map: its menu takes everything, no simulators, no pause",
+         [](Game& g) { g.GetSession().EnterSpaceMap(); }, true, 0, true, false},
         {"the HUD's pause menu takes it", [](Game& g) { g.GetUserInterface().OpenPauseMenu(); }, true, 1,
          true, true},
         {"cutscene", [](Game& g) { g.PlayCutscene("Intro"); }, false, 0, false, false},
@@ -318,8 +318,8 @@ TEST_F(GameTest, AFinishedCutsceneIsRecordedSavedAndDeletedAtTheNextFrame)
 
 TEST_F(GameTest, ATerritoryPlaysItsStartCutsceneOnce)
 {
-    persistent->Territory = "outer_rim";
     Make();
+    game->GetSession().GetPersistent().Territory = "rim";
     game->GetSession().territoryEnteredEvent.Emit();
     EXPECT_TRUE(game->IsCutscenePlaying());
     game->OnCutsceneFinished();
@@ -343,13 +343,21 @@ TEST_F(GameTest, TheFocusIsAboveTheShipOrTheCurrentActor)
 {
     Make();
     SpaceGame& space = game->GetSpaceGame();
-    space.playerShipPosition = fpVector2(500.0f, 300.0f);
-    space.viewRect = fpRect(10.0f, 20.0f, 640.0f, 360.0f);
-    space.currentEncounterDone = true;
     game->GetSession().EnterSpaceMap();
     Frame(100.0);
-    EXPECT_EQ(game->GetSession().focusPoint, fpVector2(500.0f, 210.0f));
-    EXPECT_EQ(game->GetSession().focusRect, space.viewRect);
+    // The focus is taken before the map's own update of the frame.
+    const fpVector2 shipPosition = space.GetPlayerShipPosition();
+    const fpRect view = space.GetViewRect();
+    Frame(100.05);
+    EXPECT_EQ(game->GetSession().focusPoint, shipPosition - fpVector2(0.0f, 90.0f));
+    EXPECT_EQ(game->GetSession().focusRect, view);
+    EXPECT_FALSE(game->GetSession().hasFocus) << "the home dock has no encounter";
+
+    // The pirates' den holds the encounter of the quest that two completed ones make available.
+    game->GetSession().GetPersistent().Quests.CompleteWithPrerequisites("salvage_run");
+    game->GetSession().GetPersistent().SpaceMapNode =
+        game->GetSession().spaceMap.FindNodeByName("pirate_den")->id;
+    Frame(100.1);
     EXPECT_TRUE(game->GetSession().hasFocus);
 
     game->GetSession().LeaveSpaceMap();
@@ -481,8 +489,11 @@ TEST_F(GameTest, AnOutsetsMapPositionIsStoredAsItsNodesId)
 {
     Make();
     ASSERT_EQ(game->GetWorld().CurrentEncounter, nullptr);
-    EXPECT_EQ(persistent->SpaceMapNode, -1) << "a new campaign's map holds no nodes yet";
-    game->GetSession().ApplyTerritoryToSpaceState(m_assets);
+    const SpaceMapNode* home = game->GetSession().spaceMap.FindNodeByName("home_dock");
+    ASSERT_NE(home, nullptr) << "the new campaign entered its territory";
+    EXPECT_EQ(persistent->SpaceMapNode, home->id);
+    EXPECT_EQ(game->GetSpaceGame().GetPlayerShipPosition(), home->position);
+    persistent->SpaceMapNode = -1;
     game->ApplyOutset("start");
     EXPECT_EQ(persistent->SpaceMapNode, 10);
 }

@@ -9,6 +9,9 @@
 #include "game/battle/Simulator.h"
 #include "game/menus/frontend/LoadingMenu.h"
 #include "game/mission/flow/EncounterSimulator.h"
+#include "game/space/SpaceActor.h"
+#include "game/space/SpaceGame.h"
+#include "game/space/SpaceWorld.h"
 
 #include "../GameFixture.h"
 
@@ -424,6 +427,72 @@ TEST_F(IngameTest, TheBuildDrawsOnlyItsSeedFromTheGlobalGenerator)
         }
         firstCampaign = campaign;
     }
+}
+
+// Until the crew's ship leads there, the setting shows the map once the campaign has started: a tap on the
+// pirates' den sends the ship along the route, 0.25 s an edge; accepting there requests the den's
+// encounter; a save keeps the ship and its node.
+TEST_F(IngameTest, TheSettingShowsTheSpaceMapWhereTheShipGoesWhereTapped)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    settings.Set(Ingame::kStartOnSpaceMapSetting, Variant(true));
+    std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    Game* game = state->GetGame();
+    if (game->IsCutscenePlaying()) {
+        game->OnCutsceneFinished();
+        Tick(*state);
+    }
+    GameSession& session = game->GetSession();
+    ASSERT_TRUE(session.IsOnSpaceMap());
+    SpaceWorld& world = game->GetSpaceGame().GetWorld();
+    const SpaceMapNode& den = *session.spaceMap.FindNodeByName("pirate_den");
+    ASSERT_EQ(den.encounter, "pirate_raid");
+    const uint32_t shipId = world.GetPlayerShip()->id;
+    // Its quest, once the two before it are done, no longer keeps the den closed.
+    session.GetPersistent().Quests.CompleteWithPrerequisites("salvage_run");
+    session.LeaveSpaceMap();
+    session.EnterSpaceMap();
+    // The camera tour of the new quests, which the first frames start, runs first.
+    for (int i = 0; i < 60; ++i)
+        Tick(*state);
+    for (int i = 0; i < 1200 && (!world.cameraTargets.empty() || world.tourPending); ++i)
+        Tick(*state);
+    ASSERT_TRUE(world.cameraTargets.empty());
+
+    UserInput tap;
+    tap.pointer.position = tap.pointer.pressPosition = world.WorldToScreen(den.position);
+    tap.pointer.hover = tap.pointer.pressed = tap.pointer.released = tap.pointer.tap = true;
+    state->HandleInput(tap);
+    ASSERT_TRUE(world.GetPlayerShip()->moving);
+    // Two edges from the home dock.
+    int frames = 0;
+    for (; frames < 120 && world.GetPlayerShip()->moving; ++frames)
+        Tick(*state);
+    EXPECT_NEAR(frames, 30, 1);
+    EXPECT_EQ(world.GetPlayerShip()->node, &den);
+    EXPECT_EQ(session.GetPersistent().SpaceMapNode, den.id);
+
+    UserInput accept;
+    accept.GetAction("menu_accept").flags = kActionPressed;
+    state->HandleInput(accept);
+    ASSERT_NE(session.pendingTrigger, nullptr);
+    EXPECT_EQ(*session.pendingTrigger, EncounterTrigger("pirate_raid", "pirate_den"));
+
+    session.pendingTrigger.reset();
+    game->SaveGame();
+    game->WritePendingSave();
+    state.reset();
+    settings.Set("Game.LoadSaveGame", Variant(true));
+    state = MakeState();
+    TickUntilShown(*state);
+    ASSERT_TRUE(state->GetGame()->GetSession().IsOnSpaceMap());
+    const SpaceActor* ship = state->GetGame()->GetSpaceGame().GetWorld().GetPlayerShip();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->id, shipId);
+    ASSERT_NE(ship->node, nullptr);
+    EXPECT_EQ(ship->node->name, "pirate_den");
+    settings.Set(Ingame::kStartOnSpaceMapSetting, Variant(false));
 }
 
 } // namespace
