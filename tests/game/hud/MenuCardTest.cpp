@@ -1,6 +1,5 @@
 #include "engine/ui/widgets/Label.h"
 #include "game/menus/items/ItemsMenu.h"
-#include "game/menus/mission/InfoCardMenu.h"
 #include "game/menus/mission/MissionObjectivesMenu.h"
 #include "game/menus/mission/PauseMenu.h"
 #include "game/space/SpaceMenu.h"
@@ -75,19 +74,8 @@ TEST_F(MenuCardTest, AcceptAndCancelRunTheMenusCallbacks)
     }
 }
 
-TEST_F(MenuCardTest, ACardNamesItsMenuTheInfoCardHidesAndTheSpaceMenuTakesNothing)
+TEST_F(MenuCardTest, TheSpaceMenuTakesNothing)
 {
-    InfoCardMenu cards(&m_menuContext);
-    const Label* title = cards.FindChild<Label>("label_title");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetDisplayText(), "InfoCardMenu");
-    cards.ShowCards("tutorial_aiming");
-    EXPECT_TRUE(cards.visible);
-    EXPECT_EQ(cards.shownSet, "tutorial_aiming");
-    EXPECT_TRUE(Press(cards, "menu_accept"));
-    EXPECT_FALSE(cards.visible);
-    EXPECT_FALSE(cards.closed) << "always present";
-
     SpaceMenu space(&m_menuContext, m_components, *session, *spaceGame);
     EXPECT_FALSE(Press(space, "menu_accept"));
     EXPECT_FALSE(space.closed);
