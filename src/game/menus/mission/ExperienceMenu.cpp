@@ -251,11 +251,12 @@ void ExperienceMenu::Draw(DrawContext& context)
         return;
     }
     ApplySafeArea();
+    // The backdrop and the sources go under the crew panel, which they would hide on a single screen.
+    if (context.screenIndex == screen) {
+        DrawCentredTexture(context, m_background, GetScreenRect(), ColorWhite(), 1.0f);
+        Menu::Draw(context);
+    }
     m_sub->Draw(context);
-    if (context.screenIndex != screen)
-        return;
-    DrawCentredTexture(context, m_background, GetScreenRect(), ColorWhite(), 1.0f);
-    Menu::Draw(context);
 }
 
 } // namespace vek

@@ -252,14 +252,16 @@ bool MissionSummaryMenu::HandleInput(UserInput& input)
 
 void MissionSummaryMenu::Draw(DrawContext& context)
 {
+    // The backdrop goes under both panels: drawn over the second one, as the panels' own order would, it
+    // hides it on a single screen.
+    if (context.screenIndex == screen) {
+        DrawCentredTexture(context, m_background, GetScreenRect(), ColorWhite(), 1.0f);
+        Menu::Draw(context);
+        for (const Row& row : m_rows)
+            if (row.panel && !row.panel->hidden)
+                row.stars.Draw(context);
+    }
     m_sub->Draw(context);
-    if (context.screenIndex != screen)
-        return;
-    DrawCentredTexture(context, m_background, GetScreenRect(), ColorWhite(), 1.0f);
-    Menu::Draw(context);
-    for (const Row& row : m_rows)
-        if (row.panel && !row.panel->hidden)
-            row.stars.Draw(context);
 }
 
 } // namespace vek
