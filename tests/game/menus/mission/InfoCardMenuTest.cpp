@@ -2,6 +2,8 @@
 #include "engine/ui/widgets/CompoundButton.h"
 #include "engine/ui/widgets/Label.h"
 #include "game/menus/mission/InfoCardMenuSub.h"
+#include "game/script/SequenceSimulator.h"
+#include "game/script/sequences/SequenceInfoCards.h"
 
 #include "../../hud/HudFixture.h"
 
@@ -127,6 +129,37 @@ TEST_F(InfoCardMenuTest, AnUnknownSetChangesNothingAndANewOneReplaces)
     cards().ShowCards("story_derelict");
     EXPECT_EQ(Counter(), "1/1");
     EXPECT_EQ(cards().GetChildren().size(), 2u) << "the place and one card";
+}
+
+// The queue's card step shows its set through the HUD once and holds the queue until the cards have closed;
+// a set the menu does not know lets it go on at once.
+TEST_F(InfoCardMenuTest, TheCardStepShowsItsSetOnceAndWaitsForItToClose)
+{
+    SequenceSimulator sequences(*simulator, *world);
+    const auto step = std::make_shared<SequenceInfoCards>();
+    step->CardSet = "story_derelict";
+    world->Sequences.push_back(step);
+    const UpdateInfo frame{test::kHudFrame, 0.0, false};
+    sequences.Update(frame);
+    EXPECT_TRUE(ui->IsInfoCardOpen());
+    Frames(30);
+    sequences.Update(frame);
+    EXPECT_FALSE(step->Done);
+    EXPECT_EQ(Count("info_open"), 1u) << "shown once";
+
+    UserInput accept;
+    accept.GetAction("menu_accept").flags = kActionPressed;
+    ui->HandleInput(accept);
+    Frames(30);
+    EXPECT_FALSE(ui->IsInfoCardOpen());
+    sequences.Update(frame);
+    EXPECT_TRUE(world->Sequences.empty()) << "done, and out of the queue";
+
+    const auto unknown = std::make_shared<SequenceInfoCards>();
+    unknown->CardSet = "no_such_cards";
+    world->Sequences.push_back(unknown);
+    sequences.Update(frame);
+    EXPECT_TRUE(unknown->Done);
 }
 
 } // namespace
