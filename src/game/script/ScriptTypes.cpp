@@ -6,6 +6,7 @@
 #include "game/script/sequences/SequenceEnemyIntro.h"
 #include "game/script/sequences/SequenceGameObjectEffect.h"
 #include "game/script/sequences/SequenceHurt.h"
+#include "game/script/sequences/SequenceInfoCards.h"
 #include "game/script/sequences/SequenceProjectile.h"
 #include "game/script/sequences/SequenceSelfDestruct.h"
 #include "game/script/sequences/SequenceSpawn.h"
@@ -56,6 +57,7 @@ const std::vector<std::pair<std::string, SequenceMaker>>& Kinds()
         {"hurt", &Make<SequenceHurt>},
         {"victory", &Make<SequenceVictory>},
         {"selfDestruct", &Make<SequenceSelfDestruct>},
+        {"infoCards", &Make<SequenceInfoCards>},
     };
     return kinds;
 }

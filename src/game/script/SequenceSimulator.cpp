@@ -1,10 +1,13 @@
 #include "game/script/SequenceSimulator.h"
 
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/battle/Simulator.h"
 #include "game/definitions/campaign/Constants.h"
+#include "game/hud/UserInterface.h"
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/script/sequences/SequenceAlarm.h"
 #include "game/script/sequences/SequenceEnemyIntro.h"
+#include "game/script/sequences/SequenceInfoCards.h"
 #include "game/script/sequences/SequenceProjectile.h"
 #include "game/script/sequences/SequenceSelfDestruct.h"
 #include "game/script/sequences/SequenceSpawn.h"
@@ -38,7 +41,7 @@ template <size_t N> bool IsOneOf(const std::array<std::string_view, N>& kinds, c
 
 } // namespace
 
-SequenceSimulator::SequenceSimulator(Simulator&, World& world) : m_world(world) {}
+SequenceSimulator::SequenceSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
 
 void SequenceSimulator::Update(const UpdateInfo& frame)
 {
@@ -49,6 +52,8 @@ void SequenceSimulator::Update(const UpdateInfo& frame)
         if (auto* wait = dynamic_cast<SequenceWait*>(head)) {
             if (wait->Skip || wait->Elapsed >= wait->Duration)
                 EndWait(*wait);
+        } else if (auto* cards = dynamic_cast<SequenceInfoCards*>(head)) {
+            PlayInfoCards(*cards);
         } else if (IsOneOf(kInstant, kind)) {
             head->Done = true;
         }
@@ -62,6 +67,18 @@ void SequenceSimulator::Update(const UpdateInfo& frame)
 bool SequenceSimulator::HandleInput(UserInput&)
 {
     return false;
+}
+
+void SequenceSimulator::PlayInfoCards(SequenceInfoCards& cards)
+{
+    UserInterface& ui = m_owner.GetUserInterface();
+    if (cards.State == 0) {
+        cards.State = 1;
+        ui.ShowInfoCards(cards.CardSet);
+    }
+    // A set the menu does not know shows nothing, and the queue goes on.
+    if (!ui.IsInfoCardOpen())
+        cards.Done = true;
 }
 
 void SequenceSimulator::EndWait(SequenceWait& wait)

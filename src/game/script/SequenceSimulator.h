@@ -18,6 +18,7 @@ class Sequence;
 class SequenceActorEffect;
 class SequenceAlarm;
 class SequenceEnemyIntro;
+class SequenceInfoCards;
 class SequenceProjectile;
 class SequenceSelfDestruct;
 class SequenceSpawn;
@@ -32,8 +33,8 @@ struct UserInput;
 
 // Runs the world's sequence queue: every Queue* appends at its end; each frame the first unfinished entry
 // (the head) is advanced, and finished entries leave the queue. Each kind's owner plays its head; a wait,
-// the boarding step and the kinds whose owners are not there yet end here. The returned sequences stay
-// valid while the queue holds them. Main thread only.
+// the info cards, the boarding step and the kinds whose owners are not there yet are played here. The
+// returned sequences stay valid while the queue holds them. Main thread only.
 class SequenceSimulator
 {
 public:
@@ -76,7 +77,9 @@ private:
     template <class Kind> Kind& Queue(const std::string& label);
     Sequence& QueuePlain(const char* typeName, const std::string& label);
     void EndWait(SequenceWait& wait);
+    void PlayInfoCards(SequenceInfoCards& cards);
 
+    Simulator& m_owner;
     World& m_world;
 };
 

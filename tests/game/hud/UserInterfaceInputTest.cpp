@@ -288,7 +288,7 @@ TEST_F(UserInterfaceInput, TheEventGoesToThePopupTheBlockingMenusThePauseMenuAnd
         EXPECT_EQ(PauseIsOpen(), c.pauseOpened);
         EXPECT_EQ(GetLastCursorMove(), c.lastMove);
         if (c.infoCard) {
-            EXPECT_FALSE(ui->IsInfoCardOpen()) << "its cancel hid it";
+            EXPECT_TRUE(ui->IsInfoCardOpen()) << "cancel on the first slide leaves it";
         }
         ClearPopups();
         Frames(1);

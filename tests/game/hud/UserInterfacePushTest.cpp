@@ -308,12 +308,20 @@ TEST_F(UserInterfacePush, OpenersFillTheirSlotsAndWireTheCallersCallbacks)
     Frames(30); // the buy menu's outro
     ui->OpenExperienceMenu(10, 20, 5, note("experience closed"));
     EXPECT_EQ(ui->GetSlots().GetAs<ExperienceMenu>(S::Experience)->lootExperience, 20);
-    answer("menu_accept");
+    answer("menu_accept"); // hurries the lines
+    Frames(70);            // its intro, the lines, the pause before the bars and "continue"
+    EXPECT_EQ(ui->GetSlots().GetAs<ExperienceMenu>(S::Experience)->GetStep(), ExperienceMenu::kWaiting);
+    answer("menu_cancel");
+    Frames(30); // the experience menu's outro
     MissionSummaryValues summary;
     summary.casualties = 2;
     ui->OpenMissionSummary(summary, note("summary closed"));
     EXPECT_EQ(ui->GetSlots().GetAs<MissionSummaryMenu>(S::Summary)->values.casualties, 2);
-    answer("menu_accept");
+    answer("menu_accept"); // skips the counting
+    Frames(8);
+    EXPECT_EQ(ui->GetSlots().GetAs<MissionSummaryMenu>(S::Summary)->GetStep(), MissionSummaryMenu::kWaiting);
+    answer("menu_cancel");
+    Frames(30); // the summary's outro
     EXPECT_EQ(calls, (std::vector<std::string>{"loot closed", "inventory closed", "loadout cancelled",
                                                "buy 1", "experience closed", "summary closed"}));
     for (size_t i = 0; i < kModalSlotCount; ++i)

@@ -34,10 +34,10 @@ protected:
     }
 };
 
-TEST_F(SequenceListTest, TheTwentyTwoKindsAreRegisteredUnderTheirNames)
+TEST_F(SequenceListTest, TheTwentyThreeKindsAreRegisteredUnderTheirNames)
 {
     const std::vector<std::string> names = SequenceTypeNames();
-    EXPECT_EQ(names.size(), 22u);
+    EXPECT_EQ(names.size(), 23u);
     for (const std::string& name : names) {
         const SequencePtr sequence = CreateSequence(name);
         ASSERT_NE(sequence, nullptr) << name;

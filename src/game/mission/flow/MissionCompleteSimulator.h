@@ -1,5 +1,10 @@
 #pragma once
 
+#include "game/script/Sequence.h"
+
+#include <functional>
+#include <memory>
+
 namespace vek {
 
 class Simulator;
@@ -7,14 +12,46 @@ class World;
 struct UpdateInfo;
 struct UserInput;
 
-// Completes a won mission: its summary, experience and reputation. A stand-in until the mission flow exists.
+// Ends a won mission as the player sees it: the victory plays out, the location's result is stored and the
+// summary counts it, the experience menu shows the crew's gain (stored as it opens), and only then is the
+// mission complete and its exit confirmed. Main thread only.
 class MissionCompleteSimulator
 {
 public:
-    MissionCompleteSimulator(Simulator&, World&) {}
+    enum class Phase
+    {
+        kIdle,
+        kVictory,
+        kSummary,
+        kExperience,
+        kDone,
+    };
 
-    void Update(const UpdateInfo&) {}
+    MissionCompleteSimulator(Simulator& owner, World& world);
+
+    // The mission is won; a second call changes nothing.
+    void OnMissionWon();
+    void Update(const UpdateInfo& info);
     bool HandleInput(UserInput&) { return false; }
+
+    Phase GetPhase() const { return m_phase; }
+
+private:
+    // Stores a better result and opens the summary.
+    void OpenSummary();
+    // Opens the experience menu and stores the crew's gain in the same frame.
+    void OpenExperience();
+    void Finish();
+    // A fresh callback that marks the open menu closed.
+    std::function<void()> OnMenuClosed();
+
+    Simulator& m_owner;
+    World& m_world;
+    Phase m_phase = Phase::kIdle;
+    SequencePtr m_victory;
+    // Set by the open menu's closed callback and acted on in the next update, outside the HUD's own update;
+    // shared so that a menu outliving this simulator writes into no freed memory.
+    std::shared_ptr<bool> m_menuClosed = std::make_shared<bool>(false);
 };
 
 } // namespace vek

@@ -1,0 +1,47 @@
+#include "game/mission/flow/MissionRewards.h"
+
+#include "game/definitions/campaign/MissionObjectiveDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/world/World.h"
+
+#include <algorithm>
+
+namespace vek {
+
+MissionRewards CountMissionRewards(const World& world, float experienceMultiplier)
+{
+    MissionRewards rewards;
+    const EncounterDefinition* encounter = world.CurrentEncounter.get();
+    if (!encounter)
+        return rewards;
+    rewards.objectiveExperience = encounter->experienceBase;
+    for (const ObjectiveState& objective : world.MissionObjectives) {
+        const MissionObjectiveDefinition* definition =
+            MissionObjectiveDefinition::GetTable().FindRecord(objective.Name.view());
+        if (!definition)
+            continue;
+        const bool done = objective.State >= ObjectiveState::kDone;
+        rewards.objectivePointsPossible += definition->reputation;
+        if (done) {
+            rewards.objectivePointsEarned += definition->reputation;
+            rewards.objectiveExperience += definition->expReward;
+        }
+    }
+    rewards.masterLootEntries = static_cast<int32_t>(encounter->masterLoot.size());
+    // Nothing keeps the pieces taken yet.
+    rewards.masterLootCollected = 0;
+    rewards.casualties = static_cast<int32_t>(world.LostCrew.size());
+    rewards.lootExperience = encounter->experienceLoot * rewards.masterLootCollected;
+    const float bonus = static_cast<float>(rewards.objectiveExperience + rewards.lootExperience) *
+                        (experienceMultiplier - 1.0f);
+    rewards.difficultyBonus = std::max(static_cast<int32_t>(bonus + 0.5f), 0);
+    return rewards;
+}
+
+int32_t LocationResult(const MissionRewards& rewards, int32_t maximum)
+{
+    return std::clamp(rewards.objectivePointsEarned + rewards.masterLootCollected - rewards.casualties, 0,
+                      std::max(maximum, 0));
+}
+
+} // namespace vek
