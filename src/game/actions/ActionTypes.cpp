@@ -5,6 +5,7 @@
 #include "game/actions/ActionHeal.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
+#include "game/actions/ActionTaunt.h"
 #include "game/actions/ActionWalk.h"
 
 #include <string>
@@ -30,6 +31,8 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionHeal>();
     if (className == "SetModifier")
         return MakeCreator<ActionSetModifier>();
+    if (className == "Taunt")
+        return MakeCreator<ActionTaunt>();
     if (className == "SelfDestruct")
         return MakeCreator<ActionSelfDestruct>();
     return MakeCreator<Action>();

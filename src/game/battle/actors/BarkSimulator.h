@@ -1,17 +1,29 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace vek {
 
+class Actor;
 class Simulator;
 class World;
 
-// The actors' short spoken lines. A stand-in until barks exist: it says nothing.
+// The actors' short spoken lines. A stand-in until barks exist: it keeps the bark types asked for and says
+// nothing.
 class BarkSimulator
 {
 public:
     BarkSimulator(Simulator&, World&) {}
 
     void Update(float /*dt*/) {}
+    // A new modifier is presented.
+    void BarkModifier(const Actor&, const std::string& modifier)
+    {
+        askedTypes.push_back("modifier_" + modifier);
+    }
+
+    std::vector<std::string> askedTypes;
 };
 
 } // namespace vek
