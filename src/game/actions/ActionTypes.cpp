@@ -1,5 +1,6 @@
 #include "game/actions/ActionTypes.h"
 
+#include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
@@ -29,6 +30,8 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionGuard>();
     if (className == "Heal")
         return MakeCreator<ActionHeal>();
+    if (className == "ChargeHeal")
+        return MakeCreator<ActionChargeHeal>();
     if (className == "SetModifier")
         return MakeCreator<ActionSetModifier>();
     if (className == "Taunt")
