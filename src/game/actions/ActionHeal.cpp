@@ -9,19 +9,16 @@
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
+#include "game/mission/objects/EffectSimulator.h"
 #include "game/mission/perks/PerkDataLeader.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/Effect.h"
 
 #include <string>
 
 namespace vek {
 namespace {
-
-int32_t MissingHitPoints(const Actor& actor)
-{
-    return actor.ActorDef ? actor.ActorDef->hitPoints - actor.HitPoints : 0;
-}
 
 // One list for the whole process: the availability check runs whenever the action bar refreshes.
 std::vector<uint32_t>& ScratchTargets()
@@ -31,6 +28,25 @@ std::vector<uint32_t>& ScratchTargets()
 }
 
 } // namespace
+
+int32_t MissingHitPoints(const Actor& actor)
+{
+    return actor.ActorDef ? actor.ActorDef->hitPoints - actor.HitPoints : 0;
+}
+
+void ApplyHeal(Simulator& owner, Actor& target, int32_t amount, const PropertyMap& properties)
+{
+    target.HitPoints += amount;
+    owner.GetWorldTextSimulator().SpawnWorldText(target, const_string_ref("modifier_positive"),
+                                                 "+ " + std::to_string(amount), {});
+    const std::string effect = properties.GetString("HealEffect", "");
+    if (effect.empty())
+        return;
+    if (Effect* spawned =
+            owner.GetEntitySimulator().SpawnEffect(effect, target.Body.GetPosition(), 0.0f, true))
+        EffectSimulator::AttachEffect(*spawned, target,
+                                      const_string_ref(properties.GetString("HealEffectBone", "")));
+}
 
 bool ActionHeal::CollectTargets(Simulator& owner, const Actor& actor, std::vector<uint32_t>& ids) const
 {
@@ -77,7 +93,6 @@ void ActionHeal::UpdatePerform(float, ActionContext& context)
     const PropertyMap& properties = Definition->properties;
     const int32_t healAmount = properties.GetInt("HealAmount", 0);
     const bool healMax = properties.GetBool("HealMax", false);
-    const std::string effect = properties.GetString("HealEffect", "");
     for (const uint32_t id : ids) {
         Actor* target = context.TheWorld.Registry.FindActor(id);
         if (!target)
@@ -86,11 +101,7 @@ void ActionHeal::UpdatePerform(float, ActionContext& context)
         const int32_t amount = healMax || healAmount >= missing ? missing : healAmount;
         if (amount <= 0)
             continue;
-        target->HitPoints += amount;
-        context.Owner.GetWorldTextSimulator().SpawnWorldText(*target, const_string_ref("modifier_positive"),
-                                                             "+ " + std::to_string(amount), {});
-        if (!effect.empty())
-            context.Owner.GetEntitySimulator().SpawnEffect(effect, target->Body.GetPosition(), 0.0f, true);
+        ApplyHeal(context.Owner, *target, amount, properties);
     }
 }
 

@@ -7,7 +7,14 @@
 
 namespace vek {
 
+class PropertyMap;
 class Simulator;
+
+// The hit points the actor lacks of its definition's.
+int32_t MissingHitPoints(const Actor& actor);
+// Heals the actor by the amount, shows "+ amount" above it and spawns the properties' "HealEffect" on it at
+// the "HealEffectBone".
+void ApplyHeal(Simulator& owner, Actor& target, int32_t amount, const PropertyMap& properties);
 
 // Heals the actor, its whole faction ("FullTeam") and the members of its leader perk ("UseLeader") by
 // "HealAmount", or fully with "HealMax".

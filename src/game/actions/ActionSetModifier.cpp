@@ -7,7 +7,6 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/objects/GameObjectSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
-#include "game/definitions/actors/ModifierDefinition.h"
 #include "game/world/entities/Actor.h"
 
 #include <string>
@@ -31,12 +30,19 @@ bool ActionSetModifier::CanPerform(const AIActorContext& context)
 void ActionSetModifier::UpdatePerform(float, ActionContext& context)
 {
     context.Proceed = true;
-    const std::string modifier = Definition->properties.GetString("Modifier", "");
+    const PropertyMap& properties = Definition->properties;
+    ModifierSimulator& modifiers = context.Owner.GetActorSimulator().GetModifierSimulator();
+    const std::string modifier = properties.GetString("Modifier", "");
     if (!modifier.empty())
-        if (auto definition = ModifierDefinition::GetTable().Find(modifier))
-            context.Owner.GetActorSimulator().GetModifierSimulator().AddModifier(context.TheActor,
-                                                                                 std::move(definition));
-    const int32_t damage = Definition->properties.GetInt("TakeDamage", 0);
+        modifiers.ApplyModifier(context.TheActor, modifier);
+    const std::string area = properties.GetString("AreaModifier", "");
+    if (!area.empty()) {
+        const float range = properties.GetFloat("AreaModifierRange", 0.0f);
+        modifiers.ApplyModifierInArea(context.TheActor, area,
+                                      properties.GetBool("AreaModifierFriends", false), range,
+                                      properties.GetFloat("AreaModifierLosRange", range));
+    }
+    const int32_t damage = properties.GetInt("TakeDamage", 0);
     if (damage != 0) {
         DamageInfo hit;
         hit.amount = damage;

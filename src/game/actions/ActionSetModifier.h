@@ -4,8 +4,8 @@
 
 namespace vek {
 
-// Puts its "Modifier" on the actor and may cost it "TakeDamage" hit points. The "AreaModifier" around the
-// actor waits for the modifier rules.
+// Puts its "Modifier" on the actor (or refreshes it), its "AreaModifier" on the actors around it, and may
+// cost it "TakeDamage" hit points.
 class ActionSetModifier : public Action
 {
 public:

@@ -1,10 +1,12 @@
 #include "game/actions/ActionTypes.h"
 
+#include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
+#include "game/actions/ActionTaunt.h"
 #include "game/actions/ActionWalk.h"
 
 #include <string>
@@ -28,8 +30,12 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionGuard>();
     if (className == "Heal")
         return MakeCreator<ActionHeal>();
+    if (className == "ChargeHeal")
+        return MakeCreator<ActionChargeHeal>();
     if (className == "SetModifier")
         return MakeCreator<ActionSetModifier>();
+    if (className == "Taunt")
+        return MakeCreator<ActionTaunt>();
     if (className == "SelfDestruct")
         return MakeCreator<ActionSelfDestruct>();
     return MakeCreator<Action>();

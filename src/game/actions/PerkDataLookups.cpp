@@ -1,6 +1,7 @@
 #include "game/actions/PerkDataLookups.h"
 
 #include "game/definitions/actors/PerkDefinition.h"
+#include "game/mission/perks/PerkDataChargebeam.h"
 #include "game/mission/perks/PerkDataLeader.h"
 #include "game/mission/perks/PerkDataPassive.h"
 #include "game/world/entities/Actor.h"
@@ -26,6 +27,11 @@ PerkDataFlanker* FindPerkDataFlanker(PerkSimulator&, const Actor& actor, std::st
 PerkDataLeader* FindPerkDataLeader(PerkSimulator&, const Actor& actor, std::string_view perkName)
 {
     return FindPerkData<PerkDataLeader>(actor, perkName);
+}
+
+PerkDataChargebeam* FindPerkDataChargebeam(PerkSimulator&, const Actor& actor, std::string_view perkName)
+{
+    return FindPerkData<PerkDataChargebeam>(actor, perkName);
 }
 
 } // namespace vek

@@ -8,7 +8,6 @@
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
@@ -208,17 +207,15 @@ void Simulator::TeleportLeader(const std::string& definitionName)
 void Simulator::ApplyModifierToCurrentActor(const std::string& modifier)
 {
     Actor* actor = GetCurrentTurnActor();
-    std::shared_ptr<const ModifierDefinition> definition = ModifierDefinition::GetTable().Find(modifier);
-    if (!actor || !definition)
+    if (!actor)
         return;
     ModifierSimulator& modifiers = m_actors->GetModifierSimulator();
     if (modifiers.HasModifier(*actor, modifier)) {
         modifiers.RemoveModifier(*actor, modifier);
         return;
     }
-    modifiers.AddModifier(*actor, std::move(definition));
-    for (ActorModifier& instance : actor->Modifiers[modifier])
-        instance.Duration = 0;
+    if (ActorModifier* instance = modifiers.AddModifier(*actor, modifier))
+        instance->RemainingRounds = 0;
 }
 
 std::vector<std::string> Simulator::ListConversationNames() const

@@ -1,14 +1,19 @@
+#include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ActionHeal.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
+#include "game/actions/ActionTaunt.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/ai/AIOrder.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
+#include "game/definitions/actors/PerkDefinition.h"
 #include "game/definitions/campaign/Constants.h"
+#include "game/mission/perks/PerkDataChargebeam.h"
+#include "game/mission/perks/PerkSimulator.h"
 #include "game/script/sequences/SequenceProjectile.h"
 
 #include "../../support/HeadlessBattle.h"
@@ -118,6 +123,85 @@ TEST_F(SupportActionsTest, ASetModifierIsUnavailableWhileTheModifierIsOn)
               LocalizationHandler::Instance()->GetLine("action_disabled_already_active_feedback").str());
     ActionSetModifier plain(Changed("overcharge", {{"Modifier", ""}}));
     EXPECT_TRUE(plain.CanPerform(context));
+}
+
+TEST_F(SupportActionsTest, AChargeHealSpendsEveryChargeOnTheStepItReaches)
+{
+    simulator->GetPerkSimulator().chargeHealSteps = {2, 4};
+    ActionChargeHeal heal(Changed("heal", {}));
+    struct Case
+    {
+        const char* name;
+        bool perk;
+        int32_t charges;
+        int32_t missing;
+        bool available;
+        const char* feedback;
+        int32_t healed;
+    };
+    const std::vector<Case> cases = {
+        {"3 charges: the last step", true, 3, 5, true, "", 4},
+        {"1 charge: the first step", true, 1, 5, true, "", 2},
+        {"capped at what is missing", true, 3, 1, true, "", 1},
+        {"no charge perk: available, heals nothing", false, 0, 5, true, "", 0},
+        {"no charges left", true, 0, 5, false, "action_disabled_no_charges", 0},
+        {"unhurt", true, 3, 0, false, "action_disabled_no_injured_feedback", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        crew->Perks.clear();
+        std::shared_ptr<PerkDataChargebeam> charges;
+        if (c.perk) {
+            charges = std::make_shared<PerkDataChargebeam>(PerkDefinition::GetTable().Find("chargebeam"));
+            charges->Charges = c.charges;
+            crew->Perks.push_back(charges);
+        }
+        crew->HitPoints = crew->ActorDef->hitPoints - c.missing;
+        heal.Feedback.clear();
+        EXPECT_EQ(heal.CanPerform(AIActorContext::ForActor(*simulator, *world, *crew)), c.available);
+        if (!c.available) {
+            EXPECT_EQ(heal.Feedback, LocalizationHandler::Instance()->GetLine(c.feedback).str());
+            continue;
+        }
+        const int32_t before = crew->HitPoints;
+        Perform(heal);
+        EXPECT_EQ(crew->HitPoints - before, c.healed);
+        if (charges)
+            EXPECT_EQ(charges->Charges, 0);
+    }
+    crew->Perks.clear();
+}
+
+TEST_F(SupportActionsTest, ATauntAndAnAreaModifierReachTheirSidesAroundTheActor)
+{
+    // The sample actors have no collision box of their own.
+    world->Registry.Actors.ForEach([this](Actor& actor) {
+        simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-30.0f, -45.0f, 60.0f, 60.0f});
+    });
+    ActionTaunt taunt(Changed("taunt", {{"Range", "2000"}, {"LosRange", "2000"}}));
+    Perform(taunt);
+    for (const uint32_t id : enemyIds) {
+        const Actor& enemy = *world->Registry.FindActor(id);
+        const ActorModifier* taunted =
+            simulator->GetActorSimulator().GetModifierSimulator().FindModifier(enemy, "taunt");
+        ASSERT_NE(taunted, nullptr) << "enemy " << id;
+        EXPECT_EQ(taunted->Source, crew->Id);
+    }
+    ActionSetModifier mend(Changed("overcharge", {{"Modifier", ""},
+                                                  {"TakeDamage", "0"},
+                                                  {"AreaModifier", "mending"},
+                                                  {"AreaModifierRange", "2000"},
+                                                  {"AreaModifierFriends", "true"}}));
+    const AIActorContext context = AIActorContext::ForActor(*simulator, *world, *crew);
+    EXPECT_TRUE(mend.CanPerform(context));
+    Perform(mend);
+    EXPECT_TRUE(mend.CanPerform(context)) << "an area modifier alone never makes it unavailable";
+    for (const uint32_t id : world->Party)
+        EXPECT_TRUE(simulator->GetActorSimulator().GetModifierSimulator().HasModifier(
+            *world->Registry.FindActor(id), "mending"));
+    for (const uint32_t id : enemyIds)
+        EXPECT_FALSE(simulator->GetActorSimulator().GetModifierSimulator().HasModifier(
+            *world->Registry.FindActor(id), "mending"));
 }
 
 TEST_F(SupportActionsTest, ASelfDestructRemovesTheActorAndLingersOnTheSpot)

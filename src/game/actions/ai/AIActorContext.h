@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 namespace vek {
 
 class Actor;
+class Entity;
 class Simulator;
 class World;
 struct AIOrder;
@@ -19,6 +21,18 @@ struct AIOrder;
 // non-empty faction is a target, and the distance, cover and melee terms add no weight.
 struct AIActorContext
 {
+    // How a shooter sees a target (CheckLineOfFire).
+    enum LineOfFireEnum : int32_t
+    {
+        kLineOutOfRange = 0,
+        kLineBlocked = 1,
+        kLineCovered = 2,
+        kLineClear = 3,
+    };
+    // The cover flags of a tile: cover on its +x side, on its -x side.
+    static constexpr int32_t kCoverPlusX = 1;
+    static constexpr int32_t kCoverMinusX = 2;
+
     // The actor as it stands now.
     static AIActorContext ForActor(Simulator& owner, World& world, Actor& actor);
 
@@ -26,6 +40,17 @@ struct AIActorContext
     void AddOptimalDistanceWeights(AIOrder&) const {}
     void AddCoverWeights(AIOrder&) const {}
     void AddMeleeRangeWeight(AIOrder&) const {}
+
+    // Where the actor's gun pivots at the context position; the position itself until actors carry their
+    // aim curves.
+    fpVector2 GetPivot() const { return Position; }
+    // Appends the entities of the player and enemy categories in the square of half-size r around the pivot.
+    void GatherTargetsInRadius(std::vector<Entity*>& out, float r) const;
+    // From the shooter's centre standing at its tile to the target's at its: out of range (farther than
+    // range), blocked by a wall or a body, behind cover on the shooter's side, or clear (a target that is no
+    // actor is never covered).
+    int32_t CheckLineOfFire(const Entity& shooter, iVector2 shooterTile, const Entity& target,
+                            iVector2 targetTile, float range) const;
 
     Simulator* Owner = nullptr;
     World* TheWorld = nullptr;

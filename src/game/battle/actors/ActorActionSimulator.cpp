@@ -194,6 +194,8 @@ void ActorActionSimulator::EndAction(Actor& actor, const Action* follower)
 {
     const ActionPtr current = actor.CurrentAction;
     if (current) {
+        if (actor.ActionsLeft <= 0)
+            m_owner.GetActorSimulator().GetModifierSimulator().OnActionEnded(actor);
         const ActionDefinition& definition = *current->Definition;
         ActionContext context = MakeContext(actor);
         current->End(context);
@@ -272,6 +274,7 @@ void ActorActionSimulator::ApplyResult(Actor& actor, ActionContext& context)
     }
     if (definition.alertsEnemies && IsPlayerControlled(actor))
         m_owner.GetActorSimulator().GetKnownTargetsSimulator().RevealToEnemies(actor.Id);
+    m_owner.GetActorSimulator().GetModifierSimulator().OnActionApplied(actor);
     actor.ActionState = Actor::kActionPerforming;
 }
 

@@ -108,7 +108,7 @@ void ActorSimulator::OnGameStateChanged()
         m_owner.GetTurnSimulator().StartTurns();
         break;
     case GameState::Roaming:
-        m_world.Registry.Actors.ForEach([this](Actor& actor) { m_modifiers.RemoveAllModifiers(actor); });
+        m_modifiers.RemoveEveryModifier();
         break;
     case GameState::Initial:
         break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vek {
 
@@ -8,7 +10,8 @@ class Actor;
 class Simulator;
 class World;
 
-// The actors' short spoken lines. A stand-in until barks exist: it says nothing.
+// The actors' short spoken lines. A stand-in until barks exist: it keeps the bark types asked for and says
+// nothing.
 class BarkSimulator
 {
 public:
@@ -17,6 +20,14 @@ public:
     void Update(float /*dt*/) {}
     // The bark of a hit about to be taken.
     void BarkDamaged(Actor&, int32_t /*damage*/) {}
+
+    // A new modifier is presented.
+    void BarkModifier(const Actor&, const std::string& modifier)
+    {
+        askedTypes.push_back("modifier_" + modifier);
+    }
+
+    std::vector<std::string> askedTypes;
 };
 
 } // namespace vek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 
 #include <cstdint>
 
@@ -32,6 +33,9 @@ public:
     void InvalidatePaths() {}
     // The cover its place gives (0 for none); none until the ships' cover exists.
     int32_t GetCoverValue(const Actor&) const { return 0; }
+    // The cover flags of the tile for a cover of that height (1 on its +x side, 2 on its -x side); none
+    // until the ships' cover exists.
+    int32_t QueryCover(iVector2 /*tile*/, int32_t /*height*/) const { return 0; }
 
 private:
     Simulator& m_owner;

@@ -77,12 +77,15 @@ public:
     void RequestSave(int32_t level);
     int32_t GetSaveLevel() const { return m_saveLevel; }
 
+    // The faction whose turn it is; the world's empty faction outside the list.
+    const std::string& CurrentFaction() const;
+    // The actor of the turn list whose turn it is; null when none is, or it is gone.
+    Actor* CurrentActor() const;
+
 private:
     bool IsCombat() const;
     bool IsTurnQueued(int32_t kind) const;
     bool IsEligible(const Actor* actor) const;
-    const std::string& CurrentFaction() const;
-    Actor* CurrentActor() const;
     void QueueTurnEvent(int32_t kind, const std::string& label);
 
     void RunTurnEvent(const SequenceTurn& turn);

@@ -137,6 +137,9 @@ void TurnSimulator::EndFactionTurn()
         m_world.EndingPlayerTurn = false;
     }
     auto& factions = m_world.TurnFactions;
+    ActorSimulator& actors = m_owner.GetActorSimulator();
+    if (m_world.CurrentFactionIndex >= 0 && size_t(m_world.CurrentFactionIndex) < factions.size())
+        actors.GetModifierSimulator().OnFactionTurnEnd(ending);
     ++m_world.CurrentFactionIndex;
     if (size_t(m_world.CurrentFactionIndex) >= factions.size()) {
         SaveRequestedEvent.Emit(SaveGameFrequency(m_saveLevel));
@@ -145,13 +148,13 @@ void TurnSimulator::EndFactionTurn()
         return;
     }
     const std::string faction = factions[size_t(m_world.CurrentFactionIndex)];
-    ActorSimulator& actors = m_owner.GetActorSimulator();
     actors.EndGuardCrouch(faction);
     if (faction == m_world.PlayerFaction)
         for (const uint32_t id : m_world.Party)
             if (Actor* actor = m_world.Registry.FindActor(id); actor && actor->Active)
                 actors.ApplyDamageShrug(*actor);
     actors.GetActionSimulator().StartFactionTurn(faction);
+    actors.GetModifierSimulator().OnFactionTurnStart(faction);
     m_world.TurnActorIds.clear();
     m_world.SelectedTurnActor = -1;
     if (alarmStep)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/mission/perks/PerkDataChargebeam.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +17,8 @@ struct HitResult;
 struct HitSource;
 struct UpdateInfo;
 
-// The perks of the actors in battle. A stand-in until the perk rules exist: no perk changes a hit.
+// The perks of the actors in battle. A stand-in until the perk rules exist: no perk changes a hit, and the
+// charge-heal steps are the ones set here.
 class PerkSimulator
 {
 public:
@@ -42,6 +45,13 @@ public:
                        const HitSource&, bool /*died*/)
     {
     }
+
+    // What a charge heal mends for 1, 2, ... charges spent.
+    const std::vector<int32_t>& GetChargeHealSteps(const Actor&) const { return chargeHealSteps; }
+    // The charges become the value.
+    void ApplyIncrementalModifier(PerkDataChargebeam& data, int32_t value) { data.Charges = value; }
+
+    std::vector<int32_t> chargeHealSteps;
 };
 
 } // namespace vek

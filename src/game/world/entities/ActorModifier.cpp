@@ -14,27 +14,27 @@ constexpr uint32_t kRecordVersion = 0;
 } // namespace
 
 ActorModifier::ActorModifier(std::shared_ptr<const ModifierDefinition> definition)
-    : Duration(definition->roundsActive), Definition(std::move(definition))
+    : RemainingRounds(definition->roundsActive), Definition(std::move(definition))
 {
 }
 
 void ActorModifier::Save(OutputArchive& out) const
 {
     out.WriteVarint(kRecordVersion);
-    out.WriteRaw(Duration);
-    out.WriteBool(Active);
-    out.WritePodVector(Values);
-    out.WriteRaw(Value);
+    out.WriteRaw(RemainingRounds);
+    out.WriteBool(Fresh);
+    out.WritePodVector(OngoingEffects);
+    out.WriteRaw(Source);
     out.WriteCString(Definition ? Definition->GetName() : const_string_ref());
 }
 
 void ActorModifier::Load(InputArchive& in)
 {
     in.ReadVersion(kRecordVersion);
-    Duration = in.ReadInt32();
-    Active = in.ReadBool();
-    in.ReadPodVector(Values);
-    Value = in.ReadInt32();
+    RemainingRounds = in.ReadInt32();
+    Fresh = in.ReadBool();
+    in.ReadPodVector(OngoingEffects);
+    Source = in.ReadUInt32();
     const const_string_ref name = in.ReadInternedString();
     Definition = ModifierDefinition::GetTable().Find(name);
     InputArchive::Check(Definition != nullptr, "Invalid modifier definition");

@@ -4,6 +4,7 @@
 #include "game/actions/ActionTypes.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/SpawnEntity.h"
@@ -24,6 +25,8 @@ namespace vek::test {
 // A battle whose crew is of the faction "crew", with plain actions for the sample action classes.
 class ActorSimulatorFixture : public BattleFixture
 {
+    static constexpr int32_t kTallyRounds = 100;
+
 protected:
     static void SetUpTestSuite()
     {
@@ -80,6 +83,18 @@ protected:
         actor.HitPoints = hitPoints;
         world->AddEntity(std::move(entity));
         return actor;
+    }
+    // A long "actor_done" modifier whose rounds count the actor-done steps of the actor.
+    static void PutActorDoneTally(Actor& actor)
+    {
+        auto tally = std::make_shared<ModifierDefinition>();
+        tally->roundsActive = kTallyRounds;
+        tally->removeTime = ModifierDefinition::kRemoveActorDone;
+        actor.Modifiers["tally"].emplace_back(std::move(tally));
+    }
+    static int32_t ActorDoneSteps(const Actor& actor)
+    {
+        return kTallyRounds - actor.Modifiers.at("tally").at(0).RemainingRounds;
     }
     static std::vector<std::string> ActionNames(const Actor& actor)
     {

@@ -121,14 +121,14 @@ TEST_F(ActorSimulatorRebuildTest, ADisabledActorIsDoneAtOnceAndItsTurnFinishesIn
         actor.Faction = const_string_ref(c.faction);
         actor.ActionsLeft = 2;
         actor.WalkDistanceLeft = 3.0f;
-        const int before = Actors().GetModifierSimulator().GetActorDoneCount();
+        PutActorDoneTally(actor);
         Put(actor, "stun", Modifier([](ModifierDefinition& m) { m.disableAction = true; }));
         EXPECT_EQ(actor.ActionsLeft, 0);
         EXPECT_EQ(actor.WalkDistanceLeft, 0.0f);
         EXPECT_EQ(actor.ActorDef->actionsPerTurn, 0);
         EXPECT_EQ(actor.ActorDef->walkDistance, 0.0f);
         EXPECT_EQ(actor.TurnFinished, c.finished);
-        EXPECT_EQ(Actors().GetModifierSimulator().GetActorDoneCount() - before, c.finished ? 1 : 0);
+        EXPECT_EQ(ActorDoneSteps(actor), c.finished ? 1 : 0);
     }
 }
 

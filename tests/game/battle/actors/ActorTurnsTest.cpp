@@ -15,7 +15,6 @@ namespace {
 class ActorTurnsTest : public test::ActorSimulatorFixture
 {
 protected:
-    int ActorDoneSteps() const { return Actors().GetModifierSimulator().GetActorDoneCount(); }
     // An enemy in the middle of carrying out an order, with nothing left this turn.
     Actor& ChargingEnemy(bool canPostCharge)
     {
@@ -46,19 +45,19 @@ TEST_F(ActorTurnsTest, AnEnemyThatMayPostChargeGetsOneMoreActionATurn)
         SCOPED_TRACE(c.name);
         Actor& grunt = ChargingEnemy(c.canPostCharge);
         grunt.AiOrderPending = c.orderPending;
-        const int before = ActorDoneSteps();
+        PutActorDoneTally(grunt);
         Actors().OnActorTurnDone(grunt);
         EXPECT_EQ(grunt.ActionsLeft, c.extraActions);
         EXPECT_EQ(grunt.TurnFinished, c.extraActions == 0);
         if (c.extraActions == 0)
             continue;
         EXPECT_TRUE(grunt.PostChargeUsed);
-        EXPECT_EQ(ActorDoneSteps(), before) << "its turn goes on";
+        EXPECT_EQ(ActorDoneSteps(grunt), 0) << "its turn goes on";
         grunt.ActionsLeft = 0;
         grunt.WalkDistanceLeft = 0.0f;
         Actors().OnActorTurnDone(grunt);
         EXPECT_TRUE(grunt.TurnFinished) << "the second time it is done";
-        EXPECT_EQ(ActorDoneSteps(), before + 1);
+        EXPECT_EQ(ActorDoneSteps(grunt), 1);
     }
 }
 
@@ -94,10 +93,10 @@ TEST_F(ActorTurnsTest, FinishingATurnTwiceRepeatsTheDoneStepOnlyWhileAnActionIsP
         ava.ActionsLeft = 2;
         ava.WalkDistanceLeft = 3.0f;
         ava.ShotsFired = 1;
-        const int before = ActorDoneSteps();
+        PutActorDoneTally(ava);
         Actors().FinishActorTurn(ava);
         Actors().FinishActorTurn(ava);
-        EXPECT_EQ(ActorDoneSteps() - before, c.doneSteps);
+        EXPECT_EQ(ActorDoneSteps(ava), c.doneSteps);
         EXPECT_EQ(ava.TurnFinished, c.finished);
         EXPECT_EQ(ava.ActionsLeft, 0);
         EXPECT_EQ(ava.WalkDistanceLeft, 0.0f);

@@ -122,7 +122,7 @@ TEST_F(GameObjectRecordTest, ALoadedActorHasItsListsAndStateBack)
     EXPECT_EQ(actor->OwnVisualRig->Depth, 0.5f);
     EXPECT_EQ(actor->Properties.GetString("mood", ""), "grim");
     ASSERT_EQ(actor->Modifiers.at("shield").size(), 1u);
-    EXPECT_EQ(actor->Modifiers.at("shield")[0].Duration, 1);
+    EXPECT_EQ(actor->Modifiers.at("shield")[0].RemainingRounds, 1);
     ASSERT_EQ(actor->Perks.size(), 1u);
     EXPECT_EQ(static_cast<const test::FakePerk&>(*actor->Perks[0]).level, 5);
     ASSERT_EQ(actor->Actions.size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(GameObjectRecordTest, EveryOlderActorVersionReads)
         EXPECT_EQ(actor->WalkDistanceLeft, 3.5f);
         EXPECT_EQ(actor->AimTargetAngle, 0.75f);
         EXPECT_EQ(actor->Weapon, const_string_ref("pistol"));
-        EXPECT_EQ(actor->Modifiers.at("heat").at(0).Values, std::vector<int32_t>{8});
+        EXPECT_EQ(actor->Modifiers.at("heat").at(0).OngoingEffects, std::vector<uint32_t>{8});
         ASSERT_EQ(actor->Perks.size(), 1u);
         EXPECT_EQ(actor->Perks[0]->Definition->GetName(), const_string_ref("thick_plating"));
         ASSERT_EQ(actor->Actions.size(), 2u);
