@@ -44,8 +44,8 @@ void ApplyHeal(Simulator& owner, Actor& target, int32_t amount, const PropertyMa
         return;
     if (Effect* spawned =
             owner.GetEntitySimulator().SpawnEffect(effect, target.Body.GetPosition(), 0.0f, true))
-        EffectSimulator::AttachEffect(*spawned, target,
-                                      const_string_ref(properties.GetString("HealEffectBone", "")));
+        owner.GetEffectSimulator().AttachEffect(*spawned, target,
+                                                const_string_ref(properties.GetString("HealEffectBone", "")));
 }
 
 bool ActionHeal::CollectTargets(Simulator& owner, const Actor& actor, std::vector<uint32_t>& ids) const

@@ -350,7 +350,7 @@ bool Simulator::HasNoBlockingSequence() const
         return true;
     bool walking = false;
     m_world.Registry.Actors.ForEach(
-        [&walking](const Actor& actor) { walking = walking || !actor.PendingPath.empty(); });
+        [&walking](const Actor& actor) { walking = walking || !actor.WalkPath.steps.empty(); });
     return !walking;
 }
 

@@ -92,7 +92,7 @@ void Simulator::UpdateDebugTools()
     }
     if (m_placeRequest) {
         m_placeRequest = false;
-        if (actor && !m_actors->GetMovementSimulator().AttachToGraph(*actor))
+        if (actor && !m_actors->GetMovementSimulator().SnapActor(*actor))
             m_entities->RemoveEntity(*actor, true);
         m_placementId = 0;
     }
@@ -131,7 +131,7 @@ void Simulator::SpawnDebugEntity(const std::string& definitionName, int32_t kind
                   : !GameObjectDefinition::GetTable().Find(definitionName))
         return;
     if (Actor* previous = m_world.Registry.FindActor(m_placementId))
-        if (!m_actors->GetMovementSimulator().AttachToGraph(*previous))
+        if (!m_actors->GetMovementSimulator().SnapActor(*previous))
             m_entities->RemoveEntity(*previous, true);
     const Actor* centre = GetCurrentTurnActor();
     if (!centre)

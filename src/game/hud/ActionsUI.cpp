@@ -79,7 +79,7 @@ bool EntryLess(const ActionsUI::ActionEntry& a, const ActionsUI::ActionEntry& b)
 ActionWalk* PreviewedWalk(const Actor& actor)
 {
     auto* walk = dynamic_cast<ActionWalk*>(actor.CurrentAction.get());
-    return walk != nullptr && (walk->HasPath() || walk->TargetSet) ? walk : nullptr;
+    return walk != nullptr && (walk->HasPath() || walk->HasDoorOnly()) ? walk : nullptr;
 }
 
 } // namespace
@@ -257,8 +257,7 @@ void ActionsUI::Update(const UpdateInfo& info)
         m_actorId = actorId;
     }
     m_blocked = actor == nullptr || (IsTactics() && !IsPlayerTurn()) ||
-                actor->ActionState == Actor::kActionPerforming || !actor->PendingPath.empty() ||
-                actor->Moving || IsSequencePending();
+                actor->ActionState == Actor::kActionPerforming || actor->IsMoving() || IsSequencePending();
     if (m_rebuild) {
         for (const ActionEntry& entry : m_entries)
             entry.icon->RemoveFromParent();

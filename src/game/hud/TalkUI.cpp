@@ -57,7 +57,7 @@ bool IsCurrentActorIdle(const World& world)
     if (index < 0 || index >= static_cast<int32_t>(world.TurnActorIds.size()))
         return true;
     const Actor* actor = world.Registry.FindActor(world.TurnActorIds[index]);
-    return actor == nullptr || actor->RemovalState != 0 || actor->PendingPath.empty();
+    return actor == nullptr || actor->RemovalState != 0 || actor->WalkPath.steps.empty();
 }
 
 } // namespace

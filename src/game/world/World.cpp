@@ -1,11 +1,11 @@
 #include "game/world/World.h"
 
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/campaign/QuestDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/hud/PointerVisual.h"
-#include "game/session/game/GameSession.h"
 #include "game/session/campaign/Persistent.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/paths/Graph.h"
 #include "game/world/tilemap/TileCell.h"
@@ -71,7 +71,8 @@ TileMap* World::FindTileMapAtTile(iVector2 tile) const
 
 TileMap* World::FindTileMapAtPosition(fpVector2 position) const
 {
-    return FindTileMapAtTile(iVector2(FloorToTile(position.x / kTileWidth), FloorToTile(position.y / kTileHeight)));
+    return FindTileMapAtTile(
+        iVector2(FloorToTile(position.x / kTileWidth), FloorToTile(position.y / kTileHeight)));
 }
 
 uint32_t World::GetTileMapIdAtEntity(const Entity& entity) const
@@ -113,7 +114,7 @@ bool World::IsEntityTileClear(const Entity& entity, bool checkNeighbours) const
 {
     if (entity.IsActor()) {
         const Actor& actor = static_cast<const Actor&>(entity);
-        if ((!actor.PendingPath.empty() || actor.Landing) && actor.Node)
+        if ((!actor.WalkPath.steps.empty() || actor.WalkPaused) && actor.Node)
             return IsTileClear(actor.Node->worldTile, checkNeighbours);
     }
     return IsTileClear(entity.GetTilePosition(), checkNeighbours);

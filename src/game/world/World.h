@@ -17,6 +17,7 @@
 #include "game/world/SpawnCounter.h"
 #include "game/world/entities/ChangeTracker.h"
 #include "game/world/entities/Projectile.h"
+#include "game/world/paths/PathPreview.h"
 #include "game/world/physics/PhysicsWorld.h"
 
 #include <array>
@@ -258,6 +259,10 @@ public:
     // The walk search of the tile-map and movement simulators.
     std::shared_ptr<PathFinder> Paths;
     std::shared_ptr<PathTree> WalkTree;
+    // One entry per node of the walk tree, in its cost order; not saved.
+    std::vector<PathPreviewEntry> PreviewEntries;
+    // Tiles of the doors the preview can open though it does not reach them; not saved.
+    std::vector<iVector2> PreviewDoorTiles;
     std::unordered_set<const_string_ref> Features;
     // Action definition names the level disables for every actor. Not saved.
     std::unordered_set<const_string_ref> DisabledActionNames;

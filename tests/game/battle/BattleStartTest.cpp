@@ -14,6 +14,7 @@
 
 #include "../../support/ArchiveBytes.h"
 #include "../../support/BattleFixture.h"
+#include "../../support/WalkTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +133,9 @@ TEST_F(BattleStartTest, TheAutosaveWaitsForSpawnsTrapsAndWalks)
             world->Sequences.back()->Done = c.done;
         }
         session->SetGameState(c.state);
-        actor.PendingPath.clear();
+        actor.WalkPath.Clear();
         if (c.walking)
-            actor.PendingPath.push_back({iVector2(1, 1)});
+            test::SetWalkTiles(actor, {iVector2(1, 1)});
         EXPECT_EQ(simulator->HasNoBlockingSequence(), c.free);
     }
 }
@@ -178,13 +179,13 @@ TEST_F(BattleStartTest, AnInputLockStopsTheRoamingCurrentActor)
         Frame();
         session->SetGameState(c.state);
         world->EncounterState = c.encounterState;
-        actor.PendingPath = {{iVector2(2, 0)}};
+        test::SetWalkTiles(actor, {iVector2(2, 0)});
         world->InputLock.Set(0, 1);
         Frame();
-        EXPECT_FALSE(actor.PendingPath.empty()) << "the lock shows on the second tick";
+        EXPECT_TRUE(actor.HasWalkSteps()) << "the lock shows on the second tick";
         Frame();
         EXPECT_EQ(world->InputLock.GetValue(), 1);
-        EXPECT_EQ(actor.PendingPath.empty(), c.stopped);
+        EXPECT_EQ(!actor.HasWalkSteps(), c.stopped);
         world->InputLock.Set(0, 0);
         Frame();
         Frame();

@@ -347,7 +347,7 @@ TEST_F(ActionBarFixture, TheMainButtonReadsAsTheVerbTheWalkOrTheGuard)
         actor.Actions[1]->Available = c.guardUsable;
         if (c.walkPath) {
             actor.CurrentAction = actor.Actions[0];
-            walk->TargetSet = true;
+            walk->DoorId = 1; // a door picked, no steps needed
         }
         world->MoveConfirmReady = c.confirmReady;
         if (c.highlight) {
@@ -384,7 +384,7 @@ TEST_F(ActionBarFixture, TheMainButtonConfirmsTheWalkOrSelectsTheGuard)
     auto* walk = static_cast<ActionWalk*>(actor.Actions[0].get());
     actor.ActionState = Actor::kNoAction;
     actor.CurrentAction = actor.Actions[0];
-    walk->TargetSet = true;
+    walk->DoorId = 1; // a door picked, no steps needed
     world->MoveConfirmReady = true;
     Frame();
     MainEntry().click();

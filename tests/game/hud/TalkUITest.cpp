@@ -7,6 +7,7 @@
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/world/entities/Actor.h"
 
+#include "../../support/WalkTiles.h"
 #include "HudFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +104,12 @@ TEST_F(TalkBox, TheLineWaitsWhileTheCurrentActorStillWalks)
     Actor& actor = static_cast<Actor&>(world->AddEntity(std::move(made)));
     world->TurnActorIds = {actor.Id};
     world->SelectedTurnActor = 0;
-    actor.PendingPath.push_back({iVector2(1, 1)});
+    test::SetWalkTiles(actor, {iVector2(1, 1)});
     Step();
     Step();
     EXPECT_FALSE(talk->shown);
     EXPECT_TRUE(dialogLabel->GetDisplayText().empty());
-    actor.PendingPath.clear();
+    actor.WalkPath.Clear();
     Step();
     Step();
     EXPECT_TRUE(talk->shown);

@@ -1,12 +1,13 @@
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
-#include "game/world/paths/Graph.h"
 #include "game/world/entities/Ladder.h"
+#include "game/world/paths/Graph.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../support/CaseNames.h"
 #include "../../support/GridTileMap.h"
+#include "../../support/WalkTiles.h"
 #include "WorldFixture.h"
 
 #include <gmock/gmock.h>
@@ -109,10 +110,10 @@ TEST_F(WorldTileMapTest, MovingActorIsTestedAtItsNode)
     actor->Body.SetPosition(actor->TileToWorld({0, 0}));
     actor->Node = &node;
     EXPECT_TRUE(world->IsEntityTileClear(*actor, false));
-    actor->Landing = true;
+    actor->WalkPaused = true;
     EXPECT_FALSE(world->IsEntityTileClear(*actor, false));
-    actor->Landing = false;
-    actor->PendingPath.push_back({{1, 1}});
+    actor->WalkPaused = false;
+    test::SetWalkTiles(*actor, {{1, 1}});
     EXPECT_FALSE(world->IsEntityTileClear(*actor, false));
 }
 
@@ -163,7 +164,8 @@ TEST_P(WorldEncounterTest, MatchesByNameOrLocation)
 {
     const EncounterCase& c = GetParam();
     if (*c.current) {
-        auto encounter = std::make_shared<EncounterDefinition>(*EncounterDefinition::GetTable().Find(c.current));
+        auto encounter =
+            std::make_shared<EncounterDefinition>(*EncounterDefinition::GetTable().Find(c.current));
         if (c.location)
             encounter->sharedLocationName = const_string_ref(c.location);
         world->CurrentEncounter = std::move(encounter);
@@ -172,11 +174,16 @@ TEST_P(WorldEncounterTest, MatchesByNameOrLocation)
 }
 
 const EncounterCase kEncounters[] = {
-    {"pirate_raid", "pirate_raid", false, true},  {"pirate_raid", "pirate_space", false, true, "pirate_space"},
-    {"pirate_raid", "rusty_bar", true, false},    {"pirate_raid", "", true, false},
-    {"", "", true, true},                         {"", "", false, false},
-    {"", "pirate_raid", true, false},             {"rusty_bar", "", true, true},
-    {"rusty_bar", "", false, false},              {"rusty_bar", "rusty_bar", false, true},
+    {"pirate_raid", "pirate_raid", false, true},
+    {"pirate_raid", "pirate_space", false, true, "pirate_space"},
+    {"pirate_raid", "rusty_bar", true, false},
+    {"pirate_raid", "", true, false},
+    {"", "", true, true},
+    {"", "", false, false},
+    {"", "pirate_raid", true, false},
+    {"rusty_bar", "", true, true},
+    {"rusty_bar", "", false, false},
+    {"rusty_bar", "rusty_bar", false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Encounters, WorldEncounterTest, ::testing::ValuesIn(kEncounters),

@@ -20,6 +20,7 @@ public:
     BehaviorMachine(const StateCreationData& data, BehaviorMachine* parent);
 
     void SetState(const std::string& name);
+    bool HasState(const std::string& name) const { return m_states.count(name) != 0; }
     void RaiseEvent(const std::string& event) override;
     bool Step() override;
     void OnEnter() override;

@@ -150,7 +150,7 @@ bool ActorActionSimulator::IsActorReady(const Actor& actor) const
 {
     if (m_blocking)
         return false;
-    const bool walking = !actor.PendingPath.empty() || actor.Moving;
+    const bool walking = actor.IsMoving();
     if (walking && m_world.GetSession().GetGameState() != GameState::Roaming)
         return false;
     return actor.ActionState < Actor::kActionPerforming;

@@ -63,7 +63,7 @@ void ActorSimulator::OnEntityAdded(Entity& entity)
     if (!entity.IsActor())
         return;
     Actor& actor = static_cast<Actor&>(entity);
-    m_movement.AttachToGraph(actor);
+    m_movement.SnapActor(actor);
     if (IsPlayerControlled(actor))
         actor.Active = true;
     // A loaded actor brings its actions, perks and hit points from the saved battle.
@@ -133,7 +133,7 @@ bool ActorSimulator::IsEverythingIdle() const
 {
     bool idle = true;
     m_world.Registry.Actors.ForEach([&idle](const Actor& actor) {
-        if (!actor.PendingPath.empty())
+        if (!actor.WalkPath.steps.empty())
             idle = false;
     });
     return idle;

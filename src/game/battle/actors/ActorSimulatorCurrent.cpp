@@ -24,8 +24,9 @@ void ActorSimulator::UpdateCurrentActor(float dt)
         return;
     const fpRect& view = m_world.ViewRect;
     current->Body.SetPosition({view.x + view.width * 0.5f, view.y + view.height * 0.5f});
-    current->PendingPath.clear();
-    current->CurrentStep = {};
+    current->WalkPath.Clear();
+    // Free of the graph until it is let go where it can stand.
+    m_movement.DetachFromGraph(*current);
 }
 
 void ActorSimulator::SetNoClip(Actor& actor)
@@ -37,7 +38,7 @@ void ActorSimulator::SetNoClip(Actor& actor)
         return;
     }
     // Where it cannot stand it stays free of the graph until moved somewhere it can.
-    if (!m_movement.AttachToGraph(actor)) {
+    if (!m_movement.SnapActor(actor)) {
         debug.noClip = true;
         debug.noClipActive = true;
         return;

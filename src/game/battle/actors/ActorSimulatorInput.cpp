@@ -20,6 +20,7 @@ constexpr std::array<const char*, 4> kSelectKeys = {"select_character_1", "selec
 
 bool ActorSimulator::HandleInput(UserInput& input)
 {
+    m_movement.HandleSkipInput(input);
     m_alerts.HandleInput(input);
     m_knownTargets.HandleInput(input);
     Actor* current = GetCurrentActor();

@@ -63,13 +63,13 @@ GameObject* ActorSimulator::FindActorAtTile(iVector2 tile, const Actor* excluded
         if (!object.IsActor())
             return &object;
         const auto& actor = static_cast<const Actor&>(object);
-        if (actor.PendingPath.empty() && &actor != excluded)
+        if (actor.WalkPath.steps.empty() && &actor != excluded)
             return &object;
     }
     GameObject* walking = nullptr;
     m_world.Registry.Actors.ForEach([&](Actor& actor) {
-        if (!walking && &actor != excluded && actor.RemovalState == 0 && !actor.PendingPath.empty() &&
-            actor.PendingPath.front().Tile == tile)
+        if (!walking && &actor != excluded && actor.RemovalState == 0 && !actor.WalkPath.steps.empty() &&
+            actor.GetWalkDestination() == tile)
             walking = &actor;
     });
     return walking;
@@ -136,10 +136,10 @@ bool ActorSimulator::CanReachTile(Actor& actor, iVector2 tile, bool ignoreOccupa
     query.costLimit = kReachCostLimit;
     query.blockingMask = actor.ActorDef->isFlying ? kLockedDoorBlock : kLockedDoorOrAirBlock;
     query.heightLimit = actor.ActorDef->jumpHeight;
-    m_movement.SearchPath(actor, query);
+    m_movement.SearchPath(actor, query, actor.WalkPath);
     if (stepTarget)
-        actor.PendingPath.push_back({stepTarget->worldTile});
-    if (!actor.PendingPath.empty()) {
+        actor.WalkPath.AppendStep(actor.CurrentStep);
+    if (!actor.WalkPath.steps.empty()) {
         actor.RefreshAnimation = true;
         return true;
     }
@@ -150,7 +150,7 @@ bool ActorSimulator::IsActorVisible(const Actor& actor) const
 {
     if (!m_world.IsEntityTileClear(actor, false))
         return true;
-    return !actor.PendingPath.empty() && !m_world.IsTileClear(actor.PendingPath.front().Tile, false);
+    return !actor.WalkPath.steps.empty() && !m_world.IsTileClear(actor.GetWalkDestination(), false);
 }
 
 void ActorSimulator::ActivateTurrets()
@@ -191,7 +191,7 @@ bool ActorSimulator::HasAdjacentTargets(const Actor& actor, iVector2 tile, bool 
 
 iVector2 ActorSimulator::GetTargetTile(const Actor& actor) const
 {
-    return actor.PendingPath.empty() ? actor.Entity::GetTilePosition() : actor.PendingPath.front().Tile;
+    return actor.WalkPath.steps.empty() ? actor.Entity::GetTilePosition() : actor.GetWalkDestination();
 }
 
 Actor* ActorSimulator::FindActorByName(std::string_view name) const

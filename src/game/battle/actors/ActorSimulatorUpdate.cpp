@@ -110,7 +110,7 @@ void ActorSimulator::Update(const UpdateInfo& frame)
                                                    !(current->Aiming && current->AimLocked));
     UpdateActors(dt);
     current = GetCurrentActor();
-    if (current && m_rubberBand && IsCombat() && current->Aiming && current->PendingPath.empty() &&
+    if (current && m_rubberBand && IsCombat() && current->Aiming && current->WalkPath.steps.empty() &&
         IsPlayerControlled(*current))
         m_owner.GetCameraSimulator().ResumeAutoCamera(current);
     if (m_world.LoadoutsChanged) {
@@ -156,7 +156,7 @@ void ActorSimulator::UpdateActorSteps(float dt)
 
 bool ActorSimulator::IsReadyForNextActor(const Actor& actor) const
 {
-    return actor.PendingPath.empty() && !actor.AiOrderPending && IsEverythingIdle() &&
+    return actor.WalkPath.steps.empty() && !actor.AiOrderPending && IsEverythingIdle() &&
            actor.ActionState == Actor::kNoAction;
 }
 
@@ -182,13 +182,14 @@ void ActorSimulator::UpdateActors(float dt)
 {
     bool changed = false;
     m_world.Registry.Actors.ForEach([&](Actor& actor) {
+        m_movement.UpdateActor(dt, actor);
         if (!actor.Aiming)
             m_aim.RemoveAimPreview(actor);
         UpdateChargeEffect(actor);
         if (actor.Active && actor.TurningAim &&
             std::fabs(actor.AimTargetAngle - actor.AimAngle) > kAimEpsilon)
             StepAimAngle(dt, actor);
-        if (actor.RefreshAnimation || (actor.InCover && !actor.PendingPath.empty())) {
+        if (actor.RefreshAnimation || (actor.InCover && !actor.WalkPath.steps.empty())) {
             if (IsOneOf(kHeldStates, actor.GetAnimationStateName())) {
                 actor.RefreshAnimation = true;
                 changed = changed || actor.Aiming;
@@ -197,7 +198,7 @@ void ActorSimulator::UpdateActors(float dt)
                 UpdateCover(actor);
                 changed = true;
             }
-        } else if ((!actor.MeleeTargets.empty() || actor.HasMeleeOrder()) && !actor.PendingPath.empty()) {
+        } else if ((!actor.MeleeTargets.empty() || actor.HasMeleeOrder()) && !actor.WalkPath.steps.empty()) {
             changed = true;
         }
         UpdateGreyOut(dt, actor);
@@ -231,7 +232,7 @@ int32_t ActorSimulator::GetCoverValue(const Actor& actor) const
     const bool actionForbidsCover =
         actor.CurrentAction && (!actor.CurrentAction->Definition->useCover || !IsPlayerControlled(actor));
     if (!definition.canTakeCover || actor.Charging || actor.Evacuating || !actor.MeleeTargets.empty() ||
-        actor.HasMeleeOrder() || actionForbidsCover || !actor.PendingPath.empty() || !actor.Node ||
+        actor.HasMeleeOrder() || actionForbidsCover || !actor.WalkPath.steps.empty() || !actor.Node ||
         ModifierSimulator::DisablesCover(actor))
         return 0;
     return actor.GuardCrouch ? 3 : m_movement.GetCoverValue(actor);
@@ -267,7 +268,7 @@ void ActorSimulator::RefreshMeleeTargets()
 {
     std::map<iVector2, Actor*, TileLess> standing;
     m_world.Registry.Actors.ForEach([&standing](Actor& actor) {
-        if (actor.PendingPath.empty() && !actor.ActorDef->isFlying)
+        if (actor.WalkPath.steps.empty() && !actor.ActorDef->isFlying)
             standing[actor.GetTilePosition()] = &actor;
     });
     static constexpr std::array<iVector2, 6> kSides = {iVector2{-1, -1}, iVector2{-1, 0}, iVector2{-1, 1},
@@ -280,7 +281,7 @@ void ActorSimulator::RefreshMeleeTargets()
         const bool canPunch =
             std::any_of(actor.Actions.begin(), actor.Actions.end(),
                         [](const ActionPtr& action) { return action->Definition->GetName() == kMelee; });
-        if (combat && actor.Node && actor.PendingPath.empty() && !actor.ActorDef->isFlying && canPunch) {
+        if (combat && actor.Node && actor.WalkPath.steps.empty() && !actor.ActorDef->isFlying && canPunch) {
             bool left = false;
             bool right = false;
             const iVector2 tile = actor.GetTilePosition();

@@ -46,7 +46,7 @@ bool ModifierSimulator::Present(Actor& actor, const std::string& name, ActorModi
         instance.OngoingEffects.push_back(effect->Id);
         effect->Scale = actor.ActorDef->effectScale;
         effect->KeepWhenFinished = true;
-        EffectSimulator::AttachEffect(*effect, actor, ongoing.bone);
+        m_owner.GetEffectSimulator().AttachEffect(*effect, actor, ongoing.bone);
     }
     if (!definition.activateTutorial.empty() && definition.activateTutorialInstantly)
         m_owner.GetTutorialSimulator().ShowPopup(definition.activateTutorial.str(), actor);

@@ -141,7 +141,7 @@ void PhysicsSimulator::Update(const UpdateInfo&)
             ids.push_back(actor->Id);
     }
     m_world.Registry.Actors.ForEach([&](const Actor& actor) {
-        if (actor.ActionState != Actor::kNoAction || !actor.PendingPath.empty() || actor.Landing)
+        if (actor.ActionState != Actor::kNoAction || !actor.WalkPath.steps.empty() || actor.WalkPaused)
             ids.push_back(actor.Id);
     });
     std::sort(ids.begin(), ids.end());

@@ -220,7 +220,7 @@ void EntitySimulator::LoadEntities(InputArchive& in, Random& random)
         tiles.RebuildGraphs();
     // An actor saved before its ship joined the list before the ship did: it finds its node only now.
     for (Actor* actor : actors)
-        m_owner.GetActorSimulator().GetMovementSimulator().AttachToGraph(*actor);
+        m_owner.GetActorSimulator().GetMovementSimulator().SnapActor(*actor);
     for (TileMap* map : maps)
         m_world.TileMapBuilt.Emit(*map);
 }

@@ -4,6 +4,7 @@
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/SpecialType.h"
 #include "game/world/World.h"
 #include "game/world/entities/Door.h"
 
@@ -35,10 +36,24 @@ void InteractionSimulator::SetDoorState(Door& door, bool open, bool locked, bool
     tiles.SetTilesBlocked(door, nullptr);
 }
 
-bool InteractionSimulator::CanInteract(uint32_t entityId, uint32_t targetId, int32_t, bool) const
+bool InteractionSimulator::CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool) const
 {
     const GameObject* target = m_world.Registry.GameObjects.Find(targetId);
-    return target && targetId != entityId && target->RemovalState == 0 && target->Activation.Enabled;
+    return target && targetId != entityId && target->RemovalState == 0 && target->Activation.Enabled &&
+           (target->Definition->interactionType & uint32_t(functions)) != 0;
+}
+
+void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
+{
+    GameObject* target = m_world.Registry.GameObjects.Find(targetId);
+    if (!target)
+        return;
+    if (target->Definition->specialType == kSpecialTypeDoor) {
+        auto& door = static_cast<Door&>(*target);
+        SetDoorState(door, !door.Activation.Active, !door.Activation.Enabled, true);
+        return;
+    }
+    target->RaiseAnimationTrigger("activate");
 }
 
 void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_t, bool, bool)

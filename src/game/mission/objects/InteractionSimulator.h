@@ -5,6 +5,7 @@
 namespace vek {
 
 class Door;
+class Entity;
 class Simulator;
 class World;
 struct UpdateInfo;
@@ -23,12 +24,19 @@ public:
     // unexplored rooms it led to and lets bodies and shots through; then the cells and nodes it covers are
     // brought up to date.
     void SetDoorState(Door& door, bool open, bool locked, bool animate);
-    // Whether the entity may use the target for the function mask; checking only asks. A stand-in until
-    // interactions exist: any enabled game object other than the entity itself.
+    // Whether the entity may use the target for the function mask; checking only asks. Until the
+    // interaction rules exist: an enabled game object other than the entity whose "Interactable" "Type"
+    // shares a bit with the mask.
     bool CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool checking) const;
     // The object's animation machine gets "activate" and its enabled flag turns over. Nothing for an id
     // that is no game object.
     void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced, bool force);
+
+    // The entity uses the target: a door opens or closes (its lock kept), anything else gets "activate".
+    void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
+
+    // The objects the actor walked onto that react to being touched; nothing reacts yet.
+    void TouchObjects(Entity&, int32_t, bool) {}
 
 private:
     Simulator& m_owner;

@@ -6,15 +6,15 @@
 #include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
+#include "game/definitions/presentation/MenuDefinition.h"
 #include "game/session/camera/CursorCandidateScan.h"
 #include "game/session/camera/CursorGraphSearch.h"
 #include "game/session/camera/CursorMoveAxes.h"
+#include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/paths/PathTree.h"
 #include "game/world/tilemap/TileMap.h"
-#include "game/world/World.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include <limits>
@@ -77,6 +77,16 @@ const MenuDefinition* TacticsCursor::DefaultMenu()
 }
 
 TacticsCursor::TacticsCursor(World& world, const MenuDefinition* menu) : m_world(world), m_menu(menu) {}
+
+bool TacticsCursor::IsConfirmReady() const
+{
+    return m_world.MoveConfirmReady;
+}
+
+void TacticsCursor::SetConfirmReady(bool ready)
+{
+    m_world.MoveConfirmReady = ready;
+}
 
 void TacticsCursor::Activate(uint32_t modeFlags)
 {

@@ -70,6 +70,16 @@ public:
     bool IsActive() const { return m_active; }
     // The pointer tapped in the last input that moved the cursor by mouse.
     bool WasClicked() const { return m_clicked; }
+    void ClearClicked() { m_clicked = false; }
+    // The owner's walk may start from the cursor's tile; the same flag as the world's MoveConfirmReady,
+    // which the HUD reads.
+    bool IsConfirmReady() const;
+    void SetConfirmReady(bool ready);
+    // A tap must confirm the pending tile before the walk starts.
+    bool NeedsConfirmation() const { return m_needsConfirmation; }
+    void SetNeedsConfirmation(bool needs) { m_needsConfirmation = needs; }
+    iVector2 GetPendingTile() const { return m_pendingTile; }
+    void SetPendingTile(iVector2 tile) { m_pendingTile = tile; }
     // Placed by a step or the pointer since the last Update.
     bool HasMoved() const { return m_moved; }
     bool IsMouseMode() const { return m_mouseMode; }
@@ -100,6 +110,8 @@ private:
     bool m_inputArmed = false;
     bool m_ownerTilesOnly = true;
     std::vector<iVector2> m_path;
+    bool m_needsConfirmation = false;
+    iVector2 m_pendingTile{-1, -1};
 };
 
 } // namespace vek

@@ -116,8 +116,8 @@ Actor::~Actor() = default;
 
 iVector2 Actor::GetTilePosition() const
 {
-    if (!PendingPath.empty())
-        return PendingPath.front().Tile;
+    if (!WalkPath.steps.empty())
+        return GetWalkDestination();
     return Entity::GetTilePosition();
 }
 

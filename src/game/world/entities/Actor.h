@@ -8,6 +8,7 @@
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
 #include "game/world/paths/Graph.h"
+#include "game/world/paths/TilePath.h"
 
 #include <array>
 #include <cstdint>
@@ -28,11 +29,6 @@ struct GraphNode;
 class Actor : public GameObject
 {
 public:
-    struct PathStep
-    {
-        iVector2 Tile;
-    };
-
     // One attack modifier of a modifier on the actor, by the modifier's display name.
     struct DamageModifier
     {
@@ -57,6 +53,11 @@ public:
     static bool CanUseWeaponAttacks(const Actor& actor);
 
     bool IsInCover() const { return InCover; }
+    bool HasWalkSteps() const { return !WalkPath.steps.empty(); }
+    // Walking: steps left, or one under way.
+    bool IsMoving() const { return HasWalkSteps() || !CurrentStep.IsEmpty(); }
+    // The tile the walk ends on; the walk must have steps.
+    iVector2 GetWalkDestination() const { return WalkPath.stepTargets.front().node->worldTile; }
 
     // The saved flag rows, in record order.
     template <class Self> static auto TurnRowOf(Self& a)
@@ -80,12 +81,27 @@ public:
     auto AlertRow() { return AlertRowOf(*this); }
     auto AlertRow() const { return AlertRowOf(*this); }
 
-    // Movement, not saved.
+    // Movement, not saved; kept by the movement simulator.
     const GraphNode* Node = nullptr;
+    const GraphNode* PreviousNode = nullptr;
     // The edge it is walking along; empty between steps.
     PathNodeRef CurrentStep;
-    std::vector<PathStep> PendingPath;
-    bool Landing = false;
+    float StepTime = 0.0f;     // seconds spent on the current step
+    float StepDuration = 0.0f; // seconds
+    float FallHeight = 0.0f;   // tiles above the ground
+    float FallSpeed = 0.0f;    // tiles per second
+    // The steps still to take, the next one last. A target's word is the id of a door to close once its
+    // step is done.
+    TilePath WalkPath;
+    // A landing, jump or hit animation, or a door, holds the walk.
+    bool WalkPaused = false;
+    float WalkPauseTimer = 0.0f; // seconds
+    bool WalkArrived = false;
+    uint32_t JetpackEffectId = 0;
+    uint32_t LadderEffectId = 0;
+    // Pixels per second in the last frame; negative while climbing down a ladder.
+    float MoveSpeed = 0.0f;
+    uint32_t StandingMapId = 0;
 
     std::vector<ActionPtr> Actions;
     ActionPtr CurrentAction;
@@ -102,7 +118,6 @@ public:
     std::vector<uint32_t> ExpiredCooldowns;
     // A selected action other than the default walk may be cancelled.
     bool CurrentActionCancelable = false;
-    bool Moving = false;
     std::vector<std::shared_ptr<PerkData>> Perks;
     std::unordered_map<std::string, std::vector<ActorModifier>> Modifiers;
     int32_t ShotsPerClip = 0;
@@ -179,6 +194,8 @@ public:
     // The AI's plan: its step (2 while it carries out an order) and the order's kind.
     int32_t AiStep = 0;
     const_string_ref AiOrder;
+    // Where the order sends the actor.
+    iVector2 AiOrderTile;
     bool AiOrderPending = false;
 
     // It is closing in on a melee target by the AI's order.

@@ -37,6 +37,8 @@ struct TilePath
 
     // No steps, no cost, the given query.
     void Reset(const PathQuery& newQuery);
+    // No steps and no cost; the query stays.
+    void Clear() { Reset(query); }
     // Adds the edge and its step cost; the new total.
     float AppendStep(const PathNodeRef& step);
     void UpdateCost();

@@ -12,6 +12,7 @@
 #include "game/script/sequences/SequenceTeleport.h"
 #include "game/script/sequences/SequenceTurn.h"
 
+#include "../../../support/WalkTiles.h"
 #include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -362,7 +363,8 @@ TEST_F(ActorHubTest, ATeleportWithoutAPlaceToStandLeavesTheActorAndStillPlaysOut
     Actor& ava = SpawnAt("ava", {2, 2});
     ASSERT_NE(ava.Node, nullptr);
     const GraphNode* node = ava.Node;
-    const fpVector2 position = ava.Body.GetPosition();
+    // The standing point of its node, where the walk rules keep it.
+    const fpVector2 position = ava.TileToWorld(node->worldTile);
     SequenceTeleport& teleport = simulator->GetSequenceSimulator().QueueTeleport(ava, {40, 40}, {}, {}, {});
     const std::vector<int32_t> phases = {SequenceTeleport::kVanish, SequenceTeleport::kFadeOut,
                                          SequenceTeleport::kAppear, SequenceTeleport::kLinger};
@@ -408,13 +410,13 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     ActorSimulator::DebugFlags& debug = ActorSimulator::GetDebugFlags();
     const fpRect aboard(600.0f, 90.0f, 240.0f, 120.0f); // its middle (720, 150) is on tile (6, 2)
     const fpRect adrift(6000.0f, 6000.0f, 240.0f, 120.0f);
-    ava.PendingPath = {{{5, 2}}};
+    test::SetWalkTiles(ava, {{5, 2}});
     world->ViewRect = aboard;
     debug.noClip = true;
     Step();
     EXPECT_TRUE(debug.noClipActive);
     EXPECT_TRUE(world->View.ManualCamera);
-    EXPECT_TRUE(ava.PendingPath.empty());
+    EXPECT_FALSE(ava.HasWalkSteps());
     EXPECT_NEAR(ava.Body.GetPosition().x, 720.0f, 0.01f);
     EXPECT_NEAR(ava.Body.GetPosition().y, 150.0f, 0.01f);
 

@@ -2,12 +2,14 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/InteractionType.h"
 #include "game/definitions/objects/ObjectKind.h"
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/TileMapLayer.h"
 
+#include "../../../support/WalkTiles.h"
 #include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +83,7 @@ TEST_F(ActorQueriesTest, WhoHoldsATile)
     Crate({1, 2}, 2); // lowered
     GameObject& crate = Crate({3, 2});
     Actor& walker = Standing("ava", {5, 2});
-    walker.PendingPath = {{{7, 2}}, {{6, 2}}};
+    test::SetWalkTiles(walker, {{7, 2}, {6, 2}});
     Actor& bosun = Standing("bosun", {9, 2});
     // A crate half a tile wide reaching 40 units into the tile to its right.
     GameObject& wide = Crate({10, 2}, 0, {-30.0f, -15.0f, 130.0f, 30.0f});
@@ -173,10 +175,10 @@ TEST_F(ActorQueriesTest, TheBestInteractableIsTheUsableOneOfHighestPriority)
     };
     for (const Case& c : cases) {
         earlier.Activation.Enabled = c.earlierUsable;
-        EXPECT_EQ(Actors().FindBestInteractable(c.tile, c.entityId, 0), c.best) << c.name;
+        EXPECT_EQ(Actors().FindBestInteractable(c.tile, c.entityId, kInteractionUse), c.best) << c.name;
     }
     const Actor& ava = SpawnAt("ava", {3, 2});
-    EXPECT_EQ(Actors().FindInteractableAt(ava, 0), &later) << "at its own tile";
+    EXPECT_EQ(Actors().FindInteractableAt(ava, kInteractionUse), &later) << "at its own tile";
 }
 
 TEST_F(ActorQueriesTest, ReachingATilePlansTheWalk)
@@ -200,10 +202,10 @@ TEST_F(ActorQueriesTest, ReachingATilePlansTheWalk)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ava.PendingPath.clear();
+        ava.WalkPath.Clear();
         ava.RefreshAnimation = false;
         EXPECT_EQ(Actors().CanReachTile(ava, c.tile, c.ignoreOccupancy), c.reached);
-        EXPECT_EQ(!ava.PendingPath.empty(), c.walks);
+        EXPECT_EQ(ava.HasWalkSteps(), c.walks);
         if (c.walks) {
             EXPECT_EQ(Actors().GetTargetTile(ava), c.tile);
             EXPECT_TRUE(ava.RefreshAnimation);
@@ -221,18 +223,18 @@ TEST_F(ActorQueriesTest, AnActorIsVisibleOnARevealedCellOrWalkingToOne)
     {
         const char* name;
         iVector2 stands;
-        std::vector<Actor::PathStep> walk;
+        std::vector<iVector2> walk;
         bool visible;
     };
     const std::vector<Case> cases = {
         {"in the dark", {2, 1}, {}, false},
         {"on the revealed cell", {6, 1}, {}, true},
-        {"walking to it", {2, 1}, {{{6, 1}}, {{3, 1}}}, true},
-        {"walking elsewhere", {2, 1}, {{{3, 1}}}, false},
+        {"walking to it", {2, 1}, {{6, 1}, {3, 1}}, true},
+        {"walking elsewhere", {2, 1}, {{3, 1}}, false},
     };
     for (const Case& c : cases) {
         Actor& actor = SpawnAt("ava", c.stands);
-        actor.PendingPath = c.walk;
+        test::SetWalkTiles(actor, c.walk);
         EXPECT_EQ(Actors().IsActorVisible(actor), c.visible) << c.name;
     }
 }

@@ -4,6 +4,7 @@
 #include "game/session/campaign/ItemCollection.h"
 #include "game/session/campaign/PersonaState.h"
 
+#include "../../../support/WalkTiles.h"
 #include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(ActorSimulatorTest, NamesTilesHitsAndWalksOfActors)
     EXPECT_FALSE(Actors().IsPlayerControlled(grunt));
 
     EXPECT_EQ(Actors().GetTargetTile(ava), iVector2(2, 3));
-    ava.PendingPath = {{{4, 3}}, {{3, 3}}};
+    test::SetWalkTiles(ava, {{4, 3}, {3, 3}});
     EXPECT_EQ(Actors().GetTargetTile(ava), iVector2(4, 3)) << "the walk's destination";
 
     Actors().OnActorHit(grunt, 3);

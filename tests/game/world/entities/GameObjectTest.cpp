@@ -10,6 +10,7 @@
 
 #include "../../../support/ErrorOf.h"
 #include "../../../support/SampleEntityTest.h"
+#include "../../../support/WalkTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(GameObjectTest, AnActorOnAPathStandsOnItsFirstStep)
     Actor actor(ActorDefinition::GetTable().Find("crew_gunner"), Random::GetGlobal());
     actor.Body.SetPosition(actor.TileToWorld({2, 3}));
     EXPECT_EQ(actor.GetTilePosition(), iVector2(2, 3));
-    actor.PendingPath = {{iVector2(5, 3)}, {iVector2(6, 3)}};
+    test::SetWalkTiles(actor, {iVector2(5, 3), iVector2(6, 3)});
     EXPECT_EQ(actor.GetTilePosition(), iVector2(5, 3));
 }
 

@@ -1,0 +1,343 @@
+#include "game/battle/actors/MovementSimulator.h"
+
+#include "game/battle/Simulator.h"
+#include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/ships/TileMapSimulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/PathBlockFlags.h"
+#include "game/definitions/objects/SpecialType.h"
+#include "game/mission/objects/InteractionSimulator.h"
+#include "game/world/World.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/paths/PathFinder.h"
+#include "game/world/paths/PathStep.h"
+#include "game/world/paths/PathTree.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/WorldUnits.h"
+
+#include <algorithm>
+
+namespace vek {
+namespace {
+
+constexpr uint32_t kInteractionSensors = 16;
+constexpr uint32_t kCoverBodies = 192;
+// Functions an object must offer to be listed in the preview.
+constexpr int32_t kPreviewFunctions = 11;
+constexpr int32_t kCoverHeight = 2;
+// A pop-up cover hides a body up to this height; definitions do not give their own yet.
+constexpr int32_t kPopupCoverHeight = 2;
+constexpr int32_t kCoverRight = 1;
+constexpr int32_t kCoverLeft = 2;
+const const_string_ref kRunAction("run");
+
+fpRect TileRect(iVector2 tile)
+{
+    return {float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth), float(kTileHeight)};
+}
+
+fpRect Widened(const fpRect& rect, float by)
+{
+    return {rect.x - by, rect.y, rect.width + 2.0f * by, rect.height};
+}
+
+bool GoesThatWay(const GraphEdge& edge, iVector2 direction)
+{
+    const iVector2 d = PathStep::Direction(edge);
+    return d.x != 0 ? d.x == direction.x : d.y == direction.y && direction.y != 0;
+}
+
+bool IsCoverFor(const GameObject& object, int32_t side, int32_t height)
+{
+    switch (object.Definition->specialType) {
+    case kSpecialTypeCover:
+        return true;
+    case kSpecialTypeCoverSingle:
+        return side > 0 ? object.Facing.x > 0.0f : object.Facing.x < 0.0f;
+    case kSpecialTypeCoverPopup:
+        return height >= kPopupCoverHeight;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const PathPreviewEntry* MovementSimulator::FindPreviewEntry(iVector2 tile) const
+{
+    const auto found = m_previewIndex.find(tile);
+    const std::vector<PathPreviewEntry>& entries = m_world.PreviewEntries;
+    if (found == m_previewIndex.end() || found->second >= entries.size() ||
+        entries[found->second].node->worldTile != tile)
+        return nullptr;
+    return &entries[found->second];
+}
+
+void MovementSimulator::RebuildPathPreview(Actor& actor)
+{
+    if (!actor.Node || !m_world.Paths)
+        return;
+    const ActorDefinition& definition = *actor.ActorDef;
+    PathQuery query;
+    query.start = query.goal = actor.Node->worldTile;
+    query.costLimit = actor.WalkDistanceLeft;
+    if (actor.ActionsLeft > 0 && m_world.DisabledActionNames.count(kRunAction) == 0)
+        query.costLimit += definition.runDistance;
+    query.blockingMask = int32_t(definition.pathBlockFlags);
+    query.heightLimit = definition.jumpHeight;
+    const PathTree* current = m_world.WalkTree.get();
+    if (!m_pathsDirty && current) {
+        const PathQuery& was = current->GetQuery();
+        if (was.start == query.start && was.costLimit == query.costLimit &&
+            was.blockingMask == query.blockingMask && was.heightLimit == query.heightLimit)
+            return;
+    }
+    m_pathsDirty = false;
+    m_world.WalkTree = m_world.Paths->Build(query);
+    m_world.PreviewDoorTiles.clear();
+    std::vector<PathPreviewEntry>& entries = m_world.PreviewEntries;
+    entries.clear();
+    m_previewIndex.clear();
+    if (!m_world.WalkTree)
+        return;
+    std::vector<PathTreeEntry> reached;
+    m_world.WalkTree->CollectReachableNodes(reached);
+    ActorSimulator& actors = m_owner.GetActorSimulator();
+    m_previewIndex.clear();
+    for (const PathTreeEntry& node : reached) {
+        PathPreviewEntry& entry = entries.emplace_back();
+        entry.node = node.node;
+        entry.step = node.predecessor;
+        entry.cost = node.cost;
+        m_previewIndex[node.node->worldTile] = uint32_t(entries.size() - 1);
+        const iVector2 tile = node.node->worldTile;
+        entry.coverBits = QueryCover(tile, entry.rightCoverId, entry.leftCoverId, kCoverHeight);
+        if (actors.FindActorAtTile(tile, &actor, false))
+            entry.markers |= PreviewMarker::kOccupied;
+        else if (actors.HasAdjacentTargets(actor, tile, false))
+            entry.markers |= PreviewMarker::kNextToTarget;
+        if (query.costLimit != 0.0f && (actor.WalkDistanceLeft <= 0.0f || actor.WalkDistanceLeft < node.cost))
+            entry.markers |= PreviewMarker::kRun;
+    }
+    // A node whose successor lies in the same range is inner; the rest are the edge of their range.
+    std::vector<bool> inner(entries.size(), false);
+    for (const PathPreviewEntry& entry : entries) {
+        if (entry.step.IsEmpty())
+            continue;
+        const size_t from = m_previewIndex[entry.step.node->worldTile];
+        if ((entries[from].markers & PreviewMarker::kRun) == (entry.markers & PreviewMarker::kRun))
+            inner[from] = true;
+    }
+    TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PathPreviewEntry& entry = entries[i];
+        const fpRect own = TileMapSimulator::NodeRect(*entry.node);
+        CollectObjects(actor, entry, own, -1);
+        if (entry.node->ladder)
+            CollectObjects(actor, entry, tiles.GetLadderRect(*entry.node), kSpecialTypeDoor);
+        if (!inner[i])
+            CollectObjects(actor, entry, Widened(own, float(kTileWidth)), kSpecialTypeDoor);
+    }
+    MarkDeadEnds(query.start);
+    m_world.MovementOptionsChanged.Emit();
+}
+
+void MovementSimulator::MarkDeadEnds(iVector2 startTile)
+{
+    std::vector<PathPreviewEntry>& entries = m_world.PreviewEntries;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (PathPreviewEntry& entry : entries) {
+            const int32_t markers = entry.markers;
+            if ((markers & PreviewMarker::kOccupied) == 0 || (markers & PreviewMarker::kDeadEnd) != 0 ||
+                entry.node->worldTile == startTile)
+                continue;
+            const bool wayOn =
+                std::any_of(entry.node->edges.begin(), entry.node->edges.end(), [&](const GraphEdge& edge) {
+                    const PathPreviewEntry* next = FindPreviewEntry(edge.to->worldTile);
+                    return next && (next->markers & PreviewMarker::kDeadEnd) == 0 && next->cost > entry.cost;
+                });
+            if (!wayOn) {
+                entry.markers |= PreviewMarker::kDeadEnd;
+                changed = true;
+            }
+        }
+    }
+}
+
+void MovementSimulator::CollectObjects(Actor& actor, PathPreviewEntry& entry, const fpRect& rect,
+                                       int32_t specialType)
+{
+    m_scratchBodies.clear();
+    m_owner.GetPhysicsSimulator().QueryEntitiesInRect(rect, kInteractionSensors, m_scratchBodies);
+    InteractionSimulator& interaction = m_owner.GetInteractionSimulator();
+    for (Entity* entity : m_scratchBodies) {
+        if (entity->Type != EntityType::GameObject || entity->IsActor())
+            continue;
+        auto& object = static_cast<GameObject&>(*entity);
+        const bool listed = std::any_of(entry.objects.begin(), entry.objects.end(),
+                                        [&](const PreviewObject& o) { return o.objectId == object.Id; });
+        if (listed || !interaction.CanInteract(actor.Id, object.Id, kPreviewFunctions, true))
+            continue;
+        const int32_t type = object.Definition->specialType;
+        if (specialType >= 0 && type != specialType)
+            continue;
+        if (type == kSpecialTypeDoor) {
+            AddDoor(actor, entry, object);
+        } else {
+            entry.objects.push_back({object.Id, entry.node->worldTile});
+            entry.markers |= PreviewMarker::kInteractive;
+        }
+    }
+}
+
+void MovementSimulator::AddDoor(Actor& actor, PathPreviewEntry& entry, GameObject& door)
+{
+    const iVector2 doorTile = door.GetTilePosition();
+    const PathPreviewEntry* doorEntry = FindPreviewEntry(doorTile);
+    const bool hatch = door.Definition->interactInLadders;
+    FindActivationTiles(door, m_scratchTiles);
+    ActorSimulator& actors = m_owner.GetActorSimulator();
+    const PathPreviewEntry* best = nullptr;
+    for (const iVector2 tile : m_scratchTiles) {
+        const PathPreviewEntry* candidate = FindPreviewEntry(tile);
+        if (!candidate || actors.FindActorAtTile(tile, &actor, false))
+            continue;
+        bool acceptable = true;
+        if (!candidate->step.IsEmpty()) {
+            if (!hatch) {
+                acceptable = !doorEntry || candidate->cost <= doorEntry->cost;
+            } else {
+                const GraphEdge& step = candidate->step.Resolve();
+                const bool vertical = step.from->worldTile.x == step.to->worldTile.x;
+                acceptable = !(vertical && std::abs(doorTile.y - step.from->worldTile.y) <=
+                                               std::abs(step.to->worldTile.y - step.from->worldTile.y));
+            }
+        }
+        if (acceptable && (!best || candidate->cost < best->cost))
+            best = candidate;
+    }
+    const bool onDoorTile = entry.node->worldTile == doorTile;
+    std::vector<iVector2>& doorTiles = m_world.PreviewDoorTiles;
+    const bool known = std::find(doorTiles.begin(), doorTiles.end(), doorTile) != doorTiles.end();
+    if (!best) {
+        if (onDoorTile)
+            entry.markers |= PreviewMarker::kOccupied;
+        return;
+    }
+    if ((best->markers & PreviewMarker::kRun) == 0 || best->cost == 0.0f) {
+        entry.markers |= PreviewMarker::kInteractive;
+        entry.objects.push_back({door.Id, best->node->worldTile});
+        if (!doorEntry && !known)
+            doorTiles.push_back(doorTile);
+    } else if (onDoorTile && !known) {
+        entry.markers |= PreviewMarker::kOccupied;
+    }
+}
+
+void MovementSimulator::CopyPreviewPathTo(iVector2 tile, TilePath& out) const
+{
+    if (!m_world.WalkTree)
+        return;
+    const PathPreviewEntry* entry = FindPreviewEntry(tile);
+    if (entry && (entry->markers & PreviewMarker::kOccupied) != 0)
+        return;
+    m_world.WalkTree->ExtractPath(tile, out);
+}
+
+GraphNode* MovementSimulator::FindNodeAt(const GraphNode& node, iVector2 direction, int32_t mask) const
+{
+    for (const GraphEdge& edge : node.edges) {
+        if (edge.kind == GraphEdgeKind::JumpUp || (edge.flags & mask) != 0 ||
+            (edge.to->blockingFlags & mask) != 0)
+            continue;
+        if (GoesThatWay(edge, direction))
+            return edge.to;
+    }
+    return nullptr;
+}
+
+void MovementSimulator::FindActivationTiles(const GameObject& object, std::vector<iVector2>& out)
+{
+    out.clear();
+    TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
+    const iVector2 tile = object.GetTilePosition();
+    const GraphNode* node = object.Definition->interactInLadders ? tiles.FindLadderNodeAbove(tile)
+                                                                 : tiles.GetNodeOfEntity(object);
+    if (!node || node->kindBits == 0)
+        return;
+    const bool own = node->worldTile == tile;
+    if (!own)
+        out.push_back(node->worldTile);
+    for (const GraphEdge& edge : node->edges) {
+        const bool down =
+            edge.to->worldTile.x == node->worldTile.x && edge.to->worldTile.y > node->worldTile.y;
+        if (own || down)
+            out.push_back(edge.to->worldTile);
+    }
+}
+
+bool MovementSimulator::PathPassesTile(const TilePath& path, iVector2 tile)
+{
+    const auto within = [](int32_t value, int32_t a, int32_t b) {
+        return a == b ? value == a : value >= std::min(a, b) && value < std::max(a, b);
+    };
+    for (const PathNodeRef& step : path.steps) {
+        const GraphEdge& edge = step.Resolve();
+        const iVector2 from = edge.from->worldTile;
+        const iVector2 to = edge.to->worldTile;
+        if (within(tile.x, from.x, to.x) && within(tile.y, from.y, to.y))
+            return true;
+    }
+    return false;
+}
+
+bool MovementSimulator::HasLowWall(iVector2 tile) const
+{
+    const auto stops = [this](iVector2 at) {
+        return (m_world.GetTileFlagsAt(at, 0) & TileCell::kStopsProjectiles) != 0;
+    };
+    return stops(tile) && stops(tile + iVector2(0, -1)) && !stops(tile + iVector2(0, -3));
+}
+
+int32_t MovementSimulator::QueryCover(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height)
+{
+    rightId = leftId = 0;
+    GraphNode* node = m_owner.GetTileMapSimulator().GetNode(tile);
+    if (!node || (node->kindBits & kGraphNodeStandingMask) == 0)
+        return 0;
+    PhysicsSimulator& physics = m_owner.GetPhysicsSimulator();
+    for (const GraphEdge& edge : node->edges) {
+        if (edge.kind != GraphEdgeKind::Walk && edge.kind != GraphEdgeKind::Slope)
+            continue;
+        const int32_t dx = edge.to->worldTile.x - tile.x;
+        uint32_t& id = dx > 0 ? rightId : leftId;
+        if ((dx != 1 && dx != -1) || id != 0)
+            continue;
+        uint32_t found = 0;
+        if (!physics.FindEntityOnTile(edge.to->worldTile, kCoverBodies, found))
+            continue;
+        const GameObject* object = m_world.Registry.GameObjects.Find(found);
+        if (object && IsCoverFor(*object, dx, height))
+            id = found;
+    }
+    const uint32_t slope = m_world.GetTileFlagsAt(tile, 0) & TileCell::kSlopeMask;
+    const uint32_t floorUp = TileCell::kSlope | TileCell::kFloorSlope | TileCell::kSlopeRising;
+    const uint32_t floorDown = TileCell::kSlope | TileCell::kFloorSlope;
+    int32_t bits = 0;
+    if (leftId != 0 || HasLowWall({tile.x - 1, slope == floorDown ? tile.y - 1 : tile.y}))
+        bits |= kCoverLeft;
+    if (rightId != 0 || HasLowWall({tile.x + 1, slope == floorUp ? tile.y - 1 : tile.y}))
+        bits |= kCoverRight;
+    return bits;
+}
+
+int32_t MovementSimulator::GetCoverBits(iVector2 tile, int32_t height)
+{
+    uint32_t right = 0;
+    uint32_t left = 0;
+    return QueryCover(tile, right, left, height);
+}
+
+} // namespace vek

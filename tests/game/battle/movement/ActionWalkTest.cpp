@@ -1,0 +1,151 @@
+#include "game/actions/ActionWalk.h"
+#include "game/actions/ActionContext.h"
+#include "game/actions/ai/AIActorContext.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/objects/PathBlockFlags.h"
+#include "game/session/game/GameSession.h"
+
+#include "MovementFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+const std::vector<std::string> kCorridor = {
+    "############",
+    "#..........#",
+    "#..........#",
+    "############",
+};
+
+class ActionWalkTest : public test::MovementFixture
+{
+protected:
+    void SetUp() override
+    {
+        MovementFixture::SetUp();
+        session->SetGameState(GameState::Combat);
+        Ship(kCorridor);
+        for (int32_t x = 1; x <= 10; ++x)
+            NodeAt({x, 2}).blockingFlags &= ~kPathBlockFogOfWar;
+    }
+
+    Actor& Crew(iVector2 tile, const std::function<void(ActorDefinition&)>& edit = {})
+    {
+        Actor& actor = Walker(tile, [&](ActorDefinition& d) {
+            d.pathBlockFlags |= kPathBlockAir;
+            if (edit)
+                edit(d);
+        });
+        actor.WalkDistanceLeft = 4.0f;
+        actor.ActionsLeft = 1;
+        return actor;
+    }
+    // The walk made current and selected for the actor, its turn the current one.
+    ActionWalk& Select(Actor& actor)
+    {
+        walk = new ActionWalk(ActionDefinition::GetTable().Find("walk"));
+        actor.CurrentAction = ActionPtr(walk);
+        actor.ActionState = Actor::kActionSelected;
+        world->TurnActorIds = {actor.Id};
+        world->SelectedTurnActor = 0;
+        world->CrewIds = {actor.Id};
+        ActionContext context = Context(actor);
+        walk->Begin(context);
+        return *walk;
+    }
+    ActionContext Context(Actor& actor) { return ActionContext{*simulator, *world, actor}; }
+    ActionWalk* walk = nullptr;
+};
+
+TEST_F(ActionWalkTest, ItMayRunWithoutMovementLeftOnlyForThePlayer)
+{
+    Actor& ava = Crew({2, 2});
+    Actor& grunt = Walker({6, 2}, {}, "pirate_grunt");
+    struct Case
+    {
+        const char* name;
+        Actor* actor;
+        float movement;
+        int32_t actions;
+        bool runDisabled;
+        bool charging;
+        bool can;
+    };
+    const Case cases[] = {
+        {"movement left", &ava, 2.0f, 1, false, false, true},
+        {"running on its action", &ava, 0.0f, 1, false, false, true},
+        {"no action left to run with", &ava, 0.0f, 0, false, false, false},
+        {"running disabled", &ava, 0.0f, 1, true, false, false},
+        {"charging", &ava, 2.0f, 1, false, true, false},
+        {"a computer actor does not run", &grunt, 0.0f, 1, false, false, false},
+        {"a computer actor walks", &grunt, 2.0f, 1, false, false, true},
+    };
+    ActionWalk action(ActionDefinition::GetTable().Find("walk"));
+    for (const Case& c : cases) {
+        c.actor->WalkDistanceLeft = c.movement;
+        c.actor->ActionsLeft = c.actions;
+        c.actor->Charging = c.charging;
+        world->DisabledActionNames.clear();
+        if (c.runDisabled)
+            world->DisabledActionNames.insert(const_string_ref("run"));
+        AIActorContext context = AIActorContext::ForActor(*simulator, *world, *c.actor);
+        EXPECT_EQ(action.CanPerform(context), c.can) << c.name;
+    }
+}
+
+TEST_F(ActionWalkTest, AComputerActorWalksToItsOrdersTile)
+{
+    Actor& grunt = Walker({6, 2}, {}, "pirate_grunt");
+    grunt.WalkDistanceLeft = 4.0f;
+    grunt.AiOrderTile = {3, 2};
+    Select(grunt);
+    ActionContext context = Context(grunt);
+    walk->AutoConfirm(context);
+    EXPECT_TRUE(context.Proceed);
+    ASSERT_TRUE(grunt.HasWalkSteps());
+    EXPECT_EQ(grunt.GetWalkDestination(), iVector2(3, 2));
+    FramesToArrive(grunt);
+    EXPECT_EQ(grunt.Node->worldTile, iVector2(3, 2));
+}
+
+TEST_F(ActionWalkTest, SprintingPastTheMovementLeftSpendsTheActions)
+{
+    for (const bool sprint : {true, false}) {
+        SCOPED_TRACE(sprint);
+        Actor& grunt = Walker(
+            {sprint ? 2 : 6, 2}, [&](ActorDefinition& d) { d.canSprint = sprint; }, "pirate_grunt");
+        grunt.WalkDistanceLeft = 1.0f;
+        grunt.ActionsLeft = 1;
+        grunt.AiOrderTile = {grunt.Node->worldTile.x + 3, 2};
+        Select(grunt);
+        ActionContext context = Context(grunt);
+        walk->AutoConfirm(context);
+        ASSERT_EQ(grunt.WalkPath.steps.size(), 3u);
+        EXPECT_EQ(grunt.ActionsLeft, sprint ? 0 : 1);
+        EXPECT_EQ(grunt.WalkDistanceLeft, 0.0f);
+    }
+}
+
+TEST_F(ActionWalkTest, ALandingStillPlayingDelaysTheEnd)
+{
+    Actor& ava = Crew({2, 2});
+    Select(ava);
+    ava.WalkPaused = true;
+    ActionContext held = Context(ava);
+    walk->UpdatePerform(kFrame, held);
+    EXPECT_FALSE(held.Proceed);
+    ava.WalkPaused = false;
+    ActionContext done = Context(ava);
+    walk->UpdatePerform(kFrame, done);
+    EXPECT_TRUE(done.Proceed);
+}
+
+} // namespace
+} // namespace vek
