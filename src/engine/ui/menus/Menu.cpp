@@ -28,6 +28,7 @@ fpRect VirtualRect(int32_t screenIndex)
 // The layout tree and its screen, loaded before the widget part is built from them.
 struct Menu::Layout
 {
+    std::shared_ptr<const SpriteManager> set;
     SpritePtr tree;
     int32_t screen = 0;
 
@@ -40,6 +41,7 @@ struct Menu::Layout
             const auto set = context->assetHandler->Get<SpriteManager>(const_string_ref(file));
             if (!set)
                 return layout;
+            layout.set = set;
             layout.tree = set->CreateSprite(spriteName);
             if (layout.tree && set->HasAnimation(spriteName, "bottom_screen"))
                 layout.screen = Screen::GetSecondaryIndex();
@@ -62,7 +64,7 @@ Menu::Menu(MenuComponents* context, const std::string& file, const std::string& 
 
 Menu::Menu(MenuComponents* context, Layout layout)
     : MenuItem(context, nullptr, MenuItemDesc::Empty(), layout.tree.get(), 0, VirtualRect(layout.screen)),
-      screen(layout.screen)
+      screen(layout.screen), m_layoutSet(std::move(layout.set))
 {
     OwnLayoutTree(std::move(layout.tree));
     Init();

@@ -11,6 +11,8 @@
 
 namespace vek {
 
+class SpriteManager;
+
 // The root widget of a screen: a layout sprite's widget tree fitted to the screen's visible area minus the
 // safe-area margin, with focus navigation over its direct children and the layout's "intro", "idle" and
 // "outro" segments. Main thread only.
@@ -46,6 +48,9 @@ private:
 
     float m_safeAreaScale = 0.0f;
     ConnectionHandle m_safeAreaConnection;
+    // The layout's sprite set lives as long as the menu: its nodes and the widgets that make sprites from it
+    // hold only plain pointers, and a flush of the asset cache would otherwise free it under them.
+    std::shared_ptr<const SpriteManager> m_layoutSet;
 };
 
 // The screen's visible rectangle in virtual units.

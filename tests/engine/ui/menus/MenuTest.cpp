@@ -3,6 +3,7 @@
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/assets/EngineAssetTypes.h"
 #include "engine/runtime/system/MainThread.h"
@@ -160,6 +161,22 @@ TEST_F(MenuTest, ALayoutWithoutIntroNeverGoesIdleAndClosesAtOnce)
     menu->Close();
     EXPECT_TRUE(menu->closed);
     EXPECT_FALSE(menu->IsClosing());
+}
+
+// Widgets make sprites from their layout's set through their nodes' plain pointers, so a flush of the cache
+// between levels must not free the set of a menu that is still open.
+TEST_F(MenuTest, AnOpenMenuKeepsItsLayoutSetThroughAFlushOfTheCache)
+{
+    auto menu = Open("menu");
+    const SpriteManager* set = menu->GetLayoutNode()->manager;
+    m_assets.Flush(0);
+    EXPECT_EQ(m_assets.Find<SpriteManager>(const_string_ref("Menus/test"), true).get(), set);
+    EXPECT_NE(set->CreateSprite("menu"), nullptr);
+
+    menu.reset();
+    m_assets.Flush(0);
+    EXPECT_EQ(m_assets.Find<SpriteManager>(const_string_ref("Menus/test"), true), nullptr)
+        << "a closed menu lets it go";
 }
 
 TEST_F(MenuTest, AMissingSetOrSpriteGivesAnEmptyMenuThatStillCloses)
