@@ -95,8 +95,8 @@ void SpaceSimulator::EnterTerritoryAtNode(std::string_view territory, std::strin
     SetTerritory(territory);
     const SpaceMapNode* node = m_world.GetSession().spaceMap.FindNodeByName(nodeName);
     if (!node)
-        Log("No node '" + std::string(nodeName) + "' in territory '" + std::string(territory) +
-            "': the ship arrives at its start node");
+        Log("No node '" + std::string(nodeName) + "' in territory '" +
+            m_world.GetSession().GetPersistent().Territory + "': the ship arrives at its start node");
     PlaceShip(node ? node : StartNode());
 }
 
@@ -121,8 +121,10 @@ void SpaceSimulator::SetTerritory(std::string_view territory)
     session.locationText.clear();
     m_world.Clear();
     Persistent& campaign = session.GetPersistent();
-    campaign.Territory = std::string(territory);
-    if (const std::optional<size_t> index = TerritoryDefinition::GetTable().FindIndex(territory))
+    // The name may be a view of the campaign's own territory, which the assignment frees.
+    const std::string name(territory);
+    campaign.Territory = name;
+    if (const std::optional<size_t> index = TerritoryDefinition::GetTable().FindIndex(name))
         campaign.TerritoryIndex = std::max<uint32_t>(campaign.TerritoryIndex, uint32_t(*index));
     m_rules->LoadTerritoryMap();
     session.territoryEnteredEvent.Emit();
