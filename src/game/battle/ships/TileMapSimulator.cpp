@@ -224,6 +224,11 @@ void TileMapSimulator::BuildNoFlyZones(TileMap& map)
 
 void TileMapSimulator::RebuildGraphs()
 {
+    // The walk tree and the path preview point into the graphs, and a leaving ship's nodes are freed with
+    // it; without a tree the next preview is built anew.
+    m_world.WalkTree.reset();
+    m_world.PreviewEntries.clear();
+    m_world.PreviewDoorTiles.clear();
     m_world.Registry.TileMaps.ForEach([&](TileMap& map) {
         const iVector2 origin = map.GetTilePosition();
         for (GraphNode& node : map.GetGraph().GetNodes()) {

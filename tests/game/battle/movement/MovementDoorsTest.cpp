@@ -152,6 +152,13 @@ TEST_F(MovementDoorsTest, ThePreviewMarksOccupiedRunAndDeadEndTilesAndListsTheDo
     Movement().InvalidatePaths();
     Movement().RebuildPathPreview(ava);
     EXPECT_NE(world->WalkTree.get(), tree);
+
+    // Rebuilt graphs (a ship docks or leaves) drop what pointed into the old ones.
+    simulator->GetTileMapSimulator().RebuildGraphs();
+    EXPECT_EQ(world->WalkTree, nullptr);
+    EXPECT_EQ(Movement().FindPreviewEntry({6, 2}), nullptr);
+    Movement().RebuildPathPreview(ava);
+    EXPECT_NE(Movement().FindPreviewEntry({6, 2}), nullptr) << "the next preview is built anew";
 }
 
 TEST_F(MovementDoorsTest, CoverDependsOnTheKindAndTheSide)
