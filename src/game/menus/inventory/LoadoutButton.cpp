@@ -8,10 +8,8 @@
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/actors/PersonaDefinition.h"
-#include "game/definitions/items/HatDefinition.h"
-#include "game/definitions/items/TreasureDefinition.h"
-#include "game/definitions/items/UtilityDefinition.h"
-#include "game/definitions/items/WeaponDefinition.h"
+#include "game/definitions/items/FindItemDefinition.h"
+#include "game/definitions/items/ItemDefinition.h"
 #include "game/menus/LayoutSprite.h"
 #include "game/menus/crew/CentredTexture.h"
 #include "game/visual/RigidCharacterFactory.h"
@@ -24,19 +22,6 @@ namespace {
 
 // Every part of the character and its attachments.
 constexpr int32_t kWholeCharacter = -1;
-
-const ItemDefinition* FindShownItem(const std::string& name)
-{
-    if (const auto weapon = WeaponDefinition::GetTable().Find(name))
-        return weapon.get();
-    if (const auto utility = UtilityDefinition::GetTable().Find(name))
-        return utility.get();
-    if (const auto treasure = TreasureDefinition::GetTable().Find(name))
-        return treasure.get();
-    if (const auto hat = HatDefinition::GetTable().Find(name))
-        return hat.get();
-    return nullptr;
-}
 
 void DrawSprite(DrawContext& context, Sprite* sprite)
 {
@@ -114,7 +99,7 @@ void LoadoutButton::SetItem(const std::string& name, bool current, bool equipped
         ShowTexture(persona->icon.str());
         return;
     }
-    if (const ItemDefinition* item = FindShownItem(name)) {
+    if (const ItemDefinition* item = FindCarriedItem(name)) {
         ShowCharacter(item->GetCharacter().str());
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/actors/ExperienceDefinition.h"
 #include "game/definitions/presentation/MenuDefinition.h"
+#include "game/menus/mission/ContinueBar.h"
 #include "game/menus/mission/ExperienceRow.h"
 #include "game/mission/crew/CrewExperience.h"
 #include "game/session/campaign/Persistent.h"
@@ -127,13 +128,7 @@ void ExperienceMenuSub::RefreshRow(ExperienceRowItem& item) const
 
 void ExperienceMenuSub::SetUpBar()
 {
-    m_bar = FindChild<IndicatorBar>("indicatorbar_bot");
-    if (!m_bar)
-        return;
-    m_bar->SetEntries2(IndicatorBarEntry::MakeCancel([this] { Close(); }),
-                       IndicatorBarEntry("menu_accept", "continue", [this] { Close(); }));
-    m_bar->SetEntryHidden(0, true);
-    m_bar->SetEntryHidden(1, true);
+    m_bar = SetUpContinueBar(*this, [this] { Close(); });
 }
 
 void ExperienceMenuSub::ShowContinue()
@@ -141,10 +136,7 @@ void ExperienceMenuSub::ShowContinue()
     if (m_continueShown)
         return;
     m_continueShown = true;
-    if (!m_bar)
-        return;
-    m_bar->SetEntryHidden(1, false);
-    m_bar->SetEntryToggled(1, true);
+    RevealContinue(m_bar);
 }
 
 void ExperienceMenuSub::ShowArea()

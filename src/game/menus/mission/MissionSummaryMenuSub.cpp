@@ -6,6 +6,7 @@
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/widgets/Label.h"
 #include "game/hud/GameUIComponents.h"
+#include "game/menus/mission/ContinueBar.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
 #include "game/space/TerritoryDefinition.h"
@@ -64,13 +65,7 @@ MissionSummaryMenuSub::MissionSummaryMenuSub(MenuComponents* context, int32_t pr
 
 void MissionSummaryMenuSub::SetUpBar()
 {
-    m_bar = FindChild<IndicatorBar>("indicatorbar_bot");
-    if (!m_bar)
-        return;
-    m_bar->SetEntries2(IndicatorBarEntry::MakeCancel([this] { Close(); }),
-                       IndicatorBarEntry("menu_accept", "continue", [this] { Close(); }));
-    m_bar->SetEntryHidden(0, true);
-    m_bar->SetEntryHidden(1, true);
+    m_bar = SetUpContinueBar(*this, [this] { Close(); });
 }
 
 void MissionSummaryMenuSub::ShowContinue()
@@ -78,10 +73,7 @@ void MissionSummaryMenuSub::ShowContinue()
     if (m_continueShown)
         return;
     m_continueShown = true;
-    if (!m_bar)
-        return;
-    m_bar->SetEntryHidden(1, false);
-    m_bar->SetEntryToggled(1, true);
+    RevealContinue(m_bar);
 }
 
 void MissionSummaryMenuSub::LightStars(int32_t from, int32_t to)

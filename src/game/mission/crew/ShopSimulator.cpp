@@ -6,10 +6,9 @@
 #include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/PersonaDefinition.h"
+#include "game/definitions/items/FindItemDefinition.h"
 #include "game/definitions/items/HatDefinition.h"
-#include "game/definitions/items/TreasureDefinition.h"
-#include "game/definitions/items/UtilityDefinition.h"
-#include "game/definitions/items/WeaponDefinition.h"
+#include "game/definitions/items/ItemDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/crew/CrewSimulator.h"
 #include "game/session/campaign/CampaignMoney.h"
@@ -30,19 +29,6 @@ std::string Line(const char* key)
     return LocalizationHandler::LineOrKey(key);
 }
 
-const ItemDefinition* FindItem(const std::string& name)
-{
-    if (const auto weapon = WeaponDefinition::GetTable().Find(name))
-        return weapon.get();
-    if (const auto utility = UtilityDefinition::GetTable().Find(name))
-        return utility.get();
-    if (const auto treasure = TreasureDefinition::GetTable().Find(name))
-        return treasure.get();
-    if (const auto hat = HatDefinition::GetTable().Find(name))
-        return hat.get();
-    return nullptr;
-}
-
 // The pool an offer of that name joins.
 ItemPool& PoolOf(ItemCollection& items, const std::string& name)
 {
@@ -57,7 +43,7 @@ std::string LocalizedNameOf(const std::string& name)
 {
     if (const auto persona = PersonaDefinition::GetTable().Find(name))
         return LocalizedFormat::FromKey(persona->localizedNameId).Str();
-    if (const ItemDefinition* item = FindItem(name))
+    if (const ItemDefinition* item = FindCarriedItem(name))
         return LocalizedFormat::FromKey(item->GetLocalizedNameId()).Str();
     return name;
 }

@@ -1,36 +1,15 @@
 #include "game/mission/objects/LootRecord.h"
 
 #include "game/definitions/campaign/DifficultyDefinition.h"
-#include "game/definitions/items/HatDefinition.h"
+#include "game/definitions/items/FindItemDefinition.h"
+#include "game/definitions/items/ItemDefinition.h"
 #include "game/definitions/items/LootDefinition.h"
 #include "game/definitions/items/Rarity.h"
-#include "game/definitions/items/TreasureDefinition.h"
-#include "game/definitions/items/UtilityDefinition.h"
-#include "game/definitions/items/WeaponDefinition.h"
 #include "game/session/game/GameSession.h"
 
 #include <algorithm>
 
 namespace vek {
-namespace {
-
-const ItemDefinition* FindAnyItem(const std::string& name)
-{
-    if (const auto weapon = WeaponDefinition::GetTable().Find(name))
-        return weapon.get();
-    if (const auto utility = UtilityDefinition::GetTable().Find(name))
-        return utility.get();
-    if (const auto treasure = TreasureDefinition::GetTable().Find(name))
-        return treasure.get();
-    if (const auto hat = HatDefinition::GetTable().Find(name))
-        return hat.get();
-    if (const auto loot = LootDefinition::GetTable().Find(name))
-        return loot.get();
-    return nullptr;
-}
-
-} // namespace
-
 int32_t ClampRarityType(int32_t type)
 {
     return type < kRarityCommon || type > kRarityMoney ? kRarityCommon : type;
