@@ -1,13 +1,12 @@
 #include "game/hud/tactics/TacticsQueries.h"
 
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/particles/ParticleManager.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/ui/menus/MenuComponents.h"
+#include "game/visual/ParticleSetLoading.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
-#include <exception>
 #include <string>
 
 namespace vek {
@@ -32,13 +31,7 @@ std::shared_ptr<ParticleManager> LoadUiEffects(MenuComponents* context, const ch
 {
     if (context == nullptr || context->assetHandler == nullptr)
         return nullptr;
-    try {
-        return std::make_shared<ParticleManager>(*context->assetHandler, "Effects/ui.pe");
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kAssets, LogHandler::kWarning,
-                        std::string(owner) + " plays no effects: " + error.what());
-        return nullptr;
-    }
+    return LoadParticleSet(*context->assetHandler, "Effects/ui.pe", owner);
 }
 
 } // namespace vek

@@ -26,6 +26,7 @@
 #include "game/menus/frontend/ScreenFill.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/ParticleSetLoading.h"
 
 #include <algorithm>
 
@@ -39,13 +40,7 @@ std::unique_ptr<ParticleManager> LoadEffects(MenuComponents* context)
 {
     if (context == nullptr || context->assetHandler == nullptr)
         return nullptr;
-    try {
-        return std::make_unique<ParticleManager>(*context->assetHandler, AbilityMenu::kEffectsFile);
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
-                        std::string("The ability menu plays no effects: ") + error.what());
-        return nullptr;
-    }
+    return LoadParticleSet(*context->assetHandler, AbilityMenu::kEffectsFile, "The ability menu");
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "engine/foundation/math/fpMatrix4.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/BlendMode.h"
@@ -26,10 +25,10 @@
 #include "game/mission/objects/LootRecord.h"
 #include "game/session/campaign/CampaignMoney.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/ParticleSetLoading.h"
 #include "game/world/World.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 namespace vek {
@@ -39,13 +38,7 @@ std::unique_ptr<ParticleManager> LoadEffects(MenuComponents* context)
 {
     if (context == nullptr || context->assetHandler == nullptr)
         return nullptr;
-    try {
-        return std::make_unique<ParticleManager>(*context->assetHandler, LootMenu::kEffectsFile);
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
-                        std::string("The loot menu plays no effects: ") + error.what());
-        return nullptr;
-    }
+    return LoadParticleSet(*context->assetHandler, LootMenu::kEffectsFile, "The loot menu");
 }
 
 World& WorldOf(MenuComponents* context)

@@ -1,6 +1,5 @@
 #include "game/menus/mission/ExperienceMenuSub.h"
 
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/particles/ParticleEffect.h"
@@ -15,6 +14,7 @@
 #include "game/mission/crew/CrewExperience.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/ParticleSetLoading.h"
 #include "game/world/World.h"
 
 #include <algorithm>
@@ -26,13 +26,7 @@ std::unique_ptr<ParticleManager> LoadEffects(MenuComponents* context)
 {
     if (context == nullptr || context->assetHandler == nullptr)
         return nullptr;
-    try {
-        return std::make_unique<ParticleManager>(*context->assetHandler, ExperienceMenuSub::kEffectsFile);
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kSystem, LogHandler::kError,
-                        std::string("The experience menu plays no effects: ") + error.what());
-        return nullptr;
-    }
+    return LoadParticleSet(*context->assetHandler, ExperienceMenuSub::kEffectsFile, "The experience menu");
 }
 
 std::vector<int32_t> Thresholds(const std::string& category)

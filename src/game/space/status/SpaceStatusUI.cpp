@@ -1,6 +1,5 @@
 #include "game/space/status/SpaceStatusUI.h"
 
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/BlendMode.h"
@@ -17,6 +16,7 @@
 #include "game/menus/mission/MissionHeader.h"
 #include "game/session/game/GameSession.h"
 #include "game/space/SpaceWorld.h"
+#include "game/visual/ParticleSetLoading.h"
 
 namespace vek {
 namespace {
@@ -27,13 +27,7 @@ std::unique_ptr<ParticleManager> LoadEffects(MenuComponents* context)
 {
     if (context == nullptr || context->assetHandler == nullptr)
         return nullptr;
-    try {
-        return std::make_unique<ParticleManager>(*context->assetHandler, SpaceStatusUI::kEffectsFile);
-    } catch (const std::exception& error) {
-        LogHandler::Log(LogChannel::kAssets, LogHandler::kError,
-                        std::string("The space map plays no effects: ") + error.what());
-        return nullptr;
-    }
+    return LoadParticleSet(*context->assetHandler, SpaceStatusUI::kEffectsFile, "The space map");
 }
 
 } // namespace
