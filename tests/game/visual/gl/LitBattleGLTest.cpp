@@ -9,6 +9,7 @@
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/ConeLight.h"
 #include "../../../support/FrameFolder.h"
 #include "../../../support/GridTileMap.h"
 #include "../../../support/ScreenFrame.h"
@@ -63,20 +64,8 @@ protected:
                 cells.cells[size_t(x + y * cells.width)] |= TileCell::kHoleOrNoFog;
         map->rooms[0].environmentName = environment;
         map->rooms[0].UpdateEnvironmentIndex();
-        if (withLight) {
-            auto group = std::make_shared<Patchset::Layer>();
-            Patchset::Decal cone;
-            cone.kind = Patchset::Decal::KindType::Texture;
-            cone.assetName = const_string_ref("Textures/Lights/cone");
-            cone.position = fpVector2(300, 0);
-            group->decals.push_back(cone);
-            auto light = std::make_shared<TileMapLayer>();
-            light->light = true;
-            SourceLayer source;
-            source.layer = group;
-            light->sourceLayers.push_back(source);
-            map->layers.push_back(light);
-        }
+        if (withLight)
+            map->layers.push_back(test::ConeLightLayer(fpVector2(300, 0)));
         map->Body.BoxSize = fpVector2(float(kWidth), float(kHeight));
         world->AssignEntityId(*map);
         TileMap& ship = static_cast<TileMap&>(world->AddEntity(std::move(map)));

@@ -5,6 +5,7 @@
 #include "game/world/entities/Effect.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/ConeLight.h"
 #include "../../../support/GridTileMap.h"
 #include "PassFixture.h"
 
@@ -20,18 +21,7 @@ protected:
     TileMap& AddShip()
     {
         auto map = test::GridTileMap({"ooo...", "ooo...", "ooo...", "ooo..."});
-        auto group = std::make_shared<Patchset::Layer>();
-        Patchset::Decal cone;
-        cone.kind = Patchset::Decal::KindType::Texture;
-        cone.assetName = const_string_ref("Textures/Lights/cone");
-        cone.position = fpVector2(240, 60);
-        group->decals.push_back(cone);
-        auto light = std::make_shared<TileMapLayer>();
-        light->light = true;
-        SourceLayer source;
-        source.layer = group;
-        light->sourceLayers.push_back(source);
-        map->layers.push_back(light);
+        map->layers.push_back(test::ConeLightLayer(fpVector2(240, 60)));
         world->AssignEntityId(*map);
         TileMap& ship = static_cast<TileMap&>(world->AddEntity(std::move(map)));
         world->TileMapBuilt.Emit(ship);
