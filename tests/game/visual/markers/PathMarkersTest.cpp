@@ -1,5 +1,9 @@
 #include "game/visual/markers/PathMarkers.h"
 
+#include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/device/RecordingDevice.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/campaign/Constants.h"
@@ -10,6 +14,7 @@
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/GridTileMap.h"
+#include "../../../support/RecordedShapes.h"
 #include "../VisualizerFixture.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +252,49 @@ TEST_F(PathMarkersTest, DoorsByTheirTypeAndCoversGetBoxesInTheirRange)
     markers->Update(kFrame);
     EXPECT_EQ(markers->GetWalkObjects(), (std::set<uint32_t>{door.Id}));
     EXPECT_EQ(markers->GetRunObjects(), (std::set<uint32_t>{cover.Id})) << "by the cover's own tile";
+}
+
+TEST_F(PathMarkersTest, ABoxFramesAReachableDoorWithItsCornersMirroredOutwards)
+{
+    Reach(3, 3);
+    GameObject& door = AddObject(kSpecialTypeDoor, 0, 1);
+    Record(1).markers |= PreviewMarker::kInteractive;
+    Record(1).objects = {{door.Id, iVector2(1, 0)}};
+    world->MovementOptionsChanged.Emit();
+    markers->Update(kFrame);
+
+    RecordingDevice device;
+    ScopedGraphicsDevice installed(device);
+    QuadBatch quads(1024);
+    DrawContext context;
+    context.quadBatch = &quads;
+    quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+    markers->Draw(context, fpMatrix4::Identity());
+    quads.End();
+    std::vector<fpRect> drawn;
+    for (const test::RecordedQuad& quad : test::RecordedQuads(device)) {
+        const fpVector2 end = quad.position + quad.size;
+        drawn.push_back(fpRect(std::min(quad.position.x, end.x), std::min(quad.position.y, end.y),
+                               std::abs(quad.size.x), std::abs(quad.size.y)));
+    }
+    const auto count = [&](const fpRect& wanted) {
+        return std::count_if(drawn.begin(), drawn.end(), [&](const fpRect& rect) {
+            return std::abs(rect.x - wanted.x) < 0.01f && std::abs(rect.y - wanted.y) < 0.01f &&
+                   std::abs(rect.width - wanted.width) < 0.01f &&
+                   std::abs(rect.height - wanted.height) < 0.01f;
+        });
+    };
+    // The door's box: 80 x 60 with its top-left corner at (140, -1).
+    EXPECT_EQ(count(fpRect(140, -1, 80, 60)), 1) << "the box texture stretched over it";
+    const Texture corner = m_assets.FindTexture("Textures/Path/box_action_corner");
+    ASSERT_FALSE(corner.IsEmpty());
+    const float w = corner.region.width;
+    const float h = corner.region.height;
+    for (const fpVector2 at :
+         {fpVector2(140, -1), fpVector2(220, -1), fpVector2(140, 59), fpVector2(220, 59)}) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        EXPECT_EQ(count(fpRect(at.x - w / 2.0f, at.y - h / 2.0f, w, h)), 1) << "a corner centred on it";
+    }
 }
 
 TEST_F(PathMarkersTest, TheCannotShootIconShowsWithItsSoundOncePerAppearance)
