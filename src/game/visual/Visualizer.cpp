@@ -83,7 +83,8 @@ std::unique_ptr<Visualizer> Visualizer::Create(AssetHandler* assets, World& worl
 Visualizer::Visualizer(AssetHandler& assets, World& world)
     : m_assets(assets), m_world(world),
       m_particles(LoadParticleSet(assets, RigidCharacterFactory::kParticleSet, "Visualizer")),
-      m_characters(assets), m_backdrop(assets, m_characters, false), m_camera(world.Camera)
+      m_characters(assets), m_backdrop(assets, m_characters, false), m_pathMarkers(assets, world),
+      m_camera(world.Camera)
 {
     Connect();
     m_drawList.reserve(kDrawListStart);
@@ -362,8 +363,15 @@ void Visualizer::UpdateCurrentActor()
     m_aimMarkerColour = 0;
 }
 
-void Visualizer::RecreatePathMarkerOverlay() {}
-void Visualizer::UpdatePathMarkers(float) {}
+void Visualizer::RecreatePathMarkerOverlay()
+{
+    m_pathMarkers.RecreateEffect();
+}
+
+void Visualizer::UpdatePathMarkers(float dt)
+{
+    m_pathMarkers.Update(dt);
+}
 void Visualizer::BuildHull(TileMapVisual&, Random&) {}
 
 void Visualizer::DrawPointers(DrawContext& context)

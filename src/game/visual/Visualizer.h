@@ -3,6 +3,7 @@
 #include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/iRect.h"
+#include "engine/graphics/batches/TexturedShapes.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/text/FontLayout.h"
 #include "engine/graphics/textures/Texture.h"
@@ -21,6 +22,7 @@
 #include "game/visual/TileMapVisual.h"
 #include "game/visual/VisualProjectile.h"
 #include "game/visual/WorldTextList.h"
+#include "game/visual/markers/PathMarkers.h"
 
 #include <array>
 #include <cstdint>
@@ -40,10 +42,12 @@ class ColorTextureOverlay;
 class Effect;
 class Entity;
 class Font;
+class GameObject;
 class LightOverlayBatch;
 class ParticleEffect;
 class ParticleManager;
 class Projectile;
+class QuadBatch;
 class Random;
 class RenderTarget;
 class SpriteManager;
@@ -115,6 +119,7 @@ public:
     const ProjectileTrails& GetTrails() const { return m_trails; }
     const std::vector<Beam>& GetBeams() const { return m_beams.GetBeams(); }
     const WorldTextList& GetWorldTexts() const { return m_worldTexts; }
+    const PathMarkers& GetPathMarkers() const { return m_pathMarkers; }
 
     // The back decals of every ship's hull with the context's quad batch, before the world.
     void DrawHullBackDecals(DrawContext& context);
@@ -128,6 +133,12 @@ public:
     // With a health bar and label in the overlay.
     const std::vector<const GameObjectVisual*>& GetVisibleObjects() const { return m_visibleObjects; }
     const std::vector<const GameObjectVisual*>& GetVisibleActors() const { return m_visibleActors; }
+    // An object's health bar: its definition's three textures when it names them all (with its offset),
+    // else its faction's background and fill with the common lost-health bar. Looked up once per name.
+    void GetHealthBarTextures(const GameObject& object, Texture& background, Texture& lost, Texture& fill,
+                              fpVector2& offset);
+    // The aim marker's scale now: between pop + 0.85 and pop + 0.9 over the two-second pulse.
+    float GetAimMarkerScale() const;
     // The environment number at a point in draw space: that of the room under it, 0 outside every ship.
     int32_t FindEnvironmentAt(const fpVector2& point) const;
     // An in-front effect at depth 0 shows only beside open or explored space, unless forced.
@@ -213,6 +224,16 @@ private:
     void DrawPointers(DrawContext& context);
     void DrawWorldTexts(DrawContext& context, const fpMatrix4& transform);
     void DrawCaptions(DrawContext& context);
+    // In the world camera, over the lit world: the aim previews' lines, then the markers.
+    void DrawAimTrajectories(DrawContext& context);
+    void DrawActorMarkers(DrawContext& context);
+    void DrawAimMarker(QuadBatch& quads);
+    void DrawHealthBars(QuadBatch& quads);
+    void DrawModifierIcons(QuadBatch& quads);
+    bool IsHealthBarShown(const GameObject& object) const;
+    bool IsPlayerFactionTurn() const;
+    Texture CachedHealthTexture(std::unordered_map<std::string, Texture>& cache, const std::string& key,
+                                const std::string& name);
     // The draw list through the light batch, smoke particles through the quad batch with the smoke.
     void DrawWorldList(DrawContext& context);
     void BeginWorldBatch(DrawContext& context, int32_t blendMode, bool smoke);
@@ -268,6 +289,7 @@ private:
     ProjectileTrails m_trails;
     BeamList m_beams;
     WorldTextList m_worldTexts;
+    PathMarkers m_pathMarkers;
 
     std::vector<const SpriteDecal*> m_lightSprites;
     std::vector<const CharacterDecal*> m_lightCharacters;
@@ -298,11 +320,20 @@ private:
     SpritePtr m_targetIcon;
     SpritePtr m_actorBar;
     OverlayTextures m_textures;
+    // Health-bar textures by texture or faction name, and faction backgrounds by faction name.
+    std::unordered_map<std::string, Texture> m_healthTextures;
+    std::unordered_map<std::string, Texture> m_healthBackgrounds;
+    // Kept between frames.
+    std::vector<fpVector2> m_aimPoints;
+    std::vector<PolylinePoint> m_aimLine;
+    std::vector<const GameObjectVisual*> m_numberedVisuals;
     std::shared_ptr<Font> m_labelFont;
     std::shared_ptr<Font> m_smallFont;
     std::shared_ptr<Font> m_headerFont;
 
     Camera2D m_camera;
+    // The world camera's model-view positions back to the world, for texture-coordinate matrices.
+    fpMatrix4 m_inverseWorldView = fpMatrix4::Identity();
     fpRect m_viewRect;
     fpRect m_marginRect;
     float m_aimPulseClock = 0.0f;

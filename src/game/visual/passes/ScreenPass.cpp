@@ -105,6 +105,7 @@ void Visualizer::DrawScreenPass(DrawContext& context)
                                                     view.width / 2.0f, 20.0f * view.width);
     quads.SetCamera(camera);
     context.primitiveBatch->SetCamera(camera);
+    m_inverseWorldView = InverseWorldView(view);
     if (m_lightBatch)
         m_lightBatch->SetCamera(camera);
     if (m_overlayEffect && m_textures.laserSmoke.physical) {
@@ -130,7 +131,8 @@ void Visualizer::DrawScreenPass(DrawContext& context)
     m_backdrop.DrawBodies(context);
     DrawHullBackDecals(context);
     DrawWorldList(context);
-    // The aim trajectories and the actor markers come here, in the world camera.
+    DrawAimTrajectories(context);
+    DrawActorMarkers(context);
 
     const Screen& screen = context.GetScreen();
     Camera::SetOrthoForScreen(quads.GetCamera(), fpMatrix4::Identity(), screen, true, -kScreenDepth,

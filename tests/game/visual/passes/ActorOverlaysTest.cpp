@@ -1,0 +1,344 @@
+#include "engine/foundation/math/fpRect.h"
+#include "game/definitions/actors/ModifierDefinition.h"
+#include "game/definitions/items/ProjectileDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/SpecialType.h"
+#include "game/world/entities/ActorModifier.h"
+#include "game/world/entities/Projectile.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
+
+#include "../../../support/GridTileMap.h"
+#include "../../../support/RecordedShapes.h"
+#include "PassFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vek {
+namespace {
+
+constexpr float kTolerance = 0.01f;
+
+// Where a quad lies, whichever way it was mirrored.
+fpRect Bounds(const test::RecordedQuad& quad)
+{
+    const fpVector2 end = quad.position + quad.size;
+    return fpRect(std::min(quad.position.x, end.x), std::min(quad.position.y, end.y), std::abs(quad.size.x),
+                  std::abs(quad.size.y));
+}
+
+bool Near(const fpRect& a, const fpRect& b)
+{
+    return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance &&
+           std::abs(a.width - b.width) < kTolerance && std::abs(a.height - b.height) < kTolerance;
+}
+
+class ActorOverlaysTest : public test::PassFixture
+{
+protected:
+    void SetUp() override
+    {
+        PassFixture::SetUp();
+        session->SetGameState(GameState::Combat);
+        world->TurnFactions = {world->PlayerFaction};
+        // A ship of 8 x 2 tiles at the origin, every cell explored.
+        auto map = test::GridTileMap({"........", "________"});
+        for (uint32_t& cell : map->layers[0]->cells)
+            cell |= TileCell::kHoleOrNoFog;
+        world->AssignEntityId(*map);
+        ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
+        world->TileMapBuilt.Emit(*ship);
+    }
+
+    // A plain object of `maximum` hit points at (300, 50), its box 60 x 100 above that point.
+    GameObject& AddObject(int32_t maximum, int32_t hitPoints, bool showAlways = false,
+                          GameObject::GameObjectTypeEnum type = GameObject::kPlain)
+    {
+        std::shared_ptr<GameObjectDefinition> definition;
+        if (type == GameObject::kActor)
+            definition = std::make_shared<ActorDefinition>();
+        else
+            definition = std::make_shared<GameObjectDefinition>();
+        definition->hitPoints = maximum;
+        definition->showHealthAlways = showAlways;
+        std::unique_ptr<GameObject> made;
+        if (type == GameObject::kActor)
+            made = std::make_unique<Actor>(std::static_pointer_cast<ActorDefinition>(definition),
+                                           Random::GetGlobal());
+        else
+            made = std::make_unique<GameObject>(type, definition, Random::GetGlobal());
+        made->Body.SetPosition(fpVector2(300.0f, 50.0f));
+        made->Body.BoxOrigin = fpVector2(-30.0f, -100.0f);
+        made->Body.BoxSize = fpVector2(60.0f, 100.0f);
+        made->HitPoints = hitPoints;
+        made->Faction = const_string_ref("pirates");
+        world->AssignEntityId(*made);
+        return static_cast<GameObject&>(world->AddEntity(std::move(made)));
+    }
+    GameObjectVisual& VisualOf(const GameObject& object)
+    {
+        // The test stands in for the update's timers.
+        return const_cast<GameObjectVisual&>(*visualizer->FindGameObjectVisual(object.Id));
+    }
+    void DrawFrame(float dt = 0.0f)
+    {
+        Frame(dt);
+        visualizer->Render(context);
+        device.ClearRecords();
+        visualizer->RenderOverlay(context);
+    }
+    std::vector<fpRect> QuadsWithin(const fpRect& area) const
+    {
+        std::vector<fpRect> found;
+        for (const test::RecordedQuad& quad : test::RecordedQuads(device)) {
+            const fpRect rect = Bounds(quad);
+            if (rect.x >= area.x - kTolerance && rect.y >= area.y - kTolerance &&
+                rect.Right() <= area.Right() + kTolerance && rect.Bottom() <= area.Bottom() + kTolerance)
+                found.push_back(rect);
+        }
+        return found;
+    }
+    int32_t CountQuads(const fpRect& wanted) const
+    {
+        const auto quads = QuadsWithin(wanted);
+        return static_cast<int32_t>(std::count_if(quads.begin(), quads.end(),
+                                                  [&](const fpRect& rect) { return Near(rect, wanted); }));
+    }
+    uint32_t QuadColourAt(const fpRect& wanted) const
+    {
+        for (const test::RecordedQuad& quad : test::RecordedQuads(device))
+            if (Near(Bounds(quad), wanted))
+                return quad.color;
+        return 0;
+    }
+    fpRect TextureRect(const char* name, const fpVector2& at, const fpVector2& scale = fpVector2(1, 1)) const
+    {
+        const Texture texture = m_assets.FindTexture(name);
+        EXPECT_FALSE(texture.IsEmpty()) << name;
+        return fpRect(at.x, at.y, texture.region.width * scale.x, texture.region.height * scale.y);
+    }
+    // The bar's background of the object above: centred under the box, 20 px below it.
+    fpRect Background() const { return TextureRect("healthbar_empty", fpVector2(250.0f, 70.0f)); }
+
+    TileMap* ship = nullptr;
+};
+
+TEST_F(ActorOverlaysTest, TheHealthBarShowsByItsRule)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t maximum;
+        int32_t hitPoints;
+        bool showAlways;
+        bool explored;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"full health", 10, 10, false, true, false},
+        {"one point less", 10, 9, false, true, true},
+        {"full health, always shown", 10, 10, true, true, true},
+        {"no hit points left", 10, 0, true, true, false},
+        {"in an unexplored room", 10, 5, false, false, false},
+        {"no maximum", 0, 5, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& object = AddObject(c.maximum, c.hitPoints, c.showAlways);
+        for (uint32_t& cell : ship->layers[0]->cells)
+            cell = c.explored ? cell | TileCell::kHoleOrNoFog : cell & ~TileCell::kHoleOrNoFog;
+        DrawFrame();
+        EXPECT_EQ(CountQuads(Background()), c.shown ? 1 : 0);
+        world->RemoveEntity(object, false);
+        world->FlushRemovals();
+    }
+}
+
+TEST_F(ActorOverlaysTest, AnAlertedTurretShowsItsBarOnlyWhileAiming)
+{
+    struct Case
+    {
+        const char* name;
+        bool active;
+        int32_t specialType;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"an alerted unit", true, 0, true},
+        {"a unit not alerted", false, 0, false},
+        {"an alerted turret out of its aim", true, kSpecialTypeTurret, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& actor = static_cast<Actor&>(AddObject(10, 10, false, GameObject::kActor));
+        actor.Active = c.active;
+        const_cast<GameObjectDefinition&>(*actor.Definition).specialType = c.specialType;
+        DrawFrame();
+        EXPECT_EQ(CountQuads(Background()), c.shown ? 1 : 0);
+        world->RemoveEntity(actor, false);
+        world->FlushRemovals();
+    }
+}
+
+TEST_F(ActorOverlaysTest, TheLostHealthBarShowsOnlyWhileTheShownValueLagsAndBothBarsScaleFromTheLeft)
+{
+    GameObject& object = AddObject(10, 5);
+    DrawFrame();
+    GameObjectVisual& visual = VisualOf(object);
+    visual.shownHitPoints = 5.0f;
+    visual.barTimer = 0.0f;
+    DrawFrame();
+    const fpRect background = Background();
+    const Texture lost = m_assets.FindTexture("Icons/Healthbar/damage");
+    const Texture fill = m_assets.FindTexture("healthbar_filled");
+    const auto centred = [&](const Texture& texture, float share) {
+        return fpRect(background.x + (background.width - texture.region.width) / 2.0f,
+                      background.y + (background.height - texture.region.height) / 2.0f,
+                      texture.region.width * share, texture.region.height);
+    };
+    EXPECT_EQ(CountQuads(centred(fill, 0.5f)), 1) << "half the fill for half the hit points";
+    EXPECT_EQ(CountQuads(centred(lost, 0.8f)), 0) << "no lost-health bar at the true value";
+
+    visual.shownHitPoints = 8.0f;
+    DrawFrame();
+    EXPECT_EQ(CountQuads(centred(lost, 0.8f)), 1) << "the lost bar reaches the shown value";
+}
+
+TEST_F(ActorOverlaysTest, TheNumberFadesInWithTheBarTimer)
+{
+    GameObject& object = AddObject(10, 7);
+    DrawFrame();
+    GameObjectVisual& visual = VisualOf(object);
+    visual.shownHitPoints = 7.0f;
+    const fpRect background = Background();
+    // Below the bar, one line of the small font.
+    const fpRect numberArea(background.x, background.Bottom(), background.width, 60.0f);
+    struct Case
+    {
+        float barTimer;
+        float alpha;
+    };
+    for (const Case c : {Case{0.25f, 0.5f}, Case{1.0f, 1.0f}, Case{0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.barTimer);
+        visual.barTimer = c.barTimer;
+        DrawFrame();
+        const std::vector<fpRect> glyphs = QuadsWithin(numberArea);
+        if (c.alpha == 0.0f) {
+            EXPECT_TRUE(glyphs.empty()) << "no number without the timer";
+            continue;
+        }
+        ASSERT_FALSE(glyphs.empty()) << "the digit 7";
+        // The pirates' number colour is (1, 0.5, 0, 1), every channel times the alpha.
+        for (const fpRect& glyph : glyphs)
+            EXPECT_EQ(QuadColourAt(glyph), PackColor(Color4(1.0f * c.alpha, 0.5f * c.alpha, 0.0f, c.alpha)));
+    }
+}
+
+TEST_F(ActorOverlaysTest, ModifierIconsSitSixtyPixelsApartFromLeftOfTheBox)
+{
+    Actor& actor = AddCurrentActor(fpVector2(400.0f, 110.0f));
+    actor.HitPoints = 5;
+    const std::shared_ptr<const ModifierDefinition> shielded =
+        ModifierDefinition::GetTable().Find("shielded");
+    ASSERT_NE(shielded, nullptr);
+    for (const char* kind : {"a", "b", "c", "d"})
+        actor.Modifiers[kind].push_back(ActorModifier(shielded));
+    DrawFrame();
+    const Texture icon = m_assets.FindTexture("Icons/modifier_shield");
+    ASSERT_FALSE(icon.IsEmpty());
+    // The box's corner is at (370, 10).
+    for (const float dx : {-60.0f, 0.0f, 60.0f, 120.0f}) {
+        SCOPED_TRACE(dx);
+        EXPECT_EQ(CountQuads(fpRect(370.0f + dx, -50.0f, icon.region.width, icon.region.height)), 1);
+    }
+}
+
+TEST_F(ActorOverlaysTest, OutsideCombatAndRoamingOnlyTheAimMarkerIsDrawn)
+{
+    Actor& actor = AddCurrentActor(fpVector2(400.0f, 110.0f));
+    GameObject& object = AddObject(10, 5);
+    actor.Aiming = true;
+    // The first frame takes the actor as the current one, which starts its marker from nothing.
+    DrawFrame(0.1f);
+    DrawFrame(0.1f);
+    const Texture marker = m_assets.FindTexture("Icons/Symbols/aim_blocked");
+    const float scale = visualizer->GetAimMarkerScale();
+    // The box's centre stands in for the muzzle.
+    const fpVector2 muzzle(400.0f, 60.0f);
+    const fpRect markerRect(muzzle.x - marker.region.width * scale / 2.0f,
+                            muzzle.y - marker.region.height * scale / 2.0f, marker.region.width * scale,
+                            marker.region.height * scale);
+    EXPECT_EQ(CountQuads(markerRect), 1) << "in combat";
+    EXPECT_EQ(CountQuads(Background()), 1);
+    ASSERT_NE(VisualOf(object).entity, nullptr);
+
+    session->SetGameState(GameState::Initial);
+    DrawFrame();
+    EXPECT_EQ(CountQuads(markerRect), 1) << "the aim marker stays";
+    EXPECT_EQ(CountQuads(Background()), 0) << "the health bar goes";
+}
+
+TEST_F(ActorOverlaysTest, TheAimMarkerPulsesBetweenItsTwoScalesOverTwoSeconds)
+{
+    AddCurrentActor(fpVector2(400.0f, 110.0f));
+    struct Step
+    {
+        float clock;
+        float scale;
+    };
+    // Smoothstep between 0.85 and 0.9 up to the second, and back down.
+    const Step steps[] = {{0.5f, 0.875f}, {1.0f, 0.9f}, {1.5f, 0.875f}, {1.75f, 0.85f + 0.05f * 0.15625f}};
+    float clock = 0.0f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.clock);
+        Frame(step.clock - clock);
+        clock = step.clock;
+        EXPECT_NEAR(visualizer->GetAimMarkerScale(), step.scale, 1e-5f);
+    }
+}
+
+TEST_F(ActorOverlaysTest, AnAimPreviewsLineEndsAtItsLimit)
+{
+    struct Case
+    {
+        const char* name;
+        bool preview;
+        float trace;
+        float sightLine;
+        float end;
+    };
+    const Case cases[] = {
+        {"cut at the sight line", true, 1000.0f, 300.0f, 400.0f},
+        {"cut where the trace ends", true, 200.0f, 2000.0f, 300.0f},
+        {"no sight line", true, 1000.0f, 0.0f, 0.0f},
+        {"a shot in flight", false, 1000.0f, 300.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made =
+            std::make_unique<Projectile>(std::make_shared<ProjectileDefinition>(), Random::GetGlobal());
+        made->IsPreview = c.preview;
+        made->TraceLength = c.trace;
+        made->SightLineLength = c.sightLine;
+        made->SightLineColor = Color4(1, 1, 1, 1);
+        for (const float x : {100.0f, 300.0f, 500.0f})
+            made->RecordedPath.push_back({fpVector2(), 0.0f, fpVector2(x, 100.0f)});
+        world->AssignEntityId(*made);
+        Projectile& preview = static_cast<Projectile&>(world->AddEntity(std::move(made)));
+        DrawFrame();
+        // The ribbon is 13 px wide round the line.
+        float end = 0.0f;
+        for (const fpRect& quad : QuadsWithin(fpRect(90.0f, 93.0f, 500.0f, 14.0f)))
+            if (std::abs(quad.height - 13.0f) < kTolerance)
+                end = std::max(end, quad.Right());
+        EXPECT_NEAR(end, c.end, 0.01f);
+        world->RemoveEntity(preview, false);
+        world->FlushRemovals();
+    }
+}
+
+} // namespace
+} // namespace vek
