@@ -364,7 +364,10 @@ void Visualizer::UpdateCurrentActor()
 
 void Visualizer::RecreatePathMarkerOverlay() {}
 void Visualizer::UpdatePathMarkers(float) {}
-void Visualizer::BuildHull(TileMapVisual&, Random&) {}
+void Visualizer::BuildHull(TileMapVisual& visual, Random& random)
+{
+    BuildHullVisual(*visual.tileMap, visual.hull, m_assets, m_hullCache, random);
+}
 
 void Visualizer::DrawPointers(DrawContext& context)
 {
