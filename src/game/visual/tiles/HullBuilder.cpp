@@ -311,8 +311,9 @@ bool IsHoleTile(const Tileset* tileset, uint32_t word)
            tileset->GetTiles()[index].special == Tileset::SpecialType::Hole;
 }
 
-// Outside, ship and hole cells, and each cell's place within the ship's extent.
-void ClassifyCells(const TileMapLayer& layer, OutlineGrid& grid, std::vector<fpVector2>& relative)
+} // namespace
+
+void ClassifyHullCells(const TileMapLayer& layer, OutlineGrid& grid, std::vector<fpVector2>& relative)
 {
     const int32_t width = layer.width, height = layer.height;
     const auto word = [&](int32_t x, int32_t y) {
@@ -357,8 +358,6 @@ void ClassifyCells(const TileMapLayer& layer, OutlineGrid& grid, std::vector<fpV
                 grid.cells[at] = kShipCell;
         }
 }
-
-} // namespace
 
 bool LoadHullTexture(TextureHandler& textures, const_string_ref name, Texture& slot)
 {
@@ -425,7 +424,7 @@ bool BuildHullVisual(const TileMap& map, HullVisual& hull, TextureHandler& textu
 
     OutlineGrid grid;
     std::vector<fpVector2> relative;
-    ClassifyCells(*layer, grid, relative);
+    ClassifyHullCells(*layer, grid, relative);
     std::vector<std::vector<fpVector2>> contours;
     TraceGridOutline(grid, contours);
     if (contours.empty())

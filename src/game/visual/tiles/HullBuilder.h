@@ -15,6 +15,8 @@ class HullDefinition;
 class Random;
 class TextureHandler;
 class TileMap;
+struct OutlineGrid;
+struct TileMapLayer;
 
 // The pieces a hull is drawn with, by slot.
 enum HullTextureSlot : size_t
@@ -42,6 +44,9 @@ bool LoadHullTexture(TextureHandler& textures, const_string_ref name, Texture& s
 // Slots 1, 0, 2, 3, 4, 5; false at the first required one left empty, the later ones staying empty. A
 // border 55 px wide or narrower fails too (its runs could not advance), logged with the hull's name.
 bool LoadHullTextures(HullTextureSet& set, const HullDefinition& hull, TextureHandler& textures);
+// The grid the outline is traced over, 0 outside, 1 ship and 2 hole cells of 120 x 60, and each cell's place
+// within the extent of the cells inside the ship, row-major. The layer must hold its width x height cells.
+void ClassifyHullCells(const TileMapLayer& layer, OutlineGrid& grid, std::vector<fpVector2>& relative);
 // The offset contour without repeated points and points in line with their neighbours; the two ends stay.
 std::vector<fpVector2> CleanOffsetContour(const std::vector<fpVector2>& points);
 // Empties the three lists and lets go of their textures.

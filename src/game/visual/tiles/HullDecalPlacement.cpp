@@ -284,6 +284,8 @@ void PlaceHullDecals(const HullDecalRequest& request)
 {
     HullDecalScratch& scratch = *request.scratch;
     const TileMap& map = *request.map;
+    if (!map.hull)
+        return;
     scratch.rooms.clear();
     scratch.candidates.clear();
     scratch.placed.clear();
@@ -294,6 +296,7 @@ void PlaceHullDecals(const HullDecalRequest& request)
     const TileMapLayer* layer = map.GetForegroundLayer();
     const int32_t width = layer ? layer->width : 0;
     const int32_t height = layer ? layer->height : 0;
+    // The exit tile is where the ship docks.
     const iVector2 dockTile = map.exitTile;
     const float side = width < 2 * dockTile.x ? 1.0f : -1.0f;
     const fpVector2 dock(float(dockTile.x) * kTileWidth + 60.0f + side * 60.0f,
