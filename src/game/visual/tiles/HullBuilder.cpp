@@ -302,15 +302,6 @@ private:
     std::vector<uint8_t> m_kinds;
 };
 
-bool IsHoleTile(const Tileset* tileset, uint32_t word)
-{
-    if (!tileset)
-        return false;
-    const size_t index = word & TileCell::kTileIndexMask;
-    return index < tileset->GetTiles().size() &&
-           tileset->GetTiles()[index].special == Tileset::SpecialType::Hole;
-}
-
 } // namespace
 
 void ClassifyHullCells(const TileMapLayer& layer, OutlineGrid& grid, std::vector<fpVector2>& relative)
@@ -343,16 +334,25 @@ void ClassifyHullCells(const TileMapLayer& layer, OutlineGrid& grid, std::vector
     grid.outsideCell = kOutsideCell;
     grid.cells.assign(size_t(width) * size_t(height), kOutsideCell);
     relative.resize(size_t(width) * size_t(height));
-    const Tileset* tileset = layer.tileset.get();
+    // A cell's place depends on its column and row alone.
+    std::vector<float> columns(static_cast<size_t>(width)), rows(static_cast<size_t>(height));
+    for (int32_t x = 0; x < width; ++x)
+        columns[size_t(x)] = place(x, left, right);
+    for (int32_t y = 0; y < height; ++y)
+        rows[size_t(y)] = place(y, top, bottom);
+    std::vector<uint8_t> holeTiles(size_t(TileCell::kTileIndexMask) + 1, 0);
+    if (const Tileset* tileset = layer.tileset.get())
+        for (size_t i = 0; i < tileset->GetTiles().size() && i < holeTiles.size(); ++i)
+            holeTiles[i] = tileset->GetTiles()[i].special == Tileset::SpecialType::Hole ? 1 : 0;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             const size_t at = size_t(x) + size_t(y) * size_t(width);
-            relative[at] = fpVector2(place(x, left, right), place(y, top, bottom));
+            relative[at] = fpVector2(columns[size_t(x)], rows[size_t(y)]);
             const bool enclosed = x > 0 && y > 0 && x + 1 < width && y + 1 < height && !outside(x - 1, y) &&
                                   !outside(x + 1, y) && !outside(x, y - 1) && !outside(x, y + 1);
             if (enclosed)
                 grid.cells[at] = kShipCell;
-            else if (IsHoleTile(tileset, word(x, y)))
+            else if (holeTiles[word(x, y) & TileCell::kTileIndexMask] != 0)
                 grid.cells[at] = kHoleCell;
             else if (inside(x, y))
                 grid.cells[at] = kShipCell;

@@ -72,16 +72,36 @@ fpRect TransformRectBounds(const fpRect& rect, const fpVector2& position, float 
     return fpRect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
-// Distance from the probe's start to where it first meets the outline: 0 inside it, the largest float
-// when it meets nothing.
-float ProbeOutline(const Polygon& polygon, const LineSegment& segment)
+// Distance from the probe's start to where it first meets the outline's placed points: 0 inside it, the
+// largest float when it meets nothing. Edges clear of the probe's box (by a pixel, beyond rounding) are not
+// tested.
+float ProbeOutline(const std::vector<fpVector2>& outline, const LineSegment& segment)
 {
-    if (polygon.Contains(segment.p0))
+    if (PointInPolygon(outline, segment.p0))
         return 0.0f;
-    fpVector2 hit, normal;
-    if (!polygon.IntersectSegment(segment, hit, normal))
-        return std::numeric_limits<float>::max();
-    return (segment.p0 - hit).Length();
+    const float minX = std::min(segment.p0.x, segment.p1.x) - 1.0f,
+                maxX = std::max(segment.p0.x, segment.p1.x) + 1.0f;
+    const float minY = std::min(segment.p0.y, segment.p1.y) - 1.0f,
+                maxY = std::max(segment.p0.y, segment.p1.y) + 1.0f;
+    bool found = false;
+    float nearest = std::numeric_limits<float>::infinity();
+    fpVector2 point;
+    for (size_t i = 1; i < outline.size(); ++i) {
+        const fpVector2 &a = outline[i - 1], &b = outline[i];
+        if ((a.x < minX && b.x < minX) || (a.x > maxX && b.x > maxX) || (a.y < minY && b.y < minY) ||
+            (a.y > maxY && b.y > maxY))
+            continue;
+        fpVector2 hit;
+        if (!segment.Intersect(LineSegment(a, b), hit))
+            continue;
+        const float distance = (hit - segment.p0).LengthSquared();
+        if (distance < nearest) {
+            nearest = distance;
+            point = hit;
+            found = true;
+        }
+    }
+    return found ? (segment.p0 - point).Length() : std::numeric_limits<float>::max();
 }
 
 bool OverlapsPlacedDecals(const std::vector<HullDecal>& decals, const fpRect& box)
@@ -123,16 +143,20 @@ std::string_view EnvironmentNear(const TileMap& map, const std::vector<fpRect>& 
 void AddEdgeCandidates(const HullDecalRequest& request)
 {
     HullDecalScratch& scratch = *request.scratch;
+    std::vector<fpVector2> placed;
     for (const Polygon& polygon : *request.outlines) {
-        for (size_t i = 1; i < polygon.GetPointCount(); ++i) {
-            const fpVector2 a = polygon.GetPoint(i - 1);
-            const fpVector2 b = polygon.GetPoint(i);
+        placed.clear();
+        for (size_t i = 0; i < polygon.GetPointCount(); ++i)
+            placed.push_back(polygon.GetPoint(i));
+        for (size_t i = 1; i < placed.size(); ++i) {
+            const fpVector2 a = placed[i - 1];
+            const fpVector2 b = placed[i];
             const fpVector2 n = polygon.GetNormal(i - 1);
             const fpVector2 d = Normalized(b - a);
             const fpVector2 s1 = a - kProbeStep * n + kProbeStep * d;
             const fpVector2 s2 = b - kProbeStep * n - kProbeStep * d;
-            const float free = std::min(ProbeOutline(polygon, LineSegment(s1, s1 - kProbeLength * n)),
-                                        ProbeOutline(polygon, LineSegment(s2, s2 - kProbeLength * n)));
+            const float free = std::min(ProbeOutline(placed, LineSegment(s1, s1 - kProbeLength * n)),
+                                        ProbeOutline(placed, LineSegment(s2, s2 - kProbeLength * n)));
             if (!(free > kMinFree))
                 continue;
             EdgeCandidate& candidate = scratch.candidates.emplace_back();
@@ -152,6 +176,17 @@ int32_t& PlacedCount(HullDecalScratch& scratch, const HullDecalDefinition* defin
         if (placed == definition)
             return count;
     return scratch.placed.emplace_back(definition, 0).second;
+}
+
+// Each kind's texture, looked up once per placement.
+const Texture& TextureOf(std::vector<std::pair<const HullDecalDefinition*, Texture>>& textures,
+                         TextureHandler& handler, const HullDecalDefinition* definition)
+{
+    for (const auto& [kind, texture] : textures)
+        if (kind == definition)
+            return texture;
+    return textures.emplace_back(definition, handler.GetTexture(std::string(definition->texture.view())))
+        .second;
 }
 
 bool Holds(const HullDecalIndex::List& list, const HullDecalDefinition* definition)
@@ -175,9 +210,8 @@ float HugParameter(uint32_t hug, const fpVector2& d, Random& random)
 
 // The decal E would give the candidate, drawing its scale, angle and place; false when it does not fit.
 bool MakeOption(const HullDecalRequest& request, const EdgeCandidate& c, const HullDecalDefinition& e,
-                DecalOption& option)
+                const Texture& texture, DecalOption& option)
 {
-    const Texture texture = request.textures->GetTexture(std::string(e.texture.view()));
     if (texture.IsEmpty())
         return false;
     const float width = texture.region.width, height = texture.region.height;
@@ -306,6 +340,7 @@ void PlaceHullDecals(const HullDecalRequest& request)
     Random& random = *request.random;
     std::vector<DecalOption> options;
     DecalDeck deck;
+    std::vector<std::pair<const HullDecalDefinition*, Texture>> textures;
 
     for (const int32_t priority : request.index->Priorities()) {
         scratch.kinds.clear();
@@ -339,7 +374,7 @@ void PlaceHullDecals(const HullDecalRequest& request)
                 if ((e->maxAllowed >= 1 && placed >= e->maxAllowed) || (e->hugDirection != 0 && c.level >= 2))
                     continue;
                 DecalOption option;
-                if (!MakeOption(request, c, *e, option))
+                if (!MakeOption(request, c, *e, TextureOf(textures, *request.textures, e), option))
                     continue;
                 deck.Add(placed);
                 options.push_back(std::move(option));
