@@ -332,7 +332,8 @@ void PlaceHullDecals(const HullDecalRequest& request)
     const int32_t height = layer ? layer->height : 0;
     // The exit tile is where the ship docks.
     const iVector2 dockTile = map.exitTile;
-    const float side = width < 2 * dockTile.x ? 1.0f : -1.0f;
+    // A saved exit tile may lie anywhere; doubled it must not overflow.
+    const float side = int64_t(width) < 2 * int64_t(dockTile.x) ? 1.0f : -1.0f;
     const fpVector2 dock(float(dockTile.x) * kTileWidth + 60.0f + side * 60.0f,
                          float(dockTile.y) * kTileHeight + 30.0f - 120.0f);
     const std::vector<fpVector2>& grid = *request.relativePositions;

@@ -154,6 +154,7 @@ TEST_F(HullDecalPlacementTest, ASideFacingTheDockNearTheDockingPointStaysBare)
         {"120 px beside it", {10, 5}, 1440.0f, false},
         {"further away", {10, 5}, 1500.0f, true},
         {"docking on the left", {2, 5}, 1320.0f, true},
+        {"a saved exit tile far beyond the map", {2000000000, 5}, 1320.0f, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
