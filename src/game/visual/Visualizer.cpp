@@ -372,7 +372,11 @@ void Visualizer::UpdatePathMarkers(float dt)
 {
     m_pathMarkers.Update(dt);
 }
-void Visualizer::BuildHull(TileMapVisual&, Random&) {}
+
+void Visualizer::BuildHull(TileMapVisual& visual, Random& random)
+{
+    BuildHullVisual(*visual.tileMap, visual.hull, m_assets, m_hullCache, random);
+}
 
 void Visualizer::DrawPointers(DrawContext& context)
 {

@@ -23,6 +23,7 @@
 #include "game/visual/VisualProjectile.h"
 #include "game/visual/WorldTextList.h"
 #include "game/visual/markers/PathMarkers.h"
+#include "game/visual/tiles/HullBuilder.h"
 
 #include <array>
 #include <cstdint>
@@ -274,6 +275,8 @@ private:
 
     // Made in place and never moved: their layers point back at them.
     std::unordered_map<uint32_t, TileMapVisual> m_tileMapVisuals;
+    // The decal index and placement lists every hull build shares.
+    HullBuildCache m_hullCache;
     // By tile-set path, filled on first use.
     std::unordered_map<std::string, std::shared_ptr<const TileCoordinateList>> m_tileCoordinates;
     // Kept between layers.

@@ -45,6 +45,14 @@ struct HullQuad
     float s1 = 0.0f;
     float t1 = 0.0f;
     fpRect bounds;
+
+    // The texture's width along side = (-dir.y, dir.x) from the anchor, its height along dir.
+    static void Place(HullQuad& quad, const Texture& texture, const fpVector2& anchor, const fpVector2& dir);
+    // The texture over the rectangle, mirrored left to right when flipU is 1 and top to bottom when flipV is.
+    static void PlaceAxisAligned(HullQuad& quad, const Texture& texture, const fpRect& rect, int32_t flipU,
+                                 int32_t flipV);
+    // Over the four corners.
+    static fpRect ComputeBounds(const HullQuad& quad);
 };
 
 // A ship's hull as drawn: decals behind the world and in front of it, and the border quads.

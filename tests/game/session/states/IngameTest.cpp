@@ -396,7 +396,8 @@ TEST_F(IngameTest, ASaveWhoseMapFileIsMissingReturnsToTheMenusAndLeavesTheSlotAl
 
 // The build draws from a generator of its own, seeded by one draw of the global one when it is asked
 // for: the main thread may draw from the global one meanwhile (for every sound it plays), and the same
-// seed still gives the same campaign.
+// seed still gives the same campaign. Once shown, the battle's hulls draw their decals from the global one
+// on the main thread: the first hull starts from the state the build left.
 TEST_F(IngameTest, TheBuildDrawsOnlyItsSeedFromTheGlobalGenerator)
 {
     std::optional<std::pair<uint32_t, uint32_t>> firstCampaign;
@@ -414,11 +415,13 @@ TEST_F(IngameTest, TheBuildDrawsOnlyItsSeedFromTheGlobalGenerator)
         for (int i = 0; i <= drawsDuringTheBuild; ++i)
             expected.NextUInt32();
         TickUntilShown(*state);
-        std::pair<uint32_t, uint32_t> global;
         std::pair<uint32_t, uint32_t> wanted;
-        Random::GetGlobal().GetState(global.first, global.second);
         expected.GetState(wanted.first, wanted.second);
-        EXPECT_EQ(global, wanted) << "one draw for the build, the rest the main thread's";
+        const std::string seed = std::to_string(wanted.first) + "," + std::to_string(wanted.second);
+        const SettingsHandler& settings = *SettingsHandler::Instance();
+        EXPECT_TRUE(settings.GetString("Game.PlayerHullSeed") == seed ||
+                    settings.GetString("Game.EnemyHullSeed") == seed)
+            << "one draw for the build, the rest the main thread's";
         std::pair<uint32_t, uint32_t> campaign;
         state->GetGame()->GetSession().GetPersistent().CampaignRandom.GetState(campaign.first,
                                                                                campaign.second);
