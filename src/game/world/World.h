@@ -263,6 +263,8 @@ public:
     std::vector<PathPreviewEntry> PreviewEntries;
     // Tiles of the doors the preview can open though it does not reach them; not saved.
     std::vector<iVector2> PreviewDoorTiles;
+    // The walk action's cursor is on its target; not saved.
+    bool WalkCursorOnTarget = false;
     std::unordered_set<const_string_ref> Features;
     // Action definition names the level disables for every actor. Not saved.
     std::unordered_set<const_string_ref> DisabledActionNames;

@@ -15,6 +15,7 @@
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/campaign/GiftDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
+#include "game/definitions/campaign/MissionObjectiveType.h"
 #include "game/definitions/campaign/OutsetDefinition.h"
 #include "game/definitions/campaign/QuestDefinition.h"
 #include "game/definitions/campaign/RankingDefinition.h"
@@ -80,7 +81,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BannerDefinition::GetTable(), "banners", 5},
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
-        {GameObjectDefinition::GetTable(), "gameobjects", 6},
+        {GameObjectDefinition::GetTable(), "gameobjects", 7},
         {ActorDefinition::GetTable(), "actors", 6},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 3},
@@ -178,6 +179,18 @@ namespace vek {
 namespace {
 
 // The ranking table loads a stage earlier than the campaign it totals.
+// Level scripts run no nodes, so an objective that waits for one could never be completed.
+TEST(SampleStage, NoSampleObjectiveWaitsForALevelScript)
+{
+    test::SampleBundle bundle;
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(kFrontEndDefinitionStage));
+    ASSERT_NO_THROW(DefinitionTableBase::LoadTables(3));
+    const auto& objectives = MissionObjectiveDefinition::GetTable();
+    ASSERT_GT(objectives.GetCount(), 0u);
+    for (size_t i = 0; i < objectives.GetCount(); ++i)
+        EXPECT_NE(objectives.GetAt(i)->type, kObjectiveScript) << objectives.GetAt(i)->GetName().str();
+}
+
 TEST(SampleStage, RankingsLoadWithTheFrontEndStage)
 {
     test::SampleBundle bundle;

@@ -63,5 +63,7 @@ template <class Visit> void ForEachMarkupItem(std::string_view text, Visit&& vis
 
 // The number of glyph entries a layout of the text makes: what the typewriter effect counts to.
 size_t CountMarkupGlyphs(std::string_view text);
+// The code points outside tags up to the first invalid byte sequence: what a message box types out.
+size_t CountVisibleCharacters(std::string_view text);
 
 } // namespace vek

@@ -4,6 +4,7 @@
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/presentation/TutorialSimulator.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/hud/UserInterface.h"
@@ -32,6 +33,7 @@ void ActorActionSimulator::Update(float dt)
         GetDebugFlags().allActions = false;
         GrantAllActions();
     }
+    m_owner.GetTutorialSimulator().UpdateEndTurnHint();
 }
 
 void ActorActionSimulator::RefreshBlocking()

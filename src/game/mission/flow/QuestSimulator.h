@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vek {
 
@@ -20,6 +22,10 @@ public:
     void RefreshQuestStates() {}
     // Progresses the destroy and collect objectives of the entity.
     void OnEntityRemoved(uint32_t /*entityId*/) {}
+    // Progresses the active objectives that target the zone; the stand-in keeps the names.
+    void ProgressZoneObjective(const std::string& zoneName) { progressedZones.push_back(zoneName); }
+
+    std::vector<std::string> progressedZones;
 };
 
 } // namespace vek

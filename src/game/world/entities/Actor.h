@@ -179,6 +179,9 @@ public:
     bool PerformDone = false;
     bool AimPointSet = false;
     fpVector2 AimTargetPoint;
+    // Kept by free fire: its aim gizmo is shown, and the player drags it.
+    bool AimGizmoShown = false;
+    bool AimGizmoDragging = false;
     bool FadingOut = false;
     float Fade = 0.0f;      // 0..1
     float GreyLevel = 0.0f; // how far it shows as done with its turn

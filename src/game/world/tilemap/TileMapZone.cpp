@@ -6,7 +6,8 @@
 namespace vek {
 namespace {
 
-constexpr uint32_t kRecordVersion = 0;
+// 1 appends the entered flag.
+constexpr uint32_t kRecordVersion = 1;
 
 } // namespace
 
@@ -18,17 +19,20 @@ void TileMapZone::Save(OutputArchive& out) const
     out.WritePodVector(tiles);
     out.WriteRaw(entityId);
     out.WriteString(name);
+    out.WriteBool(entered);
 }
 
 void TileMapZone::Load(InputArchive& in)
 {
-    in.ReadVersion(kRecordVersion);
+    const uint32_t version = in.ReadVersion(kRecordVersion);
     TileMapZone read;
     read.active = in.ReadBool();
     const uint8_t readType = in.ReadByte();
     in.ReadPodVector(read.tiles);
     in.ReadRaw32(read.entityId);
     read.name = in.ReadString();
+    if (version >= 1)
+        read.entered = in.ReadBool();
     InputArchive::Check(readType < kZoneTypeCount, "Invalid ZoneType");
     read.type = static_cast<ZoneType>(readType);
     *this = std::move(read);

@@ -25,11 +25,15 @@ struct TileMapZone
     bool active = false;
     ZoneType type = ZoneType::Type0;
     std::vector<iVector2> tiles;
+    // The zone object it was built around.
     int32_t entityId = 0;
+    // The objective's; empty for an evacuation zone.
     std::string name;
+    // The party has been announced as inside.
+    bool entered = false;
 
     void Save(OutputArchive& out) const;
-    // The zone is unchanged when the record fails.
+    // The zone is unchanged when the record fails. A version 0 record was never entered.
     void Load(InputArchive& in);
 };
 

@@ -341,7 +341,11 @@ TEST_F(ModifierSimulatorTest, ANewModifierIsPresentedOnceWithItsEffectAttachedAn
     EXPECT_EQ(effect->AttachedEntityId, ava.Id);
     EXPECT_EQ(effect->AttachLocator, const_string_ref("body"));
     EXPECT_TRUE(effect->KeepWhenFinished);
-    EXPECT_EQ(simulator->GetTutorialSimulator().shownPopups, std::vector<std::string>{"mending"});
+    const std::vector<const SequenceActorEffect*> effects = ActorEffects();
+    EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
+                            [](const SequenceActorEffect* e) { return e->Tutorial == "mending"; }),
+              1)
+        << "the popup once, on the actor's presentation step";
     std::vector<std::string> barks = Actors().GetBarkSimulator().askedTypes;
     std::sort(barks.begin(), barks.end());
     EXPECT_EQ(barks, (std::vector<std::string>{"modifier_shielded", "modifier_stunned"})) << "once each";

@@ -153,6 +153,49 @@ TEST(TileMapZone, ReadsBackAndChecksItsTypeAfterTheWholeRecord)
     EXPECT_EQ(test::LoadError(badActive, read), "Invalid bool value");
 }
 
+TEST(TileMapZone, KeepsItsEnteredFlagAndReadsAnOlderRecordAsNotEntered)
+{
+    TileMapZone zone;
+    zone.active = true;
+    zone.type = ZoneType::Type1;
+    zone.tiles = {iVector2(5, 6)};
+    zone.entityId = 9;
+    zone.name = "reactor";
+    zone.entered = true;
+    const Bytes bytes = Saved(zone);
+    ASSERT_EQ(bytes.front(), 1);
+    ASSERT_EQ(bytes.back(), 1);
+    TileMapZone read;
+    ASSERT_EQ(test::LoadError(bytes, read), "(no error)");
+    EXPECT_TRUE(read.entered);
+
+    // Version 0 ends after the name.
+    Bytes older = bytes;
+    older.front() = 0;
+    older.pop_back();
+    ASSERT_EQ(test::LoadError(older, read), "(no error)");
+    EXPECT_FALSE(read.entered);
+    EXPECT_EQ(read.name, "reactor");
+
+    struct Case
+    {
+        size_t at;
+        uint8_t value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {bytes.size() - 1, 2, "Invalid bool value"},
+        {0, 2, "Invalid version"},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = bytes;
+        bad[c.at] = c.value;
+        read.name = "kept";
+        EXPECT_EQ(test::LoadError(bad, read), c.message) << c.at;
+        EXPECT_EQ(read.name, "kept") << c.at;
+    }
+}
+
 TEST(CrewPosition, ReadsBackAndVersionZeroHasNoReadyRoomSlot)
 {
     CrewPosition position;
