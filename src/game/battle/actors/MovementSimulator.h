@@ -48,6 +48,9 @@ public:
     bool SnapToGraph(Actor& actor, fpVector2 position);
     bool SnapActor(Actor& actor);
     void DetachFromGraph(Actor& actor);
+    // Replaces the actor's walk path by FindPathTo's path to the tile and copies it into `out`. The
+    // direction is for continuing or turning back a step under way, which roaming will use.
+    void PlanWalkTo(Actor& actor, iVector2 targetTile, iVector2 direction, TilePath& out);
     // Ends its walk where it stands.
     void StopActor(Actor& actor);
     // Whether a landing, jump, hit or door holds the walk.
