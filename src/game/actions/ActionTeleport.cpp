@@ -29,12 +29,6 @@ namespace {
 constexpr float kFarDistance = 600.0f;
 const fpVector2 kNearHalfSize(240.0f, 120.0f);
 
-struct Candidate
-{
-    iVector2 tile;
-    int32_t score;
-};
-
 float MaxTargetRange(const Actor& actor)
 {
     const AIDefinition* ai =
@@ -69,7 +63,7 @@ std::optional<iVector2> Draw(ActionContext& context, iVector2 start,
 
     const ActorSimulator& actors = context.Owner.GetActorSimulator();
     AIActorContext trial = AIActorContext::ForActor(context.Owner, world, actor);
-    std::vector<Candidate> candidates;
+    std::vector<TeleportCandidate> candidates;
     for (const iVector2 tile : tiles) {
         if (actors.FindActorAtTile(tile, nullptr, false))
             continue;
@@ -78,17 +72,23 @@ std::optional<iVector2> Draw(ActionContext& context, iVector2 start,
     }
     if (candidates.empty())
         return std::nullopt;
-    // Stable, so that equal scores keep the search's order and a seed always draws the same tile.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    const int32_t floor = candidates.front().score - slack;
-    const auto end = std::find_if(candidates.begin(), candidates.end(),
-                                  [floor](const Candidate& c) { return c.score < floor; });
-    const int count = int(end - candidates.begin());
-    return candidates[size_t(Random::GetGlobal().NextInt(count))].tile;
+    return ActionTeleport::DrawAmongBest(candidates, slack, Random::GetGlobal());
 }
 
 } // namespace
+
+iVector2 ActionTeleport::DrawAmongBest(std::vector<TeleportCandidate>& candidates, int32_t slack,
+                                       Random& random)
+{
+    // Stable, so that equal scores keep the search's order and a seed always draws the same tile.
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const TeleportCandidate& a, const TeleportCandidate& b) { return a.score > b.score; });
+    const int32_t floor = candidates.front().score - slack;
+    const auto end = std::find_if(candidates.begin(), candidates.end(),
+                                  [floor](const TeleportCandidate& c) { return c.score < floor; });
+    return candidates[size_t(random.NextInt(int(end - candidates.begin())))].tile;
+}
 
 bool ActionTeleport::CanPerform(const AIActorContext& context)
 {

@@ -3,9 +3,19 @@
 #include "engine/foundation/math/iVector2.h"
 #include "game/actions/Action.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vek {
+
+class Random;
+
+struct TeleportCandidate
+{
+    iVector2 tile;
+    int32_t score = 0;
+};
 
 // Moves a computer-controlled actor through a "teleport" sequence to a tile chosen by cover and lines of
 // fire: near a random enemy, or ("TeleportMode" "max_distance") far from its enemies around itself.
@@ -33,6 +43,10 @@ public:
     bool TeleportActor(ActionContext& context);
     std::optional<iVector2> FindDestinationNearEnemy(ActionContext& context) const;
     std::optional<iVector2> FindDestinationMaxDistance(ActionContext& context) const;
+
+    // Sorts the candidates by score, highest first and stably, and draws one of those scoring at least
+    // the best less `slack`. The list must not be empty.
+    static iVector2 DrawAmongBest(std::vector<TeleportCandidate>& candidates, int32_t slack, Random& random);
 
     // No destination was found.
     bool Failed = false;
