@@ -6,6 +6,7 @@
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
+#include "game/actions/ActionRoam.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
 #include "game/actions/ActionTaunt.h"
@@ -47,6 +48,8 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionActivateTurret>();
     if (className == "Teleport")
         return MakeCreator<ActionTeleport>();
+    if (className == "Roam")
+        return MakeCreator<ActionRoam>();
     return MakeCreator<Action>();
 }
 
