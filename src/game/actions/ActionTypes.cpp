@@ -1,12 +1,16 @@
 #include "game/actions/ActionTypes.h"
 
+#include "game/actions/ActionActivate.h"
+#include "game/actions/ActionActivateTurret.h"
 #include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
+#include "game/actions/ActionRoam.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
 #include "game/actions/ActionTaunt.h"
+#include "game/actions/ActionTeleport.h"
 #include "game/actions/ActionWalk.h"
 
 #include <string>
@@ -38,6 +42,14 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionTaunt>();
     if (className == "SelfDestruct")
         return MakeCreator<ActionSelfDestruct>();
+    if (className == "Activate")
+        return MakeCreator<ActionActivate>();
+    if (className == "ActivateTurret")
+        return MakeCreator<ActionActivateTurret>();
+    if (className == "Teleport")
+        return MakeCreator<ActionTeleport>();
+    if (className == "Roam")
+        return MakeCreator<ActionRoam>();
     return MakeCreator<Action>();
 }
 

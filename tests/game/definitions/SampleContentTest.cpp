@@ -106,7 +106,7 @@ TEST(SampleContent, StagesLoadTheSampleRowsAndResolveHullDecals)
     EXPECT_TRUE(MenuDefinition::GetDefault()->MouseEdgeScrolling);
     EXPECT_EQ(EnvironmentDefinition::GetTable().GetCount(), 2u);
     EXPECT_EQ(CutsceneDefinition::GetTable().GetCount(), 3u);
-    EXPECT_EQ(PersonaDefinition::GetTable().GetCount(), 3u);
+    EXPECT_EQ(PersonaDefinition::GetTable().GetCount(), 4u);
     const auto hull = HullDefinition::GetTable().Find("hull_patched");
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(hull->decals,

@@ -52,6 +52,23 @@ struct AIActorContext
     int32_t CheckLineOfFire(const Entity& shooter, iVector2 shooterTile, const Entity& target,
                             iVector2 targetTile, float range) const;
 
+    // Enemy questions for actions, answered over the world's actors by IsAttackableTarget and the
+    // positions; stand-ins until the enemy's planner answers them.
+    // The nearest attackable actor within the distance of the context position, or null.
+    const Actor* NearestEnemyWithin(float distance) const;
+    // That actor's distance; 0 when there is none.
+    float NearestEnemyDistanceWithin(float distance) const;
+    // One attackable actor drawn with the global generator, or null.
+    const Actor* PickRandomEnemy() const;
+    // The context as if the actor stood on the tile.
+    void MovedTo(iVector2 tile);
+    // The cover at the context tile, 0, 1 or 2; none until the ships' cover exists.
+    int32_t EvaluateCover() const { return 0; }
+    // The best CheckLineOfFire from an attackable actor to the context tile.
+    int32_t BestLineOfFire(float range) const;
+    // An attackable actor stands within the half-size around the context position.
+    bool HasAttackableTargetNear(fpVector2 halfSize) const;
+
     Simulator* Owner = nullptr;
     World* TheWorld = nullptr;
     Actor* TheActor = nullptr;

@@ -48,6 +48,9 @@ public:
     bool SnapToGraph(Actor& actor, fpVector2 position);
     bool SnapActor(Actor& actor);
     void DetachFromGraph(Actor& actor);
+    // Replaces the actor's walk path by FindPathTo's path to the tile and copies it into `out`. The
+    // direction is for continuing or turning back a step under way, which roaming will use.
+    void PlanWalkTo(Actor& actor, iVector2 targetTile, iVector2 direction, TilePath& out);
     // Ends its walk where it stands.
     void StopActor(Actor& actor);
     // Whether a landing, jump, hit or door holds the walk.
@@ -77,6 +80,11 @@ public:
     const PathPreviewEntry* FindPreviewEntry(iVector2 tile) const;
     // The target of the node's first unblocked edge that way (not a jump back up), or null.
     GraphNode* FindNodeAt(const GraphNode& node, iVector2 direction, int32_t mask) const;
+    // The first unblocked step from the node that way (not a jump back up); empty for none.
+    PathNodeRef FindStepThatWay(GraphNode& node, iVector2 direction, int32_t mask) const;
+    // A roaming actor's next one or two steps that way: on from its node, on after the step under way, or
+    // back along it. Blocked by locked doors and air outside combat, by "PathBlock" in it.
+    void QueueStepsInDirection(Actor& actor, iVector2 direction);
     // The tiles from which the object can be activated.
     void FindActivationTiles(const GameObject& object, std::vector<iVector2>& out);
     // Whether the path crosses the tile between one of its targets and the node it was reached from.

@@ -16,6 +16,7 @@
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/GameObject.h"
 
 #include <algorithm>
 
@@ -117,6 +118,24 @@ void ShopSimulator::HandOut(const std::string& name)
         items.AddName(items.Crew, name);
         items.FindOrAddLoadout(name);
     }
+}
+
+bool ShopSimulator::CanRecruit(const Actor& actor) const
+{
+    const PersonaState* state = m_world.FindPersonaState(actor);
+    if (!state || !state->Definition || !state->Definition->recruitable)
+        return false;
+    const Persistent& persistent = m_world.GetSession().GetPersistent();
+    const PersonaDefinition& persona = *state->Definition;
+    if (ItemCollection::ContainsName(persistent.Items.Crew, persona.GetName().view()))
+        return false;
+    return persona.recruitQuest.empty() || persistent.Quests.IsCompleted(persona.recruitQuest.view());
+}
+
+CostRecord ShopSimulator::GetShopLoot(const GameObject& object, int32_t /*slot*/) const
+{
+    const auto found = m_shopLoot.find(object.Id);
+    return found == m_shopLoot.end() ? CostRecord{} : found->second;
 }
 
 } // namespace vek

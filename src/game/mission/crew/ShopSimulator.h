@@ -1,11 +1,16 @@
 #pragma once
 
+#include "game/mission/crew/CostRecord.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace vek {
 
+class Actor;
+class GameObject;
 class Simulator;
 class World;
 
@@ -23,6 +28,13 @@ public:
     void Offer(const std::string& name, int32_t price, const std::string& reasonId,
                std::function<void()> bought);
 
+    // The character's persona is "Recruitable", not in the campaign's crew yet, and its "RecruitQuest" is
+    // empty or completed.
+    bool CanRecruit(const Actor& actor) const;
+    // What is sold on the object; an empty record when nothing is.
+    CostRecord GetShopLoot(const GameObject& object, int32_t slot) const;
+    void SetShopLoot(uint32_t objectId, const CostRecord& record) { m_shopLoot[objectId] = record; }
+
 private:
     void OnAnswer(const std::string& name, int32_t price, const std::function<void()>& bought,
                   int32_t result);
@@ -30,6 +42,8 @@ private:
 
     Simulator& m_owner;
     World& m_world;
+    // By object id.
+    std::unordered_map<uint32_t, CostRecord> m_shopLoot;
 };
 
 } // namespace vek

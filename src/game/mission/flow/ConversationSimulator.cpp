@@ -3,10 +3,12 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/presentation/ConversationDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/session/campaign/Persistent.h"
+#include "game/session/campaign/PersonaState.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
@@ -85,6 +87,41 @@ bool ConversationSimulator::Start(const_string_ref name, bool /*deferWhileDockin
     conversation->LineIndex = 0;
     conversation->PointerAllowed = !m_world.GetSession().IsOnSpaceMap();
     m_world.Sequences.push_back(std::move(conversation));
+    return true;
+}
+
+const_string_ref ConversationSimulator::FindTalk(uint32_t actorId, int32_t kind) const
+{
+    const Actor* actor = m_world.Registry.FindActor(actorId);
+    const PersonaState* state = actor ? m_world.FindPersonaState(*actor) : nullptr;
+    if (!state || !state->Definition || (kind == 1 && HasTalkedTo(actorId)))
+        return {};
+    const PersonaDefinition& persona = *state->Definition;
+    const int32_t type = kind == 1 ? PersonaDefinition::kConversationOncePerEncounter
+                                   : PersonaDefinition::kConversationPersonal;
+    const auto list = persona.conversations.find(type);
+    if (list == persona.conversations.end())
+        return {};
+    for (const PersonaDefinition::Conversation& conversation : list->second) {
+        if (!conversation.activeQuest.empty())
+            continue;
+        if (kind == 1 || state->GetLevel(persona.conversationLevel.view()) >= conversation.level)
+            return conversation.name;
+    }
+    return {};
+}
+
+bool ConversationSimulator::TryTalkTo(uint32_t actorId, int32_t kind) const
+{
+    return !FindTalk(actorId, kind).empty();
+}
+
+bool ConversationSimulator::TalkTo(uint32_t actorId, int32_t kind)
+{
+    const const_string_ref name = FindTalk(actorId, kind);
+    if (name.empty() || !Start(name, false))
+        return false;
+    static_cast<SequenceConversation&>(*m_world.Sequences.back()).SpeakerId = actorId;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace vek {
@@ -26,6 +27,17 @@ public:
     // Queues the conversation; false when it is not defined or none of its dialogs can be played. The
     // flag is for the docking deferral, which does not exist yet.
     bool Start(const_string_ref name, bool deferWhileDocking);
+    // A talk with the character: kind 1 its persona's first "OncePerEncounter" conversation, refused once
+    // the character was talked to; kind 0 its first "Personal" one whose "Level" the persona has reached in
+    // its "PersonaConversationLevel" category. Conversations bound to an "ActiveQuest" are left to the
+    // quests. True when one started, spoken by the character.
+    bool TalkTo(uint32_t actorId, int32_t kind);
+    // Whether TalkTo would find a conversation.
+    bool TryTalkTo(uint32_t actorId, int32_t kind) const;
+    // The character's talked-to flag, for this battle.
+    void MarkTalkedTo(uint32_t actorId) { m_talkedTo.insert(actorId); }
+    bool HasTalkedTo(uint32_t actorId) const { return m_talkedTo.count(actorId) != 0; }
+
     // At the camera's time factor.
     void Update(const UpdateInfo&, float timeFactor);
     bool HandleInput(UserInput&) { return false; }
@@ -39,12 +51,14 @@ public:
 
 private:
     SequenceConversation* Playing() const;
+    const_string_ref FindTalk(uint32_t actorId, int32_t kind) const;
     void Finish(SequenceConversation& conversation);
     void Follow(SequenceConversation& conversation) const;
 
     Simulator& m_owner;
     World& m_world;
     bool m_bound = false;
+    std::unordered_set<uint32_t> m_talkedTo;
 };
 
 // The dialogs the conversation plays: its steps in order, each picked once, leaving out a dialog with a line

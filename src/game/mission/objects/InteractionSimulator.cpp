@@ -6,6 +6,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/world/World.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/entities/Door.h"
 
 namespace vek {
@@ -59,6 +60,17 @@ void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
 void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_t, bool, bool)
 {
     GameObject* object = m_world.Registry.GameObjects.Find(objectId);
+    if (!object)
+        return;
+    object->RaiseAnimationTrigger("activate");
+    object->Activation.Enabled = !object->Activation.Enabled;
+}
+
+void InteractionSimulator::ActivateObject(uint32_t objectId, bool /*forced*/)
+{
+    GameObject* object = m_world.Registry.FindGameObject(objectId);
+    if (!object)
+        object = m_world.Registry.FindActor(objectId);
     if (!object)
         return;
     object->RaiseAnimationTrigger("activate");

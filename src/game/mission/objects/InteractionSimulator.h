@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vek {
 
@@ -30,7 +31,15 @@ public:
     bool CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool checking) const;
     // The object's animation machine gets "activate" and its enabled flag turns over. Nothing for an id
     // that is no game object.
-    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced, bool force);
+    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced,
+                           bool force);
+
+    // The same without an acting entity: the object (an actor too, such as a turret) gets "activate" and
+    // its enabled flag turns over.
+    void ActivateObject(uint32_t objectId, bool forced);
+    // The verb of the interaction on offer, kept for the HUD.
+    void SetPromptText(const std::string& text) { m_promptText = text; }
+    const std::string& GetPromptText() const { return m_promptText; }
 
     // The entity uses the target: a door opens or closes (its lock kept), anything else gets "activate".
     void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
@@ -41,6 +50,7 @@ public:
 private:
     Simulator& m_owner;
     World& m_world;
+    std::string m_promptText;
 };
 
 } // namespace vek

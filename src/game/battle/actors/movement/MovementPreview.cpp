@@ -8,6 +8,7 @@
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/mission/objects/InteractionSimulator.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/paths/PathFinder.h"
@@ -256,6 +257,47 @@ GraphNode* MovementSimulator::FindNodeAt(const GraphNode& node, iVector2 directi
             return edge.to;
     }
     return nullptr;
+}
+
+PathNodeRef MovementSimulator::FindStepThatWay(GraphNode& node, iVector2 direction, int32_t mask) const
+{
+    for (uint32_t index = 0; index < node.edges.size(); ++index) {
+        const GraphEdge& edge = node.edges[index];
+        if (edge.kind != GraphEdgeKind::JumpUp && (edge.flags & mask) == 0 &&
+            (edge.to->blockingFlags & mask) == 0 && GoesThatWay(edge, direction))
+            return {&node, index};
+    }
+    return {};
+}
+
+void MovementSimulator::QueueStepsInDirection(Actor& actor, iVector2 direction)
+{
+    if (!actor.Node)
+        return;
+    const int32_t mask = m_world.GetSession().GetGameState() != GameState::Combat
+                             ? int32_t(kPathBlockDoorLocked | kPathBlockAir)
+                             : int32_t(actor.ActorDef->pathBlockFlags);
+    PathNodeRef first;
+    if (actor.CurrentStep.IsEmpty()) {
+        if (GraphNode* node = m_owner.GetTileMapSimulator().GetNode(actor.Node->worldTile))
+            first = FindStepThatWay(*node, direction, mask);
+    } else {
+        const GraphEdge& step = actor.CurrentStep.Resolve();
+        const bool onward = GoesThatWay(step, direction) && (step.to->blockingFlags & mask) == 0;
+        if (onward || PathStep::Direction(step) == -direction)
+            first = FindStepThatWay(*step.to, direction, mask);
+        // Going on, the step under way is the first: only the one after it is queued.
+        if (onward && !first.IsEmpty()) {
+            actor.WalkPath.AppendStep(first);
+            return;
+        }
+    }
+    if (first.IsEmpty())
+        return;
+    const PathNodeRef second = FindStepThatWay(*first.Resolve().to, direction, mask);
+    if (!second.IsEmpty())
+        actor.WalkPath.AppendStep(second);
+    actor.WalkPath.AppendStep(first);
 }
 
 void MovementSimulator::FindActivationTiles(const GameObject& object, std::vector<iVector2>& out)

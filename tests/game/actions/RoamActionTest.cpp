@@ -1,0 +1,106 @@
+#include "game/actions/ActionContext.h"
+#include "game/actions/ActionRoam.h"
+#include "game/battle/actors/MovementSimulator.h"
+#include "game/definitions/actors/ActionDefinition.h"
+#include "game/mission/objects/InteractionSimulator.h"
+#include "game/world/entities/Door.h"
+
+#include "../../support/HeadlessBattle.h"
+
+#include <gtest/gtest.h>
+
+namespace vek {
+namespace {
+
+class RoamActionTest : public test::HeadlessBattle
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessBattle::SetUp();
+        session->SetGameState(GameState::Roaming);
+        crew = &SpawnAt("crew_gunner", {2, 2});
+        world->Party.push_back(crew->Id);
+        world->LeaderActorId = crew->Id;
+        Step();
+        roam.InputHandled = true;
+    }
+    // The input of one frame with a tap at the world point (the fixture's camera maps the screen onto the
+    // world one to one), then the steering.
+    void Tap(fpVector2 at)
+    {
+        UserInput input;
+        input.pointer.tap = true;
+        input.pointer.position = at;
+        ActionContext context{*simulator, *world, *crew};
+        roam.HandleInput(input, context);
+    }
+    void Steer(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            ActionContext context{*simulator, *world, *crew};
+            roam.UpdateSelected(kDt, context);
+            Frame(kDt);
+        }
+    }
+    static fpVector2 TileCentre(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
+    iVector2 CrewTile() const { return crew->Node->worldTile; }
+
+    ActionRoam roam{ActionDefinition::GetTable().Find("roam")};
+    Actor* crew = nullptr;
+};
+
+TEST_F(RoamActionTest, ATapOnATileWithoutANodeOnlyResets)
+{
+    roam.PendingAction = "activate";
+    roam.Door = 7;
+    roam.HoldTimer = 1.0f;
+    Tap(TileCentre({2, 40}));
+    EXPECT_TRUE(roam.RoamPath.steps.empty());
+    EXPECT_TRUE(roam.PendingAction.empty());
+    EXPECT_EQ(roam.Door, 0u);
+    EXPECT_FLOAT_EQ(roam.HoldTimer, 0.0f);
+}
+
+TEST_F(RoamActionTest, ATapWalksTheActorAlongItsPathOneStepAtATime)
+{
+    const iVector2 start = CrewTile();
+    Tap(crew->TileToWorld(start + iVector2(4, 0)) + fpVector2(0.0f, -10.0f));
+    ASSERT_FALSE(roam.RoamPath.steps.empty());
+    Steer(150);
+    EXPECT_EQ(CrewTile(), start + iVector2(4, 0));
+    EXPECT_TRUE(roam.RoamPath.steps.empty());
+}
+
+TEST_F(RoamActionTest, APresentationClearsThePath)
+{
+    Tap(crew->TileToWorld(CrewTile() + iVector2(3, 0)) + fpVector2(0.0f, -10.0f));
+    ASSERT_FALSE(roam.RoamPath.steps.empty());
+    roam.PendingAction = "activate";
+    world->InputLock.Set(0, 1);
+    world->InputLock.Tick();
+    world->InputLock.Tick();
+    ASSERT_EQ(world->InputLock.GetValue(), 1);
+    ActionContext context{*simulator, *world, *crew};
+    roam.UpdateSelected(kDt, context);
+    EXPECT_TRUE(roam.RoamPath.steps.empty());
+    EXPECT_TRUE(roam.PendingAction.empty());
+    EXPECT_FALSE(crew->HasWalkSteps());
+}
+
+TEST_F(RoamActionTest, AKeyStepOpensTheClosedDoorAheadAndQueuesTheSteps)
+{
+    Door& door = static_cast<Door&>(
+        *Entities().SpawnGameObject("door", crew->TileToWorld(CrewTile() + iVector2(2, 0)), true));
+    Step();
+    simulator->GetInteractionSimulator().SetDoorState(door, false, false, false);
+    roam.Direction = iVector2(1, 0);
+    ActionContext context{*simulator, *world, *crew};
+    roam.UpdateSelected(kDt, context);
+    EXPECT_TRUE(door.Activation.Active) << "within 300 units ahead";
+    EXPECT_TRUE(crew->HasWalkSteps());
+    EXPECT_EQ(roam.Direction, iVector2(0, 0));
+}
+
+} // namespace
+} // namespace vek
