@@ -30,9 +30,11 @@ public:
     bool CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool checking) const;
     // The object's animation machine gets "activate" and its enabled flag turns over. Nothing for an id
     // that is no game object.
-    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced, bool force);
+    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced,
+                           bool force);
 
-    // The entity uses the target: a door opens or closes (its lock kept), anything else gets "activate".
+    // The entity uses the target: a map console opens the space map outside combat and boardings, a door
+    // opens or closes (its lock kept), anything else gets "activate".
     void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
 
     // The objects the actor walked onto that react to being touched; nothing reacts yet.
