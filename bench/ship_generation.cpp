@@ -1,72 +1,18 @@
 // One ship of the sample boarding encounter, as the ship setup builds it: room layout, patches and
 // population, the walk graph, entity placement. The budget is 20 ms per ship with a warm patch cache; the
 // counters give each step's share. The first ship, which reads and indexes the patch files, is timed apart.
-#include "SampleEncounter.h"
-
-#include "../tests/support/BoardingTile.h"
-#include "../tests/support/TestGraph.h"
+#include "SampleShip.h"
 
 #include "game/world/levels/PatchsetCache.h"
-#include "game/world/tilemap/TileMap.h"
-#include "game/world/generator/EntityGenerator.h"
-#include "game/world/generator/LevelGenerator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-struct StepTimes
-{
-    double layout = 0.0;
-    double graph = 0.0;
-    double entities = 0.0;
-    size_t records = 0;
-
-    StepTimes& operator+=(const StepTimes& other)
-    {
-        layout += other.layout;
-        graph += other.graph;
-        entities += other.entities;
-        records += other.records;
-        return *this;
-    }
-};
-
-StepTimes GenerateShip(const vek::bench::SampleEncounter& sample)
-{
-    StepTimes times;
-    vek::TileMap map(vek::Random::GetGlobal());
-    std::vector<vek::SpawnEntity> spawns;
-    const auto start = Clock::now();
-    vek::LevelGenerator(sample.tilesets)
-        .Generate(map, sample.encounter->generator, spawns, vek::Random::GetGlobal());
-    const auto laidOut = Clock::now();
-    vek::test::TestGraphBuilder(*map.layers.at(size_t(map.foregroundLayerIndex)), map.GetGraph())
-        .Build(false);
-    map.exitTile = vek::test::BoardingTile(map);
-    const auto graphed = Clock::now();
-    vek::EntityGenerator(map, sample.encounter->generator, sample.requests, spawns, 1.0f,
-                         vek::Random::GetGlobal())
-        .Generate();
-    const auto placed = Clock::now();
-    times.layout = Milliseconds(start, laidOut);
-    times.graph = Milliseconds(laidOut, graphed);
-    times.entities = Milliseconds(graphed, placed);
-    times.records = spawns.size();
-    return times;
-}
+using vek::bench::GenerateShip;
+using vek::bench::StepTimes;
 
 void ReportSteps(benchmark::State& state, const StepTimes& total, double ships)
 {

@@ -21,8 +21,9 @@ OUTER_RIM = [
     (19, "smuggler_drift", (1010, -230), "", 0),
     (20, "quiet_lane", (1140, 120), "", 0),
     (21, "rim_gate", (1380, 20), "", 0),
+    (22, "wreck_drift", (-120, -230), "scout_wreck", 0),
 ]
-OUTER_RIM_EDGES = [(10, 11), (10, 14), (10, 18), (11, 12), (11, 13), (12, 15), (14, 15), (15, 16), (16, 17),
+OUTER_RIM_EDGES = [(10, 11), (10, 22), (10, 14), (10, 18), (11, 12), (11, 13), (12, 15), (14, 15), (15, 16), (16, 17),
                    (13, 17), (13, 19), (17, 20), (19, 20), (20, 21)]
 
 # The northern reaches: more nodes and edges on the same graph, joined to the main file's nodes.

@@ -40,7 +40,8 @@ void Simulator::UpdateMissionEnd(float dt)
                         campaign.TutorialSkipped = true;
                         campaign.NewCampaignPending = true;
                         AchievementProgress::Instance().Unlock("ach_tutorial_skip");
-                    } else if (!encounter->canRestart && encounter->missionType == EncounterKind::Zarpo) {
+                    } else if (!encounter->canRestart && encounter->missionType == EncounterKind::Zarpo &&
+                               !m_world.MissionCompleteFlag) {
                         ApplyMissionFailCost();
                     }
                 }

@@ -77,7 +77,7 @@ TEST_F(SampleSpaceMapTest, EveryTerritoryIsConsistentWithItsMap)
 TEST_F(SampleSpaceMapTest, TheOuterRimHasItsVariantAGateAndTheTwoPirateStops)
 {
     const SpaceMap map = Load(*TerritoryDefinition::GetTable().Find("outer_rim"));
-    EXPECT_EQ(map.GetNodes().size(), 15u) << "twelve nodes and the three of the northern variant";
+    EXPECT_EQ(map.GetNodes().size(), 16u) << "thirteen nodes and the three of the northern variant";
     const SpaceMapNode* dock = map.FindNodeByName("home_dock");
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->id, 10);

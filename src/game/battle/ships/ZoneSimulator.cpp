@@ -173,7 +173,7 @@ void ZoneSimulator::CompleteZones()
                 completed.push_back(zone.name);
             }
     for (const std::string& name : completed)
-        m_owner.GetQuestSimulator().ProgressZoneObjective(name);
+        m_owner.GetQuestSimulator().ProgressZoneObjective(name, false);
 }
 
 } // namespace vek

@@ -4,7 +4,9 @@
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/ObjectFunction.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Door.h"
@@ -49,6 +51,13 @@ void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
     GameObject* target = m_world.Registry.GameObjects.Find(targetId);
     if (!target)
         return;
+    if (target->Definition->objectFunction == kObjectFunctionConsoleMap) {
+        // The map is the way to the next mission; not while one is fought or boarded.
+        GameSession& session = m_world.GetSession();
+        if (session.GetGameState() != GameState::Combat && !m_world.BoardingPending)
+            session.EnterSpaceMap();
+        return;
+    }
     if (target->Definition->specialType == kSpecialTypeDoor) {
         auto& door = static_cast<Door&>(*target);
         SetDoorState(door, !door.Activation.Active, !door.Activation.Enabled, true);

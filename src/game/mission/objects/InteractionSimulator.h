@@ -41,7 +41,8 @@ public:
     void SetPromptText(const std::string& text) { m_promptText = text; }
     const std::string& GetPromptText() const { return m_promptText; }
 
-    // The entity uses the target: a door opens or closes (its lock kept), anything else gets "activate".
+    // The entity uses the target: a map console opens the space map outside combat and boardings, a door
+    // opens or closes (its lock kept), anything else gets "activate".
     void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
 
     // The objects the actor walked onto that react to being touched; nothing reacts yet.

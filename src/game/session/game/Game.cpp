@@ -12,6 +12,7 @@
 #include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/system/SystemComponents.h"
+#include "engine/runtime/work/WorkQueues.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/RigidCharacterSimulator.h"
@@ -21,6 +22,7 @@
 #include "game/hud/UserInterface.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/flow/EncounterSimulator.h"
+#include "game/mission/flow/MissionCompleteSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameOverlays.h"
@@ -120,8 +122,8 @@ void Game::Build(std::shared_ptr<Persistent> persistent, const GameStart& start)
         m_session->pendingTrigger = std::make_shared<EncounterTrigger>(start.debugEncounter, "");
     m_visualizer = Visualizer::Create(m_components.assetHandler, *m_world);
     LogPart("made", "visualizer");
-    m_ambientLoops = std::make_unique<AmbientLoopPlayer>(m_components.soundPlayer, m_components.musicPlayers[0],
-                                                         m_components.musicPlayers[1], *m_world);
+    m_ambientLoops = std::make_unique<AmbientLoopPlayer>(
+        m_components.soundPlayer, m_components.musicPlayers[0], m_components.musicPlayers[1], *m_world);
     LogPart("made", "ambient loops");
     m_userInterface = std::make_unique<UserInterface>(m_components, *m_world);
     LogPart("made", "user interface");
@@ -288,7 +290,12 @@ void Game::OnSaveRequested(SaveGameFrequency level)
 
 void Game::OnTerritoryEntered()
 {
-    ClearPatchsetCache();
+    // A load under way reads the cache on the worker; the clear queues behind it there.
+    ThreadedWorkQueue* worker = GetThreadedWorkQueue();
+    if (IsLoading() && worker)
+        worker->Post([] { ClearPatchsetCache(); });
+    else
+        ClearPatchsetCache();
     if (m_components.assetHandler)
         m_components.assetHandler->Flush(0);
     if (m_cutscenePlayer)
@@ -379,6 +386,11 @@ void Game::Autosave(const UpdateInfo& frame)
 {
     if (m_lastSaveTime == 0.0)
         m_lastSaveTime = frame.time;
+    // From a won mission's hand-over to the restart nothing is saved: the restart's save records the outcome.
+    if (m_simulator->GetMissionCompleteSimulator().GetPhase() != MissionCompleteSimulator::Phase::kIdle) {
+        m_requestedSaveLevel = kSaveNone;
+        return;
+    }
     if (m_requestedSaveLevel < kSaveAfter5s || !m_simulator->HasNoBlockingSequence())
         return;
     const std::optional<double> interval = AutosaveInterval(m_requestedSaveLevel);

@@ -2,9 +2,11 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "game/definitions/campaign/MissionObjectiveDefinition.h"
+#include "game/definitions/campaign/MissionObjectiveType.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
-#include "game/mission/flow/QuestSimulator.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/world/entities/GameObject.h"
 
 #include "../../../support/ArchiveBytes.h"
@@ -37,7 +39,6 @@ protected:
         ship = &Ship(kCorridor);
     }
     ZoneSimulator& Zones() const { return simulator->GetZoneSimulator(); }
-    QuestSimulator& Quests() const { return simulator->GetQuestSimulator(); }
     GameObject& ZoneObject(iVector2 tile, const std::string& name = "")
     {
         GameObject& object = *Entities().SpawnGameObject(
@@ -56,6 +57,23 @@ protected:
         return columns;
     }
     void Update() { Zones().Update(UpdateInfo{1.0f / 30.0f, 0.0, false}); }
+
+    // A loaded objective made a zone objective on the target for one test, put back after it.
+    class ZoneObjectiveRow
+    {
+    public:
+        ZoneObjectiveRow(const char* name, const char* target)
+            : m_row(*MissionObjectiveDefinition::GetTable().Find(name)), m_saved(m_row)
+        {
+            m_row.type = kObjectiveZone;
+            m_row.target = const_string_ref(target);
+        }
+        ~ZoneObjectiveRow() { m_row = m_saved; }
+
+    private:
+        MissionObjectiveDefinition& m_row;
+        MissionObjectiveDefinition m_saved;
+    };
 
     TileMap* ship = nullptr;
 };
@@ -141,6 +159,18 @@ TEST_F(ZoneSimulatorTest, ThePartyIsInOnlyOnceTheLastMemberStopsInside)
 
 TEST_F(ZoneSimulatorTest, AnEmptyPartyCompletesEachObjectiveZoneOnceAfterThePlayersTurn)
 {
+    // Two sample objectives stand in as the zone objectives "reactor" and "bridge".
+    const ZoneObjectiveRow reactorRow("hold_the_line", "reactor");
+    const ZoneObjectiveRow bridgeRow("grab_the_gold", "bridge");
+    std::vector<ObjectiveState>& objectives = world->MissionObjectives;
+    for (const char* name : {"hold_the_line", "grab_the_gold"})
+        persistent->Quests.CreateObjectiveState(objectives, const_string_ref(name), 0)->State =
+            ObjectiveState::kActive;
+    auto activeObjectives = [&] {
+        return std::count_if(objectives.begin(), objectives.end(), [](const ObjectiveState& state) {
+            return state.State == ObjectiveState::kActive;
+        });
+    };
     GameObject& reactor = ZoneObject({2, 2}, "reactor");
     GameObject& bridge = ZoneObject({8, 2}, "bridge");
     GameObject& evac = ZoneObject({5, 2});
@@ -154,18 +184,19 @@ TEST_F(ZoneSimulatorTest, AnEmptyPartyCompletesEachObjectiveZoneOnceAfterThePlay
     EXPECT_TRUE(ship->zones[0].entered);
     EXPECT_TRUE(ship->zones[1].entered);
     EXPECT_FALSE(ship->zones[2].entered) << "an evacuation zone is never announced";
-    EXPECT_TRUE(Quests().progressedZones.empty()) << "only after the player's turn";
+    EXPECT_EQ(activeObjectives(), 2) << "only after the player's turn";
 
     world->ZoneTurnEnded = true;
     Update();
     EXPECT_FALSE(world->ZoneTurnEnded);
-    EXPECT_EQ(Quests().progressedZones, (std::vector<std::string>{"reactor", "bridge"}));
+    EXPECT_EQ(activeObjectives(), 0) << "both zones reached";
     EXPECT_FALSE(ship->zones[0].active);
     EXPECT_TRUE(ship->zones[2].active) << "an evacuation zone is never completed here";
 
+    objectives[0].State = ObjectiveState::kActive;
     world->ZoneTurnEnded = true;
     Update();
-    EXPECT_EQ(Quests().progressedZones.size(), 2u) << "a completed zone is not completed again";
+    EXPECT_EQ(activeObjectives(), 1) << "a completed zone is not completed again";
 
     // Switched off, still a zone until it is taken away.
     EXPECT_TRUE(Zones().IsInAnyZone(reactor.Id));

@@ -224,7 +224,7 @@ TEST(EncounterDefinition, SampleEncountersLoadThroughTheFrontEndStage)
     test::SampleBundle bundle;
     ASSERT_NO_THROW(DefinitionTableBase::LoadTables(kFrontEndDefinitionStage));
     const DefinitionTable<EncounterDefinition>& table = EncounterDefinition::GetTable();
-    EXPECT_EQ(table.GetCount(), 4u);
+    EXPECT_EQ(table.GetCount(), 5u);
     const EncounterDefinition& training = *table.Find("training_wreck");
     EXPECT_TRUE(training.skipsTutorial);
     EXPECT_TRUE(training.canRestart);

@@ -172,7 +172,8 @@ TEST_F(ShipSetupTest, TheCutterComesAboardWithItsLadderMarkersAndNodes)
     EXPECT_EQ(node->owner, &map);
     EXPECT_EQ(node->localTile, iVector2(4, 5));
     EXPECT_EQ(node->worldTile, origin + iVector2(4, 5));
-    EXPECT_EQ(world->Registry.Size(), 2u) << "the ship and its ladder; the markers are the ship's";
+    EXPECT_EQ(world->Registry.Size(), 3u)
+        << "the ship, its ladder and its console; the markers are the ship's";
 }
 
 // The sample ship holds a door between its two rooms; it takes its place aboard.

@@ -1,5 +1,6 @@
 #include "game/session/states/Ingame.h"
 
+#include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/settings/IUserDefaults.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
@@ -7,11 +8,23 @@
 #include "engine/graphics/device/RecordingDevice.h"
 #include "engine/runtime/input/UserInput.h"
 #include "game/battle/Simulator.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/ObjectFunction.h"
 #include "game/menus/frontend/LoadingMenu.h"
+#include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/flow/EncounterSimulator.h"
+#include "game/mission/flow/MissionCompleteSimulator.h"
+#include "game/mission/flow/QuestSimulator.h"
+#include "game/mission/objects/InteractionSimulator.h"
+#include "game/session/campaign/Persistent.h"
+#include "game/session/game/GameSession.h"
+#include "game/session/saves/SaveFile.h"
 #include "game/space/SpaceActor.h"
 #include "game/space/SpaceGame.h"
 #include "game/space/SpaceWorld.h"
+#include "game/world/World.h"
+#include "game/world/entities/Actor.h"
 
 #include "../GameFixture.h"
 
@@ -306,9 +319,15 @@ TEST_F(IngameTest, TheBuildsSettingsAreTakenAndSavedBeforeItsJobRuns)
     EXPECT_FALSE(settings.IsDirty());
     gate.Open();
     TickUntilShown(*state);
-    const std::shared_ptr<EncounterTrigger> trigger = state->GetGame()->GetSession().pendingTrigger;
-    ASSERT_NE(trigger, nullptr);
-    EXPECT_EQ(*trigger, EncounterTrigger("ambush_bay", ""));
+    // The encounter flow may have taken the request up already.
+    const Game& game = *state->GetGame();
+    const std::shared_ptr<EncounterTrigger> trigger = game.GetSession().pendingTrigger;
+    const World& world = game.GetWorld();
+    const std::string taken = trigger                  ? trigger->encounter
+                              : world.CurrentEncounter ? world.CurrentEncounter->GetName().str()
+                                                       : std::string();
+    EXPECT_TRUE(taken == "ambush_bay" || m_log.Contains("unknown encounter 'ambush_bay'"))
+        << "the request was taken, and the sample knows no such encounter";
     EXPECT_FALSE(defaults->otherThread);
     settings.SetUserDefaults(nullptr);
 }
@@ -496,6 +515,149 @@ TEST_F(IngameTest, TheSettingShowsTheSpaceMapWhereTheShipGoesWhereTapped)
     ASSERT_NE(ship->node, nullptr);
     EXPECT_EQ(ship->node->name, "pirate_den");
     settings.Set(Ingame::kStartOnSpaceMapSetting, Variant(false));
+}
+
+// The way into a mission: the trigger leaves the map and asks for a save, the next frame prepares the
+// mission and generates the ship on the worker, and its result joins the world on the main thread.
+TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonOnceTheCrewIsHome)
+{
+    std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    Game* game = state->GetGame();
+    if (game->IsCutscenePlaying()) {
+        game->OnCutsceneFinished();
+        Tick(*state);
+    }
+    GameSession& session = game->GetSession();
+    World& world = game->GetWorld();
+    session.EnterSpaceMap();
+    session.pendingTrigger = std::make_shared<EncounterTrigger>("scout_wreck", "wreck_drift");
+
+    Tick(*state);
+    ASSERT_NE(session.pendingTrigger, nullptr);
+    EXPECT_TRUE(session.pendingTrigger->transitionStarted);
+    EXPECT_FALSE(session.IsOnSpaceMap());
+    EXPECT_EQ(world.EncounterState, EncounterSimulator::kStateNone);
+    {
+        // A quit now reloads into the same request.
+        uint32_t version = 0;
+        const std::shared_ptr<InputArchive> in = SaveFile::Read(test::kSaveName, version);
+        Persistent campaign;
+        campaign.Load(*in);
+        GameSession saved(std::make_shared<Persistent>());
+        saved.Load(*in);
+        ASSERT_NE(saved.pendingTrigger, nullptr);
+        EXPECT_EQ(saved.pendingTrigger->encounter, "scout_wreck");
+        EXPECT_TRUE(saved.pendingTrigger->transitionStarted);
+    }
+
+    Tick(*state);
+    EXPECT_EQ(session.pendingTrigger, nullptr);
+    ASSERT_NE(world.CurrentEncounter, nullptr);
+    EXPECT_EQ(world.CurrentEncounter->GetName().view(), "scout_wreck");
+    EXPECT_EQ(world.EncounterLocation, "wreck_drift");
+    for (int i = 0; i < 300 && game->IsLoading(); ++i)
+        Tick(*state);
+    ASSERT_FALSE(game->IsLoading());
+    EXPECT_GE(world.EncounterState, EncounterSimulator::kStateDocking);
+    ASSERT_EQ(world.MissionObjectives.size(), 2u);
+    EXPECT_EQ(world.MissionObjectives[0].State, ObjectiveState::kActive);
+    EXPECT_EQ(world.MissionObjectives[1].State, ObjectiveState::kInactive);
+    // The scout the objective asks for.
+    Actor* scout = game->GetSimulator().GetEntitySimulator().SpawnActor("pirate_scout", {}, true);
+    ASSERT_NE(scout, nullptr);
+    scout->ObjectiveId = int32_t(world.MissionObjectives[0].Id);
+    game->GetSimulator().GetQuestSimulator().OnEntityRemoved(scout->Id);
+    EXPECT_GE(world.MissionObjectives[0].State, ObjectiveState::kDone);
+    // The completion's step, the next group, the party already aboard, then the 2 s of the evacuation.
+    for (int i = 0; i < 240 && game->GetSimulator().GetMissionCompleteSimulator().GetPhase() ==
+                                   MissionCompleteSimulator::Phase::kIdle;
+         ++i)
+        Tick(*state);
+    EXPECT_GE(world.MissionObjectives[1].State, ObjectiveState::kDone);
+    EXPECT_NE(game->GetSimulator().GetMissionCompleteSimulator().GetPhase(),
+              MissionCompleteSimulator::Phase::kIdle);
+}
+
+TEST_F(IngameTest, AGameDestroyedMidLoadDropsTheJobAndLeavesTheSlotFileAlone)
+{
+    std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    Game* game = state->GetGame();
+    if (game->IsCutscenePlaying()) {
+        game->OnCutsceneFinished();
+        Tick(*state);
+    }
+    game->SaveGame();
+    game->WritePendingSave();
+    const std::vector<uint8_t> before = test::UserFile(test::kSaveName);
+    auto trigger = std::make_shared<EncounterTrigger>("scout_wreck", "11");
+    trigger->transitionStarted = true;
+    game->GetSession().pendingTrigger = trigger;
+    {
+        WorkerGate gate;
+        m_time += test::kFrameTime;
+        state->Update(UpdateInfo{test::kFrameTime, m_time, false});
+        ASSERT_TRUE(game->IsLoading());
+        state.reset();
+        gate.Open();
+    }
+    while (GetThreadedWorkQueue()->IsBusy())
+        std::this_thread::yield();
+    GetPumpedWorkQueue()->Pump();
+    EXPECT_EQ(test::UserFile(test::kSaveName), before);
+}
+
+TEST_F(IngameTest, TheConsoleAboardOpensTheMapOutsideCombat)
+{
+    std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    Game* game = state->GetGame();
+    if (game->IsCutscenePlaying()) {
+        game->OnCutsceneFinished();
+        Tick(*state);
+    }
+    World& world = game->GetWorld();
+    GameSession& session = game->GetSession();
+    uint32_t console = 0;
+    world.Registry.GameObjects.ForEach([&](GameObject& object) {
+        if (object.Definition && object.Definition->GetName().view() == "map_console")
+            console = object.Id;
+    });
+    ASSERT_NE(console, 0u);
+    InteractionSimulator& interaction = game->GetSimulator().GetInteractionSimulator();
+    session.SetGameState(GameState::Combat);
+    interaction.Interact(world.LeaderActorId, console, kObjectFunctionConsoleMap);
+    EXPECT_FALSE(session.IsOnSpaceMap());
+    session.SetGameState(GameState::Roaming);
+    interaction.Interact(world.LeaderActorId, console, kObjectFunctionConsoleMap);
+    EXPECT_TRUE(session.IsOnSpaceMap());
+}
+
+TEST_F(IngameTest, UnknownAndCurrentEncountersAreDroppedWithoutALoad)
+{
+    std::unique_ptr<Ingame> state = MakeState();
+    TickUntilShown(*state);
+    Game* game = state->GetGame();
+    if (game->IsCutscenePlaying()) {
+        game->OnCutsceneFinished();
+        Tick(*state);
+    }
+    GameSession& session = game->GetSession();
+    World& world = game->GetWorld();
+    session.EnterSpaceMap();
+    session.pendingTrigger = std::make_shared<EncounterTrigger>("no_such_encounter", "");
+    Tick(*state);
+    EXPECT_EQ(session.pendingTrigger, nullptr);
+    EXPECT_TRUE(session.IsOnSpaceMap());
+    EXPECT_FALSE(game->IsLoading());
+
+    world.CurrentEncounter = EncounterDefinition::GetTable().Find("scout_wreck");
+    session.pendingTrigger = std::make_shared<EncounterTrigger>("scout_wreck", "");
+    Tick(*state);
+    EXPECT_EQ(session.pendingTrigger, nullptr);
+    EXPECT_FALSE(session.IsOnSpaceMap());
+    EXPECT_FALSE(game->IsLoading());
 }
 
 } // namespace
