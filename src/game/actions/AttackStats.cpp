@@ -60,6 +60,20 @@ DamageInfo GetAttackStats(const Actor& actor, const_string_ref name)
     return stats;
 }
 
+DamageInfo GetModifiedAttackStats(const Actor& actor, const_string_ref name)
+{
+    DamageInfo stats = GetAttackStats(actor, name);
+    if (!Actor::CanUseWeaponAttacks(actor))
+        return stats;
+    const auto found = actor.DamageModifiers.find(name);
+    if (found == actor.DamageModifiers.end())
+        return stats;
+    const int32_t baseAmount = stats.amount, baseExtra = stats.amountExtra;
+    for (const Actor::DamageModifier& modifier : found->second)
+        AttackStats::ApplyModifier(stats, modifier.Damage, baseAmount, baseExtra);
+    return stats;
+}
+
 bool StepAimAngle(float step, Actor& actor)
 {
     const float barrier = actor.ActorDef->simpleAimAngleBarrier;

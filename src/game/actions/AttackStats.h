@@ -24,6 +24,10 @@ public:
 // amount.
 DamageInfo GetAttackStats(const Actor& actor, const_string_ref name);
 
+// The same with the actor's attack modifiers of that name folded in, in their order, while the actor may use
+// them (Actor::CanUseWeaponAttacks).
+DamageInfo GetModifiedAttackStats(const Actor& actor, const_string_ref name);
+
 // Turns the actor's shown aim towards its target aim by the step factor, never across its definition's
 // angle barrier; true once it is there.
 bool StepAimAngle(float step, Actor& actor);

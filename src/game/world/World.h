@@ -87,10 +87,20 @@ public:
         int32_t Easing = 0;
     };
 
+    // A weapon's kick of the camera against the shot {duration, time left, push in pixels, easing}.
+    struct CameraRecoil
+    {
+        float Duration = 0.0f;
+        float TimeLeft = 0.0f;
+        fpVector2 Kick;
+        int32_t Easing = 0;
+    };
+
     // The camera simulator moves the current focus point towards the target each frame.
     struct CameraFocus
     {
         CameraShake Shake;
+        CameraRecoil Recoil;
         // A short jolt of the view along y, pixels, for the seconds left.
         float Kick = 0.0f;
         float KickTimeLeft = 0.0f;

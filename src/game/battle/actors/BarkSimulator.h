@@ -21,6 +21,9 @@ public:
     // The bark of a hit about to be taken.
     void BarkDamaged(Actor&, int32_t /*damage*/) {}
 
+    // A shot knocked the actor's hat off.
+    void BarkLoseHat(const Actor&) { askedTypes.push_back("lose_hat"); }
+
     // A new modifier is presented.
     void BarkModifier(const Actor&, const std::string& modifier)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/text/const_string_ref.h"
 #include "game/battle/SimulatorTrace.h"
 #include "game/battle/objects/HitTypes.h"
 
@@ -72,11 +74,20 @@ public:
         return 0.0f;
     }
 
+    // Objects of the type made around a shot's end within the range. A stand-in until the spawning rules
+    // exist: it notes the request and makes nothing.
+    void CreateOnEnd(const_string_ref type, fpVector2 /*position*/, int32_t /*range*/, int32_t /*count*/,
+                     uint32_t /*kinds*/)
+    {
+        createdOnEnd.push_back(type);
+    }
+
     // Notes the calls a hit makes to the other simulators, in their order, from now on; null stops. The
     // list must outlive the simulator or the next call.
     void SetTrace(std::vector<std::string>* steps) { m_trace.Record(steps); }
 
     std::vector<int32_t> reinforcementWaves;
+    std::vector<const_string_ref> createdOnEnd;
 
 private:
     void ShowDamageText(GameObject& target, const HitResult& result, const BodyPartDefinition* part,

@@ -46,6 +46,12 @@ public:
     void DestroyCharacter(Entity&) {}
     // Breaks the entity's character into physical body parts. Nothing until characters have hit boxes.
     void SpawnBodyParts(Entity&, int32_t /*damage*/, bool /*splash*/, const HitSource&) {}
+    // Throws the named attachment off as a physical object pushed by the impulse at the point. A stand-in
+    // until characters have attachments: it notes the part.
+    void DetachPart(Entity&, const_string_ref part, fpVector2 /*point*/, fpVector2 /*impulse*/, bool /*pop*/)
+    {
+        detachedParts.push_back(part);
+    }
     void UpdateFirstPass(float /*dt*/) {}
     void UpdateAttachedPass(float /*dt*/) {}
 
@@ -58,6 +64,7 @@ public:
 
     // The character registry, by entity id; filled where characters are made.
     std::unordered_map<uint32_t, CharacterRecord> Registry;
+    std::vector<const_string_ref> detachedParts;
 
 private:
     // Reused by every ray cast.

@@ -100,6 +100,10 @@ public:
     std::vector<int32_t> weaponDamageOverrideList;
     int32_t meleeDamageOverride = 0;
     std::vector<int32_t> meleeDamageOverrideList;
+    // Not read from the file: the crew set-up's scale of its shots' damage, and a shot amount it sets (used
+    // when above 0).
+    float shotDamageMultiplier = 1.0f;
+    int32_t shotAmountOverride = 0;
     // Not read from the file: the difficulty's, on an actor's working copy without damage overrides.
     float damageMultiplier = 1.0f;
     // Not read from the file: filled on an actor's working copy from its equipment.

@@ -74,3 +74,36 @@ fpVector2 SlerpVector2(const fpVector2& p, const fpVector2& q, float u)
 }
 
 } // namespace vek
+
+namespace vek {
+
+float AimCurve::AngleTowards(fpVector2 position, fpVector2 target) const
+{
+    constexpr float kQuarter = std::numbers::pi_v<float> / 2.0f;
+    constexpr float kThreeQuarters = 3.0f * std::numbers::pi_v<float> / 2.0f;
+    constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+    const fpVector2 pivot = GetPivot(position);
+    const fpVector2 v = target - pivot;
+    const float d = v.Length();
+    const fpVector2 u = d > 0.0f ? v / d : fpVector2();
+    float h = std::fmod(std::atan2(v.y, v.x), kTurn);
+    if (h < 0.0f)
+        h += kTurn;
+    const fpVector2 muzzle = pivot + Evaluate(h).offset;
+    const float correction =
+        d == 0.0f ? 0.0f : std::atan((u.x * (target.y - muzzle.y) - u.y * (target.x - muzzle.x)) / d);
+    float a = h + correction;
+    // The muzzle sits off the line, so the correction may carry the aim over the vertical; it stays a hair
+    // on the side it started.
+    if (a > kQuarter && h < kQuarter)
+        a = 1.5707864f;
+    else if (a < kQuarter && h > kQuarter)
+        a = 1.5708064f;
+    if (a > kThreeQuarters && h < kThreeQuarters)
+        a = 4.712379f;
+    else if (a < kThreeQuarters && h > kThreeQuarters)
+        a = 4.712399f;
+    return a;
+}
+
+} // namespace vek

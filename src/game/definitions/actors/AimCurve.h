@@ -24,6 +24,17 @@ struct AimCurve
     // The blend between the two poses around t * 8, for t in [0, 1].
     AimPose Sample(float t) const;
 
+    // Where the gun pivots for an actor standing at the position.
+    fpVector2 GetPivot(fpVector2 position) const { return {position.x, position.y - pivotHeight}; }
+    // The muzzle at an absolute aim angle.
+    fpVector2 GetMuzzlePosition(fpVector2 position, float angle) const
+    {
+        return GetPivot(position) + Evaluate(angle).offset;
+    }
+    // The absolute angle that puts the muzzle on the line to the target, never turned past the vertical on
+    // the far side of the pivot's direction to it.
+    float AngleTowards(fpVector2 position, fpVector2 target) const;
+
     float pivotHeight = 0.0f; // above the actor's position
     bool wholeTurn = false;
     std::array<AimPose, 9> poses{};

@@ -2,15 +2,19 @@
 
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/foundation/math/Angle.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "game/actions/ActionFactory.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/GameObjectModes.h"
 #include "game/mission/perks/PerkData.h"
 
 #include <boost/format.hpp>
 
+#include <cmath>
 #include <utility>
 
 namespace vek {
@@ -125,6 +129,14 @@ bool Actor::CanUseWeaponAttacks(const Actor& actor)
 {
     return actor.Weapon.empty() || !actor.ActorDef->weaponSecondary.empty() ||
            (actor.CurrentAction && actor.CurrentAction->Definition->applyDamageBonuses);
+}
+
+float Actor::NormalizeAimAngle(const Actor& actor, float angle)
+{
+    if (actor.Facing.x < 0.0f && actor.Definition->directionMode == kDirectionFlipX)
+        angle = kPi - angle;
+    const float wrapped = std::fmod(angle, kTwoPi);
+    return wrapped < 0.0f ? wrapped + kTwoPi : wrapped;
 }
 
 const_string_ref Actor::GetCurrentActionName() const

@@ -4,6 +4,7 @@
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/actions/Action.h"
+#include "game/definitions/actors/AimCurve.h"
 #include "game/definitions/actors/DamageInfo.h"
 #include "game/world/entities/ActorModifier.h"
 #include "game/world/entities/GameObject.h"
@@ -51,6 +52,16 @@ public:
     // The attack modifiers count while the actor has no weapon of its own in hand, carries a second one,
     // or its current action takes the bonuses.
     static bool CanUseWeaponAttacks(const Actor& actor);
+    // A facing-relative aim angle as an absolute one in [0, 2pi): mirrored for a "flip_x" actor facing left.
+    static float NormalizeAimAngle(const Actor& actor, float angle);
+    static float GetNormalizedAimAngle(const Actor& actor)
+    {
+        return NormalizeAimAngle(actor, actor.AimAngle);
+    }
+    static fpVector2 GetMuzzlePosition(const Actor& actor)
+    {
+        return actor.AimCurve.GetMuzzlePosition(actor.Body.GetPosition(), GetNormalizedAimAngle(actor));
+    }
 
     bool IsInCover() const { return InCover; }
     bool HasWalkSteps() const { return !WalkPath.steps.empty(); }
@@ -182,6 +193,23 @@ public:
     // Kept by free fire: its aim gizmo is shown, and the player drags it.
     bool AimGizmoShown = false;
     bool AimGizmoDragging = false;
+    // How the gun sits at each aim angle; filled where the character is measured.
+    vek::AimCurve AimCurve;
+    // Facing-relative: the aim angle is steered towards goal plus sway.
+    float AimGoal = 0.0f;
+    float AimSway = 0.0f;
+    uint32_t AimPreviewId = 0;
+    // In the middle of a shooting action; more volleys may follow.
+    bool Shooting = false;
+    // A volley dropped a shot; the running action finishes at once.
+    bool AbortAction = false;
+    // Set by the action before it fires: the volleys of the action.
+    int32_t ShotsThisAction = 0;
+    // The action's damage and the projectiles it is spread over, fixed on its first volley.
+    int32_t ProjectileDivisor = 1;
+    int32_t ActionDamage = 0;
+    int32_t ProjectilesFired = 0;
+    bool HatLost = false;
     bool FadingOut = false;
     float Fade = 0.0f;      // 0..1
     float GreyLevel = 0.0f; // how far it shows as done with its turn

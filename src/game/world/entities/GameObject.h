@@ -42,6 +42,14 @@ public:
         friend bool operator==(const ActivationState&, const ActivationState&) = default;
     };
 
+    // A hit of a shot in flight as its volley's trace predicted it.
+    struct PredictedHit
+    {
+        float Time = 0.0f; // of the shot's flight
+        uint32_t ProjectileId = 0;
+        int32_t Damage = 0;
+    };
+
     // An extra visual shown with the object; the renderer reads it by name.
     struct VisualPart
     {
@@ -99,6 +107,8 @@ public:
     bool VisualsDirty = false;
     ActivationState Activation;
     std::vector<VisualPart> VisualParts;
+    // Not saved; a shot's entries go with it.
+    std::vector<PredictedHit> PredictedHits;
     std::shared_ptr<const GameObjectDefinition> Definition;
     std::optional<VisualRig> OwnVisualRig;
 };

@@ -45,6 +45,12 @@ void Projectile::Reset(std::shared_ptr<const ProjectileDefinition> definition)
     Velocity = {0.0f, 0.0f};
     RecordedPath.clear();
     IsPreview = false;
+    ShooterId = 0;
+    Faction = {};
+    TraceFlag = kLive;
+    Events.clear();
+    PendingHats.clear();
+    EffectsAttached = false;
 
     Definition = std::move(definition);
     ShotRandom = Random::GetGlobal().NextUInt32();

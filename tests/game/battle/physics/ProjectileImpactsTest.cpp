@@ -1,0 +1,212 @@
+// Live shots: their hits on objects and actors, hats knocked off, the splash and the frame's order.
+#include "game/battle/actors/BarkSimulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/presentation/EffectDefinition.h"
+#include "game/world/entities/Effect.h"
+
+#include "ProjectileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vek::test {
+namespace {
+
+constexpr fpVector2 kRight{1.0f, 0.0f};
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ProjectileImpactsTest : public ProjectileFixture
+{
+protected:
+    void Fly(int frames = 120)
+    {
+        for (int i = 0; i < frames; ++i)
+            Frame(kFrame);
+    }
+    int32_t CountEffects(const char* name) const
+    {
+        int32_t count = 0;
+        world->Registry.Effects.ForEach(
+            [&](const Effect& effect) { count += effect.Definition->GetName().view() == name ? 1 : 0; });
+        return count;
+    }
+};
+
+TEST_F(ProjectileImpactsTest, ALiveShotHitsTheActorInItsWayAndEndsThere)
+{
+    Actor& grunt = SpawnAt("pirate_grunt", {5, 2});
+    grunt.HitPoints = 10;
+    Dress(grunt, false);
+    Shoot(Round(), Chest(grunt) - fpVector2(300.0f, 0.0f), kRight, Projectile::kLive);
+    Fly();
+    EXPECT_EQ(world->Registry.Projectiles.Size(), 0u) << "it ended";
+    EXPECT_EQ(grunt.HitPoints, 7) << "the round's 3 points";
+    EXPECT_EQ(CountEffects("muzzle_flash"), 1) << "its end effect";
+}
+
+TEST_F(ProjectileImpactsTest, AHatPassedThroughFallsUnlessTheShotGoesOnToStrikeItsWearer)
+{
+    struct Case
+    {
+        const char* name;
+        float fromX; // relative to the wearer
+        float dirX;
+        bool hatFalls;
+    };
+    // From the right the hat comes before the wearer's own box; from further up only the hat is met.
+    const Case cases[] = {{"through the hat into the body", 300.0f, -1.0f, false}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
+        grunt.HitPoints = 10;
+        grunt.Hat = const_string_ref("bowler");
+        Dress(grunt, true);
+        Shoot(Round(), Chest(grunt) + fpVector2(each.fromX, 0.0f), {each.dirX, 0.0f}, Projectile::kLive);
+        Fly();
+        EXPECT_EQ(grunt.Hat.empty(), each.hatFalls);
+        EXPECT_EQ(grunt.HatLost, each.hatFalls);
+    }
+}
+
+TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
+{
+    Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
+    grunt.HitPoints = 10;
+    grunt.Hat = const_string_ref("bowler");
+    RigidCharacter& body = Dress(grunt, true);
+    AffineTransform hatRoot;
+    ASSERT_TRUE(body.GetAttachments().front().child->GetBoneTransform("Root", hatRoot, -1));
+    // Straight down through the hat's box alone.
+    Shoot(Round(), {hatRoot.translation.x, hatRoot.translation.y - 25.0f}, {0.0f, 1.0f}, Projectile::kLive);
+    Fly();
+    EXPECT_TRUE(grunt.Hat.empty());
+    EXPECT_TRUE(grunt.HatLost);
+    EXPECT_EQ(world->Characters->detachedParts, (std::vector<const_string_ref>{const_string_ref("Hat")}));
+    const auto& barks = Actors().GetBarkSimulator().askedTypes;
+    EXPECT_NE(std::find(barks.begin(), barks.end(), "lose_hat"), barks.end());
+    EXPECT_EQ(grunt.HitPoints, 10) << "a hat takes no damage";
+}
+
+TEST_F(ProjectileImpactsTest, ASplashShotThatStopsDealsNoDirectDamageItsRemovalSplashes)
+{
+    Actor& grunt = SpawnAt("pirate_grunt", {5, 2});
+    grunt.HitPoints = 20;
+    Dress(grunt, false);
+    auto splash = Round([](ProjectileDefinition& definition) {
+        definition.Damage.damageRadius = 100.0f;
+        definition.Damage.damageRadiusFalloff = false;
+    });
+    Shoot(splash, Chest(grunt) - fpVector2(300.0f, 0.0f), kRight, Projectile::kLive);
+    Fly();
+    EXPECT_EQ(grunt.HitPoints, 17) << "one splash of 3, no direct hit";
+
+    // Passing on with an explosion effect: it explodes at the hit and again where it ends.
+    Actor& second = SpawnAt("pirate_grunt", {3, 2});
+    second.HitPoints = 20;
+    Dress(second, false);
+    auto passing = Round([](ProjectileDefinition& definition) {
+        definition.Damage.damageRadius = 30.0f;
+        definition.Damage.damageRadiusFalloff = false;
+        definition.ObjectStopMask = 0;
+        definition.ExplodeEffect = const_string_ref("sparks");
+        definition.BulletDamage = true;
+    });
+    Shoot(passing, Chest(second) - fpVector2(300.0f, 0.0f), kRight, Projectile::kLive);
+    Fly();
+    EXPECT_EQ(second.HitPoints, 14) << "the direct hit and its explosion; the end is out of reach";
+    EXPECT_GE(CountEffects("sparks"), 1);
+}
+
+TEST_F(ProjectileImpactsTest, TheRimOfAFallingOffSplashTakesAFifth)
+{
+    Actor& grunt = SpawnAt("pirate_grunt", {5, 2});
+    grunt.HitPoints = 100;
+    Frame(kFrame);
+    simulator->GetPhysicsSimulator().SetCollisionBox(grunt, {-10.0f, -40.0f, 20.0f, 20.0f});
+    auto splash = Round([](ProjectileDefinition& definition) {
+        definition.Damage.amount = 50;
+        definition.Damage.damageRadius = 100.0f;
+    });
+    // Removed where it stands, 109 px from the box's edge point nearest it: inside the radius by its bounds,
+    // at the rim by the edge the line to the centre crosses.
+    Projectile& shot = Shoot(splash, Chest(grunt) - fpVector2(109.0f, 0.0f), kRight, Projectile::kLive);
+    Entities().RemoveEntity(shot, false);
+    world->FlushRemovals();
+    EXPECT_EQ(grunt.HitPoints, 90) << "50 x 0.2";
+}
+
+TEST_F(ProjectileImpactsTest, TheStrongerShotIsSteppedFirstAndAFrameWithoutTimeMovesNothing)
+{
+    Actor& grunt = SpawnAt("pirate_grunt", {5, 2});
+    grunt.HitPoints = 4;
+    Dress(grunt, false);
+    const fpVector2 from = Chest(grunt) - fpVector2(10.0f, 0.0f);
+    Projectile& weak = Shoot(Round(), from, kRight, Projectile::kLive);
+    Projectile& strong = Shoot(Round([](ProjectileDefinition& definition) { definition.Damage.amount = 4; }),
+                               from, kRight, Projectile::kLive);
+    (void)strong;
+    const uint32_t gruntId = grunt.Id;
+    Frame(0.0f);
+    EXPECT_EQ(weak.Body.GetPosition(), from);
+    EXPECT_TRUE(weak.Events.empty());
+    Frame(kFrame);
+    EXPECT_EQ(world->Registry.FindActor(gruntId), nullptr) << "the strong shot killed it";
+    EXPECT_TRUE(std::none_of(weak.Events.begin(), weak.Events.end(), [&](const ProjectileEvent& event) {
+        return event.EntityId == gruntId;
+    })) << "the weak one found it dead";
+}
+
+TEST_F(ProjectileImpactsTest, TimeLeftAfterTheFifthHitOfAFrameIsLost)
+{
+    // Five thin crates in a row within one frame's flight: the fifth hit ends the frame's stepping.
+    const fpVector2 from = At(2.0f, 2.5f);
+    for (int i = 0; i < 6; ++i)
+        Crate(from + fpVector2(4.0f + 3.0f * float(i), 0.0f), {-0.5f, -20.0f, 1.0f, 40.0f}).HitPoints = 100;
+    Projectile& shot = Shoot(Round([](ProjectileDefinition& definition) {
+                                 definition.ObjectBounceMask = 0;
+                                 definition.ObjectStopMask = 0;
+                             }),
+                             from, kRight, Projectile::kLive);
+    Frame(kFrame);
+    EXPECT_EQ(std::count_if(shot.Events.begin(), shot.Events.end(),
+                            [](const ProjectileEvent& event) { return event.Kind == ProjectileEvent::kHit; }),
+              5);
+    EXPECT_LT(shot.TravelTime, kFrame - 0.001f) << "the rest of the frame's flight was dropped";
+}
+
+TEST_F(ProjectileImpactsTest, AGlancingRicochetSpawnsNoEffect)
+{
+    struct Case
+    {
+        fpVector2 direction;
+        int32_t effects;
+    };
+    // The crate is metal: a bounce off it is a ricochet of "bullet" rounds.
+    const Case cases[] = {{{1.0f, 0.0f}, 1}, {Normalized({1.0f, 0.1f}), 0}};
+    for (const Case& each : cases) {
+        const int32_t before = CountEffects("ricochet_sparks");
+        GameObject& crate = Crate(At(5.5f, 2.5f));
+        auto round = Round([](ProjectileDefinition& definition) {
+            definition.ObjectDamageMask = 0;
+            definition.Distance = 5000.0f;
+            definition.Damage.damageMaterialType = const_string_ref("bullet");
+        });
+        const fpVector2 from =
+            each.direction.y == 0.0f ? At(3.5f, 2.5f) : At(5.5f, 2.5f) - fpVector2(200.0f, 60.0f);
+        Projectile& shot = Shoot(round, from, each.direction, Projectile::kLive);
+        for (int i = 0; i < 30 && shot.Bounces == 0 && !Removed(shot); ++i)
+            Frame(kFrame);
+        SCOPED_TRACE(each.direction.y);
+        EXPECT_EQ(shot.Bounces, 1);
+        EXPECT_EQ(CountEffects("ricochet_sparks") - before, each.effects);
+        Entities().RemoveEntity(shot, true);
+        Entities().RemoveEntity(crate, true);
+        world->FlushRemovals();
+    }
+}
+
+} // namespace
+} // namespace vek::test
