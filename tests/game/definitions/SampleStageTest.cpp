@@ -80,7 +80,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BannerDefinition::GetTable(), "banners", 5},
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
-        {GameObjectDefinition::GetTable(), "gameobjects", 6},
+        {GameObjectDefinition::GetTable(), "gameobjects", 8},
         {ActorDefinition::GetTable(), "actors", 6},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 3},

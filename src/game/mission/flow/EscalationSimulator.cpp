@@ -9,6 +9,7 @@ namespace vek {
 
 void EscalationSimulator::RunEventActions(const std::vector<EventDefinition>& actions)
 {
+    ranActions.insert(ranActions.end(), actions.begin(), actions.end());
     for (const EventDefinition& action : actions)
         LogHandler::Log(LogChannel::kScript, LogHandler::kInfo,
                         "Escalation: event action of type " + std::to_string(action.type) + " not run");

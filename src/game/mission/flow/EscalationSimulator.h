@@ -1,11 +1,12 @@
 #pragma once
 
+#include "game/definitions/encounters/EventDefinition.h"
+
 #include <vector>
 
 namespace vek {
 
 class Simulator;
-struct EventDefinition;
 class World;
 struct UpdateInfo;
 
@@ -16,8 +17,10 @@ public:
     EscalationSimulator(Simulator&, World&) {}
 
     void Update(const UpdateInfo&) {}
-    // Logs the actions it cannot run yet.
+    // Logs the actions it cannot run yet, and keeps them in `ranActions` for whoever looks.
     void RunEventActions(const std::vector<EventDefinition>& actions);
+
+    std::vector<EventDefinition> ranActions;
 };
 
 } // namespace vek

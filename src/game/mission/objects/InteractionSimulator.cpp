@@ -65,4 +65,15 @@ void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_
     object->Activation.Enabled = !object->Activation.Enabled;
 }
 
+void InteractionSimulator::ActivateObject(GameObject& object, bool activate)
+{
+    object.RaiseAnimationTrigger(activate ? "activate" : "deactivate");
+    object.Activation.Active = activate;
+}
+
+void InteractionSimulator::SetObjectEnabled(GameObject& object, bool enabled, bool)
+{
+    object.Activation.Enabled = enabled;
+}
+
 } // namespace vek

@@ -5,6 +5,7 @@
 namespace vek {
 
 class Door;
+class GameObject;
 class Entity;
 class Simulator;
 class World;
@@ -30,10 +31,17 @@ public:
     bool CanInteract(uint32_t entityId, uint32_t targetId, int32_t functions, bool checking) const;
     // The object's animation machine gets "activate" and its enabled flag turns over. Nothing for an id
     // that is no game object.
-    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced, bool force);
+    void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced,
+                           bool force);
 
     // The entity uses the target: a door opens or closes (its lock kept), anything else gets "activate".
     void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
+
+    // The object's machine gets "activate" or "deactivate" and its active flag follows. A stand-in until
+    // activating objects exists: no sound, no linked objects.
+    void ActivateObject(GameObject& object, bool activate);
+    // The enabled flag (unlocked, for a door). A stand-in: no sound even when not silent.
+    void SetObjectEnabled(GameObject& object, bool enabled, bool silent);
 
     // The objects the actor walked onto that react to being touched; nothing reacts yet.
     void TouchObjects(Entity&, int32_t, bool) {}
