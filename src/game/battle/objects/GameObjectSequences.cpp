@@ -54,10 +54,11 @@ void Show(Actor& actor)
 
 void GameObjectSimulator::PlaySpawnSequence(float)
 {
-    Sequence* head = m_world.FirstUnfinishedSequence();
-    if (!head || head->GetTypeName() != "spawn")
+    // A step of that name made without the kind's fields is left alone.
+    auto* head = dynamic_cast<SequenceSpawn*>(m_world.FirstUnfinishedSequence());
+    if (!head)
         return;
-    auto& spawn = static_cast<SequenceSpawn&>(*head);
+    SequenceSpawn& spawn = *head;
     GameObject* point = m_world.Registry.GameObjects.Find(spawn.SpawnPointId);
     if (!point) {
         spawn.Done = true;
@@ -104,10 +105,10 @@ void GameObjectSimulator::PlaySpawnSequence(float)
 void GameObjectSimulator::PlayObjectEffects()
 {
     for (;;) {
-        Sequence* head = m_world.FirstUnfinishedSequence();
-        if (!head || head->GetTypeName() != "gameObjectEffect")
+        auto* head = dynamic_cast<SequenceGameObjectEffect*>(m_world.FirstUnfinishedSequence());
+        if (!head)
             return;
-        PlayObjectEffect(static_cast<SequenceGameObjectEffect&>(*head));
+        PlayObjectEffect(*head);
         if (!head->Done)
             return;
     }
@@ -198,7 +199,7 @@ void GameObjectSimulator::PlayVictory(float dt)
     SequenceVictory* victory = nullptr;
     for (const SequencePtr& sequence : m_world.Sequences)
         if (sequence && !sequence->Done && sequence->GetTypeName() == "victory") {
-            victory = static_cast<SequenceVictory*>(sequence.get());
+            victory = dynamic_cast<SequenceVictory*>(sequence.get());
             break;
         }
     if (!victory)

@@ -71,10 +71,11 @@ void RoundCountdownSimulator::FireTrap(const GameObject& trap)
 
 void RoundCountdownSimulator::Update(const UpdateInfo&)
 {
-    Sequence* head = m_world.FirstUnfinishedSequence();
-    if (!head || head->GetTypeName() != "triggerTrap")
+    // A step of that name made without the kind's fields is left alone.
+    auto* head = dynamic_cast<SequenceTriggerTrap*>(m_world.FirstUnfinishedSequence());
+    if (!head)
         return;
-    auto& trigger = static_cast<SequenceTriggerTrap&>(*head);
+    SequenceTriggerTrap& trigger = *head;
     const Constants& constants = Constants::GetDefault();
     if (!trigger.Fired && (trigger.Elapsed > constants.trapCameraTriggerTime || trigger.Skip)) {
         trigger.Fired = true;

@@ -1,5 +1,6 @@
 // Actors joining a battle: reinforcement waves over a ship's spawn points, the spawn point choice, and a
 // newcomer's place in the turn order.
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
@@ -127,6 +128,31 @@ TEST_F(SpawningTest, ASpecificPriorityKeepsOnlyItsGroupAndAMissingOneKeepsAll)
     EXPECT_FLOAT_EQ(Wave(16.0f, 7), 16.0f);
     EXPECT_EQ(Presented().at(high), 2u) << "highest priority first";
     EXPECT_EQ(Presented().at(low), 2u);
+}
+
+TEST_F(SpawningTest, AGroupMemberStartsHiddenAndWalksToATileAwayFromEnemiesFirst)
+{
+    Actor& crew = SpawnAt("crew_gunner", {3, 2});
+    simulator->GetPhysicsSimulator().SetCollisionBox(crew, {-30.0f, -15.0f, 60.0f, 30.0f});
+    GameObject& point = SpawnPoint({4, 2}, 0);
+    Objects().SpawnGroup({"pirate_grunt"}, point);
+    const std::map<uint32_t, size_t> presented = Presented();
+    ASSERT_EQ(presented.at(point.Id), 1u);
+    const SequenceSpawn* spawn = nullptr;
+    for (const SequencePtr& sequence : world->Sequences)
+        if (sequence->GetTypeName() == "spawn")
+            spawn = static_cast<const SequenceSpawn*>(sequence.get());
+    ASSERT_NE(spawn, nullptr);
+    Actor* grunt = world->Registry.FindActor(spawn->SpawnedIds.at(0));
+    ASSERT_NE(grunt, nullptr);
+    EXPECT_TRUE(grunt->FadingOut);
+    EXPECT_EQ(grunt->Fade, 1.0f);
+    EXPECT_EQ(grunt->SpawnHidden, 100);
+    EXPECT_TRUE(grunt->Active);
+    EXPECT_EQ(world->Spawns.SpawnedByDefinition.count(const_string_ref("pirate_grunt")), 1u);
+    // The spawn point's own tile lies beside the crew member, so it comes last.
+    ASSERT_TRUE(grunt->HasWalkSteps());
+    EXPECT_EQ(grunt->GetWalkDestination(), iVector2(5, 2));
 }
 
 TEST_F(SpawningTest, NoWaveWithoutTheTierOrTheEncounter)
