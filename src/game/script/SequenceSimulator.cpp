@@ -7,6 +7,7 @@
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/script/sequences/SequenceAlarm.h"
 #include "game/script/sequences/SequenceEnemyIntro.h"
+#include "game/script/sequences/SequenceGameObjectEffect.h"
 #include "game/script/sequences/SequenceInfoCards.h"
 #include "game/script/sequences/SequenceProjectile.h"
 #include "game/script/sequences/SequenceSelfDestruct.h"
@@ -179,6 +180,22 @@ SequenceEnemyIntro& SequenceSimulator::QueueEnemyIntro(std::vector<uint32_t> act
 SequenceProjectile& SequenceSimulator::QueueProjectile()
 {
     return Queue<SequenceProjectile>("");
+}
+
+SequenceGameObjectEffect& SequenceSimulator::QueueGameObjectEffect(int32_t kind, uint32_t targetId,
+                                                                   fpVector2 position,
+                                                                   const_string_ref objectDefinition,
+                                                                   const_string_ref effect, float duration,
+                                                                   const std::string& label)
+{
+    SequenceGameObjectEffect& step = Queue<SequenceGameObjectEffect>(label);
+    step.Kind = kind;
+    step.TargetId = targetId;
+    step.Position = position;
+    step.ObjectDefinition = objectDefinition;
+    step.Effect = effect;
+    step.Duration = duration;
+    return step;
 }
 
 SequenceSpawn& SequenceSimulator::QueueSpawn(const GameObject& spawnPoint, std::vector<uint32_t> spawnedIds,

@@ -18,6 +18,7 @@ class Sequence;
 class SequenceActorEffect;
 class SequenceAlarm;
 class SequenceEnemyIntro;
+class SequenceGameObjectEffect;
 class SequenceInfoCards;
 class SequenceProjectile;
 class SequenceSelfDestruct;
@@ -62,6 +63,12 @@ public:
     SequenceActorEffect& QueueActorEffectDefault(const Entity& entity, const std::string& label);
     SequenceEnemyIntro& QueueEnemyIntro(std::vector<uint32_t> actorIds, fpVector2 cameraPoint,
                                         int32_t cameraMode, const std::string& label, float cameraSpeed);
+    // An effect of the kind (GameObjectEffectKind) on the target (0 for none) or at the position, whose end
+    // phase comes the duration after its start.
+    SequenceGameObjectEffect& QueueGameObjectEffect(int32_t kind, uint32_t targetId, fpVector2 position,
+                                                    const_string_ref objectDefinition,
+                                                    const_string_ref effect, float duration,
+                                                    const std::string& label);
     // Empty; the shot fills it.
     SequenceProjectile& QueueProjectile();
     SequenceSpawn& QueueSpawn(const GameObject& spawnPoint, std::vector<uint32_t> spawnedIds,

@@ -45,10 +45,9 @@ TEST_F(ActivateTurretTest, ATurretWithoutAnAnimationMachineWakesAtOnce)
     Actor& turret = SpawnAt("pirate_turret", {9, 2});
     Step();
     ASSERT_EQ(turret.AnimationMachine, nullptr);
-    const bool enabled = turret.Activation.Enabled;
     ActionActivateTurret action(ActionDefinition::GetTable().Find("activate_turret"));
     EXPECT_EQ(FramesToFinish(action, turret, 10), 1);
-    EXPECT_NE(turret.Activation.Enabled, enabled) << "activated as an interactive object";
+    EXPECT_TRUE(turret.Activation.Active) << "activated as an interactive object";
 }
 
 TEST_F(ActivateTurretTest, ATurretThatNeverReachesAimGivesUpAfterThreeSeconds)

@@ -81,7 +81,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BannerDefinition::GetTable(), "banners", 5},
         {BarkDefinition::GetTable(), "barks", 2},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
-        {GameObjectDefinition::GetTable(), "gameobjects", 8},
+        {GameObjectDefinition::GetTable(), "gameobjects", 10},
         {ActorDefinition::GetTable(), "actors", 9},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 5},

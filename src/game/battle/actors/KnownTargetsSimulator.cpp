@@ -25,4 +25,9 @@ void KnownTargetsSimulator::UpdateAIActor(Actor& actor, float)
     actors.OnActorTurnDone(actor);
 }
 
+void KnownTargetsSimulator::RevealAllEnemiesTo(Actor& actor)
+{
+    informedIds.push_back(actor.Id);
+}
+
 } // namespace vek

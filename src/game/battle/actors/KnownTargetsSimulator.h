@@ -26,8 +26,11 @@ public:
     void EndAITurn(Actor&) {}
     void HandleInput(UserInput&) {}
     void TurnTowardsNearestEnemy(Actor&) {}
+    // A newcomer knows where every enemy is. A stand-in until known targets exist: it notes the actor.
+    void RevealAllEnemiesTo(Actor& actor);
 
     std::vector<uint32_t> revealedIds;
+    std::vector<uint32_t> informedIds;
 
 private:
     Simulator& m_owner;

@@ -29,9 +29,6 @@ namespace {
 // A player actor's death saves as soon as the round ends.
 constexpr int32_t kDeathSaveLevel = 3;
 constexpr float kDefeatSeconds = 2.0f;
-// A removed cover changes the cover of whoever stands within a tile of it.
-constexpr float kCoverReachX = 120.0f;
-constexpr float kCoverReachY = 60.0f;
 
 fpVector2 BoxCentre(const Entity& entity)
 {
@@ -104,13 +101,9 @@ void GameObjectSimulator::OnObjectDestroyed(GameObject& object, bool silent)
 
 void GameObjectSimulator::MarkCoverAround(const GameObject& cover)
 {
-    const PhysicsBody& body = cover.Body;
-    const fpVector2 corner = body.GetPosition() + body.BoxOrigin;
-    const fpRect box(corner.x, corner.y, body.BoxSize.x, body.BoxSize.y);
-    const fpRect around(box.x - kCoverReachX, box.y - kCoverReachY, box.width + 2.0f * kCoverReachX,
-                        box.height + 2.0f * kCoverReachY);
+    // A removed cover changes the cover of whoever stands within a tile of it.
     m_nearby.clear();
-    m_owner.GetPhysicsSimulator().CollectActorsInRect(around, m_nearby);
+    m_owner.GetPhysicsSimulator().CollectActorsInRect(AroundBox(cover), m_nearby);
     for (Entity* entity : m_nearby)
         if (entity && entity->IsActor())
             static_cast<Actor*>(entity)->RefreshAnimation = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/text/const_string_ref.h"
 #include "game/battle/SimulatorTrace.h"
 #include "game/battle/objects/HitTypes.h"
@@ -14,6 +16,10 @@ namespace vek {
 
 class Actor;
 class BodyPartDefinition;
+class Door;
+class Random;
+class SequenceGameObjectEffect;
+class TileMap;
 class Entity;
 class GameObject;
 class Simulator;
@@ -37,7 +43,8 @@ public:
 
     GameObjectSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
 
-    void Update(const UpdateInfo&) {}
+    // The objects' per-frame rules: timed removal, pop-up covers, door pointers, fades, hit-point triggers.
+    void Update(const UpdateInfo& frame);
     bool HandleInput(UserInput&) { return false; }
 
     // One hit. False when it did not land, and nothing changed then. The seed, which the caller picks per
@@ -64,15 +71,26 @@ public:
     // For every game object the entity simulator removes, silently or not.
     void OnObjectDestroyed(GameObject& object, bool silent);
 
-    // The round timers of the objects. A stand-in until the object timers exist: no object has one.
-    void TickRoundTimers() {}
-    // A wave of the tier aboard the ship; the units spent. A stand-in until the spawning rules exist: it
-    // notes the wave and spends nothing.
-    float SpawnReinforcements(int32_t tier, uint32_t /*tileMapId*/, int32_t /*priority*/, float /*budget*/)
-    {
-        reinforcementWaves.push_back(tier);
-        return 0.0f;
-    }
+    // A new round: every object's round timer above 0 counts down; the update takes away those at 0.
+    void TickRoundTimers();
+    // The spawn point of the highest "SpawnPrio" of all ships nearest to the position (the first on equal
+    // distance); none outside zones, or null.
+    GameObject* FindSpawnPoint(fpVector2 position);
+    // A wave of the encounter's tier over the enabled spawn points of the ship, highest priority first (only
+    // the group of the specific priority when there is one), each point one of the tier's "Doors" and a
+    // share of the budget plus what the points before left; the cost spent. Every call is noted in
+    // `reinforcementWaves`.
+    float SpawnReinforcements(int32_t tier, uint32_t tileMapId, int32_t priority, float budget);
+    // The actors at the spawn point, on the free tiles around it; a visible point shows them in a "spawn"
+    // step.
+    void SpawnGroup(const std::vector<std::string>& names, GameObject& spawnPoint);
+    // One actor that joins the turn order (right after the current actor in its faction's turn) and knows
+    // every enemy; without keepActions it has no actions left this turn. Null for an unknown name.
+    Actor* SpawnEnemyActor(const std::string& name, fpVector2 position, bool keepActions);
+    // The same; it then walks to a random reachable tile within the range and 6 rows.
+    Actor* SpawnActorNearby(const std::string& name, fpVector2 position, bool keepActions, float range);
+    // The same; it then flies along the offset over air nodes as far as they let it.
+    Actor* SpawnActorAtTile(const std::string& name, fpVector2 position, iVector2 offset, bool keepActions);
 
     // Objects of the type made around a shot's end within the range. A stand-in until the spawning rules
     // exist: it notes the request and makes nothing.
@@ -99,11 +117,49 @@ private:
     // After an actor's death: the alert ends once no active actor of another side than the player's is left.
     void ClearAlertWhenNoEnemyLeft();
     void MarkCoverAround(const GameObject& cover);
+    // The object's box grown by a tile on every side.
+    static fpRect AroundBox(const GameObject& object);
+
+    // False when the object is to go: its round timer ran out and its removal countdown, if started, too.
+    bool KeepObject(GameObject& object, float dt);
+    void StepFade(GameObject& object, float dt);
+    void PointAtUnexploredDoor(const Door& door);
+    void CheckHitpointTriggers(GameObject& object);
+    void UpdateCoverPopup(GameObject& cover);
+    void CollectSpawnCandidates(const TileMap& map, std::vector<GameObject*>& out) const;
+    // The mean of the crew's tile centres, or the crew's fallback tile's centre.
+    fpVector2 CrewCentre() const;
+    void PlaceGroupMember(Actor& actor, iVector2 pointTile, const std::vector<iVector2>& candidates,
+                          std::vector<iVector2>& taken);
+    // The head "spawn" step.
+    void PlaySpawnSequence(float dt);
+    // Head "gameObjectEffect" steps; one hidden or skipped plays both phases at once and the next follows.
+    void PlayObjectEffects();
+    void PlayObjectEffect(SequenceGameObjectEffect& effect);
+    // False when a spawn failed, which ends the step.
+    bool StartObjectEffect(SequenceGameObjectEffect& effect, GameObject* target);
+    // The first unfinished "victory" step, wherever it stands.
+    void PlayVictory(float dt);
+    // True on the frame a running timer reaches 0.
+    static bool CountDownPasses(float& timer, float dt);
+    // Whether the node at the tile takes its cover from this object.
+    bool IsCoverOfTile(const GameObject& cover, iVector2 tile);
+    // The state after looking at the actors under way: 3 when one heads for the cover's tile.
+    int32_t CoverStateOfWalkers(const GameObject& cover, iVector2 coverTile, int32_t state);
 
     Simulator& m_owner;
     World& m_world;
     SimulatorTrace m_trace;
     std::vector<Entity*> m_nearby;
+    std::vector<uint32_t> m_objectIds;
+    std::vector<const Actor*> m_walkers;
+    std::vector<GameObject*> m_spawnPoints;
 };
+
+bool ContainsName(const std::vector<std::string>& names, const std::string& name);
+// For i from 0: entry i swaps with entry RangeInt(i, count).
+void ShuffleObjects(std::vector<GameObject*>& objects, Random& random);
+// Nearest first, or farthest first for ReinforcementTier::kPositionFarthest; stable.
+void SortByDistance(std::vector<GameObject*>& objects, fpVector2 point, int32_t mode);
 
 } // namespace vek

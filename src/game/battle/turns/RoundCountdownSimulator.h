@@ -2,17 +2,35 @@
 
 namespace vek {
 
+class GameObject;
 class Simulator;
 class World;
 struct UpdateInfo;
 
-// Fires the traps every few rounds. A stand-in until the trap rules exist: it fires none.
+// Fires the traps every few rounds. The counters live in the traps and a pending firing in the world's
+// "triggerTrap" sequence, so that the camera can show a trap a crew member is near before it fires; the
+// simulator keeps nothing of its own.
 class RoundCountdownSimulator
 {
 public:
-    RoundCountdownSimulator(Simulator&, World&) {}
+    RoundCountdownSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
 
-    void Update(const UpdateInfo&) {}
+    // A new round: every trap of every ship that is out of the fog counts it.
+    void OnRound();
+    // Plays the head "triggerTrap" sequence.
+    void Update(const UpdateInfo& frame);
+
+    // Whether a crew member's box centre lies within the trap's "FocusRange" of the trap's (the range
+    // itself counts); never for a range of 0 or less.
+    bool IsPlayerNear(const GameObject& trap) const;
+    // Its projectile, straight down from the trap.
+    void FireTrap(const GameObject& trap);
+
+private:
+    void CountTrapRound(GameObject& trap);
+
+    Simulator& m_owner;
+    World& m_world;
 };
 
 } // namespace vek

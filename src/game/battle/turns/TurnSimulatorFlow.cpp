@@ -7,6 +7,7 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/objects/GameObjectSimulator.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
+#include "game/battle/turns/RoundCountdownSimulator.h"
 #include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/hud/UserInterface.h"
@@ -84,6 +85,7 @@ void TurnSimulator::NextRound()
 {
     m_owner.GetGameObjectSimulator().TickRoundTimers();
     m_owner.GetUserInterface().SetTurnText("");
+    m_owner.GetRoundCountdownSimulator().OnRound();
     if (IsTurnQueued(SequenceTurn::kRoundStart))
         return;
     m_owner.GetSequenceSimulator().QueueWait(0, "next round", Constants::GetDefault().waitBetweenRounds);

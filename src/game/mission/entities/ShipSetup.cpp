@@ -206,8 +206,19 @@ void ShipSetup::SpawnObject(TileMap& map, const SpawnEntity& spawn)
     object->ObjectiveId = spawn.valueA;
     ApplyLevelFlags(map, spawn, *object);
     const Entity& added = Add(std::move(object), map, spawn.Position(), spawn.descriptor.tile);
+    ListJoined(map, spawn, static_cast<const GameObject&>(added));
     if (spawn.pEntity->definitionName.view() == kObjectiveZoneMarker)
         map.objectiveZones[spawn.pEntity->name] = int32_t(added.Id);
+}
+
+void ShipSetup::ListJoined(TileMap& map, const SpawnEntity& spawn, const GameObject& object)
+{
+    // The trap rounds walk the ship's value list, the spawning the rooms' spawn points.
+    if (!object.Definition->trapProjectile.empty())
+        map.values.push_back(object.Id);
+    if (object.Definition->specialType == kSpecialTypeSpawnPoint && spawn.room >= 0 &&
+        size_t(spawn.room) < map.rooms.size())
+        map.rooms[size_t(spawn.room)].listA.push_back(object.Id);
 }
 
 void ShipSetup::ApplyLevelFlags(TileMap& map, const SpawnEntity& spawn, GameObject& object)
@@ -231,6 +242,7 @@ void ShipSetup::ApplyLevelFlags(TileMap& map, const SpawnEntity& spawn, GameObje
         break;
     case kSpecialTypeSpawnPoint:
         map.highestSpawnPriority = std::max(map.highestSpawnPriority, properties.GetInt("SpawnPrio", 0));
+        object.Properties.GetOrAdd("SpawnPrio") = Variant(properties.GetInt("SpawnPrio", 0));
         break;
     default:
         break;

@@ -49,6 +49,8 @@ private:
     void SpawnShape(TileMap& map, const SpawnEntity& spawn);
     void SpawnObject(TileMap& map, const SpawnEntity& spawn);
     static void ApplyLevelFlags(TileMap& map, const SpawnEntity& spawn, GameObject& object);
+    // Traps join the ship's value list, spawn points their room's list A.
+    static void ListJoined(TileMap& map, const SpawnEntity& spawn, const GameObject& object);
     // At the position, aboard the map, in the world at once.
     Entity& Add(std::unique_ptr<Entity> entity, const TileMap& map, fpVector2 position, iVector2 spawnTile);
 

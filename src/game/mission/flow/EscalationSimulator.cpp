@@ -21,6 +21,7 @@ constexpr float kEventSoundPitch = 1.0f;
 
 void EscalationSimulator::RunEventActions(const std::vector<EventDefinition>& actions)
 {
+    ranActions.insert(ranActions.end(), actions.begin(), actions.end());
     for (const EventDefinition& action : actions) {
         switch (action.type) {
         case kEventEndGame:

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "game/definitions/encounters/EventDefinition.h"
+
 #include <vector>
 
 namespace vek {
 
 class Simulator;
-struct EventDefinition;
 class World;
 struct UpdateInfo;
 
@@ -17,8 +18,11 @@ public:
     EscalationSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
 
     void Update(const UpdateInfo&) {}
-    // In list order; types outside the table are skipped.
+    // In list order; types outside the table are skipped. Every action handed in is kept in `ranActions`
+    // for whoever looks.
     void RunEventActions(const std::vector<EventDefinition>& actions);
+
+    std::vector<EventDefinition> ranActions;
 
 private:
     Simulator& m_owner;

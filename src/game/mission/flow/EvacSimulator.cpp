@@ -6,6 +6,7 @@
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/flow/QuestSimulator.h"
+#include "game/mission/objects/InteractionSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/session/game/GameEvents.h"
 #include "game/session/game/GameSession.h"
@@ -102,7 +103,7 @@ void EvacSimulator::ChoosePoint()
     m_world.EvacTileMapId = point ? m_world.GetTileMapIdAtEntity(*point) : m_world.PlayerShipId;
     if (!point)
         return;
-    point->Activation.Active = true;
+    m_owner.GetInteractionSimulator().ActivateObject(point->Id, true);
     m_owner.GetZoneSimulator().ActivateZone(*point, ZoneType::Type0, "");
 }
 

@@ -1,5 +1,6 @@
 #include "game/mission/flow/VictoryQueue.h"
 
+#include "game/definitions/campaign/Constants.h"
 #include "game/script/sequences/SequenceVictory.h"
 #include "game/world/World.h"
 
@@ -7,9 +8,16 @@ namespace vek {
 
 SequencePtr QueueVictory(World& world)
 {
+    const Constants& constants = Constants::GetDefault();
     auto victory = std::make_shared<SequenceVictory>();
     victory->Label = "mission won";
-    victory->Done = true;
+    victory->Music = constants.missionVictoryMusic;
+    victory->TotalTime = constants.victoryCompleteTime;
+    victory->FanfareTime = constants.victoryFanfareTime;
+    victory->BannerTime = constants.victoryBannerTime;
+    victory->MusicTime = constants.victoryMusicTime;
+    victory->MusicLevel = 1.0f;
+    victory->ShakeRequested = true;
     world.Sequences.push_back(victory);
     return victory;
 }

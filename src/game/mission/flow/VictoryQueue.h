@@ -7,7 +7,8 @@ namespace vek {
 class World;
 
 // Queues the won mission's "victory" sequence and gives it back; the mission's end waits until it is done.
-// Until the game objects play its banner, fanfare and music out, it is queued done.
+// Its fanfare, banner, music and end come after the constants' "VictoryFanfareTime", "VictoryBannerTime",
+// "VictoryMusicTime" and "VictoryCompleteTime"; it starts with a camera shake and the music at full level.
 SequencePtr QueueVictory(World& world);
 
 } // namespace vek

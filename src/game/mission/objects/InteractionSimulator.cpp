@@ -75,15 +75,20 @@ void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_
     object->Activation.Enabled = !object->Activation.Enabled;
 }
 
-void InteractionSimulator::ActivateObject(uint32_t objectId, bool /*forced*/)
+void InteractionSimulator::ActivateObject(uint32_t objectId, bool activate)
 {
     GameObject* object = m_world.Registry.FindGameObject(objectId);
     if (!object)
         object = m_world.Registry.FindActor(objectId);
     if (!object)
         return;
-    object->RaiseAnimationTrigger("activate");
-    object->Activation.Enabled = !object->Activation.Enabled;
+    object->RaiseAnimationTrigger(activate ? "activate" : "deactivate");
+    object->Activation.Active = activate;
+}
+
+void InteractionSimulator::SetObjectEnabled(GameObject& object, bool enabled, bool)
+{
+    object.Activation.Enabled = enabled;
 }
 
 } // namespace vek

@@ -6,6 +6,7 @@
 namespace vek {
 
 class Door;
+class GameObject;
 class Entity;
 class Simulator;
 class World;
@@ -34,9 +35,10 @@ public:
     void InteractWithForce(uint32_t attackerId, uint32_t objectId, int32_t functions, bool forced,
                            bool force);
 
-    // The same without an acting entity: the object (an actor too, such as a turret) gets "activate" and
-    // its enabled flag turns over.
-    void ActivateObject(uint32_t objectId, bool forced);
+    // The same without an acting entity: the object's machine (an actor's too, such as a turret's) gets
+    // "activate" or "deactivate" and its active flag follows. A stand-in until activating objects exists:
+    // no sound, no linked objects.
+    void ActivateObject(uint32_t objectId, bool activate);
     // The verb of the interaction on offer, kept for the HUD.
     void SetPromptText(const std::string& text) { m_promptText = text; }
     const std::string& GetPromptText() const { return m_promptText; }
@@ -44,6 +46,9 @@ public:
     // The entity uses the target: a map console opens the space map outside combat and boardings, a door
     // opens or closes (its lock kept), anything else gets "activate".
     void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
+
+    // The enabled flag (unlocked, for a door). A stand-in: no sound even when not silent.
+    void SetObjectEnabled(GameObject& object, bool enabled, bool silent);
 
     // The objects the actor walked onto that react to being touched; nothing reacts yet.
     void TouchObjects(Entity&, int32_t, bool) {}

@@ -7,13 +7,26 @@
 
 namespace vek {
 
+// What a "gameObjectEffect" step does when it starts.
+enum GameObjectEffectKind : int32_t
+{
+    kObjectEffectNone = 0,
+    kObjectEffectSpawn = 1,   // the named object appears at the position, fading in
+    kObjectEffectFadeOut = 2, // the target fades out and goes at the end
+    kObjectEffectActivate = 3,
+    kObjectEffectWait = 4,
+    kObjectEffectCloseAndLock = 5, // a door; anything else is deactivated
+    kObjectEffectClose = 6,        // a door, left unlocked
+    kObjectEffectDisable = 7,      // silently
+};
+
 // An effect played on or at a game object by the object rules, in a start and an end phase.
 class SequenceGameObjectEffect : public Sequence
 {
 public:
     SequenceGameObjectEffect() : Sequence("gameObjectEffect") {}
 
-    int32_t Kind = 0;
+    int32_t Kind = 0; // GameObjectEffectKind
     // 0 start, 1 end.
     int32_t Phase = 0;
     // 0 for none.

@@ -210,8 +210,6 @@ public:
     int32_t ActionDamage = 0;
     int32_t ProjectilesFired = 0;
     bool HatLost = false;
-    bool FadingOut = false;
-    float Fade = 0.0f;      // 0..1
     float GreyLevel = 0.0f; // how far it shows as done with its turn
     float ChargeTime = 0.0f;
     float PostActionDelay = 0.0f; // seconds
@@ -222,6 +220,8 @@ public:
     std::unordered_map<const_string_ref, std::vector<DamageModifier>> DamageModifiers;
     std::unordered_set<std::string> ActionTypeFilter;
     bool ImmuneToTargeting = false;
+    // 100 while a newcomer waits for its spawn point's presentation to show it, else 0.
+    int32_t SpawnHidden = 0;
     // The AI's plan: its step (2 while it carries out an order) and the order's kind.
     int32_t AiStep = 0;
     const_string_ref AiOrder;

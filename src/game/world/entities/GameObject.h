@@ -91,14 +91,18 @@ public:
     bool NoHitPoints = false; // never a target
     bool SuppressDestructionSpawn = false;
     bool SuppressDestructionCamera = false;
-    int32_t OccupancyState = 0; // 0 to 3
+    // A pop-up cover's state: 0 raised, 1 lowered for an actor on its way, 2 lowered, 3 lowered for an actor
+    // on or heading for its tile. Other objects keep 0.
+    int32_t OccupancyState = 0;
     const_string_ref Faction;
     const_string_ref ArmorType;
     PropertyMap Properties;
     const_string_ref SimName;
     float SimValue = 0.0f;
     int32_t ObjectiveId = 0; // the mission objective it was spawned for; 0 for none
+    // Rounds left; -1 for ever. At 0 the object is taken away.
     int32_t TurnsAlive = 0;
+    // Runs while the object is taken away.
     EasedCountdown FadeCountdown;
     bool SimFlag = false;
     float TrapValue = 0.0f;
@@ -111,6 +115,12 @@ public:
     std::vector<PredictedHit> PredictedHits;
     std::shared_ptr<const GameObjectDefinition> Definition;
     std::optional<VisualRig> OwnVisualRig;
+
+    // Per frame, not saved: the presentation fade (0 shown, 1 gone) and where it is heading, and how many
+    // of the definition's hit-point triggers have fired.
+    bool FadingOut = false;
+    float Fade = 0.0f;
+    int32_t FiredTriggers = 0;
 };
 
 } // namespace vek

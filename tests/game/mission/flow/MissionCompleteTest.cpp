@@ -37,6 +37,17 @@ protected:
         m_raised = session->reputationRaisedEvent.Connect([this](int value) { raised.push_back(value); });
         m_exits = world->MissionExitConfirmed.Connect([this] { ++exits; });
     }
+    // Frames until the victory's banner, fanfare and music have played out; the summary opens on the last.
+    void PlayVictory()
+    {
+        const SequencePtr victory = world->Sequences.empty() ? nullptr : world->Sequences.back();
+        ASSERT_TRUE(victory);
+        for (int frame = 0; frame < 600 && !victory->Done; ++frame) {
+            EXPECT_FALSE(Open<MissionSummaryMenu>(ModalSlot::Summary)) << "not before the victory ends";
+            Frame(0.1f);
+        }
+        ASSERT_TRUE(victory->Done);
+    }
     void AddObjective(const char* name, bool done)
     {
         ObjectiveState objective;
@@ -83,7 +94,7 @@ TEST_F(MissionCompleteTest, AWonMissionRunsVictorySummaryAndExperienceThenExits)
     Flow().OnMissionWon();
     EXPECT_EQ(world->Sequences.size(), 1u) << "won once";
 
-    Frame();
+    PlayVictory();
     const auto summary = Open<MissionSummaryMenu>(ModalSlot::Summary);
     ASSERT_TRUE(summary);
     const MissionSummaryValues& values = summary->values;
@@ -133,7 +144,7 @@ TEST_F(MissionCompleteTest, AResultNoBetterThanTheBestStoresNothing)
     Location().Reputation = 5;
     persistent->Reputation = 30;
     Flow().OnMissionWon();
-    Frame();
+    PlayVictory();
     ASSERT_TRUE(Open<MissionSummaryMenu>(ModalSlot::Summary));
     EXPECT_EQ(Location().Reputation, 5);
     EXPECT_EQ(persistent->Reputation, 30);
