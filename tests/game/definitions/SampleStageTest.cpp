@@ -74,7 +74,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ConversationDefinition::GetTable(), "conversations", 4},
         {EncounterDefinition::GetTable(), "encounters", 4},
         {ActionDefinition::GetTable(), "actions", 15},
-        {AIDefinition::GetTable(), "ai", 2},
+        {AIDefinition::GetTable(), "ai", 3},
         {AnimationDefinition::GetTable(), "animations", 4},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
         {BannerDefinition::GetTable(), "banners", 5},
