@@ -13,6 +13,7 @@
 #include "game/battle/ships/NodeKind.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/generator/LevelGenerator.h"
 #include "game/world/paths/Graph.h"
 #include "game/world/tilemap/TileMap.h"
 
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,8 +46,13 @@ struct PlanningBattle : vek::bench::BenchBattle
         const vek::bench::SampleEncounter& sample = vek::bench::TheSampleEncounter();
         world.PlayerFaction = "crew";
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
+        auto generated = std::make_unique<vek::TileMap>(vek::Random::GetGlobal());
+        std::vector<vek::SpawnEntity> spawns;
+        vek::LevelGenerator(sample.tilesets)
+            .Generate(*generated, sample.encounter->generator, spawns, vek::Random::GetGlobal());
         vek::TileMap* map =
-            entities.SpawnShip(sample.encounter->generator, vek::MissionSpawnRequests(), false, 0.0f);
+            entities.SpawnShip(std::move(generated), std::move(spawns), sample.encounter->generator,
+                               vek::MissionSpawnRequests(), false, 0.0f);
         if (!map)
             throw std::runtime_error("the sample encounter made no ship");
         std::vector<vek::iVector2> floors;
@@ -52,7 +60,8 @@ struct PlanningBattle : vek::bench::BenchBattle
             if (vek::NodeKind::IsStanding(node.kindBits))
                 floors.push_back(node.worldTile);
         if (floors.size() < size_t(kEnemies + kCrew))
-            throw std::runtime_error("too few floor tiles");
+            throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()) + " of " +
+                                     std::to_string(map->GetGraph().GetNodes().size()));
         // Spread along the floor list: the crew first, then the enemies between them.
         const size_t stride = floors.size() / size_t(kEnemies + kCrew);
         for (int i = 0; i < kEnemies + kCrew; ++i) {
