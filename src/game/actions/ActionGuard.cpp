@@ -57,7 +57,7 @@ void ActionGuard::UpdatePerform(float, ActionContext& context)
         actor.GuardCrouch = true;
     ActorSimulator& actors = context.Owner.GetActorSimulator();
     if (!actors.IsPlayerControlled(actor))
-        actors.GetKnownTargetsSimulator().TurnTowardsNearestEnemy(actor);
+        actors.GetKnownTargetsSimulator().FaceNearestEnemy(actor);
 }
 
 } // namespace vek

@@ -62,13 +62,12 @@ std::optional<iVector2> Draw(ActionContext& context, iVector2 start,
     world.Paths->Build(query)->CollectReachableTiles(tiles);
 
     const ActorSimulator& actors = context.Owner.GetActorSimulator();
-    AIActorContext trial = AIActorContext::ForActor(context.Owner, world, actor);
+    const AIActorContext standing = AIActorContext::ForActor(context.Owner, world, actor);
     std::vector<TeleportCandidate> candidates;
     for (const iVector2 tile : tiles) {
         if (actors.FindActorAtTile(tile, nullptr, false))
             continue;
-        trial.MovedTo(tile);
-        candidates.push_back({tile, score(trial)});
+        candidates.push_back({tile, score(standing.MovedTo(tile))});
     }
     if (candidates.empty())
         return std::nullopt;
@@ -132,11 +131,12 @@ bool ActionTeleport::TeleportActor(ActionContext& context)
 std::optional<iVector2> ActionTeleport::FindDestinationNearEnemy(ActionContext& context) const
 {
     const AIActorContext here = AIActorContext::ForActor(context.Owner, context.TheWorld, context.TheActor);
-    const Actor* enemy = here.PickRandomEnemy();
+    const GameObject* enemy = here.PickRandomEnemy();
     if (!enemy)
         return std::nullopt;
     const float range = MaxTargetRange(context.TheActor);
-    const iVector2 start = enemy->Node ? enemy->Node->worldTile : enemy->GetTilePosition();
+    const GraphNode* node = enemy->IsActor() ? static_cast<const Actor*>(enemy)->Node : nullptr;
+    const iVector2 start = node ? node->worldTile : enemy->GetTilePosition();
     return Draw(context, start, kNearEnemyLimits, 0, [range](const AIActorContext& at) {
         const int32_t exposed = at.BestLineOfFire(range) == AIActorContext::kLineClear ? 1 : 0;
         const int32_t alone = at.HasAttackableTargetNear(kNearHalfSize) ? 0 : 1;

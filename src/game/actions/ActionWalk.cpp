@@ -338,7 +338,7 @@ void ActionWalk::UpdatePerform(float, ActionContext& context)
         UseDoor(context, true);
     ActorSimulator& actors = context.Owner.GetActorSimulator();
     if (actor.ActionsLeft <= 0 && !actors.IsPlayerControlled(actor))
-        actors.GetKnownTargetsSimulator().TurnTowardsNearestEnemy(actor);
+        actors.GetKnownTargetsSimulator().FaceNearestEnemy(actor);
 }
 
 void ActionWalk::End(ActionContext& context)

@@ -2,6 +2,9 @@
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/ai/AIOrder.h"
+#include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/actors/KnownTargetsSimulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 
 #include "../../support/HeadlessBattle.h"
@@ -82,8 +85,12 @@ TEST_F(ActivateTurretTest, TheAIOffersTheWakeUpOnlyWithAnEnemyWithinReach)
         TearDown();
         SetUp();
         Actor& turret = SpawnAt("pirate_turret", {9, 2});
-        SpawnAt("crew_gunner", {c.crewX, 2});
+        Actor& crew = SpawnAt("crew_gunner", {c.crewX, 2});
         Step();
+        // The turret asks after the enemies it knows of; the sample crew has no box of its own to be found
+        // by.
+        simulator->GetPhysicsSimulator().SetCollisionBox(crew, {-30.0f, -50.0f, 60.0f, 50.0f});
+        simulator->GetActorSimulator().GetKnownTargetsSimulator().RefreshKnownTargets(turret);
         ActionActivateTurret action(TurretAction(c.maxEnemyDistance));
         std::vector<AIOrder> orders;
         action.AddAIOrders(AIActorContext::ForActor(*simulator, *world, turret), 0, orders);

@@ -75,7 +75,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ConversationDefinition::GetTable(), "conversations", 6},
         {EncounterDefinition::GetTable(), "encounters", 5},
         {ActionDefinition::GetTable(), "actions", 18},
-        {AIDefinition::GetTable(), "ai", 2},
+        {AIDefinition::GetTable(), "ai", 3},
         {AnimationDefinition::GetTable(), "animations", 4},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
         {BannerDefinition::GetTable(), "banners", 5},

@@ -5,20 +5,28 @@
 #include "engine/foundation/math/iVector2.h"
 
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
 namespace vek {
 
 class Actor;
+class AIDefinition;
 class Entity;
+class GameObject;
 class Simulator;
 class World;
 struct AIOrder;
+struct AIWeight;
+
+// True when the other counts as an enemy in the actor's eyes: present, alive, awake if an actor, of a
+// faction and not the actor's. Only the other's state is looked at, so it is not symmetric.
+bool IsHostileTo(const Actor& actor, const GameObject& other);
 
 // The value with which an availability or AI question is asked about an actor, at its real place or a
-// trial one. The weighing questions are stand-ins until the enemy's planner exists: an actor of another
-// non-empty faction is a target, and the distance, cover and melee terms add no weight.
+// trial one. The gathering, picks and distance queries share process-wide scratch lists, so a caller must
+// not hold one query's gathered list while asking another.
 struct AIActorContext
 {
     // How a shooter sees a target (CheckLineOfFire).
@@ -29,17 +37,39 @@ struct AIActorContext
         kLineCovered = 2,
         kLineClear = 3,
     };
+    // How well the tile shelters (EvaluateCover).
+    enum CoverEnum : int32_t
+    {
+        kNoCover = 0,
+        kFlankableCover = 1,
+        kGoodCover = 2,
+    };
     // The cover flags of a tile: cover on its +x side, on its -x side.
     static constexpr int32_t kCoverPlusX = 1;
     static constexpr int32_t kCoverMinusX = 2;
+    // What a search that found nothing answers.
+    static constexpr int32_t kNoDistance = std::numeric_limits<int32_t>::max();
 
     // The actor as it stands now.
     static AIActorContext ForActor(Simulator& owner, World& world, Actor& actor);
+    // A copy standing at the trial tile.
+    AIActorContext MovedTo(iVector2 tile) const;
 
-    bool IsAttackableTarget(const Actor& target) const;
-    void AddOptimalDistanceWeights(AIOrder&) const {}
-    void AddCoverWeights(AIOrder&) const {}
-    void AddMeleeRangeWeight(AIOrder&) const {}
+    const AIDefinition& Profile() const;
+
+    // Targets. The known-target set is walked in ascending id order, so one seed plays one battle.
+    GameObject* GetTauntTarget() const;
+    void GatherTargets(std::vector<GameObject*>& out) const;
+    bool IsAttackableTarget(const GameObject& target) const;
+    GameObject* PickRandomEnemy() const;
+    GameObject* FindNearestEnemy() const;
+    bool FindNearestEnemyWithin(float range, GameObject*& target, float& distance) const;
+    GameObject* NearestEnemyWithin(float range) const;
+    float NearestEnemyDistanceWithin(float range) const;
+    // An attackable actor's box overlaps the rectangle of that half-size around the pivot.
+    bool HasAttackableTargetNear(fpVector2 half) const;
+    // A reachable object next to the tile that touches an attackable target, to be broken open.
+    GameObject* FindCoverToDestroy() const;
 
     // Where the actor's gun pivots at the context position; the position itself until actors carry their
     // aim curves.
@@ -51,23 +81,24 @@ struct AIActorContext
     // actor is never covered).
     int32_t CheckLineOfFire(const Entity& shooter, iVector2 shooterTile, const Entity& target,
                             iVector2 targetTile, float range) const;
-
-    // Enemy questions for actions, answered over the world's actors by IsAttackableTarget and the
-    // positions; stand-ins until the enemy's planner answers them.
-    // The nearest attackable actor within the distance of the context position, or null.
-    const Actor* NearestEnemyWithin(float distance) const;
-    // That actor's distance; 0 when there is none.
-    float NearestEnemyDistanceWithin(float distance) const;
-    // One attackable actor drawn with the global generator, or null.
-    const Actor* PickRandomEnemy() const;
-    // The context as if the actor stood on the tile.
-    void MovedTo(iVector2 tile);
-    // The cover at the context tile, 0, 1 or 2; none until the ships' cover exists.
-    int32_t EvaluateCover() const { return 0; }
-    // The best CheckLineOfFire from an attackable actor to the context tile.
+    // How exposed the context position is: the best line any hostile gathered actor has on it.
     int32_t BestLineOfFire(float range) const;
-    // An attackable actor stands within the half-size around the context position.
-    bool HasAttackableTargetNear(fpVector2 halfSize) const;
+    // A target and the angle of a shot that reaches it; a second pass looks through covers when the
+    // profile allows it.
+    bool FindFireSolution(uint32_t& target, float& angle, bool& coversIgnored, float range) const;
+    int32_t EvaluateCover() const;
+
+    // Distances in path steps.
+    int32_t PathCostTo(iVector2 tile) const;
+    int32_t MinPathCostToEnemy() const;
+    int32_t AttackDistanceTo(iVector2 targetTile) const;
+    int32_t MinAttackDistance() const;
+
+    // Weight terms.
+    void AddCoverWeights(AIOrder& order, const AIWeight* exposureWeight = nullptr) const;
+    void AddOptimalDistanceWeights(AIOrder& order) const;
+    void AddMeleeRangeWeight(AIOrder& order) const;
+    void AddCamperPenalty(AIOrder& order) const;
 
     Simulator* Owner = nullptr;
     World* TheWorld = nullptr;
@@ -79,8 +110,16 @@ struct AIActorContext
     int32_t ShotsFired = 0;
     int32_t ActionsLeft = 0;
     float MovementLeft = 0.0f;
-    // Empty: any target.
-    const std::unordered_set<uint32_t>* Targets = nullptr;
+    // Replaces the actor's known-target set when set.
+    const std::unordered_set<int32_t>* Targets = nullptr;
+
+private:
+    bool BestFireSolution(uint32_t mask, float range, uint32_t& target, float& angle) const;
+    bool FindFireSolutionAt(const Actor& target, uint32_t mask, float range, float& angle) const;
 };
+
+// The usable-tile test of the planner: a graph node is there and, where the tile is clear, it is not
+// blocked by a closed or locked door or an enemy.
+bool IsTileUsableForAI(Simulator& owner, World& world, iVector2 tile);
 
 } // namespace vek

@@ -135,7 +135,7 @@ void ActorSimulator::RunTeleportPhase(SequenceTeleport& teleport, Actor& actor, 
             actor.Body.SetPosition(position);
             actor.Node = node;
         }
-        m_knownTargets.TurnTowardsNearestEnemy(actor);
+        m_knownTargets.FaceNearestEnemy(actor);
         CameraSimulator& camera = m_owner.GetCameraSimulator();
         teleport.CameraTarget = camera.GetEntityFocusPoint(actor);
         teleport.CameraArrived = false;

@@ -1,33 +1,206 @@
 #include "game/battle/actors/KnownTargetsSimulator.h"
 
+#include "game/actions/ai/AIActorContext.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
-#include "game/battle/turns/TurnSimulator.h"
+#include "game/definitions/actors/AIDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/GameObjectModes.h"
+#include "game/mission/presentation/CameraSimulator.h"
+#include "game/session/game/GameSession.h"
+#include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/tilemap/TileMap.h"
+
+#include <cmath>
+#include <string>
 
 namespace vek {
+namespace {
 
-void KnownTargetsSimulator::UpdateAIActor(Actor& actor, float)
+constexpr float kCloseCameraDistance = 40.0f;
+constexpr float kCameraAtRest = 0.00001f;
+
+int32_t RoomOf(const World& world, const Entity& entity)
+{
+    const TileMap* map = world.Registry.FindTileMap(uint32_t(entity.ParentMapId));
+    return map ? int32_t(map->GetRoomIndex(entity.GetTilePosition())) : -1;
+}
+
+} // namespace
+
+void KnownTargetsSimulator::UpdateAIActor(Actor& actor, float dt)
 {
     ++m_aiSteps;
-    if (actor.ActionState != Actor::kNoAction || TurnSimulator::IsActorDone(actor))
-        return;
+    m_ai.Update(dt);
     ActorSimulator& actors = m_owner.GetActorSimulator();
     ActorActionSimulator& actions = actors.GetActionSimulator();
-    if (!actions.IsActorReady(actor))
+    // Turns are planned in combat only; outside it the current actor is the party's leader.
+    if (!actions.CanActorAct(actor) || m_world.GetSession().GetGameState() != GameState::Combat)
         return;
-    if (actions.SelectActionByName(actor, "guard")) {
-        actions.ConfirmCurrentAction(actor);
+    if (actor.DamageTakenThisTurn > 0 && actor.ActorDef->damageShrug > 0)
+        actors.ApplyDamageShrug(actor);
+    if (actor.AiStep == 0) {
+        RefreshKnownTargets(actor);
+        actor.AiStep = 1;
+        m_ai.Reset();
+    }
+    if (actor.AiStep == 1) {
+        if (m_ai.GetOrders().empty() || m_ai.GetChosen() < 0)
+            m_ai.Decide(actor);
+        if (m_ai.ApplyChosenOrder(actor))
+            actor.AiStep = 2;
+    }
+    const bool close = IsCameraClose(actor);
+    if (actor.AiStep == 2 && actor.AiOrderPending) {
+        if (m_world.FirstUnfinishedSequence())
+            return;
+        CarryOutOrder(actor, close);
+    }
+    if (actor.AiStep == 2 && !actor.AiOrderPending && !actor.CurrentAction &&
+        (close || !actor.ActorDef->guardCameraFocus) && !actions.SelectActionByName(actor, "guard")) {
+        // Nothing left to do this turn: it ends as the guard would have ended it.
+        actor.ActionsLeft = 0;
+        actor.WalkDistanceLeft = 0.0f;
+        actors.OnActorTurnDone(actor);
+    }
+}
+
+bool KnownTargetsSimulator::IsCameraClose(const Actor& actor) const
+{
+    const World::CameraFocus& camera = m_world.CameraState;
+    const fpVector2 focus = m_owner.GetCameraSimulator().GetEntityFocusPoint(actor) - camera.Current;
+    const fpVector2 remaining = camera.Target - camera.Current;
+    return std::sqrt(focus.x * focus.x + focus.y * focus.y) < kCloseCameraDistance ||
+           std::sqrt(remaining.x * remaining.x + remaining.y * remaining.y) < kCameraAtRest ||
+           m_world.View.ManualCamera;
+}
+
+void KnownTargetsSimulator::CarryOutOrder(Actor& actor, bool close)
+{
+    ActorActionSimulator& actions = m_owner.GetActorSimulator().GetActionSimulator();
+    actor.LastAiTarget = actor.AiOrderTarget;
+    const std::string_view kind = actor.AiOrder.view();
+    std::string action;
+    if (kind == OrderKindName(AIOrder::kIdle)) {
+        actor.AiOrderPending = false;
         return;
     }
-    actor.ActionsLeft = 0;
-    actor.WalkDistanceLeft = 0.0f;
-    actors.OnActorTurnDone(actor);
+    if (kind == OrderKindName(AIOrder::kMove) || kind == OrderKindName(AIOrder::kApproach) ||
+        kind == OrderKindName(AIOrder::kFlee)) {
+        action = "walk";
+    } else {
+        if (!close || WalkToOrderTile(actor))
+            return;
+        if (kind == OrderKindName(AIOrder::kFire)) {
+            action = "attack";
+        } else if (kind == OrderKindName(AIOrder::kMelee)) {
+            action = "melee";
+        } else {
+            const AIDefinition& profile = AIDefinition::ForActor(actor);
+            if (actor.AiOrderAbility >= 0 && size_t(actor.AiOrderAbility) < profile.abilities.size())
+                action = profile.abilities[size_t(actor.AiOrderAbility)].action;
+        }
+    }
+    actor.AiOrderPending = false;
+    if (!actions.SelectActionByName(actor, action))
+        actions.SelectActionByName(actor, "guard");
+}
+
+bool KnownTargetsSimulator::WalkToOrderTile(Actor& actor)
+{
+    if (actor.GetTilePosition() == actor.AiOrderTile)
+        return false;
+    ActorActionSimulator& actions = m_owner.GetActorSimulator().GetActionSimulator();
+    if (!actions.SelectActionByName(actor, "walk")) {
+        actor.AiOrderPending = false;
+        actions.SelectActionByName(actor, "guard");
+    }
+    return true;
+}
+
+void KnownTargetsSimulator::RefreshKnownTargets(Actor& actor)
+{
+    const AIActorContext context = AIActorContext::ForActor(m_owner, m_world, actor);
+    const float range = AIDefinition::ForActor(actor).maxTargetRange;
+    m_scratch.clear();
+    context.GatherTargetsInRadius(m_scratch, range);
+    const int32_t room = RoomOf(m_world, actor);
+    for (Entity* entity : m_scratch) {
+        if (entity == &actor || !entity->IsActor() || actor.IntegerSet.count(int32_t(entity->Id)))
+            continue;
+        const Actor& other = static_cast<const Actor&>(*entity);
+        if (!IsHostileTo(actor, other))
+            continue;
+        const int32_t otherRoom = RoomOf(m_world, other);
+        const bool sameRoom = otherRoom >= 0 && otherRoom == room;
+        if (sameRoom ||
+            context.CheckLineOfFire(actor, actor.GetTilePosition(), other, other.GetTilePosition(), range) >=
+                AIActorContext::kLineCovered)
+            actor.IntegerSet.insert(int32_t(other.Id));
+    }
+}
+
+void KnownTargetsSimulator::RevealToEnemies(uint32_t actorId)
+{
+    if (!m_world.Registry.FindActor(actorId))
+        return;
+    const ActorSimulator& actors = m_owner.GetActorSimulator();
+    m_world.Registry.Actors.ForEach([&](Actor& other) {
+        if (other.Active && !actors.IsPlayerControlled(other))
+            other.IntegerSet.insert(int32_t(actorId));
+    });
 }
 
 void KnownTargetsSimulator::RevealAllEnemiesTo(Actor& actor)
 {
-    informedIds.push_back(actor.Id);
+    m_world.Registry.Actors.ForEach([&](const Actor& other) {
+        if (IsHostileTo(actor, other))
+            actor.IntegerSet.insert(int32_t(other.Id));
+    });
+}
+
+void KnownTargetsSimulator::FaceNearestEnemy(Actor& actor)
+{
+    if (!actor.Definition || actor.Definition->directionMode != kDirectionFlipX)
+        return;
+    const GameObject* enemy = AIActorContext::ForActor(m_owner, m_world, actor).FindNearestEnemy();
+    if (!enemy)
+        return;
+    const float d = enemy->Body.GetPosition().x - actor.Body.GetPosition().x;
+    if (d != 0.0f)
+        actor.Facing.x = d > 0.0f ? 1.0f : -1.0f;
+}
+
+float KnownTargetsSimulator::AimAtBestTarget(Actor& actor)
+{
+    RefreshKnownTargets(actor);
+    uint32_t target = 0;
+    float angle = 0.0f;
+    bool coversIgnored = false;
+    if (!AIActorContext::ForActor(m_owner, m_world, actor)
+             .FindFireSolution(target, angle, coversIgnored, AIDefinition::ForActor(actor).maxTargetRange))
+        return 0.0f;
+    // Facing follows the side the shot leaves on; the shown aim turns towards the angle frame by frame.
+    if (std::cos(angle) != 0.0f)
+        actor.Facing.x = std::cos(angle) > 0.0f ? 1.0f : -1.0f;
+    actor.AimTargetAngle = angle;
+    actor.TurningAim = true;
+    return angle;
+}
+
+void KnownTargetsSimulator::EndAITurn(Actor& actor)
+{
+    ActorActionSimulator& actions = m_owner.GetActorSimulator().GetActionSimulator();
+    if (!actions.SelectActionByName(actor, "teleport"))
+        actions.SelectActionByName(actor, "smoke_bomb");
+    const int32_t keep = AIDefinition::ForActor(actor).maxLastPositions;
+    if (keep < 1)
+        return;
+    const iVector2 tile = actor.GetTilePosition();
+    actor.Entries.insert(actor.Entries.begin(), {tile.x, tile.y});
+    if (actor.Entries.size() > size_t(keep))
+        actor.Entries.pop_back();
 }
 
 } // namespace vek

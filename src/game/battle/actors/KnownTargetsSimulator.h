@@ -1,39 +1,54 @@
 #pragma once
 
+#include "game/actions/ai/AIController.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vek {
 
 class Actor;
+class Entity;
 class Simulator;
 class World;
 struct UserInput;
 
-// What the enemies know of their targets, and their turns. A stand-in until the enemy's mind exists: it
-// keeps the actors it was told the enemies now see, in order; an enemy's turn is its guard.
+// What each actor knows of its enemies, and the turns of the actors the player does not control: the
+// planner picks an order, which becomes a walk, an attack, a strike or an ability, and then a guard.
 class KnownTargetsSimulator
 {
 public:
-    KnownTargetsSimulator(Simulator& owner, World&) : m_owner(owner) {}
+    KnownTargetsSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world), m_ai(owner, world)
+    {
+    }
 
-    void RevealToEnemies(uint32_t actorId) { revealedIds.push_back(actorId); }
-
-    // One frame of the turn of an actor the player does not control: it selects and confirms "guard";
-    // one that cannot guard ends its turn with nothing left.
+    bool HandleInput(UserInput& input) { return m_ai.HandleDebugInput(input); }
+    // One frame of the current computer actor's turn.
     void UpdateAIActor(Actor& actor, float dt);
-    int GetAIStepCount() const { return m_aiSteps; }
-    void EndAITurn(Actor&) {}
-    void HandleInput(UserInput&) {}
-    void TurnTowardsNearestEnemy(Actor&) {}
-    // A newcomer knows where every enemy is. A stand-in until known targets exist: it notes the actor.
+    // Adds the enemies in range that share the actor's room or that it has a line of fire on.
+    void RefreshKnownTargets(Actor& actor);
+    // The actor gave itself away: every awake computer actor now knows it.
+    void RevealToEnemies(uint32_t actorId);
     void RevealAllEnemiesTo(Actor& actor);
+    void FaceNearestEnemy(Actor& actor);
+    // Turns the aim to the best fire solution; its angle, or 0 without one.
+    float AimAtBestTarget(Actor& actor);
+    // Selects "walk" when the actor is not yet on its order's tile.
+    bool WalkToOrderTile(Actor& actor);
+    // The escape actions and the last position at the end of a computer actor's turn.
+    void EndAITurn(Actor& actor);
 
-    std::vector<uint32_t> revealedIds;
-    std::vector<uint32_t> informedIds;
+    AIController& GetController() { return m_ai; }
+    int GetAIStepCount() const { return m_aiSteps; }
 
 private:
+    bool IsCameraClose(const Actor& actor) const;
+    void CarryOutOrder(Actor& actor, bool close);
+
     Simulator& m_owner;
+    World& m_world;
+    AIController m_ai;
+    std::vector<Entity*> m_scratch;
     int m_aiSteps = 0;
 };
 

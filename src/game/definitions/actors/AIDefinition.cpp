@@ -1,7 +1,9 @@
 #include "game/definitions/actors/AIDefinition.h"
 
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/definitions/XmlReaders.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/world/entities/Actor.h"
 
 namespace vek {
 namespace {
@@ -67,6 +69,12 @@ const AIDefinition& AIDefinition::GetDefault()
 {
     static const AIDefinition profile;
     return profile;
+}
+
+const AIDefinition& AIDefinition::ForActor(const Actor& actor)
+{
+    const AIDefinition* profile = actor.ActorDef ? g_table.FindRecord(actor.ActorDef->ai) : nullptr;
+    return profile ? *profile : GetDefault();
 }
 
 void AIDefinition::Parse(const pugi::xml_node& row)

@@ -12,6 +12,8 @@
 
 namespace vek {
 
+class Actor;
+
 // An ability the AI may order: an action the actor owns and its weights by element name. Every entry has a
 // "BaseWeight", which the profile's reader checks.
 struct AIAbility
@@ -53,6 +55,8 @@ public:
     static const DefinitionTable<AIDefinition>& GetTable();
     // The profile for an actor whose definition names none or one the table does not hold.
     static const AIDefinition& GetDefault();
+    // The profile the actor's definition names, else the default.
+    static const AIDefinition& ForActor(const Actor& actor);
 
     // Throws CheckReleaseError naming the profile and the ability when an ability has no "BaseWeight".
     void Parse(const pugi::xml_node& row) override;

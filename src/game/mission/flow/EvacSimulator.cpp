@@ -7,6 +7,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/flow/QuestSimulator.h"
 #include "game/mission/objects/InteractionSimulator.h"
+#include "game/mission/objects/InteractionSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/session/game/GameEvents.h"
 #include "game/session/game/GameSession.h"

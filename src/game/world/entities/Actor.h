@@ -169,6 +169,7 @@ public:
     // Held by a queued wait.
     bool Waiting = false;
     bool Evacuating = false;
+    // The AI's known targets (entity ids); they are never dropped during a battle.
     std::unordered_set<int32_t> IntegerSet;
     int32_t AlertValue = 0;
     float AlertTime = 0.0f;
@@ -179,6 +180,7 @@ public:
     bool AimBlocked = false;
     bool Firing = false;
     bool AimReady = false;
+    // The AI's last positions (world tiles), newest first.
     std::vector<std::array<int32_t, 2>> Entries;
     std::unordered_set<const_string_ref> DisabledActions;
     // The effective definition; the actor simulator replaces it (and Definition) as a whole.
@@ -228,6 +230,12 @@ public:
     // Where the order sends the actor.
     iVector2 AiOrderTile;
     bool AiOrderPending = false;
+    // The rest of the chosen order, and whom its last order aimed at.
+    float AiOrderWeight = 0.0f;
+    float AiOrderAimAngle = 0.0f; // radians
+    uint32_t AiOrderTarget = 0;
+    int32_t AiOrderAbility = -1;
+    uint32_t LastAiTarget = 0;
 
     // It is closing in on a melee target by the AI's order.
     bool HasMeleeOrder() const { return AiStep == 2 && AiOrder.view() == "Melee"; }

@@ -1,0 +1,134 @@
+// The enemy's planning on the sample encounter's generated ship: eight enemies and four of the crew. Each
+// enemy plans its turn at the frame's 2 units per call, then again from the same Random state in one
+// unbudgeted call, and both must choose the same order. Counted in one run: the worst and the mean call
+// against the 2 ms frame, the calls to a choice, and budgeted over unbudgeted time. Aim: worst call under
+// 1 ms, ratio at most 1.1.
+#include "BenchBattle.h"
+#include "SampleEncounter.h"
+
+#include "game/actions/ActionTypes.h"
+#include "game/actions/ai/AIController.h"
+#include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/actors/KnownTargetsSimulator.h"
+#include "game/battle/ships/NodeKind.h"
+#include "game/mission/entities/EntitySimulator.h"
+#include "game/world/entities/Actor.h"
+#include "game/world/generator/LevelGenerator.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/TileMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEnemies = 8;
+constexpr int kCrew = 4;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+struct PlanningBattle : vek::bench::BenchBattle
+{
+    PlanningBattle()
+    {
+        const vek::bench::SampleEncounter& sample = vek::bench::TheSampleEncounter();
+        world.PlayerFaction = "crew";
+        vek::EntitySimulator& entities = simulator.GetEntitySimulator();
+        auto generated = std::make_unique<vek::TileMap>(vek::Random::GetGlobal());
+        std::vector<vek::SpawnEntity> spawns;
+        vek::LevelGenerator(sample.tilesets)
+            .Generate(*generated, sample.encounter->generator, spawns, vek::Random::GetGlobal());
+        vek::TileMap* map =
+            entities.SpawnShip(std::move(generated), std::move(spawns), sample.encounter->generator,
+                               vek::MissionSpawnRequests(), false, 0.0f);
+        if (!map)
+            throw std::runtime_error("the sample encounter made no ship");
+        std::vector<vek::iVector2> floors;
+        for (const vek::GraphNode& node : map->GetGraph().GetNodes())
+            if (vek::NodeKind::IsStanding(node.kindBits))
+                floors.push_back(node.worldTile);
+        if (floors.size() < size_t(kEnemies + kCrew))
+            throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()) + " of " +
+                                     std::to_string(map->GetGraph().GetNodes().size()));
+        // Spread along the floor list: the crew first, then the enemies between them.
+        const size_t stride = floors.size() / size_t(kEnemies + kCrew);
+        for (int i = 0; i < kEnemies + kCrew; ++i) {
+            const vek::iVector2 tile = floors[size_t(i) * stride];
+            const bool crew = i % 3 == 0;
+            vek::Actor* actor = entities.SpawnActor(
+                crew ? "crew_gunner" : "pirate_grunt",
+                vek::fpVector2((float(tile.x) + 0.5f) * 120.0f, float(tile.y + 1) * 60.0f), true);
+            actor->Active = true;
+            (crew ? crewIds : enemyIds).push_back(actor->Id);
+            if (crew)
+                world.Party.push_back(actor->Id);
+        }
+        session.SetGameState(vek::GameState::Combat);
+    }
+    std::vector<uint32_t> enemyIds;
+    std::vector<uint32_t> crewIds;
+};
+
+void BudgetedPlanningOfEightEnemies(benchmark::State& state)
+{
+    vek::bench::LoadBattleContent();
+    vek::RegisterActionTypes();
+    PlanningBattle battle;
+    vek::KnownTargetsSimulator& minds = battle.simulator.GetActorSimulator().GetKnownTargetsSimulator();
+    vek::AIController& ai = minds.GetController();
+    double worst = 0.0;
+    double budgetedTotal = 0.0;
+    double wholeTotal = 0.0;
+    long calls = 0;
+    long mismatches = 0;
+    for (auto _ : state) {
+        for (const uint32_t id : battle.enemyIds) {
+            vek::Actor& enemy = *battle.world.Registry.FindActor(id);
+            minds.RevealAllEnemiesTo(enemy);
+            uint32_t z = 0;
+            uint32_t w = 0;
+            vek::Random::GetGlobal().GetState(z, w);
+            ai.Reset();
+            while (ai.GetChosen() < 0) {
+                const Clock::time_point start = Clock::now();
+                ai.Decide(enemy);
+                const double spent = Seconds(Clock::now() - start);
+                worst = std::max(worst, spent);
+                budgetedTotal += spent;
+                ++calls;
+            }
+            const vek::AIOrder budgeted = ai.GetOrders()[size_t(ai.GetChosen())];
+            vek::Random::GetGlobal().SetState(z, w);
+            ai.Reset();
+            const Clock::time_point start = Clock::now();
+            ai.Decide(enemy, std::numeric_limits<int32_t>::max());
+            wholeTotal += Seconds(Clock::now() - start);
+            const vek::AIOrder& whole = ai.GetOrders()[size_t(ai.GetChosen())];
+            if (whole.Kind != budgeted.Kind || whole.Tile != budgeted.Tile ||
+                whole.TargetId != budgeted.TargetId)
+                ++mismatches;
+            ai.Reset();
+        }
+    }
+    const double iterations = double(state.iterations());
+    state.counters["worst_call_ms"] = worst * 1000.0;
+    state.counters["mean_call_ms"] = calls ? budgetedTotal / double(calls) * 1000.0 : 0.0;
+    state.counters["calls_per_choice"] = double(calls) / (iterations * kEnemies);
+    state.counters["budgeted_over_whole"] = wholeTotal > 0.0 ? budgetedTotal / wholeTotal : 0.0;
+    state.counters["mismatches"] = double(mismatches);
+}
+BENCHMARK(BudgetedPlanningOfEightEnemies)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

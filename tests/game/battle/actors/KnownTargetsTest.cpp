@@ -1,0 +1,174 @@
+#include "game/actions/ai/AIActorContext.h"
+#include "game/actions/ai/AIOrder.h"
+#include "game/battle/actors/KnownTargetsSimulator.h"
+#include "game/battle/actors/ModifierSimulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/GameObjectModes.h"
+#include "game/script/SequenceSimulator.h"
+#include "game/world/entities/ActorModifier.h"
+
+#include "../../../support/HeadlessBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+// An enemy whose turn has begun, aboard the headless battle's ship with the crew in view.
+class KnownTargetsTest : public test::HeadlessBattle
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessBattle::SetUp();
+        SpawnSides();
+        world->Registry.Actors.ForEach([&](Actor& actor) {
+            simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-30.0f, -50.0f, 60.0f, 50.0f});
+        });
+        StartCombat();
+        // The round's opening events would hold every order.
+        world->Sequences.clear();
+        enemy = world->Registry.FindActor(enemyIds[0]);
+        ASSERT_NE(enemy, nullptr);
+        enemy->ActionsLeft = 1;
+        enemy->WalkDistanceLeft = enemy->ActorDef->walkDistance;
+    }
+    KnownTargetsSimulator& Minds() const { return simulator->GetActorSimulator().GetKnownTargetsSimulator(); }
+    // The order as the planner leaves it on the actor.
+    void GiveOrder(int32_t kind, iVector2 tile)
+    {
+        enemy->AiStep = 2;
+        enemy->AiOrder = const_string_ref(OrderKindName(kind));
+        enemy->AiOrderPending = true;
+        enemy->AiOrderTile = tile;
+        enemy->AiOrderTarget = world->Party[0];
+    }
+    std::string CurrentAction() const { return std::string(enemy->GetCurrentActionName().view()); }
+
+    Actor* enemy = nullptr;
+};
+
+TEST_F(KnownTargetsTest, EachOrderKindSelectsItsActionOnTheFrameItIsCarriedOut)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t kind;
+        bool elsewhere; // the order's tile is not the actor's
+        const char* action;
+    };
+    const std::vector<Case> cases = {
+        {"move walks at once", AIOrder::kMove, true, "walk"},
+        {"approach walks at once", AIOrder::kApproach, true, "walk"},
+        {"flee walks at once", AIOrder::kFlee, true, "walk"},
+        {"fire elsewhere walks there first", AIOrder::kFire, true, "walk"},
+        {"fire where it stands attacks", AIOrder::kFire, false, "attack"},
+        {"idle selects nothing and guards", AIOrder::kIdle, false, "guard"},
+        {"melee without the action guards", AIOrder::kMelee, false, "guard"},
+        {"an ability it lacks guards", AIOrder::kAbility, false, "guard"},
+    };
+    const iVector2 home = enemy->GetTilePosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actions().CancelAction(*enemy);
+        GiveOrder(c.kind, c.elsewhere ? iVector2{home.x - 3, home.y} : home);
+        Minds().UpdateAIActor(*enemy, kDt);
+        // A walk towards a fire position keeps the order for the frame it arrives.
+        EXPECT_EQ(enemy->AiOrderPending, c.kind == AIOrder::kFire && c.elsewhere);
+        EXPECT_EQ(CurrentAction(), c.action);
+        EXPECT_EQ(enemy->LastAiTarget, world->Party[0]);
+        enemy->LastAiTarget = 0;
+    }
+}
+
+TEST_F(KnownTargetsTest, APendingOrderWaitsBehindAnUnfinishedSequence)
+{
+    GiveOrder(AIOrder::kApproach, {enemy->GetTilePosition().x - 2, enemy->GetTilePosition().y});
+    simulator->GetSequenceSimulator().QueueProjectile();
+    Minds().UpdateAIActor(*enemy, kDt);
+    EXPECT_TRUE(enemy->AiOrderPending);
+    EXPECT_FALSE(enemy->CurrentAction);
+    world->Sequences.clear();
+    Minds().UpdateAIActor(*enemy, kDt);
+    EXPECT_EQ(CurrentAction(), "walk");
+}
+
+TEST_F(KnownTargetsTest, ANewTurnLearnsItsTargetsPlansAndAppliesAnOrderWithinFrames)
+{
+    enemy->AiStep = 0;
+    enemy->IntegerSet.clear();
+    int frames = 0;
+    while (enemy->AiStep != 2 && frames < 500) {
+        Minds().UpdateAIActor(*enemy, kDt);
+        ++frames;
+    }
+    ASSERT_EQ(enemy->AiStep, 2);
+    EXPECT_GT(frames, 1) << "planning is spread over frames";
+    for (const uint32_t id : world->Party)
+        EXPECT_TRUE(enemy->IntegerSet.count(int32_t(id))) << "the crew shares its room";
+    EXPECT_FALSE(enemy->AiOrder.empty());
+}
+
+TEST_F(KnownTargetsTest, ATauntNarrowsTheTargetsToItsSourceWhileTheSourceLasts)
+{
+    Minds().RevealAllEnemiesTo(*enemy);
+    Actor& taunter = *world->Registry.FindActor(world->Party[1]);
+    ActorModifier* taunt = simulator->GetActorSimulator().GetModifierSimulator().AddModifier(*enemy, "taunt");
+    ASSERT_NE(taunt, nullptr);
+    taunt->Source = taunter.Id;
+    const AIActorContext context = AIActorContext::ForActor(*simulator, *world, *enemy);
+    std::vector<GameObject*> gathered;
+    context.GatherTargets(gathered);
+    EXPECT_EQ(gathered, (std::vector<GameObject*>{&taunter}));
+    EXPECT_FALSE(context.IsAttackableTarget(*world->Registry.FindActor(world->Party[0])));
+    EXPECT_TRUE(context.IsAttackableTarget(taunter));
+    taunt->Source = 999999;
+    gathered.clear();
+    context.GatherTargets(gathered);
+    EXPECT_EQ(gathered.size(), world->Party.size()) << "a gone source leaves the known set";
+}
+
+TEST_F(KnownTargetsTest, FacingTurnsToTheNearestEnemyOnlyForFlipXActors)
+{
+    Minds().RevealAllEnemiesTo(*enemy);
+    enemy->Facing.x = 1.0f;
+    Minds().FaceNearestEnemy(*enemy);
+    EXPECT_FLOAT_EQ(enemy->Facing.x, enemy->Definition->directionMode == kDirectionFlipX ? -1.0f : 1.0f)
+        << "the crew stands to its left";
+}
+
+TEST_F(KnownTargetsTest, AimingWithoutAnyTargetLeavesTheAimAlone)
+{
+    enemy->IntegerSet.clear();
+    world->Registry.Actors.ForEach([&](Actor& actor) {
+        if (actor.Faction.view() == world->PlayerFaction)
+            actor.HitPoints = 0;
+    });
+    enemy->AimTargetAngle = 0.25f;
+    enemy->TurningAim = false;
+    EXPECT_EQ(Minds().AimAtBestTarget(*enemy), 0.0f);
+    EXPECT_FLOAT_EQ(enemy->AimTargetAngle, 0.25f);
+    EXPECT_FALSE(enemy->TurningAim);
+}
+
+TEST_F(KnownTargetsTest, TheLineOfFireCountsTheRangeItselfAsInRange)
+{
+    const Actor& crew = *world->Registry.FindActor(world->Party[0]);
+    const AIActorContext context = AIActorContext::ForActor(*simulator, *world, *enemy);
+    const iVector2 from = enemy->GetTilePosition();
+    const iVector2 to = crew.GetTilePosition();
+    const float apart = float(from.x - to.x) * 120.0f;
+    EXPECT_EQ(context.CheckLineOfFire(*enemy, from, crew, to, apart), AIActorContext::kLineClear);
+    EXPECT_EQ(context.CheckLineOfFire(*enemy, from, crew, to, apart - 1.0f), AIActorContext::kLineOutOfRange);
+    EXPECT_EQ(context.CheckLineOfFire(*enemy, from, *enemy, from, 0.0f), AIActorContext::kLineClear)
+        << "a zero distance traces with a zero direction";
+}
+
+} // namespace
+} // namespace vek
