@@ -1,20 +1,14 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/graphics/textures/PngWriter.h"
-#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/definitions/encounters/HullDefinition.h"
-#include "game/session/game/GameGraphics.h"
-#include "game/visual/FringeSet.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
-#include "../../../support/FrameFolder.h"
 #include "../../../support/GridTileMap.h"
 #include "../../../support/OutsideMark.h"
 #include "../../../support/ScreenFrame.h"
-#include "../VisualizerFixture.h"
+#include "LitFrameFixture.h"
 
-#include <filesystem>
 #include <string>
 
 namespace vek {
@@ -26,29 +20,14 @@ constexpr int kHeight = 360;
 // A ship of drifter floors six columns by four rows, one cell of open space around it, revealed and wearing
 // the sample hull "hull_standard". A layer listed before the foreground one holds one floor tile over the
 // hull, at column 6 of row 0.
-class HullGLTest : public test::VisualizerFixture
+class HullGLTest : public test::LitFrameFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        VisualizerFixture::SetUpTestSuite();
-        RegisterAssetType<FringeSet>("FringeSet");
-    }
+    HullGLTest() : LitFrameFixture(kWidth, kHeight) {}
     void SetUp() override
     {
-        VisualizerFixture::SetUp();
-        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
-        world->Camera.visibleRect = fpRect(0, 0, kWidth, kHeight);
-        GameGraphics::Init(m_components);
-        visualizer = Visualizer::Create(&m_assets, *world);
-        visualizer->RecreateRenderTargets();
-    }
-    void TearDown() override
-    {
-        visualizer.reset();
-        GameGraphics::Shutdown();
-        Screen::SetScreens({});
-        VisualizerFixture::TearDown();
+        LitFrameFixture::SetUp();
+        RecreateVisualizer();
     }
 
     TileMap& AddShip(bool player)
@@ -73,24 +52,6 @@ protected:
         world->TileMapBuilt.Emit(added);
         m_assets.UploadPending();
         return added;
-    }
-
-    RgbaImage DrawFrame(const char* name)
-    {
-        Frame(0.0f);
-        m_assets.UploadPending();
-        QuadBatch quads(2047);
-        PrimitiveBatch primitives;
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        visualizer->Render(context);
-        const RgbaImage frame =
-            test::DrawTargetFrame(0xFF0000FFu, [&](DrawContext& drawn) { visualizer->RenderOverlay(drawn); });
-        std::filesystem::create_directories(test::FrameFolder());
-        EXPECT_TRUE(WritePng((test::FrameFolder() / name).string(), frame));
-        EXPECT_EQ(visualizer->GetDroppedQuads(), 0);
-        return frame;
     }
 };
 

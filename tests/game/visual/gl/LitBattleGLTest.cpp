@@ -1,22 +1,16 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/graphics/textures/PngWriter.h"
-#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/definitions/encounters/EnvironmentDefinition.h"
 #include "game/session/game/EnvironmentGradient.h"
-#include "game/session/game/GameGraphics.h"
-#include "game/visual/FringeSet.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/ConeLight.h"
-#include "../../../support/FrameFolder.h"
 #include "../../../support/GridTileMap.h"
 #include "../../../support/ScreenFrame.h"
-#include "../VisualizerFixture.h"
+#include "LitFrameFixture.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace vek {
 namespace {
@@ -29,29 +23,14 @@ constexpr uint8_t kTile[3] = {0x8f, 0xa5, 0xbb};
 // A ship of drifter walls (their pictures cover the left half of every 60 pixels) filling the view, six
 // columns and four rows, in one room of the given environment, the columns from the first revealed; a
 // light layer holds the sample cone at (300, 0).
-class LitBattleGLTest : public test::VisualizerFixture
+class LitBattleGLTest : public test::LitFrameFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        VisualizerFixture::SetUpTestSuite();
-        RegisterAssetType<FringeSet>("FringeSet");
-    }
+    LitBattleGLTest() : LitFrameFixture(kWidth, kHeight) {}
     void SetUp() override
     {
-        VisualizerFixture::SetUp();
-        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
-        world->Camera.visibleRect = fpRect(0, 0, kWidth, kHeight);
-        GameGraphics::Init(m_components);
-        visualizer = Visualizer::Create(&m_assets, *world);
-        visualizer->RecreateRenderTargets();
-    }
-    void TearDown() override
-    {
-        visualizer.reset();
-        GameGraphics::Shutdown();
-        Screen::SetScreens({});
-        VisualizerFixture::TearDown();
+        LitFrameFixture::SetUp();
+        RecreateVisualizer();
     }
 
     TileMap& AddShip(const char* environment, int revealedFrom, bool withLight)
@@ -72,23 +51,6 @@ protected:
         world->TileMapBuilt.Emit(ship);
         m_assets.UploadPending();
         return ship;
-    }
-
-    RgbaImage DrawFrame(const char* name)
-    {
-        Frame(0.0f);
-        QuadBatch quads(2047);
-        PrimitiveBatch primitives;
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        visualizer->Render(context);
-        const RgbaImage frame =
-            test::DrawTargetFrame(0xFF0000FFu, [&](DrawContext& drawn) { visualizer->RenderOverlay(drawn); });
-        std::filesystem::create_directories(test::FrameFolder());
-        EXPECT_TRUE(WritePng((test::FrameFolder() / name).string(), frame));
-        EXPECT_EQ(visualizer->GetDroppedQuads(), 0);
-        return frame;
     }
 
     // The room's ambient at depth 0 times the tile's colour, as the gradient row gives it.

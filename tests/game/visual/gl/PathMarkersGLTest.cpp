@@ -1,21 +1,17 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "engine/graphics/textures/PngWriter.h"
 #include "game/actions/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
-#include "game/session/game/GameGraphics.h"
 #include "game/world/paths/PathPreview.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
-#include "../../../support/FrameFolder.h"
 #include "../../../support/GridTileMap.h"
 #include "../../../support/ScreenFrame.h"
-#include "../VisualizerFixture.h"
+#include "LitFrameFixture.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace vek {
 namespace {
@@ -26,15 +22,13 @@ constexpr int kHeight = 240;
 // A ship of four rows, the bottom one floor, every cell explored, filling the view; the current crew member
 // stands on (0, 2) with the walk selected, tiles (1, 2) and (2, 2) in walk range and (3, 2) to (5, 2) in run
 // range, and the walk planned to (4, 2).
-class PathMarkersGLTest : public test::VisualizerFixture
+class PathMarkersGLTest : public test::LitFrameFixture
 {
 protected:
+    PathMarkersGLTest() : LitFrameFixture(kWidth, kHeight) {}
     void SetUp() override
     {
-        VisualizerFixture::SetUp();
-        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
-        world->Camera.visibleRect = fpRect(0, 0, kWidth, kHeight);
-        GameGraphics::Init(m_components);
+        LitFrameFixture::SetUp();
         session->SetGameState(GameState::Combat);
         world->TurnFactions = {world->PlayerFaction};
 
@@ -46,8 +40,7 @@ protected:
         ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
         world->TileMapBuilt.Emit(*ship);
 
-        visualizer = Visualizer::Create(&m_assets, *world);
-        visualizer->RecreateRenderTargets();
+        RecreateVisualizer();
         Actor& actor = AddCurrentActor(fpVector2(60.0f, 179.0f));
         actor.Node = Node(0);
         auto definition = std::make_shared<ActionDefinition>();
@@ -80,32 +73,8 @@ protected:
         world->MovementOptionsChanged.Emit();
         m_assets.UploadPending();
     }
-    void TearDown() override
-    {
-        visualizer.reset();
-        GameGraphics::Shutdown();
-        Screen::SetScreens({});
-        VisualizerFixture::TearDown();
-    }
-
     GraphNode* Node(int32_t x) { return ship->GetCellAt(iVector2(x, 2)); }
 
-    RgbaImage DrawFrame(const char* name)
-    {
-        Frame(1.0f / 30.0f);
-        QuadBatch quads(2047);
-        PrimitiveBatch primitives;
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        visualizer->Render(context);
-        const RgbaImage frame =
-            test::DrawTargetFrame(0xFF0000FFu, [&](DrawContext& drawn) { visualizer->RenderOverlay(drawn); });
-        std::filesystem::create_directories(test::FrameFolder());
-        EXPECT_TRUE(WritePng((test::FrameFolder() / name).string(), frame));
-        EXPECT_EQ(visualizer->GetDroppedQuads(), 0);
-        return frame;
-    }
     // The brightest green and blue round a point of a line, whose overlay stripes run across it.
     static std::pair<int, int> LineColour(const RgbaImage& frame, int x, int y)
     {
@@ -137,7 +106,7 @@ TEST_F(PathMarkersGLTest, TheWalkAndRunLinesTheEndMarkerAndAHealthBarSitAtTheirT
     world->AssignEntityId(*made);
     world->AddEntity(std::move(made));
 
-    const RgbaImage frame = DrawFrame("path_markers.png");
+    const RgbaImage frame = DrawFrame("path_markers.png", 1.0f / 30.0f);
     // The floor anchors of row 2 are at y 180: the walk line over tiles 0 to 2, the run line from x 360 to
     // the destination's far side at 600.
     const auto walk = LineColour(frame, 150, 180);
