@@ -48,6 +48,20 @@ int32_t LeastNonNegative(int32_t a, int32_t b)
     return b >= 0 && b < a ? b : a;
 }
 
+// The least non-negative measure of a target's tile over the hostile targets the actor knows of;
+// kNoDistance when there is none.
+template <class Measure> int32_t LeastOverEnemies(const AIActorContext& context, Measure measure)
+{
+    std::vector<GameObject*>& gathered = MeasureScratch();
+    gathered.clear();
+    context.GatherTargets(gathered);
+    int32_t least = AIActorContext::kNoDistance;
+    for (const GameObject* target : gathered)
+        if (IsHostileTo(*context.TheActor, *target))
+            least = LeastNonNegative(least, measure(target->GetTilePosition()));
+    return least;
+}
+
 } // namespace
 
 bool AIActorContext::FindFireSolution(uint32_t& target, float& angle, bool& coversIgnored, float range) const
@@ -127,14 +141,7 @@ int32_t AIActorContext::PathCostTo(iVector2 tile) const
 
 int32_t AIActorContext::MinPathCostToEnemy() const
 {
-    std::vector<GameObject*>& gathered = MeasureScratch();
-    gathered.clear();
-    GatherTargets(gathered);
-    int32_t least = kNoDistance;
-    for (const GameObject* target : gathered)
-        if (IsHostileTo(*TheActor, *target))
-            least = LeastNonNegative(least, PathCostTo(target->GetTilePosition()));
-    return least;
+    return LeastOverEnemies(*this, [this](iVector2 tile) { return PathCostTo(tile); });
 }
 
 int32_t AIActorContext::AttackDistanceTo(iVector2 targetTile) const
@@ -178,14 +185,7 @@ int32_t AIActorContext::AttackDistanceTo(iVector2 targetTile) const
 
 int32_t AIActorContext::MinAttackDistance() const
 {
-    std::vector<GameObject*>& gathered = MeasureScratch();
-    gathered.clear();
-    GatherTargets(gathered);
-    int32_t least = kNoDistance;
-    for (const GameObject* target : gathered)
-        if (IsHostileTo(*TheActor, *target))
-            least = LeastNonNegative(least, AttackDistanceTo(target->GetTilePosition()));
-    return least;
+    return LeastOverEnemies(*this, [this](iVector2 tile) { return AttackDistanceTo(tile); });
 }
 
 void AIActorContext::AddCoverWeights(AIOrder& order, const AIWeight* exposureWeight) const

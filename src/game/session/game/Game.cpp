@@ -16,6 +16,7 @@
 #include "game/battle/Simulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/RigidCharacterSimulator.h"
+#include "game/definitions/campaign/Constants.h"
 #include "game/definitions/campaign/GiftDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/presentation/CutsceneDefinition.h"
@@ -114,6 +115,8 @@ void Game::Build(std::shared_ptr<Persistent> persistent, const GameStart& start)
     m_session = std::make_unique<GameSession>(std::move(persistent));
     LogPart("made", "session");
     m_world = std::make_unique<World>(m_session.get());
+    // The crew plays under the faction the game constants name.
+    m_world->PlayerFaction = Constants::GetDefault().playerFaction.str();
     LogPart("made", "world");
     m_spaceGame = std::make_unique<SpaceGame>(m_components, *m_session);
     LogPart("made", "space game");
