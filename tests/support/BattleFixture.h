@@ -6,6 +6,7 @@
 #include "engine/runtime/popups/PopupStack.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/battle/Simulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/hud/UserInterface.h"
@@ -81,6 +82,12 @@ protected:
     Actor& SpawnActor(const char* definition, fpVector2 position = {})
     {
         return *Entities().SpawnActor(definition, position, true);
+    }
+    // The sample actors have no collision box, so physics queries (gathering, targets in a rectangle) miss
+    // them; this gives one the box of a standing character, 60 wide and 50 high above its feet.
+    void GiveBox(GameObject& actor) const
+    {
+        simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-30.0f, -50.0f, 60.0f, 50.0f});
     }
     // The definition names of the world's crew, in order.
     std::vector<std::string> CrewNames() const

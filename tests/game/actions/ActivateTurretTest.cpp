@@ -4,7 +4,6 @@
 #include "game/actions/ai/AIOrder.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
-#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 
 #include "../../support/HeadlessBattle.h"
@@ -87,9 +86,8 @@ TEST_F(ActivateTurretTest, TheAIOffersTheWakeUpOnlyWithAnEnemyWithinReach)
         Actor& turret = SpawnAt("pirate_turret", {9, 2});
         Actor& crew = SpawnAt("crew_gunner", {c.crewX, 2});
         Step();
-        // The turret asks after the enemies it knows of; the sample crew has no box of its own to be found
-        // by.
-        simulator->GetPhysicsSimulator().SetCollisionBox(crew, {-30.0f, -50.0f, 60.0f, 50.0f});
+        // The turret asks after the enemies it knows of.
+        GiveBox(crew);
         simulator->GetActorSimulator().GetKnownTargetsSimulator().RefreshKnownTargets(turret);
         ActionActivateTurret action(TurretAction(c.maxEnemyDistance));
         std::vector<AIOrder> orders;

@@ -3,7 +3,6 @@
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/actors/BarkSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
-#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
@@ -27,10 +26,7 @@ protected:
     {
         HeadlessBattle::SetUp();
         SpawnSides();
-        // The sample actors have no box; the gathering finds bodies.
-        world->Registry.Actors.ForEach([&](Actor& actor) {
-            simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-30.0f, -50.0f, 60.0f, 50.0f});
-        });
+        world->Registry.Actors.ForEach([&](Actor& actor) { GiveBox(actor); });
         StartCombat();
         enemy = world->Registry.FindActor(enemyIds[0]);
         ASSERT_NE(enemy, nullptr);

@@ -2,7 +2,6 @@
 #include "game/actions/ai/AIOrder.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/battle/actors/ModifierSimulator.h"
-#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/GameObjectModes.h"
@@ -28,9 +27,7 @@ protected:
     {
         HeadlessBattle::SetUp();
         SpawnSides();
-        world->Registry.Actors.ForEach([&](Actor& actor) {
-            simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-30.0f, -50.0f, 60.0f, 50.0f});
-        });
+        world->Registry.Actors.ForEach([&](Actor& actor) { GiveBox(actor); });
         StartCombat();
         // The round's opening events would hold every order.
         world->Sequences.clear();

@@ -1,6 +1,5 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectKind.h"
 #include "game/definitions/objects/PathBlockFlags.h"
@@ -124,7 +123,7 @@ TEST_F(MovementDoorsTest, AComputersDoorBetweenFogAndSightStopsTheSkip)
 TEST_F(MovementDoorsTest, ThePreviewMarksOccupiedRunAndDeadEndTilesAndListsTheDoor)
 {
     Door& door = DoorAt(6);
-    simulator->GetPhysicsSimulator().SetCollisionBox(Grounded({1, 2}, 0.0f), {-30.0f, -50.0f, 60.0f, 50.0f});
+    GiveBox(Grounded({1, 2}, 0.0f));
     Actor& ava = Grounded({2, 2}, 4.0f);
     Movement().RebuildPathPreview(ava);
     ASSERT_TRUE(world->WalkTree);

@@ -1,4 +1,3 @@
-#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 
 #include "MovementFixture.h"
@@ -65,7 +64,7 @@ TEST_F(MovementQueriesTest, ReachableTilesAreNeitherStoodOnNorInTheFog)
     ClearFog(8);
     Actor& ava = Grounded({2, 2});
     // The sample actors have no collision box of their own; the occupancy query finds bodies.
-    simulator->GetPhysicsSimulator().SetCollisionBox(Walker({4, 2}), {-30.0f, -50.0f, 60.0f, 50.0f});
+    GiveBox(Walker({4, 2}));
     std::vector<iVector2> tiles;
     Movement().FindReachableTilesInCostRange(ava, {2, 2}, tiles, 1.0f, 20.0f);
     std::sort(tiles.begin(), tiles.end(), [](iVector2 a, iVector2 b) { return a.x < b.x; });
