@@ -1,7 +1,7 @@
 #include "game/world/generator/RoomGenerator.h"
 
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "game/world/generator/ForwardShuffle.h"
 #include "game/world/generator/ShuffleDeck.h"
 
@@ -366,7 +366,8 @@ bool RoomGenerator::PlaceInstance(const GeneratorDefinition::InstanceRoom& entry
     size_t parentsUsed = 0;
     for (int32_t parent = static_cast<int32_t>(m_rooms->size()) - 1; parent >= 0 && parentsUsed < parentLimit;
          --parent) {
-        if (depthRule && (*m_rooms)[static_cast<size_t>(parent)].depth < entry.placementDepthMin - 1)
+        if (depthRule &&
+            int64_t{(*m_rooms)[static_cast<size_t>(parent)].depth} < int64_t{entry.placementDepthMin} - 1)
             continue;
         room->parent = parent;
         CollectAttachments(*room, 0, false, kNoLimit);
@@ -393,8 +394,9 @@ float RoomGenerator::ScorePlacement(const GeneratorDefinition::InstanceRoom& ent
     float score =
         AxisScore(entry.placementBias.x, m_innerArea.x, m_innerArea.width, candidate.position.x, size.x) +
         AxisScore(entry.placementBias.y, m_innerArea.y, m_innerArea.height, candidate.position.y, size.y);
-    const int32_t shortfall =
-        entry.placementDepthMin - ((*m_rooms)[static_cast<size_t>(candidate.parent)].depth + 1);
+    // Widened: a depth minimum read from content may sit at either end of int.
+    const int64_t shortfall = int64_t{entry.placementDepthMin} -
+                              (int64_t{(*m_rooms)[static_cast<size_t>(candidate.parent)].depth} + 1);
     if (shortfall >= 1)
         score += static_cast<float>(shortfall + 100);
     return score;

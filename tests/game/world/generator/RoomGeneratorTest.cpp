@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +246,22 @@ INSTANTIATE_TEST_SUITE_P(
                                .instances = {{"step", kNoBias, 5}},
                                .grid = {"0123"},
                                .types = "MMMI"},
+                    LayoutCase{.name = "the largest depth minimum also waits for the final pass",
+                               .outer = {4, 1},
+                               .start = {"step"},
+                               .main = {"step"},
+                               .mainCount = 2,
+                               .instances = {{"step", kNoBias, std::numeric_limits<int32_t>::max()}},
+                               .grid = {"0123"},
+                               .types = "MMMI"},
+                    LayoutCase{.name = "the smallest depth minimum hangs on the newest room at once",
+                               .outer = {4, 1},
+                               .start = {"step"},
+                               .main = {"step"},
+                               .mainCount = 2,
+                               .instances = {{"step", kNoBias, std::numeric_limits<int32_t>::min()}},
+                               .grid = {"0123"},
+                               .types = "MIMM"},
                     LayoutCase{.name = "annexes hang outside the inner area but never on an annex",
                                .outer = {4, 1},
                                .inner = {2, 1},
