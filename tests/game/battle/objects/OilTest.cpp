@@ -1,0 +1,78 @@
+// Oil where a shot with "CreateOnEnd" ends: which requests spread, from which tile, and over which tiles.
+#include "game/definitions/objects/ObjectKind.h"
+
+#include "../../../support/LogCapture.h"
+#include "HitFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace vek::test {
+namespace {
+
+class OilTest : public HitFixture
+{
+protected:
+    // The tiles under the patches, in the order they were made.
+    std::vector<iVector2> PatchTiles() const
+    {
+        std::vector<iVector2> tiles;
+        world->Registry.GameObjects.ForEach([&](const GameObject& object) {
+            const auto name = object.Definition->GetName();
+            if (object.RemovalState == 0 && (name == "oil_patch" || name == "oil_patch_slope")) {
+                const fpVector2 at = object.Body.GetPosition();
+                tiles.push_back({int32_t(at.x / 120.0f), int32_t(at.y / 60.0f) - 1});
+            }
+        });
+        return tiles;
+    }
+};
+
+TEST_F(OilTest, OnlyAGameObjectTypeSpreadsAndAnEmptyOneIsReported)
+{
+    LogCapture log;
+    Objects().CreateOnEnd({}, Middle({3, 2}), 2, false, 0);
+    EXPECT_TRUE(log.Contains("Invalid CreateOnEndType: "));
+    Objects().CreateOnEnd(const_string_ref("no_such_object"), Middle({3, 2}), 2, false, 0);
+    Frame();
+    EXPECT_TRUE(PatchTiles().empty());
+
+    // What is made is oil whatever the type names.
+    Objects().CreateOnEnd(const_string_ref("cargo_crate"), Middle({3, 2}), 2, false, 0);
+    EXPECT_FALSE(PatchTiles().empty());
+}
+
+TEST_F(OilTest, ADeferredRequestSpreadsInTheNextUpdateWithinItsRange)
+{
+    Objects().CreateOnEnd(const_string_ref("oil_patch"), Middle({3, 2}), 2, true, 0);
+    EXPECT_TRUE(PatchTiles().empty());
+    Frame();
+    const std::vector<iVector2> tiles = PatchTiles();
+    ASSERT_GE(tiles.size(), 3u);
+    EXPECT_EQ(tiles.front(), iVector2(3, 2)) << "the start tile first";
+    for (const iVector2 tile : tiles) {
+        EXPECT_EQ(tile.y, 2) << "on the floor row";
+        EXPECT_LE(std::abs(tile.x - 3), 2) << tile.x;
+    }
+    Frame();
+    EXPECT_EQ(PatchTiles().size(), tiles.size()) << "the request is spent";
+}
+
+TEST_F(OilTest, AnObjectOfTheKindsAtTheEndGivesTheStartPlusItsSplatOffset)
+{
+    GameObject& crate = *Entities().SpawnGameObject("cargo_crate", Middle({6, 2}), true);
+    Redefine(crate, [](GameObjectDefinition& d) { d.splatTileOffset = {-5, 0}; });
+    Objects().CreateOnEnd(const_string_ref("oil_patch"), Middle({6, 2}), 0, false, kObjectKindCover);
+    EXPECT_EQ(PatchTiles(), std::vector<iVector2>{iVector2(1, 2)});
+}
+
+TEST_F(OilTest, NoNodeAtTheEndSpreadsNothing)
+{
+    Objects().CreateOnEnd(const_string_ref("oil_patch"), {-500.0f, -500.0f}, 3, false, 0);
+    EXPECT_TRUE(PatchTiles().empty());
+}
+
+} // namespace
+} // namespace vek::test
