@@ -1,4 +1,5 @@
 // Oil where a shot with "CreateOnEnd" ends: which requests spread, from which tile, and over which tiles.
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/objects/ObjectKind.h"
 
 #include "../../../support/LogCapture.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -51,7 +53,8 @@ TEST_F(OilTest, ADeferredRequestSpreadsInTheNextUpdateWithinItsRange)
     Frame();
     const std::vector<iVector2> tiles = PatchTiles();
     ASSERT_GE(tiles.size(), 3u);
-    EXPECT_EQ(tiles.front(), iVector2(3, 2)) << "the start tile first";
+    for (const iVector2 near : {iVector2(2, 2), iVector2(3, 2), iVector2(4, 2)})
+        EXPECT_NE(std::find(tiles.begin(), tiles.end(), near), tiles.end()) << near.x;
     for (const iVector2 tile : tiles) {
         EXPECT_EQ(tile.y, 2) << "on the floor row";
         EXPECT_LE(std::abs(tile.x - 3), 2) << tile.x;
@@ -63,9 +66,27 @@ TEST_F(OilTest, ADeferredRequestSpreadsInTheNextUpdateWithinItsRange)
 TEST_F(OilTest, AnObjectOfTheKindsAtTheEndGivesTheStartPlusItsSplatOffset)
 {
     GameObject& crate = *Entities().SpawnGameObject("cargo_crate", Middle({6, 2}), true);
+    GiveBox(crate);
     Redefine(crate, [](GameObjectDefinition& d) { d.splatTileOffset = {-5, 0}; });
     Objects().CreateOnEnd(const_string_ref("oil_patch"), Middle({6, 2}), 0, false, kObjectKindCover);
     EXPECT_EQ(PatchTiles(), std::vector<iVector2>{iVector2(1, 2)});
+}
+
+TEST_F(OilTest, NoOilOnAFlammableObjectsTileNorOverADoor)
+{
+    PhysicsSimulator& physics = simulator->GetPhysicsSimulator();
+    GameObject& barrel = *Entities().SpawnGameObject("cargo_crate", Middle({4, 2}), true);
+    GiveBox(barrel);
+    physics.SetCollisionCategory(barrel, kObjectKindFlammable, true);
+    GameObject& hatch =
+        *Entities().SpawnGameObject("cargo_crate", {2 * 120.0f + 60.0f, 3 * 60.0f + 55.0f}, true);
+    GiveBox(hatch);
+    physics.SetCollisionCategory(hatch, kObjectKindDoor, true);
+    Objects().CreateOnEnd(const_string_ref("oil_patch"), Middle({3, 2}), 2, false, 0);
+    const std::vector<iVector2> tiles = PatchTiles();
+    EXPECT_NE(std::find(tiles.begin(), tiles.end(), iVector2(3, 2)), tiles.end());
+    EXPECT_EQ(std::find(tiles.begin(), tiles.end(), iVector2(4, 2)), tiles.end()) << "flammable";
+    EXPECT_EQ(std::find(tiles.begin(), tiles.end(), iVector2(2, 2)), tiles.end()) << "a door below";
 }
 
 TEST_F(OilTest, NoNodeAtTheEndSpreadsNothing)
