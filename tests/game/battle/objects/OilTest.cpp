@@ -89,6 +89,42 @@ TEST_F(OilTest, NoOilOnAFlammableObjectsTileNorOverADoor)
     EXPECT_EQ(std::find(tiles.begin(), tiles.end(), iVector2(2, 2)), tiles.end()) << "a door below";
 }
 
+TEST_F(OilTest, FloorSlopesGetTheSlopedPatchMirroredForTheFallingOne)
+{
+    const auto shape = [this](iVector2 tile, uint32_t bits) {
+        const iVector2 cell = tile - ship->GetTilePosition();
+        TileMapLayer& layer = *ship->layers[size_t(ship->foregroundLayerIndex)];
+        uint32_t& word = layer.cells[size_t(cell.y * layer.width + cell.x)];
+        word = (word & ~TileCell::kSlopeMask) | bits;
+    };
+    shape({2, 2}, TileCell::kSlope | TileCell::kFloorSlope);  // 3
+    shape({4, 2}, TileCell::kSlopeMask);                      // 7
+    shape({3, 2}, TileCell::kSlope | TileCell::kSlopeRising); // 5, a ceiling
+    Objects().CreateOnEnd(const_string_ref("oil_patch"), Middle({3, 2}), 2, false, 0);
+    struct Case
+    {
+        int32_t x;
+        const char* name;
+        float facing;
+    };
+    const std::vector<Case> cases = {
+        {2, "oil_patch_slope", -1.0f}, {3, "oil_patch", 1.0f}, {4, "oil_patch_slope", 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        int32_t found = 0;
+        world->Registry.GameObjects.ForEach([&](const GameObject& object) {
+            if (int32_t(object.Body.GetPosition().x / 120.0f) != c.x ||
+                object.Body.GetPosition().y != 3 * 60.0f ||
+                object.Definition->GetName().view().rfind("oil", 0) != 0)
+                return;
+            ++found;
+            EXPECT_EQ(object.Definition->GetName().view(), c.name);
+            EXPECT_FLOAT_EQ(object.Facing.x, c.facing);
+        });
+        EXPECT_EQ(found, 1);
+    }
+}
+
 TEST_F(OilTest, NoNodeAtTheEndSpreadsNothing)
 {
     Objects().CreateOnEnd(const_string_ref("oil_patch"), {-500.0f, -500.0f}, 3, false, 0);
