@@ -117,6 +117,13 @@ void Action::AddAIOrders(const AIActorContext& context, int32_t abilityIndex, st
 void Action::AddAbilityOrder(const AIActorContext& context, int32_t abilityIndex,
                              std::vector<AIOrder>& orders, bool distanceWeights, bool coverWeights)
 {
+    AddAbilityOrderAt(context, abilityIndex, orders, distanceWeights, coverWeights, 0.0f);
+}
+
+void Action::AddAbilityOrderAt(const AIActorContext& context, int32_t abilityIndex,
+                               std::vector<AIOrder>& orders, bool distanceWeights, bool coverWeights,
+                               float baseWeightX)
+{
     AIOrder order;
     order.Kind = AIOrder::kAbility;
     order.Tile = context.Tile;
@@ -128,7 +135,7 @@ void Action::AddAbilityOrder(const AIActorContext& context, int32_t abilityIndex
         const AIAbility& ability = profile->abilities[size_t(abilityIndex)];
         const auto baseWeight = ability.weights.find("BaseWeight");
         if (baseWeight != ability.weights.end())
-            order.AddWeight(baseWeight->second, 0.0f);
+            order.AddWeight(baseWeight->second, baseWeightX);
         else
             LogMissingBaseWeight(actorDefinition->ai.str(), ability.action);
     }

@@ -55,6 +55,9 @@ public:
     // An "Ability" order of the entry, weighed by its "BaseWeight" and the optional terms.
     virtual void AddAbilityOrder(const AIActorContext& context, int32_t abilityIndex,
                                  std::vector<AIOrder>& orders, bool distanceWeights, bool coverWeights);
+    // The same with the "BaseWeight" term taken at x instead of 0.
+    void AddAbilityOrderAt(const AIActorContext& context, int32_t abilityIndex, std::vector<AIOrder>& orders,
+                           bool distanceWeights, bool coverWeights, float baseWeightX);
 
     uint32_t Id = 0;
     // Kept every frame by the battle: it can be performed now; the world disables it; why it cannot.

@@ -2,6 +2,7 @@
 
 #include "game/actions/ActionActivate.h"
 #include "game/actions/ActionActivateTurret.h"
+#include "game/actions/ActionAddObject.h"
 #include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
@@ -9,6 +10,10 @@
 #include "game/actions/ActionRoam.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
+#include "game/actions/ActionSpawnActor.h"
+#include "game/actions/ActionSpawnChildObjects.h"
+#include "game/actions/ActionSpawnGroup.h"
+#include "game/actions/ActionSpawnReinforcements.h"
 #include "game/actions/ActionTaunt.h"
 #include "game/actions/ActionTeleport.h"
 #include "game/actions/ActionWalk.h"
@@ -50,6 +55,16 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionTeleport>();
     if (className == "Roam")
         return MakeCreator<ActionRoam>();
+    if (className == "SpawnActor")
+        return MakeCreator<ActionSpawnActor>();
+    if (className == "SpawnGroup")
+        return MakeCreator<ActionSpawnGroup>();
+    if (className == "SpawnReinforcements")
+        return MakeCreator<ActionSpawnReinforcements>();
+    if (className == "SpawnChildObjects")
+        return MakeCreator<ActionSpawnChildObjects>();
+    if (className == "AddObject")
+        return MakeCreator<ActionAddObject>();
     return MakeCreator<Action>();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/runtime/debug/DebugOption.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
@@ -18,6 +19,7 @@
 #include "game/world/tilemap/WorldUnits.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vek {
 namespace {
@@ -49,6 +51,16 @@ fpRect GameObjectSimulator::AroundBox(const GameObject& object)
             body.BoxSize.y + 2.0f * kCoverReachY};
 }
 
+GameObjectSimulator::GameObjectSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world)
+{
+    DebugOption(DebugOption::kToggle, "invincible", "actor");
+    DebugOption(DebugOption::kButton, "killAll", "game debug");
+    DebugOption(DebugOption::kButton, "takeAll", "game debug");
+    DebugOption(DebugOption::kToggle, "ids", "game debug");
+    DebugOption(DebugOption::kToggle, "names", "game debug");
+    DebugOption(DebugOption::kToggle, "actorNames", "actor");
+}
+
 void GameObjectSimulator::Update(const UpdateInfo& frame)
 {
     const float dt = frame.dt;
@@ -74,6 +86,8 @@ void GameObjectSimulator::Update(const UpdateInfo& frame)
             CheckHitpointTriggers(*object);
     }
     PlaySpawnSequence(dt);
+    for (const PendingOil& oil : std::exchange(m_pendingOil, {}))
+        SpawnOilPatch(oil.position, oil.range, oil.kinds);
     PlayObjectEffects();
     PlayVictory(dt);
 }

@@ -41,7 +41,8 @@ public:
     };
     static DebugFlags& GetDebugFlags();
 
-    GameObjectSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
+    // Declares the simulator's debug options.
+    GameObjectSimulator(Simulator& owner, World& world);
 
     // The objects' per-frame rules: timed removal, pop-up covers, door pointers, fades, hit-point triggers.
     void Update(const UpdateInfo& frame);
@@ -92,20 +93,19 @@ public:
     // The same; it then flies along the offset over air nodes as far as they let it.
     Actor* SpawnActorAtTile(const std::string& name, fpVector2 position, iVector2 offset, bool keepActions);
 
-    // Objects of the type made around a shot's end within the range. A stand-in until the spawning rules
-    // exist: it notes the request and makes nothing.
-    void CreateOnEnd(const_string_ref type, fpVector2 /*position*/, int32_t /*range*/, int32_t /*count*/,
-                     uint32_t /*kinds*/)
-    {
-        createdOnEnd.push_back(type);
-    }
+    // Oil around a shot's end within the range (path cost), for any game object type; deferred, at the end
+    // of the next update. An empty type is a data fault: logged, nothing spreads.
+    void CreateOnEnd(const_string_ref type, fpVector2 position, int32_t range, bool deferred, uint32_t kinds);
+    // From the tile of the first object of the kinds at the position (plus its "SplatTileOffset"), else
+    // from the node there: an "oil_patch" (or "oil_patch_slope") on every tile reachable within the range
+    // with nothing flammable on it and no door below it.
+    void SpawnOilPatch(fpVector2 position, int32_t range, uint32_t kinds);
 
     // Notes the calls a hit makes to the other simulators, in their order, from now on; null stops. The
     // list must outlive the simulator or the next call.
     void SetTrace(std::vector<std::string>* steps) { m_trace.Record(steps); }
 
     std::vector<int32_t> reinforcementWaves;
-    std::vector<const_string_ref> createdOnEnd;
 
 private:
     void ShowDamageText(GameObject& target, const HitResult& result, const BodyPartDefinition* part,
@@ -147,9 +147,18 @@ private:
     // The state after looking at the actors under way: 3 when one heads for the cover's tile.
     int32_t CoverStateOfWalkers(const GameObject& cover, iVector2 coverTile, int32_t state);
 
+    struct PendingOil
+    {
+        fpVector2 position;
+        int32_t range = 0;
+        uint32_t kinds = 0;
+    };
+    bool FindOilStart(fpVector2 position, uint32_t kinds, iVector2& start);
+
     Simulator& m_owner;
     World& m_world;
     SimulatorTrace m_trace;
+    std::vector<PendingOil> m_pendingOil;
     std::vector<Entity*> m_nearby;
     std::vector<uint32_t> m_objectIds;
     std::vector<const Actor*> m_walkers;

@@ -4,11 +4,13 @@
 #include "game/battle/objects/GameObjectSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/DamageInfo.h"
+#include "game/definitions/objects/SpecialType.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMapLayer.h"
 
 #include "../actors/ActorSimulatorFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +27,8 @@ protected:
     {
         ActorSimulatorFixture::SetUp();
         GameObjectSimulator::GetDebugFlags() = {};
-        TileMap& ship = SpawnOpenShip(8);
-        for (const std::shared_ptr<TileMapLayer>& layer : ship.layers)
+        ship = &SpawnOpenShip(8);
+        for (const std::shared_ptr<TileMapLayer>& layer : ship->layers)
             for (uint32_t& cell : layer->cells)
                 cell |= TileCell::kHoleOrNoFog;
         Objects().SetTrace(&steps);
@@ -66,7 +68,20 @@ protected:
         return std::find(steps.begin(), steps.end(), step) != steps.end();
     }
 
+    static fpVector2 Middle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
+    // A crate made a spawn point of the priority, listed in the ship's first room.
+    GameObject& SpawnPoint(iVector2 tile, int32_t priority)
+    {
+        GameObject& point = *Entities().SpawnGameObject("cargo_crate", Middle(tile), true);
+        Redefine(point, [](GameObjectDefinition& d) { d.specialType = kSpecialTypeSpawnPoint; });
+        point.Properties.GetOrAdd("SpawnPrio") = Variant(priority);
+        ship->rooms.at(0).listA.push_back(point.Id);
+        ship->highestSpawnPriority = std::max(ship->highestSpawnPriority, priority);
+        return point;
+    }
+
     std::vector<std::string> steps;
+    TileMap* ship = nullptr;
 };
 
 } // namespace vek::test

@@ -21,7 +21,6 @@ constexpr fpRect kHalfTileBox{-30.0f, -15.0f, 60.0f, 30.0f};
 class ObjectRulesTest : public HitFixture
 {
 protected:
-    static fpVector2 Middle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
     GameObject& Crate(iVector2 tile)
     {
         GameObject& crate = *Entities().SpawnGameObject("cargo_crate", Middle(tile), true);

@@ -25,12 +25,6 @@ namespace {
 class ObjectSequencesTest : public HitFixture
 {
 protected:
-    void SetUp() override
-    {
-        HitFixture::SetUp();
-        world->Registry.TileMaps.ForEach([this](TileMap& map) { ship = &map; });
-    }
-    static fpVector2 Middle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
     void Hide(iVector2 tile)
     {
         const iVector2 cell = tile - ship->GetTilePosition();
@@ -63,8 +57,6 @@ protected:
         actor.SpawnHidden = 100;
         return actor;
     }
-
-    TileMap* ship = nullptr;
 };
 
 TEST_F(ObjectSequencesTest, AVisibleSpawnPointActivatesShowsItsNewcomersAndDeactivates)

@@ -27,19 +27,8 @@ protected:
     void SetUp() override
     {
         HitFixture::SetUp();
-        world->Registry.TileMaps.ForEach([this](TileMap& map) { ship = &map; });
         Actor& crew = SpawnAt("crew_gunner", {0, 2});
         world->CrewIds = {crew.Id};
-    }
-    static fpVector2 Middle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
-    GameObject& SpawnPoint(iVector2 tile, int32_t priority)
-    {
-        GameObject& point = *Entities().SpawnGameObject("cargo_crate", Middle(tile), true);
-        Redefine(point, [](GameObjectDefinition& d) { d.specialType = kSpecialTypeSpawnPoint; });
-        point.Properties.GetOrAdd("SpawnPrio") = Variant(priority);
-        ship->rooms.at(0).listA.push_back(point.Id);
-        ship->highestSpawnPriority = std::max(ship->highestSpawnPriority, priority);
-        return point;
     }
     // Tier 1 of drones (cost 4 each) chosen by the position mode.
     void Encounter(int32_t doors, int32_t position, int32_t specificPriority = 2147483647)
@@ -72,8 +61,6 @@ protected:
     {
         return Objects().SpawnReinforcements(1, ship->Id, priority, budget);
     }
-
-    TileMap* ship = nullptr;
 };
 
 TEST_F(SpawningTest, EachDoorGetsItsShareOfTheBudgetPlusWhatTheOnesBeforeLeft)

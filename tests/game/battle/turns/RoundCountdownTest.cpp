@@ -16,17 +16,6 @@ namespace {
 class RoundCountdownTest : public HitFixture
 {
 protected:
-    void SetUp() override
-    {
-        HitFixture::SetUp();
-        ship = world->Registry.FindTileMap(world->Registry.TileMaps.Size() ? FirstMapId() : 0);
-    }
-    uint32_t FirstMapId() const
-    {
-        uint32_t id = 0;
-        world->Registry.TileMaps.ForEach([&id](const TileMap& map) { id = id ? id : map.Id; });
-        return id;
-    }
     RoundCountdownSimulator& Traps() const { return simulator->GetRoundCountdownSimulator(); }
     GameObject& Trap(int32_t delay, float focusRange, iVector2 tile = {5, 2})
     {
@@ -55,8 +44,6 @@ protected:
                 return static_cast<SequenceTriggerTrap*>(sequence.get());
         return nullptr;
     }
-
-    TileMap* ship = nullptr;
 };
 
 TEST_F(RoundCountdownTest, ATrapFiresEveryDelayRoundsStraightDown)
