@@ -9,13 +9,13 @@
 #include "game/definitions/actors/ActorDefinition.h"
 
 #include "../../../support/HeadlessBattle.h"
+#include "../../../support/ScopedRow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace vek {
@@ -40,17 +40,7 @@ protected:
     void TearDown() override
     {
         AIController::GetDebugFlags() = {};
-        for (auto& [profile, saved] : changedProfiles)
-            *profile = saved;
         HeadlessBattle::TearDown();
-    }
-    // A sample profile to change for one test; put back after it.
-    AIDefinition& ChangeProfile(const char* name)
-    {
-        const std::shared_ptr<AIDefinition> profile = AIDefinition::GetTable().Find(name);
-        EXPECT_NE(profile, nullptr) << name;
-        changedProfiles.emplace_back(profile, *profile);
-        return *profile;
     }
     KnownTargetsSimulator& Minds() const { return simulator->GetActorSimulator().GetKnownTargetsSimulator(); }
     AIController& Controller() const { return Minds().GetController(); }
@@ -92,7 +82,6 @@ protected:
     }
 
     Actor* enemy = nullptr;
-    std::vector<std::pair<std::shared_ptr<AIDefinition>, AIDefinition>> changedProfiles;
 };
 
 TEST_F(AIControllerTest, PlanningSpreadOverFramesFindsWhatOneUnbudgetedRunFinds)
@@ -170,7 +159,8 @@ TEST_F(AIControllerTest, TheChosenOrderIsCopiedIntoTheActorAndBarked)
 
 TEST_F(AIControllerTest, AVarianceOfZeroAlwaysTakesTheBestCandidate)
 {
-    AIDefinition& profile = ChangeProfile("aggressive");
+    test::ScopedRow<AIDefinition> row("aggressive", [](AIDefinition&) {});
+    AIDefinition& profile = row.Get();
     UseProfile(*enemy, "aggressive");
     // The picks over 20 seeds with the variance.
     auto picks = [&](float variance) {
@@ -192,8 +182,9 @@ TEST_F(AIControllerTest, AVarianceOfZeroAlwaysTakesTheBestCandidate)
 
 TEST_F(AIControllerTest, OnlyTheApproachEndIsTheFarthestFreePointOfThePath)
 {
-    AIDefinition& profile = ChangeProfile("aggressive");
-    profile.alwaysConsiderApproach = true;
+    test::ScopedRow<AIDefinition> row("aggressive",
+                                      [](AIDefinition& profile) { profile.alwaysConsiderApproach = true; });
+    AIDefinition& profile = row.Get();
     UseProfile(*enemy, "aggressive");
     auto approaches = [&](bool onlyEnd) {
         profile.onlyApproachEnd = onlyEnd;
