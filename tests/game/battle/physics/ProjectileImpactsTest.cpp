@@ -183,6 +183,37 @@ TEST_F(ProjectileImpactsTest, ASplashDealsTheDifficultysOverrideToThePlayersSide
     }
 }
 
+TEST_F(ProjectileImpactsTest, AnEnemyHitEndsTheShotsTrailOnlyWhenItsDefinitionSaysSo)
+{
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill);
+        Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
+        grunt.HitPoints = 100;
+        Dress(grunt, false);
+        // It passes through the grunt and flies on to the wall.
+        auto trailing = Round([kill](ProjectileDefinition& definition) {
+            definition.Effects = {const_string_ref("bolt_trail")};
+            definition.KillAttachedEffectsOnEnemyHit = kill;
+            definition.ObjectStopMask = 0;
+        });
+        Projectile& shot = Shoot(trailing, Chest(grunt) - fpVector2(150.0f, 0.0f), kRight, Projectile::kLive);
+        const uint32_t shotId = shot.Id;
+        bool trailedAfterTheHit = false;
+        bool flewOnAfterTheHit = false;
+        for (int frame = 0; frame < 120 && world->Registry.Projectiles.Find(shotId); ++frame) {
+            Frame(kFrame);
+            if (grunt.HitPoints == 100 || !world->Registry.Projectiles.Find(shotId))
+                continue;
+            flewOnAfterTheHit = true;
+            trailedAfterTheHit = trailedAfterTheHit || CountEffects("bolt_trail") > 0;
+        }
+        ASSERT_TRUE(flewOnAfterTheHit);
+        EXPECT_EQ(trailedAfterTheHit, !kill);
+        Entities().RemoveEntityById(grunt.Id, true, true);
+        world->FlushRemovals();
+    }
+}
+
 TEST_F(ProjectileImpactsTest, TheStrongerShotIsSteppedFirstAndAFrameWithoutTimeMovesNothing)
 {
     Actor& grunt = SpawnAt("pirate_grunt", {5, 2});
