@@ -4,25 +4,22 @@
 // against the 2 ms frame, the calls to a choice, and budgeted over unbudgeted time. Aim: worst call under
 // 1 ms, ratio at most 1.1.
 #include "BenchBattle.h"
-#include "SampleEncounter.h"
+#include "SampleBattleShip.h"
 
 #include "game/actions/ActionTypes.h"
 #include "game/actions/ai/AIController.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
-#include "game/battle/ships/NodeKind.h"
+#include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/turns/TurnSimulator.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/world/entities/Actor.h"
-#include "game/world/generator/LevelGenerator.h"
-#include "game/world/paths/Graph.h"
-#include "game/world/tilemap/TileMap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,33 +40,21 @@ struct PlanningBattle : vek::bench::BenchBattle
 {
     PlanningBattle()
     {
-        const vek::bench::SampleEncounter& sample = vek::bench::TheSampleEncounter();
         world.PlayerFaction = "crew";
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
-        auto generated = std::make_unique<vek::TileMap>(vek::Random::GetGlobal());
-        std::vector<vek::SpawnEntity> spawns;
-        vek::LevelGenerator(sample.tilesets)
-            .Generate(*generated, sample.encounter->generator, spawns, vek::Random::GetGlobal());
-        vek::TileMap* map =
-            entities.SpawnShip(std::move(generated), std::move(spawns), sample.encounter->generator,
-                               vek::MissionSpawnRequests(), false, 0.0f);
-        if (!map)
-            throw std::runtime_error("the sample encounter made no ship");
-        std::vector<vek::iVector2> floors;
-        for (const vek::GraphNode& node : map->GetGraph().GetNodes())
-            if (vek::NodeKind::IsStanding(node.kindBits))
-                floors.push_back(node.worldTile);
+        const std::vector<vek::iVector2> floors =
+            vek::bench::StandingTiles(vek::bench::SpawnSampleShip(*this));
         if (floors.size() < size_t(kEnemies + kCrew))
-            throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()) + " of " +
-                                     std::to_string(map->GetGraph().GetNodes().size()));
+            throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()));
         // Spread along the floor list: the crew first, then the enemies between them.
         const size_t stride = floors.size() / size_t(kEnemies + kCrew);
         for (int i = 0; i < kEnemies + kCrew; ++i) {
             const vek::iVector2 tile = floors[size_t(i) * stride];
             const bool crew = i % 3 == 0;
-            vek::Actor* actor = entities.SpawnActor(
-                crew ? "crew_gunner" : "pirate_grunt",
-                vek::fpVector2((float(tile.x) + 0.5f) * 120.0f, float(tile.y + 1) * 60.0f), true);
+            vek::Actor* actor =
+                entities.SpawnActor(crew ? "crew_gunner" : "pirate_grunt", vek::bench::MiddleOf(tile), true);
+            // The sample actors bring no box of their own; the battle tests give them this one.
+            simulator.GetPhysicsSimulator().SetCollisionBox(*actor, {-30.0f, -50.0f, 60.0f, 50.0f});
             actor->Active = true;
             (crew ? crewIds : enemyIds).push_back(actor->Id);
             if (crew)
@@ -93,9 +78,12 @@ void BudgetedPlanningOfEightEnemies(benchmark::State& state)
     double wholeTotal = 0.0;
     long calls = 0;
     long mismatches = 0;
+    size_t candidates = 0;
     for (auto _ : state) {
         for (const uint32_t id : battle.enemyIds) {
             vek::Actor& enemy = *battle.world.Registry.FindActor(id);
+            // As its turn starts: full actions and movement, every enemy known.
+            battle.simulator.GetTurnSimulator().ResetActorTurn(enemy);
             minds.RevealAllEnemiesTo(enemy);
             uint32_t z = 0;
             uint32_t w = 0;
@@ -115,6 +103,7 @@ void BudgetedPlanningOfEightEnemies(benchmark::State& state)
             const Clock::time_point start = Clock::now();
             ai.Decide(enemy, std::numeric_limits<int32_t>::max());
             wholeTotal += Seconds(Clock::now() - start);
+            candidates += ai.GetOrders().size();
             const vek::AIOrder& whole = ai.GetOrders()[size_t(ai.GetChosen())];
             if (whole.Kind != budgeted.Kind || whole.Tile != budgeted.Tile ||
                 whole.TargetId != budgeted.TargetId)
@@ -128,6 +117,7 @@ void BudgetedPlanningOfEightEnemies(benchmark::State& state)
     state.counters["calls_per_choice"] = double(calls) / (iterations * kEnemies);
     state.counters["budgeted_over_whole"] = wholeTotal > 0.0 ? budgetedTotal / wholeTotal : 0.0;
     state.counters["mismatches"] = double(mismatches);
+    state.counters["candidates"] = double(candidates) / (iterations * kEnemies);
 }
 BENCHMARK(BudgetedPlanningOfEightEnemies)->Unit(benchmark::kMillisecond)->Iterations(3);
 

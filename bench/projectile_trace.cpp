@@ -3,22 +3,18 @@
 // Box2D's world ray cast along the same path segments. Aim at 3 times the yardstick or less, and under
 // 50 us per trace.
 #include "BenchBattle.h"
+#include "SampleBattleShip.h"
+
 #include "engine/foundation/math/Angle.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/assets/EngineAssetTypes.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/physics/ProjectileSimulator.h"
-#include "game/battle/ships/NodeKind.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/items/ProjectileDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
-#include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/visual/RigidCharacterFactory.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Projectile.h"
-#include "game/world/generator/LevelGenerator.h"
-#include "game/world/levels/Tileset.h"
-#include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +22,8 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,32 +46,25 @@ struct TraceBattle : vek::bench::BenchBattle
     TraceBattle() : factory(assets)
     {
         assets.LoadDefinitions();
-        vek::LevelGenerator::TilesetMap tilesets;
-        tilesets["Tilesets/drifter.xml"] = std::make_shared<vek::Tileset>("Tilesets/drifter.xml");
-        const auto encounter = vek::EncounterDefinition::GetTable().Find("pirate_raid");
-        auto map = std::make_unique<vek::TileMap>(vek::Random::GetGlobal());
-        std::vector<vek::SpawnEntity> spawns;
-        vek::LevelGenerator(tilesets).Generate(*map, encounter->generator, spawns, vek::Random::GetGlobal());
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
-        ship = entities.SpawnShip(std::move(map), {}, encounter->generator, vek::MissionSpawnRequests(), true,
-                                  0.0f);
         world.PlayerFaction = "crew";
-
-        size_t node = 0;
-        for (const vek::GraphNode& each : ship->GetGraph().GetNodes()) {
-            if (!vek::NodeKind::IsStanding(each.kindBits) || node++ % 7 != 0)
-                continue;
-            const vek::fpVector2 at((float(each.worldTile.x) + 0.5f) * 120.0f,
-                                    float(each.worldTile.y + 1) * 60.0f);
-            if (gunners.size() < kGunners) {
+        const std::vector<vek::iVector2> floors =
+            vek::bench::StandingTiles(vek::bench::SpawnSampleShip(*this));
+        if (floors.size() < kGunners + kCovers)
+            throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()));
+        // Spread along the floor list, two gunners to every three crates.
+        const size_t stride = floors.size() / (kGunners + kCovers);
+        for (size_t i = 0; i < kGunners + kCovers; ++i) {
+            const vek::fpVector2 at = vek::bench::MiddleOf(floors[i * stride]);
+            if (i % 5 < 2) {
                 vek::Actor& gunner = *entities.SpawnActor("crew_gunner", at, true);
                 simulator.GetPhysicsSimulator().SetCollisionBox(gunner, {-30.0f, -90.0f, 60.0f, 90.0f});
                 std::shared_ptr<vek::RigidCharacter> character = factory.Create("Characters/Crew/gunner");
-                character->position = at;
+                character->position = gunner.Body.GetPosition();
                 character->Update(0.0f);
                 world.Characters->Registry[gunner.Id].character = std::move(character);
                 gunners.push_back(&gunner);
-            } else if (covers < kCovers) {
+            } else {
                 vek::GameObject& crate = *entities.SpawnGameObject("cargo_crate", at, true);
                 simulator.GetPhysicsSimulator().SetCollisionBox(crate, {-50.0f, -60.0f, 100.0f, 60.0f});
                 ++covers;
@@ -106,7 +97,6 @@ struct TraceBattle : vek::bench::BenchBattle
 
     vek::AssetHandler assets;
     vek::RigidCharacterFactory factory;
-    vek::TileMap* ship = nullptr;
     std::vector<vek::Actor*> gunners;
     size_t covers = 0;
     std::vector<Shot> shots;

@@ -30,11 +30,6 @@ fpVector2 CentreAtTile(const Entity& entity, iVector2 tile)
     return entity.TileToWorld(tile) + entity.Body.BoxOrigin + entity.Body.BoxSize * 0.5f;
 }
 
-fpVector2 Centre(const Entity& entity)
-{
-    return entity.Body.GetPosition() + entity.Body.BoxOrigin + entity.Body.BoxSize * 0.5f;
-}
-
 float DistanceSquared(fpVector2 a, fpVector2 b)
 {
     const fpVector2 d = b - a;
@@ -55,6 +50,11 @@ std::vector<int32_t>& IdScratch()
 }
 
 } // namespace
+
+fpVector2 BoxCentre(const Entity& entity)
+{
+    return entity.Body.GetPosition() + entity.Body.BoxOrigin + entity.Body.BoxSize * 0.5f;
+}
 
 bool IsHostileTo(const Actor& actor, const GameObject& other)
 {
@@ -154,7 +154,7 @@ GameObject* AIActorContext::FindNearestEnemy() const
     for (GameObject* target : gathered) {
         if (!IsHostileTo(*TheActor, *target))
             continue;
-        const float d = DistanceSquared(GetPivot(), Centre(*target));
+        const float d = DistanceSquared(GetPivot(), BoxCentre(*target));
         if (!nearest || d < best) {
             nearest = target;
             best = d;
@@ -173,7 +173,7 @@ bool AIActorContext::FindNearestEnemyWithin(float range, GameObject*& target, fl
     for (GameObject* candidate : gathered) {
         if (candidate == TheActor)
             continue;
-        const float d = std::sqrt(DistanceSquared(GetPivot(), Centre(*candidate)));
+        const float d = std::sqrt(DistanceSquared(GetPivot(), BoxCentre(*candidate)));
         if (d < limit && IsHostileTo(*TheActor, *candidate)) {
             target = candidate;
             distance = d;

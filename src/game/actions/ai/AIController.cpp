@@ -1,6 +1,8 @@
 #include "game/actions/ai/AIController.h"
 
 #include "engine/foundation/math/Random.h"
+#include "engine/runtime/debug/DebugOption.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/actions/Action.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/ai/OrderCalculators.h"
@@ -40,6 +42,20 @@ bool OrderCalculator::Succeed()
     if (OnSuccess)
         m_controller->InsertAfterRunning(OnSuccess);
     return true;
+}
+
+AIController::DebugFlags& AIController::GetDebugFlags()
+{
+    static DebugFlags flags;
+    return flags;
+}
+
+AIController::AIController(Simulator& owner, World& world) : m_owner(owner), m_world(world)
+{
+    DebugOption(DebugOption::kToggle, "ai", "game debug");
+    DebugOption(DebugOption::kToggle, "ai delay", "game debug");
+    // The fire-solution search's simulated shots.
+    DebugOption(DebugOption::kToggle, "ai aim", "game debug");
 }
 
 void AIController::Reset()
@@ -177,7 +193,7 @@ void AIController::Choose(const Actor& actor)
 {
     const float sigma = AIDefinition::ForActor(actor).orderVariance;
     if (sigma <= 0.0f) {
-        m_chosen = 0;
+        m_chosen = m_cursor = 0;
         return;
     }
     const float best = m_orders.front().Weight;
@@ -187,12 +203,14 @@ void AIController::Choose(const Actor& actor)
         selection.push_back({&m_orders[i], int32_t(i), 1.0f, best - m_orders[i].Weight, sigma, 0.0f});
     const SelectionEntry* picked = PickWeightedRandom(selection, Random::GetGlobal(), 0.0f);
     m_chosen = picked && size_t(picked->Index) < m_orders.size() ? picked->Index : 0;
+    m_cursor = m_chosen;
 }
 
 bool AIController::ApplyChosenOrder(Actor& actor)
 {
-    if (m_orders.empty() || m_chosen < 0)
+    if (m_orders.empty() || m_chosen < 0 || (GetDebugFlags().ai && !m_confirmed))
         return false;
+    m_confirmed = false;
     const AIOrder& order = m_orders[size_t(m_chosen)];
     const std::string kindName(OrderKindName(order.Kind));
     actor.AiOrder = const_string_ref(kindName);
@@ -205,6 +223,33 @@ bool AIController::ApplyChosenOrder(Actor& actor)
     m_owner.GetActorSimulator().GetBarkSimulator().BarkOrder(actor, kindName);
     Reset();
     return true;
+}
+
+bool AIController::HandleDebugInput(UserInput& input)
+{
+    if (!GetDebugFlags().ai || m_orders.empty() || m_chosen < 0)
+        return false;
+    const int32_t last = int32_t(m_orders.size()) - 1;
+    if (input.ConsumeRepeat("move_up")) {
+        m_cursor = std::max(0, m_cursor - 1);
+        return true;
+    }
+    if (input.ConsumeRepeat("move_down")) {
+        m_cursor = std::min(last, m_cursor + 1);
+        return true;
+    }
+    if (input.ConsumePressed("activate")) {
+        if (m_cursor != m_chosen)
+            m_chosen = m_cursor;
+        else if (!GetDebugFlags().aiDelay)
+            m_confirmed = true;
+        return true;
+    }
+    if (input.ConsumePressed("cancel")) {
+        Reset();
+        return true;
+    }
+    return false;
 }
 
 } // namespace vek

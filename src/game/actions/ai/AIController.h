@@ -27,14 +27,23 @@ public:
     // Units of work one Decide gives the calculators.
     static constexpr int32_t kFrameBudget = 2;
 
-    AIController(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
+    // Debug switches: "ai" opens the candidate browser, "ai delay" keeps it from confirming a choice. Off
+    // unless a debug tool turns them on.
+    struct DebugFlags
+    {
+        bool ai = false;
+        bool aiDelay = false;
+    };
+    static DebugFlags& GetDebugFlags();
+
+    AIController(Simulator& owner, World& world);
 
     void Reset();
     // The budget is the frame's; a larger one plans in fewer calls (the benchmark's yardstick).
     void Decide(Actor& actor, int32_t budget = kFrameBudget);
     bool ApplyChosenOrder(Actor& actor);
-    // The candidate browser is a debug tool that stays off in this build.
-    bool HandleDebugInput(UserInput&) { return false; }
+    // The candidate browser: up and down move the cursor, activate picks or confirms, cancel plans again.
+    bool HandleDebugInput(UserInput& input);
     void Update(float) {}
 
     // Works the queue with the budget; true once it is empty and the candidates are sorted, best first.
@@ -64,6 +73,7 @@ public:
     World& GetWorld() const { return m_world; }
     const std::vector<AIOrder>& GetOrders() const { return m_orders; }
     int32_t GetChosen() const { return m_chosen; }
+    int32_t GetCursor() const { return m_cursor; }
     size_t GetQueueLength() const { return m_calculators.size(); }
     // What the last RunCalculators left of its budget (below 0 when its last step overran).
     int32_t GetBudgetLeft() const { return m_budgetLeft; }
@@ -74,6 +84,9 @@ private:
 
     Simulator& m_owner;
     World& m_world;
+    // The browser's confirmation and the candidate it shows.
+    bool m_confirmed = false;
+    int32_t m_cursor = 0;
     uint32_t m_actorId = 0;
     std::vector<AIOrder> m_orders;
     int32_t m_chosen = -1;

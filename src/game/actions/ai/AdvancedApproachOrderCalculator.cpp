@@ -21,11 +21,6 @@ namespace {
 // One trial tile costs at most this many units.
 constexpr size_t kNearestTargets = 4;
 
-fpVector2 Centre(const Entity& entity)
-{
-    return entity.Body.GetPosition() + entity.Body.BoxOrigin + entity.Body.BoxSize * 0.5f;
-}
-
 } // namespace
 
 bool AdvancedApproachOrderCalculator::Evaluate(Actor& actor, std::vector<AIOrder>& orders, int32_t& budget)
@@ -92,12 +87,12 @@ bool AdvancedApproachOrderCalculator::Start(Actor& actor, int32_t& budget)
     if (m_targets.size() > kNearestTargets) {
         // By distance, then by id, so that one seed keeps the same four.
         std::vector<std::pair<float, int32_t>> byDistance;
-        const fpVector2 centre = Centre(actor);
+        const fpVector2 centre = BoxCentre(actor);
         for (const int32_t id : m_targets) {
             const Entity* entity = controller.GetWorld().Registry.FindEntity(uint32_t(id));
             float d = std::numeric_limits<float>::max();
             if (entity) {
-                const fpVector2 apart = Centre(*entity) - centre;
+                const fpVector2 apart = BoxCentre(*entity) - centre;
                 d = apart.x * apart.x + apart.y * apart.y;
             }
             byDistance.emplace_back(d, id);

@@ -102,6 +102,7 @@ void ActorSimulator::OnGameStateChanged()
 {
     m_movement.InvalidatePaths();
     m_actions.EndAllActions();
+    m_knownTargets.GetController().Reset();
     m_world.Registry.Actors.ForEach([](Actor& actor) { actor.RefreshAnimation = true; });
     switch (m_world.GetSession().GetGameState()) {
     case GameState::Combat:

@@ -45,6 +45,8 @@ void ActorSimulator::SetNoClip(Actor& actor)
     }
     m_owner.GetCameraSimulator().ResumeAutoCamera(&actor);
     m_movement.InvalidatePaths();
+    // Plans made while it stood elsewhere are stale.
+    m_knownTargets.GetController().Reset();
 }
 
 } // namespace vek

@@ -122,6 +122,7 @@ void ActorSimulator::Update(const UpdateInfo& frame)
     m_aim.UpdateSequences(dt);
     m_alerts.Update();
     m_barks.Update(dt);
+    m_knownTargets.DebugDraw();
 }
 
 void ActorSimulator::UpdateLeaderOutsideCombat()

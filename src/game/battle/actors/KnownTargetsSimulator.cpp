@@ -1,5 +1,8 @@
 #include "game/battle/actors/KnownTargetsSimulator.h"
 
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/runtime/debug/DebugDraw.h"
+#include "engine/runtime/debug/DebugOption.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
@@ -8,6 +11,7 @@
 #include "game/definitions/objects/GameObjectModes.h"
 #include "game/mission/presentation/CameraSimulator.h"
 #include "game/session/game/GameSession.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/tilemap/TileMap.h"
@@ -28,6 +32,18 @@ int32_t RoomOf(const World& world, const Entity& entity)
 }
 
 } // namespace
+
+KnownTargetsSimulator::DebugFlags& KnownTargetsSimulator::GetDebugFlags()
+{
+    static DebugFlags flags;
+    return flags;
+}
+
+KnownTargetsSimulator::KnownTargetsSimulator(Simulator& owner, World& world)
+    : m_owner(owner), m_world(world), m_ai(owner, world)
+{
+    DebugOption(DebugOption::kToggle, "knownTargets", "game debug");
+}
 
 void KnownTargetsSimulator::UpdateAIActor(Actor& actor, float dt)
 {
@@ -181,12 +197,9 @@ float KnownTargetsSimulator::AimAtBestTarget(Actor& actor)
     if (!AIActorContext::ForActor(m_owner, m_world, actor)
              .FindFireSolution(target, angle, coversIgnored, AIDefinition::ForActor(actor).maxTargetRange))
         return 0.0f;
-    // Facing follows the side the shot leaves on; the shown aim turns towards the angle frame by frame.
-    if (std::cos(angle) != 0.0f)
-        actor.Facing.x = std::cos(angle) > 0.0f ? 1.0f : -1.0f;
-    actor.AimTargetAngle = angle;
-    actor.TurningAim = true;
-    return angle;
+    // The shown aim turns towards it frame by frame.
+    m_owner.GetActorSimulator().GetAimSimulator().AimAt(actor, angle);
+    return actor.AimGoal;
 }
 
 void KnownTargetsSimulator::EndAITurn(Actor& actor)
@@ -201,6 +214,24 @@ void KnownTargetsSimulator::EndAITurn(Actor& actor)
     actor.Entries.insert(actor.Entries.begin(), {tile.x, tile.y});
     if (actor.Entries.size() > size_t(keep))
         actor.Entries.pop_back();
+}
+
+void KnownTargetsSimulator::DebugDraw()
+{
+    vek::DebugDraw* draw = GetWorldDebugDraw();
+    if (!draw || !GetDebugFlags().knownTargets)
+        return;
+    const ActorSimulator& actors = m_owner.GetActorSimulator();
+    m_world.Registry.Actors.ForEach([&](const Actor& actor) {
+        if (!actor.Active || actors.IsPlayerControlled(actor))
+            return;
+        const fpVector2 from = BoxCentre(actor);
+        for (const int32_t id : actor.IntegerSet)
+            if (const Entity* target = m_world.Registry.FindEntity(uint32_t(id))) {
+                const fpVector2 to = BoxCentre(*target);
+                draw->AddLine(from.x, from.y, to.x, to.y, PackedColorRed(), 0.0f);
+            }
+    });
 }
 
 } // namespace vek

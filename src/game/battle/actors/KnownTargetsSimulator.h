@@ -18,9 +18,15 @@ struct UserInput;
 class KnownTargetsSimulator
 {
 public:
-    KnownTargetsSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world), m_ai(owner, world)
+    // "knownTargets" draws a line from each computer actor to every target it knows. Off unless a debug tool
+    // turns it on.
+    struct DebugFlags
     {
-    }
+        bool knownTargets = false;
+    };
+    static DebugFlags& GetDebugFlags();
+
+    KnownTargetsSimulator(Simulator& owner, World& world);
 
     bool HandleInput(UserInput& input) { return m_ai.HandleDebugInput(input); }
     // One frame of the current computer actor's turn.
@@ -37,6 +43,8 @@ public:
     bool WalkToOrderTile(Actor& actor);
     // The escape actions and the last position at the end of a computer actor's turn.
     void EndAITurn(Actor& actor);
+    // The known targets as one-frame lines in the world's debug draw, while the option is on.
+    void DebugDraw();
 
     AIController& GetController() { return m_ai; }
     int GetAIStepCount() const { return m_aiSteps; }

@@ -1,5 +1,6 @@
 #include "game/actions/ai/AIController.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/actors/BarkSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
@@ -8,6 +9,7 @@
 #include "game/definitions/actors/ActorDefinition.h"
 
 #include "../../../support/HeadlessBattle.h"
+#include "../../../support/ScopedRow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,11 @@ protected:
         enemy->WalkDistanceLeft = enemy->ActorDef->walkDistance;
         Minds().RevealAllEnemiesTo(*enemy);
     }
+    void TearDown() override
+    {
+        AIController::GetDebugFlags() = {};
+        HeadlessBattle::TearDown();
+    }
     KnownTargetsSimulator& Minds() const { return simulator->GetActorSimulator().GetKnownTargetsSimulator(); }
     AIController& Controller() const { return Minds().GetController(); }
     void UseProfile(Actor& actor, const char* name)
@@ -56,6 +63,22 @@ protected:
             ++calls;
         }
         return calls;
+    }
+
+    // Plans frame by frame, as the turn step does, until a candidate is chosen.
+    void DecideToChoice()
+    {
+        Controller().Reset();
+        for (int frames = 0; Controller().GetChosen() < 0 && frames < 1000; ++frames)
+            Controller().Decide(*enemy);
+        ASSERT_GE(Controller().GetChosen(), 0);
+    }
+    // The browser's answer to one action with the trigger flag.
+    bool Browse(const char* action, uint32_t flag)
+    {
+        UserInput input;
+        input.GetAction(action).flags = flag;
+        return Controller().HandleDebugInput(input);
     }
 
     Actor* enemy = nullptr;
@@ -121,13 +144,7 @@ TEST_F(AIControllerTest, AnInactiveActorPlansNoAttackAndStillEndsWithAnOrder)
 
 TEST_F(AIControllerTest, TheChosenOrderIsCopiedIntoTheActorAndBarked)
 {
-    Controller().Reset();
-    int frames = 0;
-    while (Controller().GetChosen() < 0 && frames < 1000) {
-        Controller().Decide(*enemy);
-        ++frames;
-    }
-    ASSERT_GE(Controller().GetChosen(), 0);
+    DecideToChoice();
     const AIOrder chosen = Controller().GetOrders()[size_t(Controller().GetChosen())];
     ASSERT_TRUE(Controller().ApplyChosenOrder(*enemy));
     EXPECT_EQ(enemy->AiOrder.view(), OrderKindName(chosen.Kind));
@@ -138,6 +155,105 @@ TEST_F(AIControllerTest, TheChosenOrderIsCopiedIntoTheActorAndBarked)
               "order_" + std::string(OrderKindName(chosen.Kind)));
     EXPECT_TRUE(Controller().GetOrders().empty()) << "reset for the next actor";
     EXPECT_FALSE(Controller().ApplyChosenOrder(*enemy));
+}
+
+TEST_F(AIControllerTest, AVarianceOfZeroAlwaysTakesTheBestCandidate)
+{
+    test::ScopedRow<AIDefinition> row("aggressive", [](AIDefinition&) {});
+    AIDefinition& profile = row.Get();
+    UseProfile(*enemy, "aggressive");
+    // The picks over 20 seeds with the variance.
+    auto picks = [&](float variance) {
+        profile.orderVariance = variance;
+        std::vector<int32_t> chosen;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            Random::GetGlobal().SetState(seed, seed * 7u + 3u);
+            DecideToChoice();
+            chosen.push_back(Controller().GetChosen());
+        }
+        return chosen;
+    };
+    const std::vector<int32_t> wide = picks(100.0f);
+    EXPECT_TRUE(std::any_of(wide.begin(), wide.end(), [](int32_t i) { return i != 0; }))
+        << "a wide spread picks others too";
+    EXPECT_EQ(picks(0.0f), std::vector<int32_t>(20, 0));
+    EXPECT_EQ(picks(-1.0f), std::vector<int32_t>(20, 0));
+}
+
+TEST_F(AIControllerTest, OnlyTheApproachEndIsTheFarthestFreePointOfThePath)
+{
+    test::ScopedRow<AIDefinition> row("aggressive",
+                                      [](AIDefinition& profile) { profile.alwaysConsiderApproach = true; });
+    AIDefinition& profile = row.Get();
+    UseProfile(*enemy, "aggressive");
+    auto approaches = [&](bool onlyEnd) {
+        profile.onlyApproachEnd = onlyEnd;
+        std::vector<AIOrder> orders;
+        int32_t leastLeft = 0;
+        Plan(orders, std::numeric_limits<int32_t>::max(), leastLeft);
+        std::vector<iVector2> tiles;
+        for (const AIOrder& order : orders)
+            if (order.Kind == AIOrder::kApproach)
+                tiles.push_back(order.Tile);
+        return tiles;
+    };
+    const std::vector<iVector2> all = approaches(false);
+    ASSERT_GT(all.size(), 1u) << "the path towards the crew has several steps";
+    // The crew stands to the left: the far end of the path is its leftmost tile.
+    const iVector2 end = *std::min_element(all.begin(), all.end(),
+                                           [](const iVector2& a, const iVector2& b) { return a.x < b.x; });
+    EXPECT_EQ(approaches(true), std::vector<iVector2>{end});
+}
+
+TEST_F(AIControllerTest, AChangeOfGameStateDropsThePlanInProgress)
+{
+    Controller().Reset();
+    Controller().Decide(*enemy);
+    ASSERT_GT(Controller().GetQueueLength(), 0u) << "still planning";
+    session->SetGameState(GameState::Roaming);
+    EXPECT_EQ(Controller().GetQueueLength(), 0u);
+    EXPECT_TRUE(Controller().GetOrders().empty());
+    EXPECT_EQ(Controller().GetChosen(), -1);
+}
+
+TEST_F(AIControllerTest, TheDebugBrowserKeepsItsCursorInTheListAndHoldsTheOrderUntilConfirmed)
+{
+    DecideToChoice();
+    EXPECT_FALSE(Browse("activate", kActionPressed)) << "closed while the option is off";
+    AIController::DebugFlags& debug = AIController::GetDebugFlags();
+    debug.ai = true;
+    const int32_t last = int32_t(Controller().GetOrders().size()) - 1;
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(Controller().GetCursor(), Controller().GetChosen());
+    EXPECT_FALSE(Controller().ApplyChosenOrder(*enemy)) << "the turn waits for the browser";
+    for (int32_t i = 0; i <= last + 1; ++i)
+        EXPECT_TRUE(Browse("move_down", kActionRepeat));
+    EXPECT_EQ(Controller().GetCursor(), last);
+    for (int32_t i = 0; i <= last + 1; ++i)
+        Browse("move_up", kActionRepeat);
+    EXPECT_EQ(Controller().GetCursor(), 0);
+    EXPECT_FALSE(Browse("move_up", kActionPressed)) << "the cursor moves on key repeat";
+
+    // The first activation picks the cursor's candidate; "ai delay" keeps the next from confirming it.
+    const int32_t browsed = Controller().GetChosen() == 0 ? 1 : 0;
+    if (browsed == 1)
+        Browse("move_down", kActionRepeat);
+    EXPECT_TRUE(Browse("activate", kActionPressed));
+    EXPECT_EQ(Controller().GetChosen(), browsed);
+    debug.aiDelay = true;
+    Browse("activate", kActionPressed);
+    EXPECT_FALSE(Controller().ApplyChosenOrder(*enemy));
+    debug.aiDelay = false;
+    Browse("activate", kActionPressed);
+    const AIOrder picked = Controller().GetOrders()[size_t(browsed)];
+    ASSERT_TRUE(Controller().ApplyChosenOrder(*enemy));
+    EXPECT_EQ(enemy->AiOrderTile, picked.Tile);
+    EXPECT_EQ(enemy->AiOrderWeight, picked.Weight);
+
+    DecideToChoice();
+    EXPECT_TRUE(Browse("cancel", kActionPressed));
+    EXPECT_TRUE(Controller().GetOrders().empty()) << "cancel plans again";
+    EXPECT_EQ(Controller().GetChosen(), -1);
 }
 
 TEST_F(AIControllerTest, TheLastPositionsKeepTheNewestTilesUpToTheProfilesCount)

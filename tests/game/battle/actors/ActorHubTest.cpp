@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -420,6 +421,10 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     EXPECT_NEAR(ava.Body.GetPosition().x, 720.0f, 0.01f);
     EXPECT_NEAR(ava.Body.GetPosition().y, 150.0f, 0.01f);
 
+    // A plan made while it was held is dropped once it is let go.
+    AIController& planner = simulator->GetActorSimulator().GetKnownTargetsSimulator().GetController();
+    planner.Decide(ava, std::numeric_limits<int32_t>::max());
+    ASSERT_GE(planner.GetChosen(), 0);
     world->ViewRect = adrift;
     Step();
     debug.noClip = false;
@@ -427,6 +432,7 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     EXPECT_TRUE(debug.noClip) << "off the ships it cannot stand: it stays free";
     EXPECT_TRUE(debug.noClipActive);
     EXPECT_NEAR(ava.Body.GetPosition().x, 6120.0f, 0.01f);
+    EXPECT_GE(planner.GetChosen(), 0) << "still held";
 
     world->ViewRect = aboard;
     Step();
@@ -435,6 +441,8 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     EXPECT_FALSE(debug.noClipActive);
     ASSERT_NE(ava.Node, nullptr);
     EXPECT_EQ(ava.Node->worldTile, iVector2(6, 2));
+    EXPECT_EQ(planner.GetChosen(), -1);
+    EXPECT_TRUE(planner.GetOrders().empty());
 }
 
 } // namespace

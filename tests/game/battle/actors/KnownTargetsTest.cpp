@@ -5,9 +5,11 @@
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/GameObjectModes.h"
+#include "game/definitions/objects/SpecialType.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/world/entities/ActorModifier.h"
 
+#include "../../../support/CoverObject.h"
 #include "../../../support/HeadlessBattle.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,65 @@ TEST_F(KnownTargetsTest, TheLineOfFireCountsTheRangeItselfAsInRange)
     EXPECT_EQ(context.CheckLineOfFire(*enemy, from, crew, to, apart - 1.0f), AIActorContext::kLineOutOfRange);
     EXPECT_EQ(context.CheckLineOfFire(*enemy, from, *enemy, from, 0.0f), AIActorContext::kLineClear)
         << "a zero distance traces with a zero direction";
+}
+
+TEST_F(KnownTargetsTest, CoverOnOneSideShieldsFromThatSideOnly)
+{
+    // The crew member stands on (5, 2) for the question, with a cover on its right.
+    const Actor& crew = *world->Registry.FindActor(world->Party[1]);
+    const iVector2 target(5, 2);
+    test::AddCover(*world, {6, 2}, kSpecialTypeCover, 1.0f);
+    const AIActorContext context = AIActorContext::ForActor(*simulator, *world, *enemy);
+    struct Case
+    {
+        const char* name;
+        iVector2 shooter;
+        int32_t line;
+    };
+    for (const Case& c : {Case{"from the right, beyond the cover", {9, 2}, AIActorContext::kLineCovered},
+                          Case{"from the left", {2, 2}, AIActorContext::kLineClear},
+                          Case{"from above, in the same column", {5, 0}, AIActorContext::kLineClear}})
+        EXPECT_EQ(context.CheckLineOfFire(*enemy, c.shooter, crew, target, 5000.0f), c.line) << c.name;
+}
+
+TEST_F(KnownTargetsTest, ATilesCoverIsGoodUnlessTheKnownEnemiesCanFlankIt)
+{
+    // The trial tile (5, 2); the crew stands left of it, one crew member may step to its right.
+    struct Case
+    {
+        const char* name;
+        bool right; // a cover on (6, 2)
+        bool left;  // a cover on (4, 2)
+        bool knowsEnemies;
+        bool enemyOnTheRight;
+        int32_t cover;
+    };
+    const Case cases[] = {
+        {"no cover", false, false, true, false, AIActorContext::kNoCover},
+        {"one side, no known enemies", true, false, false, false, AIActorContext::kGoodCover},
+        {"one side, the enemies on the other", true, false, true, false, AIActorContext::kFlankableCover},
+        {"one side, the enemies behind it", false, true, true, false, AIActorContext::kGoodCover},
+        {"one side, enemies on both", true, false, true, true, AIActorContext::kFlankableCover},
+        {"both sides, enemies on both", true, true, true, true, AIActorContext::kGoodCover},
+    };
+    Actor& flanker = *world->Registry.FindActor(world->Party[1]);
+    const fpVector2 home = flanker.Body.GetPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> covers;
+        if (c.right)
+            covers.push_back(test::AddCover(*world, {6, 2}, kSpecialTypeCover, 1.0f).Id);
+        if (c.left)
+            covers.push_back(test::AddCover(*world, {4, 2}, kSpecialTypeCover, 1.0f).Id);
+        enemy->IntegerSet.clear();
+        if (c.knowsEnemies)
+            Minds().RevealAllEnemiesTo(*enemy);
+        flanker.Body.SetPosition(c.enemyOnTheRight ? fpVector2(8.5f * 120.0f, home.y) : home);
+        EXPECT_EQ(AIActorContext::ForActor(*simulator, *world, *enemy).MovedTo({5, 2}).EvaluateCover(),
+                  c.cover);
+        for (const uint32_t id : covers)
+            Entities().RemoveEntityById(id, true, true);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/CoverObject.h"
 #include "MovementFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +61,6 @@ protected:
         actor.WalkDistanceLeft = walkDistance;
         actor.ActionsLeft = 1;
         return actor;
-    }
-    // A cover object of the kind on the tile, facing right or left.
-    GameObject& Cover(iVector2 tile, int32_t specialType, float facing)
-    {
-        auto definition =
-            std::make_shared<GameObjectDefinition>(*GameObjectDefinition::GetTable().Find("cargo_crate"));
-        definition->specialType = specialType;
-        definition->collisionType = kObjectKindCoverSoft;
-        definition->collisionBox = {-40.0f, -40.0f, 80.0f, 40.0f};
-        auto object = std::make_unique<GameObject>(GameObject::kPlain, definition, Random::GetGlobal());
-        object->Body.SetPosition({(float(tile.x) + 0.5f) * 120.0f, float(tile.y + 1) * 60.0f - 1.0f});
-        object->Facing = {facing, 0.0f};
-        world->AssignEntityId(*object);
-        return static_cast<GameObject&>(world->AddEntity(std::move(object)));
     }
 };
 
@@ -183,7 +170,7 @@ TEST_F(MovementDoorsTest, CoverDependsOnTheKindAndTheSide)
     };
     const int32_t x = 2;
     for (const Case& c : cases) {
-        GameObject& cover = Cover({x + c.side, 2}, c.type, c.facing);
+        GameObject& cover = test::AddCover(*world, {x + c.side, 2}, c.type, c.facing);
         uint32_t right = 0;
         uint32_t left = 0;
         EXPECT_EQ(Movement().QueryCover({x, 2}, right, left, c.height), c.bits) << c.name;

@@ -1,6 +1,7 @@
 // Live shots: their hits on objects and actors, hats knocked off, the splash and the frame's order.
 #include "game/battle/actors/BarkSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
 
@@ -136,6 +137,81 @@ TEST_F(ProjectileImpactsTest, TheRimOfAFallingOffSplashTakesAFifth)
     Entities().RemoveEntity(shot, false);
     world->FlushRemovals();
     EXPECT_EQ(grunt.HitPoints, 90) << "50 x 0.2";
+}
+
+TEST_F(ProjectileImpactsTest, ASplashDealsTheDifficultysOverrideToThePlayersSideOnly)
+{
+    // Each difficulty has its own override: 100 plus its place in the table.
+    const auto& difficulties = DifficultyDefinition::GetTable();
+    std::vector<int32_t> overrides;
+    int32_t regular = -1;
+    for (size_t i = 0; i < difficulties.GetCount(); ++i) {
+        overrides.push_back(100 + int32_t(i));
+        if (difficulties.GetAt(i)->GetName().view() == "Regular")
+            regular = 100 + int32_t(i);
+    }
+    ASSERT_GE(regular, 100);
+    auto splash = Round([&](ProjectileDefinition& definition) {
+        definition.Damage.amount = 3;
+        definition.Damage.damageRadius = 200.0f;
+        definition.Damage.damageRadiusFalloff = false;
+        definition.PlayerDamageOverride = overrides;
+    });
+    struct Case
+    {
+        const char* difficulty;
+        int32_t crewLoses;
+    };
+    for (const Case& c : {Case{"Regular", regular}, Case{"no_such_difficulty", 3}}) {
+        SCOPED_TRACE(c.difficulty);
+        persistent->Difficulty = c.difficulty;
+        Actor& grunt = SpawnAt("pirate_grunt", {4, 2});
+        Actor& crew = SpawnAt("crew_gunner", {5, 2});
+        grunt.HitPoints = crew.HitPoints = 1000;
+        Frame(kFrame);
+        for (Actor* actor : {&grunt, &crew})
+            simulator->GetPhysicsSimulator().SetCollisionBox(*actor, {-30.0f, -50.0f, 60.0f, 50.0f});
+        // Removed where it stands, between the two.
+        Projectile& shot = Shoot(splash, (Chest(grunt) + Chest(crew)) * 0.5f, kRight, Projectile::kLive);
+        Entities().RemoveEntity(shot, false);
+        world->FlushRemovals();
+        EXPECT_EQ(grunt.HitPoints, 997) << "an enemy takes the splash's own damage";
+        EXPECT_EQ(crew.HitPoints, 1000 - c.crewLoses);
+        Entities().RemoveEntityById(grunt.Id, true, true);
+        Entities().RemoveEntityById(crew.Id, true, true);
+        world->FlushRemovals();
+    }
+}
+
+TEST_F(ProjectileImpactsTest, AnEnemyHitEndsTheShotsTrailOnlyWhenItsDefinitionSaysSo)
+{
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill);
+        Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
+        grunt.HitPoints = 100;
+        Dress(grunt, false);
+        // It passes through the grunt and flies on to the wall.
+        auto trailing = Round([kill](ProjectileDefinition& definition) {
+            definition.Effects = {const_string_ref("bolt_trail")};
+            definition.KillAttachedEffectsOnEnemyHit = kill;
+            definition.ObjectStopMask = 0;
+        });
+        Projectile& shot = Shoot(trailing, Chest(grunt) - fpVector2(150.0f, 0.0f), kRight, Projectile::kLive);
+        const uint32_t shotId = shot.Id;
+        bool trailedAfterTheHit = false;
+        bool flewOnAfterTheHit = false;
+        for (int frame = 0; frame < 120 && world->Registry.Projectiles.Find(shotId); ++frame) {
+            Frame(kFrame);
+            if (grunt.HitPoints == 100 || !world->Registry.Projectiles.Find(shotId))
+                continue;
+            flewOnAfterTheHit = true;
+            trailedAfterTheHit = trailedAfterTheHit || CountEffects("bolt_trail") > 0;
+        }
+        ASSERT_TRUE(flewOnAfterTheHit);
+        EXPECT_EQ(trailedAfterTheHit, !kill);
+        Entities().RemoveEntityById(grunt.Id, true, true);
+        world->FlushRemovals();
+    }
 }
 
 TEST_F(ProjectileImpactsTest, TheStrongerShotIsSteppedFirstAndAFrameWithoutTimeMovesNothing)
