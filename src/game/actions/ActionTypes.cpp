@@ -2,8 +2,10 @@
 
 #include "game/actions/ActionActivate.h"
 #include "game/actions/ActionActivateTurret.h"
+#include "game/actions/ActionChargeBeam.h"
 #include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionFactory.h"
+#include "game/actions/ActionFreeFire.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
 #include "game/actions/ActionRoam.h"
@@ -50,6 +52,10 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionTeleport>();
     if (className == "Roam")
         return MakeCreator<ActionRoam>();
+    if (className == "FreeFire")
+        return MakeCreator<ActionFreeFire>();
+    if (className == "ChargeBeam")
+        return MakeCreator<ActionChargeBeam>();
     return MakeCreator<Action>();
 }
 

@@ -9,6 +9,7 @@
 #include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/script/sequences/SequenceProjectile.h"
 
+#include "../../../support/ScopedRow.h"
 #include "../physics/ProjectileFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,6 @@ namespace vek::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A loaded row changed for one test and put back after it.
-template <class T> class ScopedRow
-{
-public:
-    ScopedRow(const char* name, const std::function<void(T&)>& change)
-        : m_row(const_cast<T&>(*T::GetTable().FindRecord(name))), m_saved(m_row)
-    {
-        change(m_row);
-    }
-    ~ScopedRow() { m_row = m_saved; }
-    ScopedRow(const ScopedRow&) = delete;
-    ScopedRow& operator=(const ScopedRow&) = delete;
-
-private:
-    T& m_row;
-    T m_saved;
-};
 
 class AimFireTest : public ProjectileFixture
 {
