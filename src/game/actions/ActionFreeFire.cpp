@@ -1,6 +1,7 @@
 // The aimed shot's availability, its start and its end, the AI's aim and the player's confirmation.
 #include "game/actions/ActionFreeFire.h"
 
+#include "engine/runtime/debug/DebugOption.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ActionFeedback.h"
 #include "game/actions/PerkDataLookups.h"
@@ -29,9 +30,16 @@ constexpr float kAimAheadDistance = 500.0f;
 
 } // namespace
 
+ActionFreeFire::DebugFlags& ActionFreeFire::GetDebugFlags()
+{
+    static DebugFlags flags;
+    return flags;
+}
+
 ActionFreeFire::ActionFreeFire(std::shared_ptr<const ActionDefinition> definition)
     : Action(std::move(definition))
 {
+    DebugOption(DebugOption::kToggle, "noAimSway", "actor");
     WeaponName = Definition->properties.GetString("Weapon", std::string());
 }
 

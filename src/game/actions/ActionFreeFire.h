@@ -25,6 +25,13 @@ class ActionFreeFire : public Action
 public:
     explicit ActionFreeFire(std::shared_ptr<const ActionDefinition> definition);
 
+    // The switch of the debug option; nothing in the game sets it, a developer's tool may.
+    struct DebugFlags
+    {
+        bool noAimSway = false;
+    };
+    static DebugFlags& GetDebugFlags();
+
     // The aim goal and angle never pass the vertical.
     static constexpr float kAimLimit = 1.5697963f;
     static constexpr float kGizmoRadius = 65.0f;

@@ -111,7 +111,7 @@ void ActionFreeFire::AimByPlayer(float dt, ActionContext& context)
     const ActorDefinition& definition = *actor.ActorDef;
     const float amplitude = definition.aimShakeAmplitude, frequency = definition.aimShakeFrequency;
     AimClock += dt;
-    const float wobble = amplitude > 0.0f && frequency > 0.0f
+    const float wobble = amplitude > 0.0f && frequency > 0.0f && !GetDebugFlags().noAimSway
                              ? amplitude * (2.0f * SimplexNoise1Normalized(frequency * AimClock) - 1.0f)
                              : 0.0f;
     actor.AimSway *= std::pow(kSwayDecay, dt);

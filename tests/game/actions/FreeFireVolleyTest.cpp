@@ -5,6 +5,7 @@
 #include "game/actions/ActionChargeBeam.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/actors/AimSimulator.h"
+#include "game/battle/actors/BarkSimulator.h"
 #include "game/definitions/actors/PerkDefinition.h"
 #include "game/definitions/items/WeaponDefinition.h"
 #include "game/mission/perks/PerkDataChargebeam.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -151,6 +153,37 @@ TEST_F(FreeFireVolleyTest, APlayersBlockedMuzzleDoesNotFire)
         << "the request is spent; the player confirms again";
 }
 
+TEST_F(FreeFireVolleyTest, ABurstFiresEveryShotAndOneWithoutAnIntervalJumpsToItsAngles)
+{
+    enemy->HitPoints = 500;
+    crew->Weapon = const_string_ref("burst_rifle"); // "RapidFire" 3 shots
+    for (const float interval : {0.12f, 0.0f}) {
+        SCOPED_TRACE(interval);
+        ScopedRow<WeaponDefinition> rifle(
+            "burst_rifle", [interval](WeaponDefinition& weapon) { weapon.RapidFireTime = interval; });
+        ActionFreeFire fire(Changed("attack", {}));
+        EXPECT_EQ(UseOnce(fire, *crew), 3);
+        EXPECT_EQ(fire.BurstAngles.size(), 3u);
+        if (interval == 0.0f)
+            EXPECT_EQ(fire.BurstTurnSpeed, 0.0f);
+    }
+}
+
+TEST_F(FreeFireVolleyTest, AChargedWeaponChargesOnOneUseAndFiresOnTheNext)
+{
+    enemy->HitPoints = 500;
+    crew->Weapon = const_string_ref("grenade_launcher");
+    ActionFreeFire fire(Changed("attack", {}));
+    EXPECT_EQ(UseOnce(fire, *crew), 0);
+    EXPECT_TRUE(crew->Charging);
+    const std::vector<std::string>& barks = simulator->GetActorSimulator().GetBarkSimulator().askedTypes;
+    EXPECT_NE(std::find(barks.begin(), barks.end(), "charging"), barks.end());
+    EXPECT_EQ(UseOnce(fire, *crew), 1);
+    EXPECT_FALSE(crew->Charging);
+    EXPECT_TRUE(fire.ChargedShot);
+    EXPECT_EQ(crew->Cooldowns[fire.Id], 1) << "the weapon's extra cooldown";
+}
+
 class ChargeBeamTest : public FreeFireVolleyTest
 {
 protected:
@@ -173,6 +206,9 @@ TEST_F(ChargeBeamTest, WithoutChargesItCannotBePerformed)
     const std::unique_ptr<ActionChargeBeam> beam = Beam();
     const AIActorContext context = AIActorContext::ForActor(*simulator, *world, *crew);
     EXPECT_FALSE(beam->CanPerform(context)) << "no perk";
+    std::vector<int32_t> steps{9};
+    EXPECT_FALSE(simulator->GetPerkSimulator().GetChargeBeamSteps(*crew, steps));
+    EXPECT_TRUE(steps.empty());
     GiveCharges(0);
     EXPECT_FALSE(beam->CanPerform(context));
     EXPECT_NE(beam->Feedback, "") << "its own reason";
