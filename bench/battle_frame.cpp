@@ -1,13 +1,18 @@
 // One battle frame of the simulator owner in combat: 4 of the crew and 4 enemies aboard a ship of 14 by 6
-// tiles taking their turns on guard, 600 frames of 1/60 s per run. The yardstick is one Box2D step of the
-// same world's bodies, so the frame reads as a number of physics steps; a frame should stay under 2 ms of
-// CPU.
+// tiles taking their turns on guard, 600 frames of 1/60 s per run; then the same with one enemy aiming a
+// free fire at the crew all the while, its sight line traced every frame and a volley in flight after each
+// hold. The yardstick is one Box2D step of the same world's bodies, so the frame reads as a number of
+// physics steps; a frame should stay under 2 ms of CPU.
 #include "../tests/support/GridTileMap.h"
 #include "BenchBattle.h"
+#include "engine/foundation/math/Angle.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/actions/ActionContext.h"
+#include "game/actions/ActionFreeFire.h"
 #include "game/actions/ActionTypes.h"
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
@@ -16,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +92,78 @@ void BattleFrames(benchmark::State& state)
                                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BattleFrames)->Unit(benchmark::kMillisecond);
+
+// The last enemy aims at the crew with the sample "attack" outside its turn, fires after its hold, waits
+// for the volley, and aims again; nobody is worn down, so the battle goes on.
+struct Gunner
+{
+    explicit Gunner(Battle& battle)
+        : battle(battle), actor(*battle.world.Registry.FindActor(LastEnemyId(battle))),
+          fire(vek::ActionDefinition::GetTable().Find("attack"))
+    {
+        actor.Weapon = vek::const_string_ref("pistol");
+        actor.AiOrderAimAngle = vek::kPi;
+        Start();
+    }
+    static uint32_t LastEnemyId(Battle& battle)
+    {
+        uint32_t id = 0;
+        battle.world.Registry.Actors.ForEach([&](const vek::Actor& each) {
+            if (each.Faction.view() != battle.world.PlayerFaction)
+                id = std::max(id, each.Id);
+        });
+        return id;
+    }
+    void Start()
+    {
+        vek::ActionContext context{battle.simulator, battle.world, actor};
+        fire.Begin(context);
+        performing = false;
+    }
+    void Frame(float dt)
+    {
+        battle.world.Registry.Actors.ForEach([](vek::Actor& each) { each.HitPoints = 1000; });
+        vek::ActionContext context{battle.simulator, battle.world, actor};
+        if (!performing) {
+            fire.AutoConfirm(context);
+            fire.UpdateSelected(dt, context);
+            performing = context.Proceed;
+            volleys += performing ? 1 : 0;
+            return;
+        }
+        fire.UpdatePerform(dt, context);
+        if (context.Reselect)
+            performing = false;
+        else if (context.Proceed || context.End)
+            Start();
+    }
+
+    Battle& battle;
+    vek::Actor& actor;
+    vek::ActionFreeFire fire;
+    bool performing = false;
+    int32_t volleys = 0;
+};
+
+void BattleFramesWithAVolley(benchmark::State& state)
+{
+    vek::bench::LoadBattleContent();
+    vek::RegisterActionTypes();
+    Battle battle;
+    Gunner gunner(battle);
+    double time = 0.0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            time += kFrameTime;
+            gunner.Frame(kFrameTime);
+            battle.Frame(kFrameTime, time);
+        }
+    }
+    state.counters["volleys"] = double(gunner.volleys);
+    state.counters["per_frame"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BattleFramesWithAVolley)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one step of the bodies that the battle above holds.
 void Box2DStepOfTheSameBodies(benchmark::State& state)

@@ -1,8 +1,8 @@
 #include "game/actions/Action.h"
 
-#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "game/actions/ActionContext.h"
+#include "game/actions/ActionFeedback.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/ai/AIOrder.h"
 #include "game/battle/Simulator.h"
@@ -21,12 +21,6 @@
 
 namespace vek {
 namespace {
-
-void SetFeedback(Action& action, const char* lineId)
-{
-    const LocalizationHandler* language = LocalizationHandler::Instance();
-    action.Feedback = language ? language->GetLine(LineKey(lineId)).str() : std::string(lineId);
-}
 
 // Content may list an ability without its base weight; it then weighs nothing, noted once per profile.
 void LogMissingBaseWeight(const std::string& profile, const std::string& ability)

@@ -3,8 +3,10 @@
 #include "game/actions/ActionActivate.h"
 #include "game/actions/ActionActivateTurret.h"
 #include "game/actions/ActionAddObject.h"
+#include "game/actions/ActionChargeBeam.h"
 #include "game/actions/ActionChargeHeal.h"
 #include "game/actions/ActionFactory.h"
+#include "game/actions/ActionFreeFire.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
 #include "game/actions/ActionRoam.h"
@@ -65,6 +67,10 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionSpawnChildObjects>();
     if (className == "AddObject")
         return MakeCreator<ActionAddObject>();
+    if (className == "FreeFire")
+        return MakeCreator<ActionFreeFire>();
+    if (className == "ChargeBeam")
+        return MakeCreator<ActionChargeBeam>();
     return MakeCreator<Action>();
 }
 

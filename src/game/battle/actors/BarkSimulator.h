@@ -30,6 +30,9 @@ public:
         askedTypes.push_back("modifier_" + modifier);
     }
 
+    // The actor charges its weapon for the next turn's shot.
+    void BarkCharging(const Actor&) { askedTypes.push_back("charging"); }
+
     // The chosen AI order: "order_" and the order kind's name.
     void BarkOrder(const Actor&, const std::string& kindName) { askedTypes.push_back("order_" + kindName); }
 

@@ -18,7 +18,7 @@ struct HitSource;
 struct UpdateInfo;
 
 // The perks of the actors in battle. A stand-in until the perk rules exist: no perk changes a hit, and the
-// charge-heal steps are the ones set here.
+// charge-heal steps are the ones set here and the charge-beam steps the perk's own list.
 class PerkSimulator
 {
 public:
@@ -48,6 +48,9 @@ public:
 
     // What a charge heal mends for 1, 2, ... charges spent.
     const std::vector<int32_t>& GetChargeHealSteps(const Actor&) const { return chargeHealSteps; }
+    // False when the actor has no "chargebeam" perk; else its damage for 1, 2, ... charges, from the
+    // perk's property "ChargeStepDamage" (numbers split by ';').
+    bool GetChargeBeamSteps(const Actor& actor, std::vector<int32_t>& steps) const;
     // The charges become the value.
     void ApplyIncrementalModifier(PerkDataChargebeam& data, int32_t value) { data.Charges = value; }
 
