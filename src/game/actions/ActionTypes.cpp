@@ -6,6 +6,7 @@
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
+#include "game/actions/ActionMelee.h"
 #include "game/actions/ActionRoam.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
@@ -50,6 +51,8 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionTeleport>();
     if (className == "Roam")
         return MakeCreator<ActionRoam>();
+    if (className == "Melee")
+        return MakeCreator<ActionMelee>();
     return MakeCreator<Action>();
 }
 
