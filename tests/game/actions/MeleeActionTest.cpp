@@ -198,8 +198,9 @@ TEST_F(MeleeActionTest, ADodgedBlowStillCostsTheReturnDamage)
     EXPECT_EQ(target.HitPoints, kTargetHitPoints);
     EXPECT_EQ(attacker->HitPoints, attackerHitPoints - 2);
     const std::vector<std::string>& texts = simulator->GetWorldTextSimulator().GetSpawnedTexts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), LocalizationHandler::Instance()->GetLine("melee_dodged").str());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         LocalizationHandler::Instance()->GetLine("melee_dodged").str()),
+              1);
     const auto& barks = simulator->GetActorSimulator().GetBarkSimulator().askedTypes;
     EXPECT_EQ(std::count(barks.begin(), barks.end(), "dodged"), 1);
 }
@@ -209,7 +210,6 @@ TEST_F(MeleeActionTest, SurroundStrikesEachTargetInListOrderOnce)
     Change(*attacker, [](ActorDefinition& definition) {
         definition.properties.GetOrAdd("MeleeSurround") = Variant("true");
     });
-    attacker->Facing = {-1.0f, 0.0f};
     struct Case
     {
         const char* name;
@@ -220,6 +220,7 @@ TEST_F(MeleeActionTest, SurroundStrikesEachTargetInListOrderOnce)
                                            {"B gone before its turn", true, false},
                                            {"an AI attacker", false, true}}) {
         SCOPED_TRACE(c.name);
+        attacker->Facing = {-1.0f, 0.0f}; // the last case turned it to C
         const std::vector<uint32_t> ids = {Target({-1, 0}).Id, Target({-1, -1}).Id, Target({1, 0}).Id};
         const uint32_t a = ids[0], b = ids[1], cc = ids[2];
         attacker->AiOrderTarget = b;
@@ -470,6 +471,17 @@ TEST_F(MeleeActionTest, WithoutTargetsThePlayerCanOnlyCancel)
         melee.UpdateSelected(kDt, context);
     EXPECT_FALSE(context.Proceed);
     EXPECT_EQ(melee.GetTargetIndex(), 0u);
+}
+
+TEST_F(MeleeActionTest, TheSampleGruntPunchesWithItsHandAndDodgesAQuarter)
+{
+    const auto grunt = ActorDefinition::GetTable().Find("pirate_grunt");
+    ASSERT_NE(grunt, nullptr);
+    EXPECT_EQ(grunt->meleeAttackBone.str(), "Hand.R");
+    EXPECT_EQ(grunt->meleeAttackForce, fpVector2(800.0f, -150.0f));
+    EXPECT_FLOAT_EQ(grunt->meleeAttackDelay, 0.4f);
+    EXPECT_FLOAT_EQ(grunt->dodgeMelee, 0.25f);
+    EXPECT_EQ(ActionDefinition::GetTable().Find("melee")->properties.GetInt("ExtraAttacks", 0), 1);
 }
 
 } // namespace
