@@ -151,6 +151,9 @@ void ActionMelee::End(ActionContext& context)
 {
     CurrentTarget = 0;
     ExtraAttacksLeft = 0;
+    // A blow cut off by the end never lands; left pending it would keep the action unavailable.
+    PunchTimer = 0.0f;
+    m_blowPending = false;
     HitSet.clear();
     ActionTargetList::End(context);
 }

@@ -8,6 +8,8 @@
 #include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/presentation/EffectDefinition.h"
+#include "game/world/entities/Effect.h"
 
 #include "../../support/HeadlessBattle.h"
 
@@ -174,6 +176,7 @@ TEST_F(MeleeActionTest, EachExtraAttackIsRolledAndPaidForOnItsOwn)
     Change(target, [](ActorDefinition& definition) {
         definition.dodgeMelee = 0.5f;
         definition.meleeReturnDamage = 1;
+        definition.material = const_string_ref("metal");
     });
     const int32_t attackerHitPoints = attacker->HitPoints = 6;
     ActionMelee melee(Melee("2"));
@@ -183,6 +186,11 @@ TEST_F(MeleeActionTest, EachExtraAttackIsRolledAndPaidForOnItsOwn)
     EXPECT_EQ(int64_t(struck.size()) + dodges, 3) << "three blows, each landing or dodged";
     EXPECT_GE(dodges, 1) << "seed 7 dodges some of them";
     EXPECT_EQ(attacker->HitPoints, attackerHitPoints - 3) << "every blow hurts the attacker back";
+    Entities().FlushPendingAdds();
+    int64_t dents = 0;
+    world->Registry.Effects.ForEach(
+        [&dents](const Effect& effect) { dents += effect.Definition->GetName().view() == "dent" ? 1 : 0; });
+    EXPECT_EQ(dents, int64_t(struck.size())) << "the metal's melee effect, once for each blow that lands";
 }
 
 TEST_F(MeleeActionTest, ADodgedBlowStillCostsTheReturnDamage)
@@ -456,6 +464,23 @@ TEST_F(MeleeActionTest, AvailabilityAsksForAnAdjacentEnemyOnlyWhenRequired)
         if (target)
             Remove(target->Id);
     }
+}
+
+TEST_F(MeleeActionTest, AnActionEndedBeforeItsBlowIsAvailableAgain)
+{
+    Actor& target = Target({1, 0});
+    ActionMelee melee(Melee("0"));
+    attacker->MeleeTargets = {target.Id};
+    ActionContext context = Context();
+    melee.Begin(context);
+    melee.Select(target.Id, true);
+    melee.UpdateSelected(kDt, context);
+    const AIActorContext asked = AIActorContext::ForActor(*simulator, *world, *attacker);
+    EXPECT_FALSE(melee.CanPerform(asked)) << "the blow is pending";
+    melee.End(context);
+    EXPECT_TRUE(melee.CanPerform(asked));
+    melee.UpdatePerform(1.0f, context);
+    EXPECT_EQ(target.HitPoints, kTargetHitPoints) << "the cut-off blow never lands";
 }
 
 TEST_F(MeleeActionTest, WithoutTargetsThePlayerCanOnlyCancel)
