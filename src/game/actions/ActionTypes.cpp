@@ -9,6 +9,7 @@
 #include "game/actions/ActionFreeFire.h"
 #include "game/actions/ActionGuard.h"
 #include "game/actions/ActionHeal.h"
+#include "game/actions/ActionMelee.h"
 #include "game/actions/ActionRoam.h"
 #include "game/actions/ActionSelfDestruct.h"
 #include "game/actions/ActionSetModifier.h"
@@ -71,6 +72,8 @@ ActionCreator CreatorFor(std::string_view className)
         return MakeCreator<ActionFreeFire>();
     if (className == "ChargeBeam")
         return MakeCreator<ActionChargeBeam>();
+    if (className == "Melee")
+        return MakeCreator<ActionMelee>();
     return MakeCreator<Action>();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ActionFactory.h"
 #include "game/actions/ActionGuard.h"
+#include "game/actions/ActionMelee.h"
 #include "game/actions/ActionTypes.h"
 #include "game/actions/ActionWalk.h"
 #include "game/actions/ai/AIOrder.h"
@@ -78,6 +79,7 @@ TEST_F(ActionTest, EveryActionClassHasACreatorAndTheGuardAndWalkTheirKinds)
     EXPECT_EQ(kActionClassNames.back(), "SelfDestruct");
     EXPECT_NE(dynamic_cast<const ActionGuard*>(CreateAction("guard").get()), nullptr);
     EXPECT_NE(dynamic_cast<const ActionWalk*>(CreateAction("walk").get()), nullptr);
+    EXPECT_NE(dynamic_cast<const ActionMelee*>(CreateAction("melee").get()), nullptr);
     for (const char* name : {"attack", "roam", "heal", "overcharge", "taunt", "melee"})
         EXPECT_NE(CreateAction(name), nullptr) << name;
 }

@@ -24,6 +24,9 @@ public:
     // A shot knocked the actor's hat off.
     void BarkLoseHat(const Actor&) { askedTypes.push_back("lose_hat"); }
 
+    // The actor dodged a melee blow.
+    void BarkDodged(const Actor&) { askedTypes.push_back("dodged"); }
+
     // A new modifier is presented.
     void BarkModifier(const Actor&, const std::string& modifier)
     {

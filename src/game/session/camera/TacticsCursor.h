@@ -71,6 +71,10 @@ public:
     // The pointer tapped in the last input that moved the cursor by mouse.
     bool WasClicked() const { return m_clicked; }
     void ClearClicked() { m_clicked = false; }
+    // An owner that picks by pointer itself (the target list) reports the press of this frame.
+    void MarkClicked() { m_clicked = true; }
+    // Puts the cursor on the middle of the tile; the camera is left alone.
+    void PlaceOn(iVector2 tile);
     // The owner's walk may start from the cursor's tile; the same flag as the world's MoveConfirmReady,
     // which the HUD reads.
     bool IsConfirmReady() const;
@@ -89,7 +93,6 @@ public:
 private:
     static const MenuDefinition* DefaultMenu();
 
-    void PlaceOn(iVector2 tile);
     void FollowPointer(const UserInput& input);
     void Step(iVector2 direction, bool repeat);
     iVector2 SearchInDirection(fpVector2 direction, bool repeat);

@@ -50,6 +50,8 @@ public:
     void SetDetached(bool detached);
     // The collision box at the current position, grown by the margin on every side.
     fpRect GetBounds() const;
+    // The middle of the collision box at the current position, without the margin.
+    fpVector2 GetBoxCentre() const { return GetPosition() + BoxOrigin + BoxSize * 0.5f; }
 
 private:
     bool ReadsBox2D() const { return BoxBody != nullptr && !Detached; }
