@@ -67,6 +67,8 @@ public:
     // Follows at most 10 replacements of completed quests; whether `result` differs from `name`.
     bool ResolveEncounter(std::string_view name, std::string& result) const;
 
+    const DefinitionTable<QuestDefinition>& GetQuestTable() const { return *m_quests; }
+
     void Save(OutputArchive& out) const;
     // On failure the state keeps what it held.
     void Load(InputArchive& in);
