@@ -12,8 +12,10 @@
 #include "game/mission/presentation/PointerSimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
+#include "game/space/SpaceMapNode.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/world/World.h"
+#include "game/world/entities/GameObject.h"
 
 #include <algorithm>
 
@@ -36,7 +38,12 @@ bool QuestSimulator::IsWaitingObjective(const ObjectiveState& state)
     return definition && definition->type == kObjectiveWait && state.State == ObjectiveState::kActive;
 }
 
-void QuestSimulator::LogBrokenQuestTable()
+const DefinitionTable<QuestDefinition>& QuestSimulator::QuestTable() const
+{
+    return m_world.GetSession().GetPersistent().Quests.GetQuestTable();
+}
+
+void QuestSimulator::LogBrokenQuests()
 {
     for (size_t i = 0; i < QuestTable().GetCount(); ++i) {
         const QuestDefinition& quest = *QuestTable().GetAt(i);
@@ -97,7 +104,7 @@ void QuestSimulator::StartQuest(const QuestDefinition& quest)
             objective.State = ObjectiveState::kActive;
 }
 
-void QuestSimulator::RefreshCampaignQuestTable()
+void QuestSimulator::RefreshCampaignQuests()
 {
     QuestState& quests = m_world.GetSession().GetPersistent().Quests;
     // Each pass completes or starts at least one quest, so the table's size bounds the passes.
@@ -134,7 +141,7 @@ void QuestSimulator::RequestQuest(const std::string& name)
     if (!m_world.GetSession().GetPersistent().Quests.IsAvailable(*quest) || m_brokenQuests.contains(name))
         return;
     StartQuest(*quest);
-    RefreshCampaignQuestTable();
+    RefreshCampaignQuests();
 }
 
 void QuestSimulator::OnLocationVisited(const_string_ref node)
@@ -148,10 +155,10 @@ void QuestSimulator::OnLocationVisited(const_string_ref node)
     for (size_t i = 0; i < QuestTable().GetCount(); ++i) {
         const QuestDefinition& quest = *QuestTable().GetAt(i);
         if (quest.Encounter.empty() && !quest.Territory.empty() &&
-            quest.Territory.view() == exit->toTerritory && IsActive(quest))
+            quest.Territory.view() == exit->toTerritory.view() && IsActive(quest))
             quests.CompleteWithPrerequisites(quest.GetName().view());
     }
-    RefreshCampaignQuestTable();
+    RefreshCampaignQuests();
 }
 
 void QuestSimulator::AdvanceRoundObjectives(int32_t rounds)
@@ -175,7 +182,7 @@ void QuestSimulator::AdvanceRoundObjectives(int32_t rounds)
         }
     }
     if (finished)
-        RefreshCampaignQuestTable();
+        RefreshCampaignQuests();
 }
 
 const QuestDefinition* QuestSimulator::FindMapBlockingQuest() const

@@ -1,10 +1,12 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/mission/flow/QuestSimulator.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/session/campaign/EncounterTrigger.h"
 #include "game/session/campaign/QuestState.h"
+#include "game/space/SpaceMapAsset.h"
 #include "game/space/TerritoryDefinition.h"
 #include "game/world/entities/GameObject.h"
 
@@ -85,27 +87,27 @@ TEST_F(CampaignQuestTest, TheRefreshStartsTheAutoStartQuestsOnceAndCompletesTheD
     struct Case
     {
         const char* name;
-        std::function<void(CampaignQuestTest&)> setUp;
+        std::function<void()> setUp;
         bool oneDone;
         bool waitingDone;
     };
     const std::vector<Case> cases = {
-        {"not yet", [](CampaignQuestTest&) {}, false, false},
-        {"by its encounter", [](CampaignQuestTest& t) { t.Win("scout_wreck"); }, true, false},
+        {"not yet", [] {}, false, false},
+        {"by its encounter", [this] { Win("scout_wreck"); }, true, false},
         {"by its objective",
-         [](CampaignQuestTest& t) {
-             t.Request("waiting");
-             t.State("waiting").Objectives.front().State = ObjectiveState::kDone;
+         [this] {
+             Request("waiting");
+             State("waiting").Objectives.front().State = ObjectiveState::kDone;
          },
          false, true},
-        {"an objective not done keeps it", [](CampaignQuestTest& t) { t.Request("waiting"); }, false, false},
+        {"an objective not done keeps it", [this] { Request("waiting"); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto& [name, state] : States().States)
             States().ResetQuest(*state);
         persistent->Encounters.clear();
-        c.setUp(*this);
+        c.setUp();
         Quests().RefreshQuestStates();
         EXPECT_EQ(State("one").Completed, c.oneDone);
         EXPECT_EQ(State("waiting").Completed, c.waitingDone);
@@ -154,25 +156,23 @@ TEST_F(CampaignQuestTest, TheRequestEvent)
     {
         const char* name;
         const char* quest;
-        std::function<void(CampaignQuestTest&)> setUp;
+        std::function<void()> setUp;
         int32_t presentation;
         bool completed;
         bool logged;
     };
     const std::vector<Case> cases = {
-        {"known", "aboard", [](CampaignQuestTest&) {}, 1, false, false},
-        {"unknown", "no_such_quest", [](CampaignQuestTest&) {}, -1, false, true},
-        {"already active", "aboard", [](CampaignQuestTest& t) { t.State("aboard").Presentation = 2; }, 2,
-         false, false},
-        {"already done", "aboard",
-         [](CampaignQuestTest& t) { t.States().CompleteWithPrerequisites("aboard"); }, 0, true, false},
-        {"locked", "two", [](CampaignQuestTest&) {}, 0, false, false},
+        {"known", "aboard", [] {}, 1, false, false},
+        {"unknown", "no_such_quest", [] {}, -1, false, true},
+        {"already active", "aboard", [this] { State("aboard").Presentation = 2; }, 2, false, false},
+        {"already done", "aboard", [this] { States().CompleteWithPrerequisites("aboard"); }, 0, true, false},
+        {"locked", "two", [] {}, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto& [name, state] : States().States)
             States().ResetQuest(*state);
-        c.setUp(*this);
+        c.setUp();
         const size_t lines = log.Lines().size();
         Request(c.quest);
         EXPECT_EQ(log.Lines().size() > lines && log.Contains(c.quest), c.logged);
@@ -195,28 +195,28 @@ TEST_F(CampaignQuestTest, TheBlockingQuestSendsTheCrewToItsEncounter)
     struct Case
     {
         const char* name;
-        std::function<void(CampaignQuestTest&)> setUp;
+        std::function<void()> setUp;
         const char* trigger; // null: none
     };
     const std::vector<Case> cases = {
-        {"none active", [](CampaignQuestTest&) {}, nullptr},
-        {"blocking and not done", [](CampaignQuestTest& t) { t.Request("aboard"); }, "scout_wreck"},
+        {"none active", [] {}, nullptr},
+        {"blocking and not done", [this] { Request("aboard"); }, "scout_wreck"},
         {"the first in table order wins",
-         [](CampaignQuestTest& t) {
-             t.Request("later_aboard");
-             t.Request("aboard");
+         [this] {
+             Request("later_aboard");
+             Request("aboard");
          },
          "scout_wreck"},
         {"done",
-         [](CampaignQuestTest& t) {
-             t.Request("aboard");
-             t.Win("scout_wreck");
+         [this] {
+             Request("aboard");
+             Win("scout_wreck");
          },
          nullptr},
         {"an encounter under way",
-         [](CampaignQuestTest& t) {
-             t.Request("aboard");
-             t.world->CurrentEncounter = EncounterDefinition::GetTable().Find("pirate_raid");
+         [this] {
+             Request("aboard");
+             world->CurrentEncounter = EncounterDefinition::GetTable().Find("pirate_raid");
          },
          nullptr},
     };
@@ -227,7 +227,7 @@ TEST_F(CampaignQuestTest, TheBlockingQuestSendsTheCrewToItsEncounter)
         persistent->Encounters.clear();
         world->CurrentEncounter.reset();
         session->pendingTrigger.reset();
-        c.setUp(*this);
+        c.setUp();
         EXPECT_EQ(Quests().StartActiveQuestEncounter(), c.trigger != nullptr);
         if (!c.trigger) {
             EXPECT_EQ(session->pendingTrigger, nullptr);
@@ -252,7 +252,7 @@ TEST_F(CampaignQuestTest, TheBattleStartOfABlockingQuestGoesStraightToItsEncount
 TEST_F(CampaignQuestTest, TheMapConsoleRefusesWhileAQuestKeepsTheCrewAboard)
 {
     simulator->GetOrCreatePlayerShip(0.0f);
-    GameObject* console = Entities().SpawnGameObject("nav_console", {}, true);
+    GameObject* console = Entities().SpawnGameObject("map_console", {}, true);
     ASSERT_NE(console, nullptr);
     Request("aboard");
     session->soundRequests.clear();
@@ -270,7 +270,7 @@ TEST_F(CampaignQuestTest, TheMapConsoleRefusesWhileAQuestKeepsTheCrewAboard)
 
 TEST_F(CampaignQuestTest, AQuestAskingForTheConsolePointsItOut)
 {
-    GameObject* console = Entities().SpawnGameObject("nav_console", {}, true);
+    GameObject* console = Entities().SpawnGameObject("map_console", {}, true);
     ASSERT_NE(console, nullptr);
     const World::PointerKey key{"objective", console->Id};
     Frame();
@@ -287,6 +287,7 @@ TEST_F(CampaignQuestTest, AQuestAskingForTheConsolePointsItOut)
 
 TEST_F(CampaignQuestTest, AJumpIntoItsTerritoryCompletesAnActiveQuestWithoutEncounter)
 {
+    RegisterAssetType<SpaceMapAsset>("SpaceMap");
     session->spaceMap.Load("outer_rim", m_assets);
     const ExitDestination toRim{const_string_ref("rim_gate"), const_string_ref("rim_arrival"),
                                 const_string_ref("rim")};

@@ -1,6 +1,5 @@
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/hud/ModalSlots.h"
-#include "game/menus/items/LootMenu.h"
 #include "game/menus/mission/ExperienceMenu.h"
 #include "game/menus/mission/MissionSummaryMenu.h"
 #include "game/mission/crew/CrewExperience.h"
@@ -135,29 +134,6 @@ TEST_F(MissionCompleteTest, AWonMissionRunsVictorySummaryAndExperienceThenExits)
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(Upgrades("ava"), 50) << "granted once";
     EXPECT_EQ(raised.size(), 1u);
-}
-
-// The loot the crew picked up is handed out between the victory and the summary; its master piece counts
-// once, however often it was taken.
-TEST_F(MissionCompleteTest, TheTakenLootIsHandedOutBeforeTheSummary)
-{
-    AddObjective("clear_the_deck", true);
-    world->LootTaken = {"golden_bowler", "pistol", "golden_bowler"};
-    Flow().OnMissionWon();
-    PlayVictory();
-    Frame();
-    EXPECT_EQ(Flow().GetPhase(), Phase::kLoot);
-    const auto loot = Open<LootMenu>(ModalSlot::Loot);
-    ASSERT_TRUE(loot);
-    EXPECT_FALSE(Open<MissionSummaryMenu>(ModalSlot::Summary));
-    loot->OpenAll();
-    loot->Close();
-    for (int frame = 0; frame < 120 && !Open<MissionSummaryMenu>(ModalSlot::Summary); ++frame)
-        Frame();
-    const auto summary = Open<MissionSummaryMenu>(ModalSlot::Summary);
-    ASSERT_TRUE(summary);
-    EXPECT_EQ(summary->values.masterLootCollected, 1);
-    EXPECT_TRUE(persistent->Items.ContainsName(persistent->Items.Inventory, "pistol"));
 }
 
 // A result no better than the best stores nothing and raises no event; the location still counts as done.

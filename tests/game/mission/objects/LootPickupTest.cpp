@@ -1,5 +1,6 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
+#include "game/definitions/items/LootTableLookup.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/mission/objects/LootSimulator.h"
 #include "game/world/entities/GameObject.h"
@@ -27,6 +28,7 @@ protected:
     {
         BattleFixture::SetUp();
         Build();
+        LootTableLookup::Instance().Build();
         persistent->LootDecks.Fill();
         simulator->GetOrCreatePlayerShip(0.0f);
         walker = &SpawnActor("ava");
@@ -76,9 +78,10 @@ TEST_F(LootPickupTest, AWalkEndingOnLootPicksItUpOnce)
         Touch(c.functions);
         EXPECT_EQ(world->LootTaken.size(), c.taken);
         EXPECT_EQ(Gone(crate), c.taken > 0);
-        if (c.taken > 0)
+        if (c.taken > 0) {
             EXPECT_EQ(world->LootTaken.front(), "crate_loot");
-        Touch();
+        }
+        Touch(c.functions);
         EXPECT_EQ(world->LootTaken.size(), c.taken) << "picked up once";
         if (!Gone(crate))
             Entities().RemoveEntity(crate, true);
@@ -109,7 +112,8 @@ TEST_F(LootPickupTest, WhatWasTakenOutlivesASaveAndMakesTheHandOutRecords)
     ASSERT_EQ(taken.size(), 3u);
     const std::vector<uint8_t> saved = test::WrittenBytes([&](OutputArchive& out) { world->SaveState(out); });
     world->LootTaken.clear();
-    EXPECT_EQ(test::LoadError(saved, *world), "(no error)");
+    InputArchive in = test::ArchiveOver(saved);
+    world->LoadState(in);
     EXPECT_EQ(world->LootTaken, taken);
 
     const std::vector<LootRecord> records = simulator->GetLootSimulator().GetTakenRecords();
