@@ -2,9 +2,9 @@
 
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/text/const_string_ref.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
 #include "game/definitions/campaign/QuestDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/session/campaign/ObjectiveState.h"
 
 #include <cstdint>
