@@ -46,6 +46,8 @@ std::string_view NameOf(const Actor& actor)
 void Simulator::OnBattleStart()
 {
     Actor* leader = GetLeaderActor();
+    // A new campaign's first quests start here, before one of them may take the crew to its encounter.
+    m_quests->RefreshCampaignQuests();
     if (!m_quests->StartActiveQuestEncounter())
         GetOrCreatePlayerShip(0.0f);
     if (leader)

@@ -285,6 +285,8 @@ public:
     double EncounterStartTime = 0.0;
     uint32_t EvacTileMapId = 0;
     ::vek::LootDraw LootDraw;
+    // The item names of the loot the crew picked up this mission, in order.
+    std::vector<std::string> LootTaken;
     int32_t EncounterState = 0;
     float EncounterEndValue = 0.0f;
     // The alarm state.

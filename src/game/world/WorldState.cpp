@@ -8,8 +8,9 @@
 namespace vek {
 namespace {
 
-constexpr uint32_t kWorldStateVersion = 2;
+constexpr uint32_t kWorldStateVersion = 3;
 constexpr uint32_t kAttachmentVersion = 0;
+constexpr uint8_t kLootTakenVersion = 0;
 
 } // namespace
 
@@ -63,6 +64,8 @@ void World::SaveState(OutputArchive& out) const
     out.WriteBool(ZoneTurnEnded);
     out.WriteBool(EndingPlayerTurn);
     out.WriteBool(BoardingPending);
+    out.WriteByte(kLootTakenVersion);
+    out.WriteStringVector(LootTaken);
 }
 
 void World::LoadState(InputArchive& in)
@@ -122,6 +125,12 @@ void World::LoadState(InputArchive& in)
     ZoneTurnEnded = flags && in.ReadBool();
     EndingPlayerTurn = flags && in.ReadBool();
     BoardingPending = flags && in.ReadBool();
+    // Older records kept no loot; nothing was taken.
+    LootTaken.clear();
+    if (version >= 3) {
+        InputArchive::Check(in.ReadU8() == kLootTakenVersion, "Invalid version");
+        in.ReadStringVector(LootTaken);
+    }
     InputArchive::Check(EncounterState < kEncounterStateCount, "Invalid EncounterState");
     InputArchive::Check(TurretState < kTurretStateCount, "Invalid TurretState");
 }

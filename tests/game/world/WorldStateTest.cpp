@@ -24,7 +24,7 @@ using ::testing::ElementsAre;
 // A world record written field by field, as the table of rows lays it out; every field may be spoiled.
 struct RecordBytes
 {
-    uint32_t version = 2;
+    uint32_t version = 3;
     // Evacuation and zone turn ended, end of the player's turn, boarding pending (version 2).
     std::array<uint8_t, 4> turnFlags = {1, 0, 1, 1};
     std::vector<std::string> lostCrew = {"crew_gunner"};
@@ -39,6 +39,9 @@ struct RecordBytes
     uint32_t spawnVersion = 0;
     std::vector<uint32_t> spawnParents = {5};
     std::string encounter = "pirate_raid";
+    // The loot taken this mission (version 3).
+    uint8_t lootTakenVersion = 0;
+    std::vector<std::string> lootTaken = {"crate_loot", "pistol"};
 
     test::Bytes Build() const
     {
@@ -123,6 +126,12 @@ struct RecordBytes
         if (version >= 2)
             for (const uint8_t flag : turnFlags)
                 out.WriteByte(flag);
+        if (version >= 3) {
+            out.WriteByte(lootTakenVersion);
+            out.WriteVarint(lootTaken.size());
+            for (const std::string& name : lootTaken)
+                out.WriteString(name);
+        }
         return test::BytesOf(out);
     }
 };
@@ -154,7 +163,7 @@ protected:
     }
 };
 
-TEST_F(WorldStateTest, VersionTwoReadsEveryRowAndWritesTheSameBytes)
+TEST_F(WorldStateTest, VersionThreeReadsEveryRowAndWritesTheSameBytes)
 {
     const test::Bytes bytes = RecordBytes().Build();
     ASSERT_EQ(LoadError(bytes), "(no error)");
@@ -203,7 +212,18 @@ TEST_F(WorldStateTest, VersionTwoReadsEveryRowAndWritesTheSameBytes)
     EXPECT_FALSE(w.ZoneTurnEnded);
     EXPECT_TRUE(w.EndingPlayerTurn);
     EXPECT_TRUE(w.BoardingPending);
+    EXPECT_THAT(w.LootTaken, ElementsAre("crate_loot", "pistol"));
     EXPECT_EQ(Saved(), bytes);
+}
+
+TEST_F(WorldStateTest, VersionTwoTookNoLoot)
+{
+    RecordBytes record;
+    record.version = 2;
+    world->LootTaken = {"left_over"};
+    ASSERT_EQ(LoadError(record.Build()), "(no error)");
+    EXPECT_TRUE(world->LootTaken.empty());
+    EXPECT_TRUE(world->BoardingPending);
 }
 
 TEST_F(WorldStateTest, VersionOneReadsTheTurnFlagsClear)
@@ -277,7 +297,8 @@ TEST_P(WorldStateFaultTest, FailsWithItsMessage)
 }
 
 const Fault kFaults[] = {
-    {"record version 3", [](RecordBytes& r) { r.version = 3; }, "Invalid version"},
+    {"record version 4", [](RecordBytes& r) { r.version = 4; }, "Invalid version"},
+    {"loot taken version 1", [](RecordBytes& r) { r.lootTakenVersion = 1; }, "Invalid version"},
     {"turn flag 2", [](RecordBytes& r) { r.turnFlags[3] = 2; }, "Invalid bool value"},
     {"loot draw version 1", [](RecordBytes& r) { r.lootVersion = 1; }, "Invalid version"},
     {"loot entry version 1", [](RecordBytes& r) { r.lootEntryVersion = 1; }, "Invalid version"},

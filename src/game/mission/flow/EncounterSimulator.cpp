@@ -130,6 +130,7 @@ void EncounterSimulator::LeaveCurrentEncounter()
     m_world.CurrentEncounter.reset();
     m_world.EncounterLocation.clear();
     m_world.MissionObjectives.clear();
+    m_world.LootTaken.clear();
     m_world.EncounterState = kStateNone;
     m_world.MissionCompleteFlag = false;
     m_shipId = 0;

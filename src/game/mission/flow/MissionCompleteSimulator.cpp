@@ -7,7 +7,9 @@
 #include "game/menus/mission/MissionSummaryMenu.h"
 #include "game/mission/crew/CrewExperience.h"
 #include "game/mission/flow/MissionRewards.h"
+#include "game/mission/flow/QuestSimulator.h"
 #include "game/mission/flow/VictoryQueue.h"
+#include "game/mission/objects/LootSimulator.h"
 #include "game/session/campaign/EncounterProgress.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
@@ -42,6 +44,10 @@ void MissionCompleteSimulator::Update(const UpdateInfo&)
     switch (m_phase) {
     case Phase::kVictory:
         if (!m_victory || m_victory->Done)
+            HandOutLoot();
+        break;
+    case Phase::kLoot:
+        if (*m_menuClosed)
             OpenSummary();
         break;
     case Phase::kSummary:
@@ -61,6 +67,18 @@ std::function<void()> MissionCompleteSimulator::OnMenuClosed()
 {
     *m_menuClosed = false;
     return [closed = m_menuClosed] { *closed = true; };
+}
+
+void MissionCompleteSimulator::HandOutLoot()
+{
+    m_victory.reset();
+    std::vector<LootRecord> records = m_owner.GetLootSimulator().GetTakenRecords();
+    if (records.empty()) {
+        OpenSummary();
+        return;
+    }
+    m_phase = Phase::kLoot;
+    m_owner.GetLootSimulator().HandOut(std::move(records), OnMenuClosed());
 }
 
 void MissionCompleteSimulator::OpenSummary()
@@ -89,6 +107,7 @@ void MissionCompleteSimulator::OpenSummary()
             m_world.GetSession().reputationRaisedEvent.Emit(1);
         }
         location.Completed = true;
+        m_owner.GetQuestSimulator().RefreshCampaignQuests();
         // Shares the campaign record that holds the entry; the map never moves its entries.
         values.location =
             std::shared_ptr<EncounterProgress>(m_world.GetSession().GetSharedPersistent(), &location);

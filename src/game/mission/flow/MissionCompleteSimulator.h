@@ -12,7 +12,8 @@ class World;
 struct UpdateInfo;
 struct UserInput;
 
-// Ends a won mission as the player sees it: the victory plays out, the location's result is stored and the
+// Ends a won mission as the player sees it: the victory plays out, the loot the crew picked up is handed
+// out (when there is any), the location's result is stored and the
 // summary counts it, the experience menu shows the crew's gain (stored as it opens), and only then is the
 // mission complete and its exit confirmed. Main thread only.
 class MissionCompleteSimulator
@@ -22,6 +23,7 @@ public:
     {
         kIdle,
         kVictory,
+        kLoot,
         kSummary,
         kExperience,
         kDone,
@@ -37,6 +39,8 @@ public:
     Phase GetPhase() const { return m_phase; }
 
 private:
+    // Hands out the loot taken this mission, then opens the summary; the summary at once without loot.
+    void HandOutLoot();
     // Stores a better result and opens the summary.
     void OpenSummary();
     // Opens the experience menu and stores the crew's gain in the same frame.

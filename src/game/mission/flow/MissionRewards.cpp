@@ -5,6 +5,8 @@
 #include "game/world/World.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vek {
 
@@ -28,8 +30,7 @@ MissionRewards CountMissionRewards(const World& world, float experienceMultiplie
         }
     }
     rewards.masterLootEntries = static_cast<int32_t>(encounter->masterLoot.size());
-    // Nothing keeps the pieces taken yet.
-    rewards.masterLootCollected = 0;
+    rewards.masterLootCollected = CountMasterLootTaken(world);
     rewards.casualties = static_cast<int32_t>(world.LostCrew.size());
     rewards.lootExperience = encounter->experienceLoot * rewards.masterLootCollected;
     const float bonus = static_cast<float>(rewards.objectiveExperience + rewards.lootExperience) *
@@ -42,6 +43,22 @@ int32_t LocationResult(const MissionRewards& rewards, int32_t maximum)
 {
     return std::clamp(rewards.objectivePointsEarned + rewards.masterLootCollected - rewards.casualties, 0,
                       std::max(maximum, 0));
+}
+
+int32_t CountMasterLootTaken(const World& world)
+{
+    if (!world.CurrentEncounter)
+        return 0;
+    int32_t pieces = 0;
+    std::vector<std::string> left = world.LootTaken;
+    for (const const_string_ref piece : world.CurrentEncounter->masterLoot) {
+        const auto found = std::ranges::find(left, piece.view());
+        if (found == left.end())
+            continue;
+        left.erase(found);
+        ++pieces;
+    }
+    return pieces;
 }
 
 } // namespace vek

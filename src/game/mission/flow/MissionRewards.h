@@ -27,6 +27,8 @@ struct MissionRewards
 
 // Nothing but zeros without a current encounter; a difficulty multiplier of 1 gives no bonus.
 MissionRewards CountMissionRewards(const World& world, float experienceMultiplier);
+// The current encounter's "MasterLoot" entries among the loot taken this mission, each entry once.
+int32_t CountMasterLootTaken(const World& world);
 
 // The location's result: earned and collected points less the casualties, within 0..maximum.
 int32_t LocationResult(const MissionRewards& rewards, int32_t maximum);

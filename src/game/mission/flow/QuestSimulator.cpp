@@ -13,6 +13,7 @@
 #include "game/mission/flow/MissionCompleteSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceWait.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
@@ -34,7 +35,14 @@ bool IsUnfinished(const ObjectiveState& state)
 
 } // namespace
 
-QuestSimulator::QuestSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
+QuestSimulator::QuestSimulator(Simulator& owner, World& world)
+    : m_owner(owner), m_world(world),
+      m_questRequested(world.GetSession().questRequestEvent.Connect(this, &QuestSimulator::RequestQuest)),
+      m_locationVisited(
+          world.GetSession().locationVisitedEvent.Connect(this, &QuestSimulator::OnLocationVisited))
+{
+    LogBrokenQuests();
+}
 
 void QuestSimulator::StartMission()
 {
@@ -67,6 +75,7 @@ void QuestSimulator::RefreshQuestStates()
         if (definition && definition->type == kObjectiveEvacuate && state.State == ObjectiveState::kActive)
             m_owner.GetEvacSimulator().StartEvacuation();
     }
+    RefreshCampaignQuests();
 }
 
 void QuestSimulator::StartGroup(int32_t group)
@@ -116,12 +125,13 @@ void QuestSimulator::Update(const UpdateInfo&)
     if (m_world.RoundNumber != m_lastRound) {
         const int32_t rounds = m_world.RoundNumber - m_lastRound;
         m_lastRound = m_world.RoundNumber;
-        for (ObjectiveState& state : m_world.MissionObjectives) {
-            const std::shared_ptr<MissionObjectiveDefinition> definition = DefinitionOf(state);
-            if (definition && definition->type == kObjectiveWait && IsUnfinished(state) && rounds > 0)
-                Progress(state, rounds);
-        }
+        if (rounds > 0)
+            for (ObjectiveState& state : m_world.MissionObjectives)
+                if (IsWaitingObjective(state))
+                    Progress(state, rounds);
+        AdvanceRoundObjectives(rounds);
     }
+    HighlightMapConsoles();
     if (m_objectiveStep && m_objectiveStep->Done) {
         m_objectiveStep.reset();
         for (ObjectiveState& state : m_world.MissionObjectives)

@@ -2,20 +2,34 @@
 
 #include "game/battle/Simulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/presentation/TutorialSimulator.h"
 #include "game/battle/ships/TileMapSimulator.h"
+#include "game/definitions/campaign/QuestDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/mission/flow/QuestSimulator.h"
+#include "game/mission/objects/LootSimulator.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Door.h"
 
+#include <vector>
+
 namespace vek {
 namespace {
 
-constexpr float kDoorSoundVolume = 1.0f;
-constexpr float kDoorSoundPitch = 1.0f;
+constexpr float kCueVolume = 1.0f;
+constexpr float kCuePitch = 1.0f;
+// The function mask bit of loot for touching.
+constexpr int32_t kTouchLoot = 8;
+
+bool IsLoot(const GameObject& object)
+{
+    return object.Definition && object.Definition->objectFunction == kObjectFunctionLoot &&
+           object.Activation.Enabled && object.RemovalState == 0;
+}
 
 } // namespace
 
@@ -31,7 +45,7 @@ void InteractionSimulator::SetDoorState(Door& door, bool open, bool locked, bool
         if (animate)
             m_world.PlaySoundAtEntity(open ? door.Definition->activateSound
                                            : door.Definition->deactivateSound,
-                                      door, kDoorSoundVolume, kDoorSoundPitch);
+                                      door, kCueVolume, kCuePitch);
     }
     m_owner.GetPhysicsSimulator().SetBlocking(door, !open);
     TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
@@ -52,10 +66,22 @@ void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
     if (!target)
         return;
     if (target->Definition->objectFunction == kObjectFunctionConsoleMap) {
-        // The map is the way to the next mission; not while one is fought or boarded.
+        // The map is the way to the next mission; not while one is fought or boarded, nor while a quest
+        // keeps the crew aboard.
+        if (const QuestDefinition* quest = m_owner.GetQuestSimulator().FindMapBlockingQuest()) {
+            m_world.PlaySoundAtEntity(const_string_ref("interaction_fail"), *target, kCueVolume, kCuePitch);
+            if (!quest->TutorialIndicator.empty())
+                m_owner.GetTutorialSimulator().StartTutorialAtTarget(quest->TutorialIndicator.str(),
+                                                                     target->Body.GetPosition());
+            return;
+        }
         GameSession& session = m_world.GetSession();
         if (session.GetGameState() != GameState::Combat && !m_world.BoardingPending)
             session.EnterSpaceMap();
+        return;
+    }
+    if (IsLoot(*target)) {
+        m_owner.GetLootSimulator().PickUp(*target);
         return;
     }
     if (target->Definition->specialType == kSpecialTypeDoor) {
@@ -64,6 +90,17 @@ void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
         return;
     }
     target->RaiseAnimationTrigger("activate");
+}
+
+void InteractionSimulator::TouchObjects(Entity& actor, int32_t functions, bool)
+{
+    if ((functions & kTouchLoot) == 0)
+        return;
+    std::vector<GameObject*> touched;
+    m_owner.GetPhysicsSimulator().FindInteractablesAtTile(actor.GetTilePosition(), touched);
+    for (GameObject* object : touched)
+        if (object->Id != actor.Id && IsLoot(*object))
+            m_owner.GetLootSimulator().PickUp(*object);
 }
 
 void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_t, bool, bool)

@@ -43,15 +43,17 @@ public:
     void SetPromptText(const std::string& text) { m_promptText = text; }
     const std::string& GetPromptText() const { return m_promptText; }
 
-    // The entity uses the target: a map console opens the space map outside combat and boardings, a door
-    // opens or closes (its lock kept), anything else gets "activate".
+    // The entity uses the target: a map console opens the space map outside combat and boardings (unless a
+    // quest keeps the crew aboard: "interaction_fail" and the quest's tutorial indicator), loot is picked up,
+    // a door opens or closes (its lock kept), anything else gets "activate".
     void Interact(uint32_t entityId, uint32_t targetId, int32_t functions);
 
     // The enabled flag (unlocked, for a door). A stand-in: no sound even when not silent.
     void SetObjectEnabled(GameObject& object, bool enabled, bool silent);
 
-    // The objects the actor walked onto that react to being touched; nothing reacts yet.
-    void TouchObjects(Entity&, int32_t, bool) {}
+    // With the loot function in the mask: the enabled loot objects whose interaction area covers the
+    // actor's tile are picked up.
+    void TouchObjects(Entity& actor, int32_t functions, bool checking);
 
 private:
     Simulator& m_owner;

@@ -2,10 +2,13 @@
 
 #include "game/mission/objects/LootRecord.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vek {
 
+class GameObject;
 class Simulator;
 class World;
 struct UpdateInfo;
@@ -18,6 +21,15 @@ public:
     LootSimulator(Simulator& owner, World& world);
 
     void Update(const UpdateInfo&) {}
+
+    // A loot object is picked up once: its definition's loot item, and "Count" draws of its pickup
+    // "Table" from the campaign's loot decks, join the mission's take; the object is removed with its
+    // effect and cue. Nothing for a disabled or removed object, or one that is no loot.
+    void PickUp(GameObject& object);
+    // What the crew picked up this mission, in order; kept in the world's record.
+    std::vector<LootRecord> GetTakenRecords() const;
+    // The current encounter's "MasterLoot" entries among them, each entry once.
+    int32_t GetPiecesTakenThisMission() const;
 
     // Every single item at any depth joins its pool (weapons, utilities and treasure the items, hats the
     // hats); the money of the top-level single records is credited, a bag's when the menu opens it. Then

@@ -2,9 +2,9 @@
 
 #include "engine/foundation/definitions/DefinitionTable.h"
 #include "engine/foundation/text/const_string_ref.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
 #include "game/definitions/campaign/QuestDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/session/campaign/ObjectiveState.h"
 
 #include <cstdint>
@@ -66,6 +66,8 @@ public:
                                 bool includeUnbound);
     // Follows at most 10 replacements of completed quests; whether `result` differs from `name`.
     bool ResolveEncounter(std::string_view name, std::string& result) const;
+
+    const DefinitionTable<QuestDefinition>& GetQuestTable() const { return *m_quests; }
 
     void Save(OutputArchive& out) const;
     // On failure the state keeps what it held.

@@ -2,8 +2,11 @@
 
 #include "engine/runtime/work/WorkQueues.h"
 
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/menus/inventory/InventoryMenu.h"
 #include "game/menus/items/LootMenu.h"
+#include "game/menus/mission/MissionSummaryMenu.h"
+#include "game/mission/flow/MissionCompleteSimulator.h"
 
 #include "../../hud/HudFixture.h"
 
@@ -111,6 +114,34 @@ TEST_F(LootSimulatorTest, MoreItemsThanTheHoldHoldsOpenTheInventoryBeforeTheCont
             EXPECT_EQ(inventory->openingContext, InventoryMenu::kOpenedByLootFlow);
         }
     }
+}
+
+// The loot the crew picked up is handed out between the victory and the summary; a master piece counts once
+// however often it was taken.
+TEST_F(LootSimulatorTest, AWonMissionHandsOutTheTakenLootBeforeTheSummary)
+{
+    using Phase = MissionCompleteSimulator::Phase;
+    world->CurrentEncounter = EncounterDefinition::GetTable().Find("pirate_raid");
+    world->LootTaken = {"golden_bowler", "pistol", "golden_bowler"};
+    MissionCompleteSimulator& flow = simulator->GetMissionCompleteSimulator();
+    const auto step = [&] {
+        flow.Update(UpdateInfo{test::kHudFrame, 0.0, false});
+        Frames(1);
+    };
+    flow.OnMissionWon();
+    // The victory's own playing is not this test's.
+    for (const SequencePtr& sequence : world->Sequences)
+        sequence->Done = true;
+    step();
+    ASSERT_EQ(flow.GetPhase(), Phase::kLoot);
+    EXPECT_FALSE(ui->GetSlots().GetAs<MissionSummaryMenu>(ModalSlot::Summary));
+    CloseLoot();
+    for (int i = 0; i < 60 && flow.GetPhase() == Phase::kLoot; ++i)
+        step();
+    const auto summary = ui->GetSlots().GetAs<MissionSummaryMenu>(ModalSlot::Summary);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->values.masterLootCollected, 1);
+    EXPECT_TRUE(ItemCollection::ContainsName(Items(), "pistol"));
 }
 
 TEST_F(LootSimulatorTest, ALootRecordShowsItsPortraitAndItsMoneyByTheDifficulty)

@@ -577,6 +577,19 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
     EXPECT_GE(world.MissionObjectives[1].State, ObjectiveState::kDone);
     EXPECT_NE(game->GetSimulator().GetMissionCompleteSimulator().GetPhase(),
               MissionCompleteSimulator::Phase::kIdle);
+
+    // The campaign's first quest is this encounter's: won once the summary stores the result, and the
+    // quest it unlocks starts by itself.
+    QuestState& quests = session.GetPersistent().Quests;
+    EXPECT_GT(quests.Find("first_steps")->Presentation, 0);
+    EXPECT_FALSE(quests.IsCompleted("first_steps"));
+    for (int i = 0; i < 600 && game->GetSimulator().GetMissionCompleteSimulator().GetPhase() <
+                                   MissionCompleteSimulator::Phase::kSummary;
+         ++i)
+        Tick(*state);
+    EXPECT_TRUE(quests.IsCompleted("first_steps"));
+    EXPECT_TRUE(quests.IsAvailableByName("second_steps"));
+    EXPECT_GT(quests.Find("second_steps")->Presentation, 0);
 }
 
 TEST_F(IngameTest, AGameDestroyedMidLoadDropsTheJobAndLeavesTheSlotFileAlone)

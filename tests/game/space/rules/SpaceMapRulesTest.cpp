@@ -201,11 +201,11 @@ TEST_F(SpaceMapRulesTest, TheSessionEventRefreshesTheAchievements)
 
 TEST_F(SpaceMapRulesTest, NodesFollowTheirQuests)
 {
-    // gold_rush is bound to the raid and opens only after salvage_run; first_steps is bound to the node
-    // named tutorial_wreck and is open from the start.
+    // gold_rush and second_steps are bound to the raid and open only later; first_steps is bound to the
+    // node named scout_wreck and is open from the start.
     for (const char* quest : {"first_steps", "salvage_run", "gold_rush"})
         persistent->Quests.EnsureQuest(const_string_ref(quest));
-    LoadMap({{1, {}, "pirate_raid"}, {2, {}, {}, 0, "tutorial_wreck"}, {3, {}, {}}}, {});
+    LoadMap({{1, {}, "pirate_raid"}, {2, {}, {}, 0, "scout_wreck"}, {3, {}, {}}}, {});
     for (SpaceMapNode& node : session.spaceMap.GetNodes())
         node.pointerShown = true;
 
@@ -235,14 +235,14 @@ TEST_F(SpaceMapRulesTest, QuestReplacementsRewriteTheEncounter)
 class SpaceMapRulesMarkerTest : public SpaceMapRulesTest
 {
 protected:
-    // first_steps points at tutorial_wreck in "rim".
+    // first_steps points at scout_wreck in "outer_rim".
     void SetUp() override
     {
         persistent->Quests.EnsureQuest(const_string_ref("first_steps"));
         LoadMap({{1, {0.0f, 0.0f}},
                  {2, {100.0f, 0.0f}},
                  {3, {200.0f, 0.0f}},
-                 {4, {300.0f, 0.0f}, {}, 0, "tutorial_wreck"}},
+                 {4, {300.0f, 0.0f}, {}, 0, "scout_wreck"}},
                 {});
         PlaceShip({-5.0f, 0.0f});
     }
@@ -272,11 +272,11 @@ TEST_F(SpaceMapRulesMarkerTest, AQuestElsewherePointsAtItsExit)
         std::vector<ExitDestination> exits;
         std::vector<std::string> pointers;
     } cases[] = {
-        {"the exit that leads there", {toHome, toRim}, {"first_steps objective at n3"}},
-        {"else the first exit", {toHome}, {"first_steps objective at n2"}},
+        {"the exit that leads there", {toRim, toHome}, {"first_steps objective at n2"}},
+        {"else the first exit", {toRim}, {"first_steps objective at n3"}},
         {"no exit: no pointer", {}, {}},
     };
-    persistent->Territory = "outer_rim";
+    persistent->Territory = "rim";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         SetExits(c.exits);
@@ -288,9 +288,9 @@ TEST_F(SpaceMapRulesMarkerTest, AQuestElsewherePointsAtItsExit)
 
 TEST_F(SpaceMapRulesMarkerTest, ANewQuestIsPresentedOnceWithACameraStop)
 {
-    persistent->Territory = "rim";
+    persistent->Territory = "outer_rim";
     rules.UpdateQuestMarkers();
-    EXPECT_EQ(PointerNodes(), std::vector<std::string>{"first_steps objective at tutorial_wreck"});
+    EXPECT_EQ(PointerNodes(), std::vector<std::string>{"first_steps objective at scout_wreck"});
     EXPECT_TRUE(Node(4).pointerShown);
     EXPECT_EQ(persistent->Quests.Find("first_steps")->Presentation, 2);
     EXPECT_EQ(world.cameraTargets, (std::vector<fpVector2>{{-5.0f, 0.0f}, {300.0f, 0.0f}}));
@@ -308,7 +308,7 @@ TEST_F(SpaceMapRulesMarkerTest, ANewQuestIsPresentedOnceWithACameraStop)
 
 TEST_F(SpaceMapRulesMarkerTest, NoPointersWhileAJumpLeaves)
 {
-    persistent->Territory = "rim";
+    persistent->Territory = "outer_rim";
     world.jumpState = 1;
     rules.Update();
     EXPECT_TRUE(status.pointers.empty());

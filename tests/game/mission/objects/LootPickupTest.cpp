@@ -1,0 +1,126 @@
+#include "engine/foundation/archive/InputArchive.h"
+#include "engine/foundation/archive/OutputArchive.h"
+#include "game/definitions/items/LootTableLookup.h"
+#include "game/mission/objects/InteractionSimulator.h"
+#include "game/mission/objects/LootSimulator.h"
+#include "game/world/entities/GameObject.h"
+
+#include "../../../support/ArchiveBytes.h"
+#include "../../../support/BattleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+constexpr int32_t kLootFunctions = 8;
+
+// Over the player's cutter: the sample "supply_cache" gives its crate's loot item and two draws of the
+// supplies table; "cargo_crate" its loot item alone.
+class LootPickupTest : public test::BattleFixture
+{
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        Build();
+        LootTableLookup::Instance().Build();
+        persistent->LootDecks.Fill();
+        simulator->GetOrCreatePlayerShip(0.0f);
+        walker = &SpawnActor("ava");
+        walker->Body.SetPosition(walker->TileToWorld(walker->GetTilePosition()));
+    }
+    // On the walker's tile, or that many tiles to its right.
+    GameObject& Spawn(const char* name, int tiles) const
+    {
+        const fpVector2 at = walker->TileToWorld(walker->GetTilePosition() + iVector2(tiles, 0));
+        GameObject* object = Entities().SpawnGameObject(name, at, true);
+        EXPECT_NE(object, nullptr);
+        return *object;
+    }
+    void Touch(int32_t functions = kLootFunctions) const
+    {
+        simulator->GetInteractionSimulator().TouchObjects(*walker, functions, true);
+        Entities().FlushPendingRemovals();
+    }
+    static bool Gone(const GameObject& object) { return object.RemovalState != 0; }
+
+    Actor* walker = nullptr;
+};
+
+TEST_F(LootPickupTest, AWalkEndingOnLootPicksItUpOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* object;
+        std::function<void(GameObject&)> setUp;
+        int32_t functions;
+        size_t taken;
+    };
+    const std::vector<Case> cases = {
+        {"the crate's item and two draws", "supply_cache", [](GameObject&) {}, kLootFunctions, 3},
+        {"the crate's item alone", "cargo_crate", [](GameObject&) {}, kLootFunctions, 1},
+        {"a disabled crate stays", "supply_cache", [](GameObject& o) { o.Activation.Enabled = false; },
+         kLootFunctions, 0},
+        {"a touch without the loot function", "supply_cache", [](GameObject&) {}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->LootTaken.clear();
+        GameObject& crate = Spawn(c.object, 0);
+        Entities().FlushPendingAdds();
+        c.setUp(crate);
+        Touch(c.functions);
+        EXPECT_EQ(world->LootTaken.size(), c.taken);
+        EXPECT_EQ(Gone(crate), c.taken > 0);
+        if (c.taken > 0) {
+            EXPECT_EQ(world->LootTaken.front(), "crate_loot");
+        }
+        Touch(c.functions);
+        EXPECT_EQ(world->LootTaken.size(), c.taken) << "picked up once";
+        if (!Gone(crate))
+            Entities().RemoveEntity(crate, true);
+        Entities().FlushPendingRemovals();
+    }
+}
+
+TEST_F(LootPickupTest, OnlyTheLootUnderTheWalkerIsTouched)
+{
+    GameObject& here = Spawn("cargo_crate", 0);
+    GameObject& far = Spawn("cargo_crate", 3);
+    Entities().FlushPendingAdds();
+    Touch();
+    EXPECT_TRUE(Gone(here));
+    EXPECT_FALSE(Gone(far));
+    // Taking all, as the debug button does: each loot object in the world is used.
+    simulator->GetInteractionSimulator().Interact(walker->Id, far.Id, kLootFunctions);
+    EXPECT_TRUE(Gone(far));
+    EXPECT_EQ(world->LootTaken.size(), 2u);
+}
+
+TEST_F(LootPickupTest, WhatWasTakenOutlivesASaveAndMakesTheHandOutRecords)
+{
+    Spawn("supply_cache", 0);
+    Entities().FlushPendingAdds();
+    Touch();
+    const std::vector<std::string> taken = world->LootTaken;
+    ASSERT_EQ(taken.size(), 3u);
+    const std::vector<uint8_t> saved = test::WrittenBytes([&](OutputArchive& out) { world->SaveState(out); });
+    world->LootTaken.clear();
+    InputArchive in = test::ArchiveOver(saved);
+    world->LoadState(in);
+    EXPECT_EQ(world->LootTaken, taken);
+
+    const std::vector<LootRecord> records = simulator->GetLootSimulator().GetTakenRecords();
+    ASSERT_EQ(records.size(), taken.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].name, taken[i]);
+}
+
+} // namespace
+} // namespace vek
