@@ -1,3 +1,4 @@
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveType.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
@@ -144,6 +145,31 @@ TEST_F(EncounterFlowTest, ALoadPreparesTheMissionThenDocksTheShipWithItsActorsCo
     EXPECT_EQ(ship->dockingState, DockingState::Docked);
 }
 
+// The wreck's ship docks away from the player's, its exit elsewhere than at the world's origin: the scout
+// the kill objective asks for must stand on it whatever the seed.
+TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksFor)
+{
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        Random::InitGlobal(seed);
+        Trigger("scout_wreck", false, true);
+        Frame();
+        const TileMap* ship = EncounterShip();
+        ASSERT_NE(ship, nullptr);
+        ASSERT_FALSE(world->MissionObjectives.empty());
+        std::vector<const Actor*> scouts;
+        world->Registry.Actors.ForEach([&](Actor& actor) {
+            if (actor.ActorDef->GetName().view() == "pirate_scout")
+                scouts.push_back(&actor);
+        });
+        ASSERT_EQ(scouts.size(), 1u);
+        EXPECT_EQ(scouts[0]->ObjectiveId, int32_t(world->MissionObjectives[0].Id));
+        EXPECT_EQ(world->GetTileMapIdAtEntity(*scouts[0]), ship->Id);
+    }
+}
+
 TEST_F(EncounterFlowTest, ANewTriggerLeavesTheCurrentEncounterItsShipsAndCounts)
 {
     Trigger("scout_wreck", false, true);
@@ -266,10 +292,17 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
     Trigger("scout_wreck", false, true);
     Frame();
     ASSERT_EQ(world->MissionObjectives.size(), 2u);
-    // The scout the objective asks for.
-    Actor& scout = SpawnActor("pirate_scout");
-    scout.ObjectiveId = int32_t(world->MissionObjectives[0].Id);
-    Quests().OnEntityRemoved(scout.Id);
+    for (int i = 0; i < 600 && world->EncounterState != EncounterSimulator::kStateUnderWay; ++i)
+        Frame();
+    ASSERT_EQ(world->EncounterState, EncounterSimulator::kStateUnderWay);
+    // The scout the wreck brought for the objective.
+    uint32_t scout = 0;
+    world->Registry.Actors.ForEach([&](Actor& actor) {
+        if (actor.ObjectiveId == int32_t(world->MissionObjectives[0].Id))
+            scout = actor.Id;
+    });
+    ASSERT_NE(scout, 0u);
+    Quests().OnEntityRemoved(scout);
     EXPECT_GE(world->MissionObjectives[0].State, ObjectiveState::kDone);
     simulator->OnBattleStart();
     world->Party = world->CrewIds;
@@ -280,6 +313,12 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
     ASSERT_TRUE(simulator->GetEvacSimulator().IsLeaving());
     EXPECT_EQ(simulator->GetEvacSimulator().GetPointId(), 0u);
     EXPECT_EQ(world->EvacTileMapId, world->PlayerShipId);
+    // The party stays aboard its own ship; the wreck it leaves behind flies off.
+    TileMap* wreck = EncounterShip();
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->dockingState, DockingState::Undocking);
+    const uint32_t wreckId = wreck->Id;
+    const float dockedX = wreck->currentPosition.x;
     saves.clear();
     int leaving = 0;
     for (; leaving < 600 &&
@@ -287,6 +326,8 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
          ++leaving)
         Frame();
     EXPECT_NEAR(leaving, int(EvacSimulator::kEvacSeconds * 60.0f), 3);
+    const TileMap* away = world->FindTileMapById(wreckId);
+    EXPECT_TRUE(!away || away->currentPosition.x != dockedX) << "the wreck stayed where it docked";
     EXPECT_EQ(saves, std::vector<SaveGameFrequency>{kSaveNow});
     EXPECT_EQ(world->MissionObjectives[1].State >= ObjectiveState::kDone, true);
 }
