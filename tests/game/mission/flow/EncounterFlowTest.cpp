@@ -6,7 +6,9 @@
 #include "game/mission/flow/EvacSimulator.h"
 #include "game/mission/flow/MissionCompleteSimulator.h"
 #include "game/mission/flow/QuestSimulator.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameEvents.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/BattleFixture.h"
@@ -330,6 +332,36 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
     EXPECT_TRUE(!away || away->currentPosition.x != dockedX) << "the wreck stayed where it docked";
     EXPECT_EQ(saves, std::vector<SaveGameFrequency>{kSaveNow});
     EXPECT_EQ(world->MissionObjectives[1].State >= ObjectiveState::kDone, true);
+}
+
+// A lost mission is Battle I's defeat: the cost leaves the money, the failure is counted, the crew stays
+// and the encounter is not done.
+TEST_F(EncounterFlowTest, ALostMissionCostsMoneyCountsTheFailureAndKeepsTheCrew)
+{
+    Trigger("scout_wreck", false, true);
+    Frame();
+    ASSERT_NE(world->CurrentEncounter, nullptr);
+    simulator->OnBattleStart();
+    Persistent& campaign = session->GetPersistent();
+    campaign.Money = 1000;
+    campaign.Difficulty = "Casual"; // keeps a share of the money on a failure
+    const int32_t failed = campaign.MissionsFailed;
+    const int32_t cost = session->GetMoneyKeptOnMissionFail();
+    ASSERT_GT(cost, 0);
+    const std::vector<uint32_t> crew = world->CrewIds;
+    ASSERT_FALSE(crew.empty());
+    session->colourFadeState = GameSession::kColourFadeDefeat;
+    session->colourFadeRemaining = session->colourFadeDuration = 2.0f;
+    for (int i = 0; i < 300 && !HasPopup(); ++i)
+        Frame();
+    ASSERT_TRUE(HasPopup());
+    EXPECT_EQ(campaign.Money, 1000 - cost);
+    EXPECT_EQ(campaign.MissionsFailed, failed + 1);
+    EXPECT_EQ(world->CrewIds, crew);
+    for (const uint32_t id : crew)
+        EXPECT_NE(world->Registry.FindActor(id), nullptr);
+    EXPECT_FALSE(campaign.Encounters["scout_wreck"].Completed);
+    EXPECT_FALSE(world->MissionCompleteFlag);
 }
 
 TEST_F(EncounterFlowTest, TheEvacuationPointIsPickedByModeAndAmount)
