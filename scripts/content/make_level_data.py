@@ -305,11 +305,13 @@ def corridor_patches():
 
 
 def airlock_patches():
-    """The start room: the player's ship docks on its left, the ship goes on to the right."""
+    """The start room: the player's ship docks on its left at the exit, the ship goes on to the right."""
     patches = []
     for suffix in "ab":
-        main = with_room_info(shell(1, 1), "airlock", [custom(4, "guard", "pirate_placeholder", 240, 150)]
-                              if suffix == "a" else [])
+        exit_marker = custom(5, "exit", "exit", 180, 150)
+        main = with_room_info(shell(1, 1), "airlock",
+                              [custom(4, "guard", "pirate_placeholder", 240, 150), exit_marker]
+                              if suffix == "a" else [exit_marker])
         patches.append(patch(f"airlock_{suffix}", "airlock",
                              [door_opening("Dock", "3", 0, 1, 2),
                               door_opening("DoorRight", "2", 3, 1, 2), main]))

@@ -1,4 +1,5 @@
 #include "game/actions/ActionContext.h"
+#include "game/actions/ActionFactory.h"
 #include "game/actions/ActionRoam.h"
 #include "game/battle/actors/MovementSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
@@ -8,6 +9,8 @@
 #include "../../support/HeadlessBattle.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace vek {
 namespace {
@@ -100,6 +103,37 @@ TEST_F(RoamActionTest, AKeyStepOpensTheClosedDoorAheadAndQueuesTheSteps)
     EXPECT_TRUE(door.Activation.Active) << "within 300 units ahead";
     EXPECT_TRUE(crew->HasWalkSteps());
     EXPECT_EQ(roam.Direction, iVector2(0, 0));
+}
+
+// A tap on a chest plans the walk there and picks the activation only once no walk is left: an object is
+// used at cost 0.
+TEST_F(RoamActionTest, ATappedChestIsUsedOnceTheWalkLeftCostsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t offset;
+        bool selectedAtOnce;
+    };
+    const std::vector<Case> cases = {
+        {"a chest on the actor's tile", 0, true},
+        {"a chest two tiles away", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        crew->Actions.push_back(CreateAction("activate"));
+        const iVector2 at = CrewTile() + iVector2(c.offset, 0);
+        Entities().SpawnGameObject("cargo_crate", crew->TileToWorld(at), true);
+        Step();
+        Tap(crew->TileToWorld(at) + fpVector2(0.0f, -10.0f));
+        const bool selected =
+            crew->CurrentAction && crew->CurrentAction->Definition->GetName().view() == "activate";
+        EXPECT_EQ(selected, c.selectedAtOnce);
+        EXPECT_EQ(roam.PendingAction.empty(), c.selectedAtOnce);
+        EXPECT_EQ(roam.RoamPath.steps.empty(), c.offset == 0);
+    }
 }
 
 } // namespace

@@ -144,14 +144,19 @@ bool TileMapSimulator::Undock(bool automatic)
     });
     if (!leaving)
         return false;
-    leaving->dockingTimeLeft = leaving->dockingDuration = kUndockingTime;
-    leaving->dockingState = DockingState::Undocking;
+    UndockShip(*leaving);
+    return true;
+}
+
+void TileMapSimulator::UndockShip(TileMap& map)
+{
+    map.dockingTimeLeft = map.dockingDuration = kUndockingTime;
+    map.dockingState = DockingState::Undocking;
     m_owner.GetEffectSimulator().TriggerEvent("undock");
     Shake(0.5f, true);
-    m_owner.GetPhysicsSimulator().RemoveHullCopies(*leaving);
+    m_owner.GetPhysicsSimulator().RemoveHullCopies(map);
     RebuildGraphs();
     m_owner.GetEncounterSimulator().EndEncounter();
-    return true;
 }
 
 void TileMapSimulator::RemoveUndockingShips()

@@ -62,6 +62,8 @@ public:
     // Starts the first docked ship that may leave on its way out (with `automatic` only one that may go
     // by itself); false when none may.
     bool Undock(bool automatic);
+    // Starts that docked ship on its way out, whoever stands on it.
+    void UndockShip(TileMap& map);
     // Removes every ship on its way out at once.
     void RemoveUndockingShips();
     // The fog of war, late in the frame: the crew's cells, then what their reveal reaches.

@@ -2,11 +2,11 @@
 
 #include "engine/foundation/math/Random.h"
 #include "game/battle/Simulator.h"
+#include "game/battle/ships/TileMapSimulator.h"
 #include "game/battle/ships/ZoneSimulator.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/flow/QuestSimulator.h"
-#include "game/mission/objects/InteractionSimulator.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/session/game/GameEvents.h"
@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace vek {
 namespace {
@@ -144,6 +145,15 @@ void EvacSimulator::Leave()
     m_phase = Phase::kLeaving;
     m_owner.GetSequenceSimulator().QueueWait(0, "evac", kEvacSeconds);
     m_evacStep = m_world.Sequences.back();
+    // The party's ship stays where the camera is; the ships it leaves behind fly off.
+    std::vector<TileMap*> behind;
+    m_world.Registry.TileMaps.ForEach([&](TileMap& map) {
+        if (map.dockingState == DockingState::Docked && map.Id != m_world.PlayerShipId &&
+            map.Id != m_world.EvacTileMapId)
+            behind.push_back(&map);
+    });
+    for (TileMap* map : behind)
+        m_owner.GetTileMapSimulator().UndockShip(*map);
 }
 
 void EvacSimulator::Finish()

@@ -16,9 +16,9 @@ struct UpdateInfo;
 // The evacuation of the crew at a mission's end. An evacuate objective picks the point: the level's
 // objects with an "EvacPrio" property, group by group in rising order, chosen within a group by the
 // encounter's evac mode and amount; the point is activated and marked. Once the party stands aboard the
-// point's ship (in combat, checked after the player's turn), the "evac" step runs for 2 s, the game asks
-// for a save and the mission is won, or the end game plays when it is pending. Without a point the party
-// evacuates aboard its own ship.
+// point's ship (in combat, checked after the player's turn), the "evac" step runs for 2 s while the ships
+// the party leaves behind undock, the game asks for a save and the mission is won, or the end game plays
+// when it is pending. Without a point the party evacuates aboard its own ship.
 class EvacSimulator
 {
 public:

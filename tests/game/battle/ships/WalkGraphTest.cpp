@@ -184,6 +184,27 @@ TEST_F(WalkGraphShipTest, DockedShipsShareTheSeam)
     EXPECT_EQ(Tiles().GetNode({8, 1}), nullptr);
 }
 
+// A start room's docking opening holds no tile until a ship docks; its door's tiles keep the outside from
+// pouring in, as a door's cells would.
+TEST_F(WalkGraphShipTest, AnOpeningWithADoorTileSealsTheHull)
+{
+    for (const bool door : {false, true}) {
+        SCOPED_TRACE(door ? "a door in the opening" : "an empty opening");
+        TearDown();
+        SetUp();
+        auto owned = test::GridTileMap({"#####", "....#", "....#", "#####"});
+        if (door)
+            owned->doorTiles.insert({0, 2});
+        world->AssignEntityId(*owned);
+        TileMap& map = static_cast<TileMap&>(world->AddEntity(std::move(owned)));
+        Tiles().BuildNoFlyZones(map);
+        const TileMapLayer& layer = *map.GetForegroundLayer();
+        for (const iVector2 inside : {iVector2(2, 1), iVector2(2, 2)})
+            EXPECT_EQ((layer.GetCellWord(inside) & TileCell::kOutsideHull) == 0, door);
+        EXPECT_EQ(NodeKind::IsStanding(map.GetCell({2, 2})->kindBits), door);
+    }
+}
+
 // A shaft of two rungs from the upper floor's row down to the lower one.
 const std::vector<std::string> kLadderShip = {
     "######", "#....#", "##H###", "#.H..#", "######",

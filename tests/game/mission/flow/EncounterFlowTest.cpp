@@ -1,3 +1,4 @@
+#include "engine/foundation/math/Random.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveType.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
@@ -5,7 +6,9 @@
 #include "game/mission/flow/EvacSimulator.h"
 #include "game/mission/flow/MissionCompleteSimulator.h"
 #include "game/mission/flow/QuestSimulator.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameEvents.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/BattleFixture.h"
@@ -144,6 +147,31 @@ TEST_F(EncounterFlowTest, ALoadPreparesTheMissionThenDocksTheShipWithItsActorsCo
     EXPECT_EQ(ship->dockingState, DockingState::Docked);
 }
 
+// The wreck's ship docks away from the player's, its exit elsewhere than at the world's origin: the scout
+// the kill objective asks for must stand on it whatever the seed.
+TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksFor)
+{
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        Random::InitGlobal(seed);
+        Trigger("scout_wreck", false, true);
+        Frame();
+        const TileMap* ship = EncounterShip();
+        ASSERT_NE(ship, nullptr);
+        ASSERT_FALSE(world->MissionObjectives.empty());
+        std::vector<const Actor*> scouts;
+        world->Registry.Actors.ForEach([&](Actor& actor) {
+            if (actor.ActorDef->GetName().view() == "pirate_scout")
+                scouts.push_back(&actor);
+        });
+        ASSERT_EQ(scouts.size(), 1u);
+        EXPECT_EQ(scouts[0]->ObjectiveId, int32_t(world->MissionObjectives[0].Id));
+        EXPECT_EQ(world->GetTileMapIdAtEntity(*scouts[0]), ship->Id);
+    }
+}
+
 TEST_F(EncounterFlowTest, ANewTriggerLeavesTheCurrentEncounterItsShipsAndCounts)
 {
     Trigger("scout_wreck", false, true);
@@ -266,10 +294,17 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
     Trigger("scout_wreck", false, true);
     Frame();
     ASSERT_EQ(world->MissionObjectives.size(), 2u);
-    // The scout the objective asks for.
-    Actor& scout = SpawnActor("pirate_scout");
-    scout.ObjectiveId = int32_t(world->MissionObjectives[0].Id);
-    Quests().OnEntityRemoved(scout.Id);
+    for (int i = 0; i < 600 && world->EncounterState != EncounterSimulator::kStateUnderWay; ++i)
+        Frame();
+    ASSERT_EQ(world->EncounterState, EncounterSimulator::kStateUnderWay);
+    // The scout the wreck brought for the objective.
+    uint32_t scout = 0;
+    world->Registry.Actors.ForEach([&](Actor& actor) {
+        if (actor.ObjectiveId == int32_t(world->MissionObjectives[0].Id))
+            scout = actor.Id;
+    });
+    ASSERT_NE(scout, 0u);
+    Quests().OnEntityRemoved(scout);
     EXPECT_GE(world->MissionObjectives[0].State, ObjectiveState::kDone);
     simulator->OnBattleStart();
     world->Party = world->CrewIds;
@@ -280,6 +315,12 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
     ASSERT_TRUE(simulator->GetEvacSimulator().IsLeaving());
     EXPECT_EQ(simulator->GetEvacSimulator().GetPointId(), 0u);
     EXPECT_EQ(world->EvacTileMapId, world->PlayerShipId);
+    // The party stays aboard its own ship; the wreck it leaves behind flies off.
+    TileMap* wreck = EncounterShip();
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->dockingState, DockingState::Undocking);
+    const uint32_t wreckId = wreck->Id;
+    const float dockedX = wreck->currentPosition.x;
     saves.clear();
     int leaving = 0;
     for (; leaving < 600 &&
@@ -287,8 +328,40 @@ TEST_F(EncounterFlowTest, TheScoutWreckIsWonOnceTheScoutIsDownAndThePartyAboardA
          ++leaving)
         Frame();
     EXPECT_NEAR(leaving, int(EvacSimulator::kEvacSeconds * 60.0f), 3);
+    const TileMap* away = world->FindTileMapById(wreckId);
+    EXPECT_TRUE(!away || away->currentPosition.x != dockedX) << "the wreck stayed where it docked";
     EXPECT_EQ(saves, std::vector<SaveGameFrequency>{kSaveNow});
     EXPECT_EQ(world->MissionObjectives[1].State >= ObjectiveState::kDone, true);
+}
+
+// A lost mission is Battle I's defeat: the cost leaves the money, the failure is counted, the crew stays
+// and the encounter is not done.
+TEST_F(EncounterFlowTest, ALostMissionCostsMoneyCountsTheFailureAndKeepsTheCrew)
+{
+    Trigger("scout_wreck", false, true);
+    Frame();
+    ASSERT_NE(world->CurrentEncounter, nullptr);
+    simulator->OnBattleStart();
+    Persistent& campaign = session->GetPersistent();
+    campaign.Money = 1000;
+    campaign.Difficulty = "Casual"; // keeps a share of the money on a failure
+    const int32_t failed = campaign.MissionsFailed;
+    const int32_t cost = session->GetMoneyKeptOnMissionFail();
+    ASSERT_GT(cost, 0);
+    const std::vector<uint32_t> crew = world->CrewIds;
+    ASSERT_FALSE(crew.empty());
+    session->colourFadeState = GameSession::kColourFadeDefeat;
+    session->colourFadeRemaining = session->colourFadeDuration = 2.0f;
+    for (int i = 0; i < 300 && !HasPopup(); ++i)
+        Frame();
+    ASSERT_TRUE(HasPopup());
+    EXPECT_EQ(campaign.Money, 1000 - cost);
+    EXPECT_EQ(campaign.MissionsFailed, failed + 1);
+    EXPECT_EQ(world->CrewIds, crew);
+    for (const uint32_t id : crew)
+        EXPECT_NE(world->Registry.FindActor(id), nullptr);
+    EXPECT_FALSE(campaign.Encounters["scout_wreck"].Completed);
+    EXPECT_FALSE(world->MissionCompleteFlag);
 }
 
 TEST_F(EncounterFlowTest, TheEvacuationPointIsPickedByModeAndAmount)

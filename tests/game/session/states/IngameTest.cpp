@@ -563,11 +563,14 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
     ASSERT_EQ(world.MissionObjectives.size(), 2u);
     EXPECT_EQ(world.MissionObjectives[0].State, ObjectiveState::kActive);
     EXPECT_EQ(world.MissionObjectives[1].State, ObjectiveState::kInactive);
-    // The scout the objective asks for.
-    Actor* scout = game->GetSimulator().GetEntitySimulator().SpawnActor("pirate_scout", {}, true);
-    ASSERT_NE(scout, nullptr);
-    scout->ObjectiveId = int32_t(world.MissionObjectives[0].Id);
-    game->GetSimulator().GetQuestSimulator().OnEntityRemoved(scout->Id);
+    // The scout the wreck brought for the objective.
+    uint32_t scout = 0;
+    world.Registry.Actors.ForEach([&](Actor& actor) {
+        if (actor.ObjectiveId == int32_t(world.MissionObjectives[0].Id))
+            scout = actor.Id;
+    });
+    ASSERT_NE(scout, 0u);
+    game->GetSimulator().GetQuestSimulator().OnEntityRemoved(scout);
     EXPECT_GE(world.MissionObjectives[0].State, ObjectiveState::kDone);
     // The completion's step, the next group, the party already aboard, then the 2 s of the evacuation.
     for (int i = 0; i < 240 && game->GetSimulator().GetMissionCompleteSimulator().GetPhase() ==

@@ -104,6 +104,7 @@ TEST_F(SampleShips, GeneratedRaid)
     EXPECT_EQ(Records(), (std::vector<std::string>{
                              "room_info 28,40 room 1 disabled",
                              "pirate_grunt 29,41 room 1",
+                             "exit 28,41 room 1",
                              "door 30,41 room 1 disabled",
                              "door 27,41 room 1",
                              "room_info 31,40 room 2 disabled",
