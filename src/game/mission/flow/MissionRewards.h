@@ -25,8 +25,9 @@ struct MissionRewards
     int32_t difficultyBonus = 0;
 };
 
-// Nothing but zeros without a current encounter; a difficulty multiplier of 1 gives no bonus.
-MissionRewards CountMissionRewards(const World& world, float experienceMultiplier);
+// Nothing but zeros without a current encounter; a difficulty multiplier of 1 gives no bonus. piecesTaken:
+// the one-time shop pieces bought this mission.
+MissionRewards CountMissionRewards(const World& world, float experienceMultiplier, int32_t piecesTaken = 0);
 
 // The location's result: earned and collected points less the casualties, within 0..maximum.
 int32_t LocationResult(const MissionRewards& rewards, int32_t maximum);

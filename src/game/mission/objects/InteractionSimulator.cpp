@@ -6,6 +6,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/mission/crew/ShopSimulator.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
@@ -56,6 +57,10 @@ void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
         GameSession& session = m_world.GetSession();
         if (session.GetGameState() != GameState::Combat && !m_world.BoardingPending)
             session.EnterSpaceMap();
+        return;
+    }
+    if (target->Definition->specialType == kSpecialTypeShop) {
+        m_owner.GetShopSimulator().Interact(*target);
         return;
     }
     if (target->Definition->specialType == kSpecialTypeDoor) {

@@ -415,7 +415,7 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     debug.noClip = true;
     Step();
     EXPECT_TRUE(debug.noClipActive);
-    EXPECT_TRUE(world->View.ManualCamera);
+    EXPECT_TRUE(world->View.Panned);
     EXPECT_FALSE(ava.HasWalkSteps());
     EXPECT_NEAR(ava.Body.GetPosition().x, 720.0f, 0.01f);
     EXPECT_NEAR(ava.Body.GetPosition().y, 150.0f, 0.01f);
