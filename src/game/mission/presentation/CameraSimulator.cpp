@@ -39,6 +39,8 @@ namespace {
 // The zoom eases as 1 - 0.0001^dt.
 constexpr float kZoomEasing = 0.0001f;
 constexpr int32_t kSlowMotionForced = 3;
+// Its own generator, so that the camera's draws leave the battle's sequence of draws alone.
+constexpr uint32_t kRandomSeed = 0x5eed;
 
 float Setting(const char* key, float fallback)
 {
@@ -68,7 +70,7 @@ const Entity* LiveEntity(const World& world, uint32_t id)
 
 CameraSimulator::CameraSimulator(Simulator& owner, World& world)
     : m_owner(owner), m_world(world), m_pan(std::make_unique<CameraPanController>(world)),
-      m_random(Random::GetGlobal().NextUInt32())
+      m_random(kRandomSeed)
 {
     ConfigurePan();
 }

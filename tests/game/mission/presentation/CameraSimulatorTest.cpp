@@ -287,10 +287,6 @@ TEST_F(CameraSimulatorTest, ALaterRequestExtendsAndSkipEndsOnlyAChance)
     EXPECT_TRUE(Camera().IsBulletTimeActive()) << "a prefer is not cut short";
 
     // A chance request, drawn until one starts.
-    for (int i = 0; i < 50 && !Camera().IsBulletTimeActive(); ++i) {
-        world->BulletTimeState = World::BulletTime{};
-        Camera().RequestBulletTime(kBulletTimeChance, 0.0f);
-    }
     world->BulletTimeState = World::BulletTime{};
     for (int i = 0; i < 50 && !Camera().IsBulletTimeActive(); ++i)
         Camera().RequestBulletTime(kBulletTimeChance, 0.0f);
