@@ -1,5 +1,6 @@
 #include "game/mission/crew/ShopSimulator.h"
 
+#include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LocalizedFormat.h"
 #include "engine/runtime/popups/PopupStack.h"
@@ -159,14 +160,21 @@ namespace {
 class ShopLootTest : public ShopSimulatorTest
 {
 protected:
+    // Game objects draw from the global generator when they are made.
     void SetUp() override
     {
+        Random::InitGlobal(7);
         ShopSimulatorTest::SetUp();
         auto bar = std::make_shared<EncounterDefinition>();
         bar->sharedLocationName = const_string_ref("test_bar");
         bar->masterLoot = {const_string_ref("bowler"), const_string_ref("golden_bowler"),
                            const_string_ref("no_such_item")};
         world->CurrentEncounter = bar;
+    }
+    void TearDown() override
+    {
+        ShopSimulatorTest::TearDown();
+        Random::ShutdownGlobal();
     }
     GameObject& Shop(int32_t index)
     {

@@ -50,7 +50,8 @@ TEST_F(ModalSimulatorTest, AQuestionAsksItsTwoRepliesWithTheArgumentInTheText)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetTitle(), LocalizationHandler::LineOrKey("modal_toll_title"));
     EXPECT_EQ(popup->GetText(), "Pay 50 credits to pass?");
-    EXPECT_EQ(popup->GetButtons(), (std::vector<std::string>{"modal_pay", "modal_refuse"}));
+    // By result: the second reply reports 0, the first 1.
+    EXPECT_EQ(popup->GetButtons(), (std::vector<std::string>{"modal_refuse", "modal_pay"}));
     EXPECT_FALSE(Modals().Show("no_such_modal", nullptr));
 }
 

@@ -197,9 +197,11 @@ TEST_F(CameraSimulatorTest, ZoomStepsByATenthWithinTheTacticsScaleAndEases)
     };
     // The sample's limits are 0.75 to 1.5.
     const Case cases[] = {
-        {"camera_zoom_in", 1.1f},         {"camera_zoom_in", 1.21f},         {"camera_zoom_in", 1.331f},
-        {"camera_zoom_in", 1.4641f},      {"camera_zoom_in", 1.5f},          {"camera_zoom_reset", 1.0f},
-        {"camera_zoom_out", 1.0f / 1.1f}, {"camera_zoom_out", 1.0f / 1.21f}, {"camera_zoom_out", 0.75f},
+        {"camera_zoom_in", 1.1f},           {"camera_zoom_in", 1.21f},
+        {"camera_zoom_in", 1.331f},         {"camera_zoom_in", 1.4641f},
+        {"camera_zoom_in", 1.5f},           {"camera_zoom_reset", 1.0f},
+        {"camera_zoom_out", 1.0f / 1.1f},   {"camera_zoom_out", 1.0f / 1.21f},
+        {"camera_zoom_out", 1.0f / 1.331f}, {"camera_zoom_out", 0.75f},
     };
     for (const Case& step : cases) {
         SCOPED_TRACE(step.requested);
