@@ -391,12 +391,16 @@ void CameraSimulator::UpdateBulletTime(float dt)
         goal > bullet.Blend ? std::min(goal, bullet.Blend + step) : std::max(goal, bullet.Blend - step);
 }
 
-bool CameraSimulator::TutorialPopupHolds(Sequence* head) const
+bool CameraSimulator::TutorialPopupHolds() const
 {
-    if (!head || head->GetTypeName() != "actorEffect")
-        return false;
-    const auto& effect = static_cast<const SequenceActorEffect&>(*head);
-    return effect.TutorialPopup && !effect.TutorialPopup->IsClosed();
+    for (const SequencePtr& sequence : m_world.Sequences) {
+        if (!sequence || sequence->Done || sequence->GetTypeName() != "actorEffect")
+            continue;
+        const auto& effect = static_cast<const SequenceActorEffect&>(*sequence);
+        if (effect.TutorialPopup && !effect.TutorialPopup->IsClosed())
+            return true;
+    }
+    return false;
 }
 
 fpVector2 CameraSimulator::ShakeOffset(float dt)
@@ -467,7 +471,7 @@ float CameraSimulator::Update(const UpdateInfo&)
     StartSequenceBulletTime(head);
     UpdateBulletTime(dt);
     const float factor = GetTimeFactor();
-    session.timeScale = TutorialPopupHolds(head) ? 0.0f : factor;
+    session.timeScale = TutorialPopupHolds() ? 0.0f : factor;
     return factor;
 }
 

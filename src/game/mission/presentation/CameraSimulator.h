@@ -80,7 +80,8 @@ private:
     void UpdateZoom(float dt);
     void UpdateBulletTime(float dt);
     void StartSequenceBulletTime(Sequence* head);
-    bool TutorialPopupHolds(Sequence* head) const;
+    // Some actor-effect step waits for its open tutorial popup.
+    bool TutorialPopupHolds() const;
     fpVector2 ShakeOffset(float dt);
     void ClampToShips();
     void PlaceCamera(const fpVector2& offset);
