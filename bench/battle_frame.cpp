@@ -2,7 +2,8 @@
 // tiles taking their turns on guard, 600 frames of 1/60 s per run; then the same with one enemy aiming a
 // free fire at the crew all the while, its sight line traced every frame and a volley in flight after each
 // hold. The yardstick is one Box2D step of the same world's bodies, so the frame reads as a number of
-// physics steps; a frame should stay under 2 ms of CPU.
+// physics steps; a frame should stay under 2 ms of CPU. The camera's own frame (a followed shot, a shake
+// and a pan each frame) is timed beside them and should stay within 0.05 of the Box2D step.
 #include "../tests/support/GridTileMap.h"
 #include "BenchBattle.h"
 #include "engine/foundation/math/Angle.h"
@@ -16,6 +17,8 @@
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/mission/presentation/CameraSimulator.h"
+#include "game/script/sequences/SequenceProjectile.h"
 #include "game/world/entities/Actor.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +73,7 @@ struct Battle : vek::bench::BenchBattle
         if (current && current->Faction.view() == world.PlayerFaction &&
             current->GetCurrentActionName() != "guard")
             simulator.GetActorSimulator().GetActionSimulator().SelectActionByName(*current, "guard");
+        session.frameTime = dt;
         simulator.Update(vek::UpdateInfo{dt, time, false});
     }
 };
@@ -176,5 +180,26 @@ void Box2DStepOfTheSameBodies(benchmark::State& state)
     state.counters["bodies"] = double(physics.GetBodyCount());
 }
 BENCHMARK(Box2DStepOfTheSameBodies)->Unit(benchmark::kMicrosecond);
+
+// The camera alone over the same battle: a shot in flight at the head of the queue, a fresh shake and a pan
+// every frame.
+void CameraFrameOfTheSameBattle(benchmark::State& state)
+{
+    vek::bench::LoadBattleContent();
+    Battle battle;
+    auto shot = std::make_shared<vek::SequenceProjectile>();
+    shot->FocusTargetId = battle.world.Party.front();
+    battle.world.Sequences.insert(battle.world.Sequences.begin(), shot);
+    battle.session.frameTime = kFrameTime;
+    vek::CameraSimulator& camera = battle.simulator.GetCameraSimulator();
+    float x = 0.0f;
+    for (auto _ : state) {
+        battle.world.CameraState.Shake = {0.3f, 0.3f, 8.0f, 0};
+        x = x > 1000.0f ? 0.0f : x + 10.0f;
+        camera.PanTo(vek::fpVector2(x, 200.0f), 0.5f);
+        benchmark::DoNotOptimize(camera.Update(vek::UpdateInfo{kFrameTime, 0.0, false}));
+    }
+}
+BENCHMARK(CameraFrameOfTheSameBattle)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -99,6 +99,15 @@ def main():
     left = [a + b for a, b in zip(low, tone(2.0, rate, 233, 0.15))]
     right = [a + b for a, b in zip(low, tone(2.0, rate, 311, 0.15))]
     write_wav(bundle / "Audio/Music/battle_loop.wav", rate, 2, to_pcm16(interleave(left, right)))
+    # The raid's tension under the battle's track: the same pulse, slower, over a hollow fifth.
+    pulse = [0.5 + 0.5 * math.sin(2 * math.pi * i / rate) for i in range(2 * rate)]
+    low = [p * s for p, s in zip(pulse, tone(2.0, rate, 98, 0.3))]
+    left = [a + b for a, b in zip(low, tone(2.0, rate, 147, 0.12))]
+    write_wav(bundle / "Audio/Music/raid_tension.wav", rate, 2, to_pcm16(interleave(left, left)))
+    # The rim's own loop: a wide open chord, every partial in whole periods of its four seconds.
+    left = [a + b for a, b in zip(tone(4.0, rate, 196, 0.2), tone(4.0, rate, 294, 0.12))]
+    right = [a + b for a, b in zip(tone(4.0, rate, 196, 0.2), tone(4.0, rate, 247, 0.12))]
+    write_wav(bundle / "Audio/Music/rim_loop.wav", rate, 2, to_pcm16(interleave(left, right)))
     # The credits' track, played once: three seconds of a major chord that fades out.
     rate = 22050
     notes = [sum(parts) for parts in zip(*(tone(3.0, rate, f, 0.12, decay=0.8) for f in (262, 330, 392)))]

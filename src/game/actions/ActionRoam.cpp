@@ -232,7 +232,7 @@ void ActionRoam::HandleHold(const UserInput& input, ActionContext& context)
         Holding = false;
     }
     World& world = context.TheWorld;
-    if (!Holding || HoldTimer <= kHoldDelay || world.View.ManualCamera || CameraHandedBack)
+    if (!Holding || HoldTimer <= kHoldDelay || world.View.Panned || CameraHandedBack)
         return;
     const fpVector2 pointer = TransformPoint(world.Camera.inverseView, input.pointer.position);
     const fpRect& view = world.ViewRect;
@@ -289,7 +289,7 @@ void ActionRoam::UpdateSelected(float dt, ActionContext& context)
         SteerAlongPath(context);
     } else if (Direction != iVector2(0, 0)) {
         UserInterface& ui = context.Owner.GetUserInterface();
-        if (!(ui.IsMiniMapAvailable() && !ui.IsMiniMapOpen()) && !world.View.ManualCamera)
+        if (!(ui.IsMiniMapAvailable() && !ui.IsMiniMapOpen()) && !world.View.Panned)
             context.Owner.GetCameraSimulator().ResumeAutoCamera(&actor);
     }
     if (Direction != iVector2(0, 0)) {

@@ -63,8 +63,6 @@ public:
         float PanHoldTimer = 0.0f;
         float ZoomRestore = 1.0f;
         float ControlTimer = 0.0f;
-        // The player placed the camera; it follows no actor until told to.
-        bool ManualCamera = false;
     };
 
     struct BulletTime
@@ -96,7 +94,7 @@ public:
         int32_t Easing = 0;
     };
 
-    // The camera simulator moves the current focus point towards the target each frame.
+    // The camera simulator moves the view's focus point towards the target each frame.
     struct CameraFocus
     {
         CameraShake Shake;
@@ -104,8 +102,9 @@ public:
         // A short jolt of the view along y, pixels, for the seconds left.
         float Kick = 0.0f;
         float KickTimeLeft = 0.0f;
-        fpVector2 Current;
         fpVector2 Target;
+        // The camera stays where it is until the automatic camera resumes or a camera step begins.
+        bool Hold = false;
     };
 
     // An entity drawn tinted after a hit, for the duration.
@@ -185,6 +184,11 @@ public:
     bool IsConversationPlaying() const;
     int32_t CountUnitsOnTiles(std::span<const iVector2> tiles) const;
     void ResetControlTimer() { View.ControlTimer = 1.0f; }
+    void HoldCamera()
+    {
+        CameraState.Target = View.FocusPoint;
+        CameraState.Hold = true;
+    }
 
     // Entities joining and leaving, for the entity simulator. Without hooks no bodies or characters are made.
     void SetEntityHooks(WorldEntityHooks* hooks) { m_hooks = hooks; }

@@ -65,7 +65,7 @@ TEST_F(BattleStartTest, ANewBattleBringsTheCaptainAboardThePlayersShip)
     EXPECT_EQ(CrewNames(), (std::vector<std::string>{"marlow", "ava", "bosun"}));
     EXPECT_EQ(world->Party, world->CrewIds);
     EXPECT_EQ(session->GetGameState(), GameState::Roaming);
-    EXPECT_EQ(world->CameraState.Current, simulator->GetCameraSimulator().GetEntityFocusPoint(leader));
+    EXPECT_EQ(world->View.FocusPoint, simulator->GetCameraSimulator().GetEntityFocusPoint(leader));
 
     simulator->OnBattleStart();
     EXPECT_EQ(world->Registry.TileMaps.Size(), 1u) << "the ship and its captain are there already";
@@ -217,7 +217,7 @@ TEST_F(BattleStartTest, ASavedBattleLoadsIntoANewWorldAndSavesTheSameBytes)
     EXPECT_EQ(loaded.Party, loaded.CrewIds) << "rebuilt from the live crew";
     EXPECT_EQ(loaded.Party.size(), 3u);
     const Actor& first = *loaded.Registry.FindActor(loaded.Party.front());
-    EXPECT_EQ(loaded.CameraState.Current, loader.GetCameraSimulator().GetEntityFocusPoint(first));
+    EXPECT_EQ(loaded.View.FocusPoint, loader.GetCameraSimulator().GetEntityFocusPoint(first));
     EXPECT_NE(first.Node, nullptr) << "the loaded ship has its nodes";
 }
 

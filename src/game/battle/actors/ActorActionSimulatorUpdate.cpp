@@ -104,7 +104,7 @@ void ActorActionSimulator::CountFinishedStep(Actor& actor)
                definition.GetName().view() != "walk") {
         actor.GuardState = 0;
     }
-    if (definition.holdCamera > 0.0f && m_world.View.ActionFlag && !m_world.View.ManualCamera)
+    if (definition.holdCamera > 0.0f && m_world.View.ActionFlag && !m_world.View.Panned)
         m_owner.GetSequenceSimulator().QueueWait(definition.delayGrayedOut ? actor.Id : 0, "",
                                                  definition.holdCamera);
 }

@@ -34,7 +34,7 @@ void ActorSimulator::SetNoClip(Actor& actor)
     DebugFlags& debug = GetDebugFlags();
     debug.noClipActive = debug.noClip;
     if (debug.noClipActive) {
-        m_world.View.ManualCamera = true;
+        m_world.View.Panned = true;
         return;
     }
     // Where it cannot stand it stays free of the graph until moved somewhere it can.

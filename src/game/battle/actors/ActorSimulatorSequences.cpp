@@ -62,13 +62,10 @@ void ActorSimulator::UpdateActorEffectSequence()
             return;
         }
     }
-    // The battle stands still while the player reads.
+    // The open popup is the flag that stops the battle while the player reads (the camera sets the time).
     if (effect->TutorialPopup->IsClosed()) {
         effect->TutorialPopup.reset();
-        session.timeScale = 1.0f;
         effect->Done = true;
-    } else {
-        session.timeScale = 0.0f;
     }
 }
 
@@ -155,7 +152,7 @@ void ActorSimulator::RunTeleportPhase(SequenceTeleport& teleport, Actor& actor, 
     case SequenceTeleport::kLinger:
         if (teleport.Elapsed < linger && !teleport.Skip)
             return;
-        m_world.CameraState.Target = m_world.CameraState.Current;
+        m_world.HoldCamera();
         teleport.Done = true;
         return;
     default:

@@ -85,11 +85,11 @@ void KnownTargetsSimulator::UpdateAIActor(Actor& actor, float dt)
 bool KnownTargetsSimulator::IsCameraClose(const Actor& actor) const
 {
     const World::CameraFocus& camera = m_world.CameraState;
-    const fpVector2 focus = m_owner.GetCameraSimulator().GetEntityFocusPoint(actor) - camera.Current;
-    const fpVector2 remaining = camera.Target - camera.Current;
+    const fpVector2 focus = m_owner.GetCameraSimulator().GetEntityFocusPoint(actor) - m_world.View.FocusPoint;
+    const fpVector2 remaining = camera.Target - m_world.View.FocusPoint;
     return std::sqrt(focus.x * focus.x + focus.y * focus.y) < kCloseCameraDistance ||
            std::sqrt(remaining.x * remaining.x + remaining.y * remaining.y) < kCameraAtRest ||
-           m_world.View.ManualCamera;
+           m_world.View.Panned;
 }
 
 void KnownTargetsSimulator::CarryOutOrder(Actor& actor, bool close)

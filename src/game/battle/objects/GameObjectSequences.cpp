@@ -148,7 +148,7 @@ void GameObjectSimulator::PlayObjectEffect(SequenceGameObjectEffect& effect)
             m_owner.GetQuestSimulator().OnEntityRemoved(target->Id);
             m_owner.GetEntitySimulator().RemoveEntityById(target->Id, true, false);
         }
-        m_world.CameraState.Target = m_world.CameraState.Current;
+        m_world.HoldCamera();
         effect.Done = true;
     }
 }

@@ -24,6 +24,7 @@
 #include "game/visual/Culling.h"
 #include "game/world/World.h"
 #include "game/world/entities/GameObject.h"
+#include "game/world/tilemap/ShipExtent.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/WorldUnits.h"
@@ -59,17 +60,6 @@ bool ContainsRect(const fpRect& outer, const fpRect& inner)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
            inner.Bottom() <= outer.Bottom();
-}
-
-// The world rectangle the ship's foreground cells cover.
-fpRect ShipExtent(const TileMap& map)
-{
-    const TileMapLayer* layer = map.GetForegroundLayer();
-    if (!layer)
-        return {};
-    const fpVector2 origin = map.TileToWorld(layer->tileOffset);
-    return {origin.x, origin.y, static_cast<float>(layer->width * kTileWidth),
-            static_cast<float>(layer->height * kTileHeight)};
 }
 
 uint32_t WithAlpha(float alpha)
@@ -231,9 +221,8 @@ fpVector2 MiniMapRenderer::ClampToShips(const fpVector2& point) const
 
 void MiniMapRenderer::SetCamera(const fpVector2& point)
 {
-    m_world->CameraState.Current = point;
-    m_world->CameraState.Target = point;
     m_world->View.FocusPoint = point;
+    m_world->CameraState.Target = point;
 }
 
 void MiniMapRenderer::ClampViewToWidget(float margin)
@@ -257,15 +246,8 @@ void MiniMapRenderer::JumpCameraTo(const fpVector2& position)
 
 void MiniMapRenderer::UpdateShipsRect()
 {
-    bool any = false;
     fpRect ships;
-    m_world->Registry.TileMaps.ForEach([&](const TileMap& map) {
-        const fpRect extent = ShipExtent(map);
-        if (map.dockingState != DockingState::Docked || extent == fpRectZero())
-            return;
-        ships = any ? UnionOf(ships, extent) : extent;
-        any = true;
-    });
+    const bool any = DockedShipsRect(*m_world, ships);
     if (!any || (ships != m_shipsRect && !ContainsRect(ships, m_shipsRect))) {
         m_userView = false;
         m_dragCancelled = true;
@@ -349,7 +331,7 @@ void MiniMapRenderer::Update(const UpdateInfo& info)
     } else if (m_userView && m_panDirection != fpVector2()) {
         const SettingsHandler* settings = SettingsHandler::Instance();
         const float speed = settings ? settings->GetFloat("Minimap.PanSpeed") : 0.0f;
-        SetCamera(ClampToShips(m_world->CameraState.Current + m_panDirection * (speed * dt)));
+        SetCamera(ClampToShips(m_world->View.FocusPoint + m_panDirection * (speed * dt)));
     }
     if (!m_targetsTaken) {
         m_targetsTaken = true;
@@ -643,7 +625,7 @@ bool MiniMapRenderer::HandleInput(UserInput& input)
                 SetCamera(point);
             } else if (pointer.position != m_lastPointer) {
                 // Along an edge the pan moves the camera; across it, the pointer does.
-                const fpVector2 current = m_world->CameraState.Current;
+                const fpVector2 current = m_world->View.FocusPoint;
                 SetCamera(
                     {direction.x != 0.0f ? current.x : point.x, direction.y != 0.0f ? current.y : point.y});
             }

@@ -6,6 +6,7 @@
 #include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/PersonaDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/items/FindItemDefinition.h"
 #include "game/definitions/items/HatDefinition.h"
 #include "game/definitions/items/ItemDefinition.h"
@@ -24,6 +25,16 @@ namespace vek {
 namespace {
 
 constexpr float kNoLock = -1.0f;
+
+bool IsTaken(const World& world, uint32_t index)
+{
+    const EncounterDefinition* encounter = world.CurrentEncounter.get();
+    if (!encounter)
+        return false;
+    const auto& encounters = world.GetSession().GetPersistent().Encounters;
+    const auto found = encounters.find(encounter->sharedLocationName.view());
+    return found != encounters.end() && found->second.Taken.count(index) != 0;
+}
 
 std::string Line(const char* key)
 {
@@ -50,6 +61,12 @@ std::string LocalizedNameOf(const std::string& name)
 }
 
 } // namespace
+
+ShopSimulator::ShopSimulator(Simulator& owner, World& world)
+    : m_owner(owner), m_world(world),
+      m_encounterStarted(world.EncounterStarted.Connect([this] { m_piecesTaken = 0; }))
+{
+}
 
 void ShopSimulator::Offer(const std::string& name, int32_t price, const std::string& reasonId,
                           std::function<void()> bought)
@@ -134,8 +151,61 @@ bool ShopSimulator::CanRecruit(const Actor& actor) const
 
 CostRecord ShopSimulator::GetShopLoot(const GameObject& object, int32_t /*slot*/) const
 {
-    const auto found = m_shopLoot.find(object.Id);
-    return found == m_shopLoot.end() ? CostRecord{} : found->second;
+    if (const auto found = m_shopLoot.find(object.Id); found != m_shopLoot.end())
+        return found->second;
+    const EncounterDefinition* encounter = m_world.CurrentEncounter.get();
+    const int32_t index = object.Properties.GetInt("ShopIndex", -1);
+    if (!encounter || index < 0 || size_t(index) >= encounter->masterLoot.size())
+        return {};
+    const ItemDefinition* item = FindAnyItem(encounter->masterLoot[size_t(index)].str());
+    if (!item)
+        return {};
+    const ItemLootInfo& terms = item->GetLoot();
+    if (terms.buyOnce && IsTaken(m_world, uint32_t(index)))
+        return {};
+    CostRecord record;
+    record.Item = item;
+    record.Terms = {terms.cost, terms.reputation, terms.buyOnce ? 1 : 0, index, 1};
+    return record;
+}
+
+void ShopSimulator::Interact(GameObject& shop)
+{
+    const CostRecord loot = GetShopLoot(shop, 1);
+    if (!loot.IsSet() || shop.Properties.GetBool("Sold", false))
+        return;
+    const ItemLootInfo& terms = loot.Item->GetLoot();
+    GameSession& session = m_world.GetSession();
+    const Persistent& campaign = session.GetPersistent();
+    const bool questMissing =
+        !terms.questRequired.empty() && !campaign.Quests.IsCompleted(terms.questRequired.view());
+    if (questMissing || session.reputation[0] < terms.reputation) {
+        m_world.PlaySoundAtEntity(const_string_ref("interaction_fail"), shop, 1.0f, 1.0f);
+        return;
+    }
+    const uint32_t shopId = shop.Id;
+    const int32_t index = int32_t(loot.Terms[3]);
+    const bool once = terms.buyOnce;
+    Offer(loot.Item->GetName().str(), terms.cost, std::string(), [this, shopId, index, once] {
+        if (!once)
+            return;
+        if (const EncounterDefinition* encounter = m_world.CurrentEncounter.get())
+            m_world.GetSession().GetPersistent().Encounters[encounter->sharedLocationName.str()].Taken.insert(
+                uint32_t(index));
+        ++m_piecesTaken;
+        if (GameObject* sold = m_world.Registry.FindGameObject(shopId)) {
+            sold->Properties.GetOrAdd("Sold") = Variant(true);
+            sold->FadingOut = true;
+        }
+    });
+}
+
+void ShopSimulator::UpdateSoldOutSign(GameObject& shop)
+{
+    if (!shop.FadingOut || shop.Fade < 1.0f || !shop.Properties.GetBool("Sold", false))
+        return;
+    shop.AddVisualPart(GameObject::VisualPart{const_string_ref("sold_out")});
+    shop.FadingOut = false;
 }
 
 } // namespace vek

@@ -6,6 +6,7 @@
 #include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/presentation/ConversationDefinition.h"
 #include "game/hud/UserInterface.h"
+#include "game/mission/flow/ModalSimulator.h"
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/campaign/PersonaState.h"
@@ -70,13 +71,6 @@ bool ConversationSimulator::Start(const_string_ref name, bool /*deferWhileDockin
         LogHandler::Log(LogChannel::kScript, LogHandler::kWarning,
                         "Conversation '" + name.str() + "' is not defined");
         return false;
-    }
-    if (!definition->GetModal().empty()) {
-        static bool logged = false;
-        if (!logged)
-            LogHandler::Log(LogChannel::kScript, LogHandler::kInfo,
-                            "Conversation modals are not played yet ('" + name.str() + "')");
-        logged = true;
     }
     auto conversation = std::make_shared<SequenceConversation>();
     conversation->Dialogs = PickDialogs(*definition, m_world);
@@ -202,9 +196,38 @@ void ConversationSimulator::Skip()
 
 void ConversationSimulator::Finish(SequenceConversation& conversation)
 {
+    if (conversation.Hold)
+        return;
     conversation.Finished = true;
-    conversation.Done = true;
     m_owner.GetUserInterface().ResetTalk();
+    if (!ShowModal(conversation))
+        conversation.Done = true;
+}
+
+bool ConversationSimulator::ShowModal(SequenceConversation& conversation)
+{
+    const auto definition = ConversationDefinition::GetTable().Find(conversation.Label);
+    if (!definition || definition->GetModal().empty())
+        return false;
+    std::shared_ptr<Sequence> held;
+    for (const SequencePtr& sequence : m_world.Sequences)
+        if (sequence.get() == &conversation)
+            held = sequence;
+    // The step stays in front until the reply, which may start the conversation that follows it.
+    conversation.Hold = true;
+    const bool shown = m_owner.GetModalSimulator().Show(
+        definition->GetModal().str(), [this, held, definition](int32_t reply) {
+            if (held) {
+                static_cast<SequenceConversation&>(*held).Hold = false;
+                held->Done = true;
+            }
+            const auto& post = definition->GetPostModals();
+            if (const auto next = post.find(reply); next != post.end() && !next->second.empty())
+                Start(next->second, false);
+        });
+    if (!shown)
+        conversation.Hold = false;
+    return shown;
 }
 
 } // namespace vek

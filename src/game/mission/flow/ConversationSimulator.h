@@ -53,6 +53,8 @@ private:
     SequenceConversation* Playing() const;
     const_string_ref FindTalk(uint32_t actorId, int32_t kind) const;
     void Finish(SequenceConversation& conversation);
+    // Shows the conversation's modal and holds the step until the reply; false when it has none.
+    bool ShowModal(SequenceConversation& conversation);
     void Follow(SequenceConversation& conversation) const;
 
     Simulator& m_owner;

@@ -6,6 +6,7 @@
 #include "game/definitions/encounters/EventDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/flow/QuestSimulator.h"
+#include "game/mission/presentation/MusicSimulator.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 
@@ -32,6 +33,9 @@ void EscalationSimulator::RunEventActions(const std::vector<EventDefinition>& ac
             break;
         case kEventPlaySound:
             m_world.PlaySound(action.name1, kEventSoundVolume, kEventSoundPitch);
+            break;
+        case kEventOverrideMusic:
+            m_owner.GetMusicSimulator().Override(action.name1.str());
             break;
         case kEventShowBanner:
             m_owner.GetUserInterface().ShowBanner(action.name1.str(),

@@ -6,6 +6,7 @@
 #include "game/hud/UserInterface.h"
 #include "game/menus/mission/MissionSummaryMenu.h"
 #include "game/mission/crew/CrewExperience.h"
+#include "game/mission/crew/ShopSimulator.h"
 #include "game/mission/flow/MissionRewards.h"
 #include "game/mission/flow/QuestSimulator.h"
 #include "game/mission/flow/VictoryQueue.h"
@@ -86,7 +87,9 @@ void MissionCompleteSimulator::OpenSummary()
     m_victory.reset();
     m_phase = Phase::kSummary;
     Persistent& persistent = m_world.GetSession().GetPersistent();
-    const MissionRewards rewards = CountMissionRewards(m_world, ExperienceMultiplier(m_world.GetSession()));
+    const MissionRewards rewards =
+        CountMissionRewards(m_world, ExperienceMultiplier(m_world.GetSession()),
+                            m_owner.GetShopSimulator().GetPiecesTakenThisMission());
 
     MissionSummaryValues values;
     values.encounter = m_world.CurrentEncounter;
@@ -118,7 +121,9 @@ void MissionCompleteSimulator::OpenSummary()
 void MissionCompleteSimulator::OpenExperience()
 {
     m_phase = Phase::kExperience;
-    const MissionRewards rewards = CountMissionRewards(m_world, ExperienceMultiplier(m_world.GetSession()));
+    const MissionRewards rewards =
+        CountMissionRewards(m_world, ExperienceMultiplier(m_world.GetSession()),
+                            m_owner.GetShopSimulator().GetPiecesTakenThisMission());
     m_owner.GetUserInterface().OpenExperienceMenu(rewards.objectiveExperience, rewards.lootExperience,
                                                   rewards.difficultyBonus, OnMenuClosed());
     const int32_t total = rewards.objectiveExperience + rewards.lootExperience + rewards.difficultyBonus;

@@ -10,7 +10,7 @@
 
 namespace vek {
 
-MissionRewards CountMissionRewards(const World& world, float experienceMultiplier)
+MissionRewards CountMissionRewards(const World& world, float experienceMultiplier, int32_t piecesTaken)
 {
     MissionRewards rewards;
     const EncounterDefinition* encounter = world.CurrentEncounter.get();
@@ -30,7 +30,7 @@ MissionRewards CountMissionRewards(const World& world, float experienceMultiplie
         }
     }
     rewards.masterLootEntries = static_cast<int32_t>(encounter->masterLoot.size());
-    rewards.masterLootCollected = CountMasterLootTaken(world);
+    rewards.masterLootCollected = CountMasterLootTaken(world) + piecesTaken;
     rewards.casualties = static_cast<int32_t>(world.LostCrew.size());
     rewards.lootExperience = encounter->experienceLoot * rewards.masterLootCollected;
     const float bonus = static_cast<float>(rewards.objectiveExperience + rewards.lootExperience) *

@@ -25,8 +25,9 @@ struct MissionRewards
     int32_t difficultyBonus = 0;
 };
 
-// Nothing but zeros without a current encounter; a difficulty multiplier of 1 gives no bonus.
-MissionRewards CountMissionRewards(const World& world, float experienceMultiplier);
+// Nothing but zeros without a current encounter; a difficulty multiplier of 1 gives no bonus. piecesTaken:
+// the one-time shop pieces bought this mission, which count beside the master loot picked up.
+MissionRewards CountMissionRewards(const World& world, float experienceMultiplier, int32_t piecesTaken = 0);
 // The current encounter's "MasterLoot" entries among the loot taken this mission, each entry once.
 int32_t CountMasterLootTaken(const World& world);
 

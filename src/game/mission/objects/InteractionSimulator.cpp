@@ -8,6 +8,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/mission/crew/ShopSimulator.h"
 #include "game/mission/flow/QuestSimulator.h"
 #include "game/mission/objects/LootSimulator.h"
 #include "game/session/game/GameSession.h"
@@ -82,6 +83,10 @@ void InteractionSimulator::Interact(uint32_t, uint32_t targetId, int32_t)
     }
     if (IsLoot(*target)) {
         m_owner.GetLootSimulator().PickUp(*target);
+        return;
+    }
+    if (target->Definition->specialType == kSpecialTypeShop) {
+        m_owner.GetShopSimulator().Interact(*target);
         return;
     }
     if (target->Definition->specialType == kSpecialTypeDoor) {

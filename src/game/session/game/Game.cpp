@@ -332,6 +332,7 @@ void Game::Update(const UpdateInfo& frame)
     }
     UpdateEndGameSequence(frame);
     UpdateNewGamePlusSequence(frame);
+    m_session->frameTime = frame.dt;
     UpdateInfo scaled = frame;
     scaled.dt *= m_session->timeScale;
     m_session->sessionTime += scaled.dt;

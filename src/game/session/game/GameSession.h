@@ -92,6 +92,8 @@ public:
 
     bool endGamePending = false;
     float timeScale = 1.0f;
+    // This frame's seconds before the time scale, for what must not slow down with the battle.
+    float frameTime = 0.0f;
     int32_t colourFadeState = kColourFadeNone;
     float colourFadeRemaining = 0.0f;
     float colourFadeDuration = 0.0f;

@@ -348,14 +348,18 @@ TEST_F(ActorHubTest, AnActorEffectWithATutorialHoldsTheBattleUntilThePopupCloses
     effect.Tutorial = "aiming";
     effect.State = 1;
     effect.Elapsed = 100.0f;
+    // The open popup holds the step; the camera, which writes the time scale, stops the battle for it.
+    CameraSimulator& camera = simulator->GetCameraSimulator();
     Step();
     ASSERT_NE(effect.TutorialPopup, nullptr);
+    camera.Update(UpdateInfo{});
     EXPECT_EQ(session->timeScale, 0.0f);
     Step();
     EXPECT_FALSE(effect.Done);
     effect.TutorialPopup->Close();
     Step();
     EXPECT_TRUE(effect.Done);
+    camera.Update(UpdateInfo{});
     EXPECT_EQ(session->timeScale, 1.0f);
 }
 
@@ -416,7 +420,7 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     debug.noClip = true;
     Step();
     EXPECT_TRUE(debug.noClipActive);
-    EXPECT_TRUE(world->View.ManualCamera);
+    EXPECT_TRUE(world->View.Panned);
     EXPECT_FALSE(ava.HasWalkSteps());
     EXPECT_NEAR(ava.Body.GetPosition().x, 720.0f, 0.01f);
     EXPECT_NEAR(ava.Body.GetPosition().y, 150.0f, 0.01f);

@@ -346,7 +346,7 @@ TEST_F(MiniMapRendererTest, AUserViewReturnsToTheCameraInAQuarterSecond)
     // Dragged 30 units right: 100 world pixels.
     input.pointer.position = fpVector2(280.0f, 125.0f);
     map->HandleInput(input);
-    EXPECT_NEAR(world->CameraState.Current.x, 700.0f, 0.01f);
+    EXPECT_NEAR(world->View.FocusPoint.x, 700.0f, 0.01f);
     Release();
     EXPECT_FALSE(map->IsPanning());
     EXPECT_EQ(map->GetUserViewCentre(), fpVector2(600.0f, 180.0f)) << "a drag moves the camera, not the view";
@@ -376,13 +376,13 @@ TEST_F(MiniMapRendererTest, HoldingBeyondTheDragAreaPansAtThePanSpeed)
     // The drag area is the widget less B * 600 / 2 = 90 units either side horizontally: 190 to 310.
     input.pointer.position = fpVector2(395.0f, 125.0f);
     map->HandleInput(input);
-    const float start = world->CameraState.Current.x;
+    const float start = world->View.FocusPoint.x;
     for (int frame = 0; frame < 10; ++frame) {
         map->HandleInput(input);
         Step();
     }
-    EXPECT_NEAR(world->CameraState.Current.x - start, speed * 10.0f * kFrame, 0.5f);
-    EXPECT_LE(world->CameraState.Current.x, 1200.0f + 600.0f / 2.1f + 0.01f) << "within reach of the ship";
+    EXPECT_NEAR(world->View.FocusPoint.x - start, speed * 10.0f * kFrame, 0.5f);
+    EXPECT_LE(world->View.FocusPoint.x, 1200.0f + 600.0f / 2.1f + 0.01f) << "within reach of the ship";
 }
 
 TEST_F(MiniMapRendererTest, ATapOnTheInactiveMapJumpsTheCameraAtTheNextUpdate)
@@ -393,12 +393,12 @@ TEST_F(MiniMapRendererTest, ATapOnTheInactiveMapJumpsTheCameraAtTheNextUpdate)
     Step();
     // 60 units right of the centre: 200 world pixels.
     EXPECT_NEAR(world->CameraState.Target.x, 800.0f, 0.01f);
-    EXPECT_NEAR(world->CameraState.Current.y, 180.0f, 0.01f);
+    EXPECT_NEAR(world->View.FocusPoint.y, 180.0f, 0.01f);
 
-    const fpVector2 before = world->CameraState.Current;
+    const fpVector2 before = world->View.FocusPoint;
     map->JumpCameraTo(fpVector2(10.0f, 10.0f));
     Step();
-    EXPECT_EQ(world->CameraState.Current, before) << "outside the widget";
+    EXPECT_EQ(world->View.FocusPoint, before) << "outside the widget";
 }
 
 TEST_F(MiniMapRendererTest, ReleasingADragLeavesTheCameraRectangleInsideTheWidget)

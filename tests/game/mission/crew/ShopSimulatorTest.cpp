@@ -1,15 +1,22 @@
 #include "game/mission/crew/ShopSimulator.h"
 
+#include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LocalizedFormat.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/widgets/Label.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/menus/crew/StatusBar.h"
 #include "game/menus/items/BuyMenu.h"
+#include "game/mission/entities/EntitySimulator.h"
+#include "game/session/game/SoundRequest.h"
+#include "game/world/entities/GameObject.h"
 
 #include "../../hud/HudFixture.h"
 
+#include <memory>
+#include <set>
 #include <string>
 
 namespace vek {
@@ -140,6 +147,134 @@ TEST_F(ShopSimulatorTest, ACrewMemberJoinsTheCrewWithALoadout)
     EXPECT_NE(persistent->Items.FindLoadout("ava"), nullptr);
     EXPECT_TRUE(persistent->Items.Inventory.Entries.empty());
     EXPECT_EQ(bought, 1);
+}
+
+} // namespace
+} // namespace vek
+
+namespace vek {
+namespace {
+
+// A bar whose master loot is a repeatable hat, a one-time rare one (900 credits, 20 reputation, the quest
+// "gold_rush") and a name that is no item.
+class ShopLootTest : public ShopSimulatorTest
+{
+protected:
+    // Game objects draw from the global generator when they are made.
+    void SetUp() override
+    {
+        Random::InitGlobal(7);
+        ShopSimulatorTest::SetUp();
+        auto bar = std::make_shared<EncounterDefinition>();
+        bar->sharedLocationName = const_string_ref("test_bar");
+        bar->masterLoot = {const_string_ref("bowler"), const_string_ref("golden_bowler"),
+                           const_string_ref("no_such_item")};
+        world->CurrentEncounter = bar;
+    }
+    void TearDown() override
+    {
+        ShopSimulatorTest::TearDown();
+        Random::ShutdownGlobal();
+    }
+    GameObject& Shop(int32_t index)
+    {
+        GameObject& shop = *simulator->GetEntitySimulator().SpawnGameObject("shop_counter", {}, true);
+        if (index >= 0)
+            shop.Properties.GetOrAdd("ShopIndex") = Variant(index);
+        return shop;
+    }
+    ShopSimulator& Shops() const { return simulator->GetShopSimulator(); }
+    std::set<uint32_t>& Taken() const { return persistent->Encounters["test_bar"].Taken; }
+    bool FailSounded() const
+    {
+        for (const SoundRequest& request : session->soundRequests)
+            if (request.cue.view() == "interaction_fail")
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ShopLootTest, TheLootIsTheMasterLootAtTheShopIndex)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t index;
+        bool taken;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"repeatable", 0, false, "bowler"},
+        {"repeatable, index taken", 0, true, "bowler"},
+        {"one-time", 1, false, "golden_bowler"},
+        {"one-time, taken", 1, true, nullptr},
+        {"no item of that name", 2, false, nullptr},
+        {"past the end", 3, false, nullptr},
+        {"no index", -1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Taken().clear();
+        if (c.taken)
+            Taken().insert(uint32_t(c.index));
+        const CostRecord loot = Shops().GetShopLoot(Shop(c.index), 1);
+        EXPECT_EQ(loot.IsSet(), c.item != nullptr);
+        if (c.item)
+            EXPECT_EQ(loot.Item->GetName().str(), c.item);
+    }
+    persistent->Encounters.clear();
+    const CostRecord rare = Shops().GetShopLoot(Shop(1), 1);
+    EXPECT_EQ(rare.Terms[0], 900);
+    EXPECT_EQ(rare.Terms[1], 20);
+}
+
+TEST_F(ShopLootTest, AOneTimeBuyNeedsItsQuestAndReputationAndIsThenSoldOut)
+{
+    persistent->Money = 1000;
+    GameObject& shop = Shop(1);
+    Shops().Interact(shop);
+    EXPECT_TRUE(FailSounded()) << "without the quest";
+    EXPECT_EQ(ui->GetSlots().GetAs<BuyMenu>(ModalSlot::Buy), nullptr);
+    session->soundRequests.clear();
+    persistent->Quests.CompleteWithPrerequisites("gold_rush");
+    session->reputation[0] = 19;
+    Shops().Interact(shop);
+    EXPECT_TRUE(FailSounded()) << "short of reputation";
+    session->reputation[0] = 20;
+    Shops().Interact(shop);
+    const auto menu = ui->GetSlots().GetAs<BuyMenu>(ModalSlot::Buy);
+    ASSERT_NE(menu, nullptr);
+    menu->OnYes();
+    EXPECT_EQ(persistent->Money, 100);
+    EXPECT_EQ(Taken(), std::set<uint32_t>{1});
+    EXPECT_TRUE(shop.Properties.GetBool("Sold", false));
+    EXPECT_TRUE(shop.FadingOut);
+    EXPECT_EQ(Shops().GetPiecesTakenThisMission(), 1);
+    EXPECT_FALSE(Shops().GetShopLoot(shop, 1).IsSet());
+
+    // Faded out, the sign shows and the shop fades back in.
+    shop.Fade = 1.0f;
+    Shops().UpdateSoldOutSign(shop);
+    EXPECT_FALSE(shop.FadingOut);
+
+    // A new battle over the same campaign still sees it taken.
+    ShopSimulator again(*simulator, *world);
+    EXPECT_FALSE(again.GetShopLoot(Shop(1), 1).IsSet());
+    EXPECT_EQ(again.GetPiecesTakenThisMission(), 0);
+}
+
+TEST_F(ShopLootTest, ARepeatableBuyLeavesTheShopSelling)
+{
+    persistent->Money = 1000;
+    GameObject& shop = Shop(0);
+    Shops().Interact(shop);
+    const auto menu = ui->GetSlots().GetAs<BuyMenu>(ModalSlot::Buy);
+    ASSERT_NE(menu, nullptr);
+    menu->OnYes();
+    EXPECT_TRUE(Taken().empty());
+    EXPECT_FALSE(shop.Properties.GetBool("Sold", false));
+    EXPECT_TRUE(Shops().GetShopLoot(shop, 1).IsSet());
+    EXPECT_EQ(Shops().GetPiecesTakenThisMission(), 0);
 }
 
 } // namespace
