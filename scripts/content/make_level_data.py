@@ -275,7 +275,9 @@ def mess_patches():
 
 
 def hall_patches():
-    main = with_room_info(shell(2, 2), "hall", [custom(8, "guard", "pirate_placeholder", 360, 330)])
+    # Flyers keep out of the hall's upper part.
+    main = with_room_info(shell(2, 2), "hall", [zone(30, "NoFlyZone", 120, 60, 600, 180),
+                                                custom(8, "guard", "pirate_placeholder", 360, 330)])
     main.entities.append('<RigidCharacterEntity><Position>420 300</Position>'
                          '<RigidCharacter>Characters\\Props\\console</RigidCharacter>'
                          '<Animation>Blink</Animation><TimeScale>0.5</TimeScale></RigidCharacterEntity>')
