@@ -3,16 +3,12 @@
 #include "BenchBattle.h"
 #include "SampleEncounter.h"
 
-#include "../tests/support/TestGraph.h"
-
 #include "game/battle/ships/NodeKind.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/LevelGenerator.h"
 #include "game/world/paths/Graph.h"
-#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
-#include "game/world/tilemap/TileMapLayer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -20,10 +16,8 @@
 
 namespace vek::bench {
 
-// The sample encounter's ship spawned into the battle by the ship setup, without its own population. The
-// battle's classifier finds only four standing places on it, since the flood of the outside reaches its
-// rooms, so the rooms are taken back inside and the walk graph is built by the tests' builder, as the other
-// benchmarks of this ship do.
+// The sample encounter's ship spawned into the battle by the ship setup, without its own population, with
+// the walk graph the battle builds for it.
 inline TileMap& SpawnSampleShip(BenchBattle& battle)
 {
     const SampleEncounter& sample = TheSampleEncounter();
@@ -35,12 +29,6 @@ inline TileMap& SpawnSampleShip(BenchBattle& battle)
         std::move(generated), {}, sample.encounter->generator, MissionSpawnRequests(), false, 0.0f);
     if (!map)
         throw std::runtime_error("the sample encounter made no ship");
-    TileMapLayer& foreground = *map->layers.at(size_t(map->foregroundLayerIndex));
-    for (uint32_t& cell : foreground.cells)
-        cell &= ~TileCell::kOutsideHull;
-    test::TestGraphBuilder(foreground, map->GetGraph()).Build(false, map->GetTilePosition());
-    for (GraphNode& node : map->GetGraph().GetNodes())
-        node.owner = map;
     return *map;
 }
 

@@ -30,6 +30,10 @@ TILES = [
     ("ladder_mid_02", {"File": "ladder_mid_02.png"}),
     ("ladder_platform", {"File": "ladder_platform.png"}),
     ("ladder_end_01", {"File": "ladder_end_01.png"}),
+    # The open tile of a door or hatch opening: it shows nothing and blocks nothing, but, unlike a cleared
+    # cell, it keeps the outside of the hull from flowing in where an opening faces out, as the airlock's
+    # docking door does.
+    ("doorway", {}),
 ]
 
 # One colour of the palette per tile set, in the order of TILESETS.
@@ -99,8 +103,9 @@ def tileset(name):
 
 
 # Mapping indices of every sample tile layer. An empty mapping leaves the cell below; "remove" clears it.
-MAPPINGS = ["", "solid", "floor", "ladder", "ladder_top", "slope_floor_up", "slope_floor_down", "wall", "remove"]
-EMPTY, SOLID, FLOOR, LADDER, LADDER_TOP, SLOPE_UP, SLOPE_DOWN, WALL, REMOVE = range(len(MAPPINGS))
+MAPPINGS = ["", "solid", "floor", "ladder", "ladder_top", "slope_floor_up", "slope_floor_down", "wall", "remove",
+            "doorway"]
+EMPTY, SOLID, FLOOR, LADDER, LADDER_TOP, SLOPE_UP, SLOPE_DOWN, WALL, REMOVE, DOORWAY = range(len(MAPPINGS))
 
 
 def prop(name, value):
@@ -160,10 +165,10 @@ def zone(id_, name, x, y, w, h):
 
 
 def door_opening(name, portal, x, y, height, door="door"):
-    """A portal layer clearing the wall where a door stands, with the door on its bottom tile: it comes only
+    """A portal layer opening the wall where a door stands, with the door on its bottom tile: it comes only
     when a room joins through the portal. Entity positions are in the patch's pixels, as in every layer."""
     layer = Layer(name, portal=portal, size=(1, height), offset=(x, y))
-    layer.rows = [[REMOVE] for _ in range(height)]
+    layer.rows = [[DOORWAY] for _ in range(height)]
     if door:
         layer.entities.append(custom(20 + int(portal, 36), name.lower(), door, x * 120 + 60, (y + height) * 60 - 30))
     return layer
@@ -173,7 +178,7 @@ def hatch_opening(name, portal, x, y, ladder=0):
     """A portal layer opening the floor or ceiling of a room at tile (x + 1, y), with a hatch in it and
     `ladder` ladder tiles below it, which come only with the hatch."""
     layer = Layer(name, portal=portal, size=(2, 1 + ladder), offset=(x, y))
-    layer.rows = [[EMPTY, REMOVE]] + [[EMPTY, LADDER] for _ in range(ladder)]
+    layer.rows = [[EMPTY, DOORWAY]] + [[EMPTY, LADDER] for _ in range(ladder)]
     layer.entities.append(custom(30 + int(portal, 36), name.lower(), "hatch", x * 120 + 180, y * 60 + 30))
     return layer
 
@@ -270,7 +275,9 @@ def mess_patches():
 
 
 def hall_patches():
-    main = with_room_info(shell(2, 2), "hall", [custom(8, "guard", "pirate_placeholder", 360, 330)])
+    # Flyers keep out of the hall's upper part.
+    main = with_room_info(shell(2, 2), "hall", [zone(30, "NoFlyZone", 120, 60, 600, 180),
+                                                custom(8, "guard", "pirate_placeholder", 360, 330)])
     main.entities.append('<RigidCharacterEntity><Position>420 300</Position>'
                          '<RigidCharacter>Characters\\Props\\console</RigidCharacter>'
                          '<Animation>Blink</Animation><TimeScale>0.5</TimeScale></RigidCharacterEntity>')

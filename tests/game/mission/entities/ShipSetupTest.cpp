@@ -1,3 +1,5 @@
+#include "game/battle/ships/NodeKind.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/definitions/encounters/HullDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,46 @@ TEST_F(ShipSetupTest, TheSampleShipSpawnsItsDoorAboard)
     EXPECT_TRUE(door.Activation.Enabled);
     EXPECT_EQ(map.crewPositions.size(), 1u);
     EXPECT_EQ(map.rooms.size(), 3u);
+}
+
+// The sample raid's generated ship opens its airlock to the ship docking at its left: its rooms stay inside
+// the hull, every room's floor is a place to stand and walk from, and the cells round the hull stay outside.
+TEST_F(ShipSetupTest, TheGeneratedRaidShipKeepsItsRoomsInsideTheHull)
+{
+    const auto raid = EncounterDefinition::GetTable().Find("pirate_raid");
+    ASSERT_NE(raid, nullptr);
+    TileMap* spawned = Entities().SpawnShip(raid->generator, MissionSpawnRequests(), false, 0.0f);
+    ASSERT_NE(spawned, nullptr);
+    TileMap& map = *spawned;
+    const TileMapLayer& layer = *map.GetForegroundLayer();
+    const iVector2 origin = map.GetTilePosition();
+    std::set<uint32_t> roomsStoodIn;
+    size_t outside = 0;
+    for (int32_t y = 0; y < layer.height; ++y) {
+        for (int32_t x = 0; x < layer.width; ++x) {
+            const uint32_t word = layer.GetCellWord(iVector2(x, y));
+            const uint32_t room = TileCell::RoomIndexOf(word);
+            const bool exterior = (word & TileCell::kOutsideHull) != 0;
+            outside += exterior ? 1 : 0;
+            if (room != 0)
+                EXPECT_FALSE(exterior) << "room " << room << " at " << x << "," << y;
+            const bool border = x == 0 || y == 0 || x + 1 == layer.width || y + 1 == layer.height;
+            if (border && (word & TileCell::kBlocksOutside) == 0)
+                EXPECT_TRUE(exterior) << "border " << x << "," << y;
+            const uint32_t below = layer.GetCellWord(iVector2(x, y + 1));
+            const bool onFloor = (word & TileCell::kSolid) == 0 && y + 1 < layer.height &&
+                                 (below & TileCell::kSolid) != 0 && (below & TileCell::kSlopeMask) == 0;
+            if (room == 0 || !onFloor)
+                continue;
+            const GraphNode* node = map.GetCellAt(origin + iVector2(x, y));
+            ASSERT_NE(node, nullptr);
+            EXPECT_TRUE(NodeKind::IsStanding(node->kindBits)) << "room " << room << " at " << x << "," << y;
+            EXPECT_FALSE(node->edges.empty()) << "room " << room << " at " << x << "," << y;
+            roomsStoodIn.insert(room);
+        }
+    }
+    EXPECT_EQ(roomsStoodIn.size(), map.rooms.size() - 1) << "every room but the default one";
+    EXPECT_GT(outside, size_t(layer.width) * 2) << "the outside keeps the cells round the hull";
 }
 
 TEST_F(ShipSetupTest, AShipThatCannotBeBuiltJoinsNothing)

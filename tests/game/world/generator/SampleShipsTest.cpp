@@ -174,7 +174,7 @@ TEST_F(SampleShips, RaidsOfManySeedsReachEveryRoomRule)
             if (record.disabled || !(hatch || IsNamed(record, "door")))
                 continue;
             const iVector2 tile = record.descriptor.tile;
-            EXPECT_EQ(foreground.GetCellWord(tile) & TileCell::kTileIndexMask, 0u)
+            EXPECT_EQ(foreground.GetCellWord(tile) & TileCell::kSolid, 0u)
                 << "seed " << seed << ": a door on a wall at " << tile.x << "," << tile.y;
             if (!hatch)
                 continue;
