@@ -81,20 +81,12 @@ void ShipClassifier::MarkExterior()
         return;
     const int32_t width = m_layer->width;
     const int32_t height = m_layer->height;
-    // A door seals the hull as a wall would: the docking opening of a ship's start room faces open space
-    // until a ship docks, and the outside must not pour through it into every room. A door stands on the
-    // lower of the two tiles it fills.
-    const iVector2 origin = m_map.GetTilePosition();
-    const auto inDoorway = [&](int32_t x, int32_t y) {
-        return m_map.doorTiles.contains(origin + iVector2(x, y)) ||
-               m_map.doorTiles.contains(origin + iVector2(x, y + 1));
-    };
     std::vector<iVector2> stack;
     const auto flood = [&](int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width || y >= height)
             return;
         uint32_t& cell = Cell(x, y);
-        if ((cell & TileCell::kBlocksOutside) != 0 || inDoorway(x, y))
+        if ((cell & TileCell::kBlocksOutside) != 0)
             return;
         cell |= TileCell::kOutsideHull;
         stack.emplace_back(x, y);

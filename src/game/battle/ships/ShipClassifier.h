@@ -21,8 +21,8 @@ public:
     // Headroom is measured through the world's graph, so that it reaches into a docked ship above.
     ShipClassifier(TileMap& map, IGraphMap& world);
 
-    // Floods the outside of the hull in from the layer's border, stopped by hull cells and the map's door
-    // tiles, then reveals holes and the rooms without fog.
+    // Floods the outside of the hull in from the layer's border, then reveals holes and the rooms
+    // without fog.
     void MarkExterior();
     // Every node's place, room and kind, row by row.
     void ClassifyNodes();

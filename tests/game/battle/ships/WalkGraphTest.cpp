@@ -184,24 +184,23 @@ TEST_F(WalkGraphShipTest, DockedShipsShareTheSeam)
     EXPECT_EQ(Tiles().GetNode({8, 1}), nullptr);
 }
 
-// A start room's docking opening holds no tile until a ship docks; its door's tiles keep the outside from
-// pouring in, as a door's cells would.
-TEST_F(WalkGraphShipTest, AnOpeningWithADoorTileSealsTheHull)
+// An opening cut in the outer hull lets the outside pour into every room unless its cells hold a tile; a
+// doorway's tile, though not solid, keeps the rooms inside.
+TEST_F(WalkGraphShipTest, AnOpeningHoldingATileSealsTheHull)
 {
-    for (const bool door : {false, true}) {
-        SCOPED_TRACE(door ? "a door in the opening" : "an empty opening");
+    for (const bool doorway : {false, true}) {
+        SCOPED_TRACE(doorway ? "a doorway tile in the opening" : "an empty opening");
         TearDown();
         SetUp();
-        auto owned = test::GridTileMap({"#####", "....#", "....#", "#####"});
-        if (door)
-            owned->doorTiles.insert({0, 2});
+        const char* opening = doorway ? "D...#" : "....#";
+        auto owned = test::GridTileMap({"#####", opening, opening, "#####"});
         world->AssignEntityId(*owned);
         TileMap& map = static_cast<TileMap&>(world->AddEntity(std::move(owned)));
         Tiles().BuildNoFlyZones(map);
         const TileMapLayer& layer = *map.GetForegroundLayer();
         for (const iVector2 inside : {iVector2(2, 1), iVector2(2, 2)})
-            EXPECT_EQ((layer.GetCellWord(inside) & TileCell::kOutsideHull) == 0, door);
-        EXPECT_EQ(NodeKind::IsStanding(map.GetCell({2, 2})->kindBits), door);
+            EXPECT_EQ((layer.GetCellWord(inside) & TileCell::kOutsideHull) == 0, doorway);
+        EXPECT_EQ(NodeKind::IsStanding(map.GetCell({2, 2})->kindBits), doorway);
     }
 }
 
