@@ -226,6 +226,9 @@ void ActionFreeFire::FireVolley(ActionContext& context, const WeaponDefinition& 
         }
     }
     actor.ShotsThisAction = ShotsLeft;
+    // The aim has reached its goal; from here the burst's sweep owns the angle, and the hub's turning
+    // would pull it back to the goal.
+    actor.TurningAim = false;
     context.Owner.GetActorSimulator().GetAimSimulator().Fire(actor, GetDamageModifier(context),
                                                              FocusTarget(context), burst);
     if (!burst)

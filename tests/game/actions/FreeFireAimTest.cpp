@@ -2,6 +2,8 @@
 // the clamp, the aim gizmo's tap, drag and release, and the burst plans.
 #include "engine/foundation/math/Angle.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/system/System.h"
 #include "game/definitions/items/WeaponDefinition.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vek::test {
@@ -187,6 +190,90 @@ TEST_F(FreeFireGizmoTest, ATapOnTheGizmoConfirmsAPressStartsADragAndAReleaseOuts
     EXPECT_FLOAT_EQ(crew->AimTargetPoint.x, away.x);
     EXPECT_FLOAT_EQ(crew->AimTargetPoint.y, away.y);
     EXPECT_EQ(selected.FireTimer, std::numeric_limits<float>::infinity()) << "not a confirmation";
+}
+
+TEST_F(FreeFireGizmoTest, OnAPhoneTheGizmoIsHalfAsLargeAgain)
+{
+    ASSERT_TRUE(Actions().SelectActionByName(*crew, "attack"));
+    ActionFreeFire& selected = *CurrentFreeFire(*crew);
+    const fpVector2 target = crew->AimTargetPoint;
+    struct Case
+    {
+        bool phone;
+        float tapAt; // px from the aim target
+        bool confirms;
+    };
+    // 65 px, and 97.5 px on a phone.
+    const Case cases[] = {
+        {false, 60.0f, true}, {false, 90.0f, false}, {true, 90.0f, true}, {true, 100.0f, false}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(::testing::Message() << each.phone << " " << each.tapAt);
+        Screen::SetIsPhone(each.phone);
+        crew->AimTargetPoint = target;
+        crew->AimGizmoShown = true;
+        selected.FireTimer = std::numeric_limits<float>::infinity();
+        Pointer(target + fpVector2(0.0f, each.tapAt), false, false, true);
+        EXPECT_EQ(selected.FireTimer == 0.0f, each.confirms);
+        // A new use of the action sizes the gizmo again.
+        ActionContext context = Context(*crew);
+        selected.End(context);
+        selected.GizmoScale = 1.0f;
+        selected.Begin(context);
+    }
+    Screen::SetIsPhone(false);
+}
+
+TEST_F(FreeFireGizmoTest, DraggingTheAimNearTheViewsEdgePansTowardsIt)
+{
+    ASSERT_TRUE(Actions().SelectActionByName(*crew, "attack"));
+    ActionFreeFire& selected = *CurrentFreeFire(*crew);
+    const fpVector2 target = crew->AimTargetPoint;
+    // The view centred on the aim target, 1000 x 600.
+    world->Camera.visibleRect = {target.x - 500.0f, target.y - 300.0f, 1000.0f, 600.0f};
+    ASSERT_TRUE(Pointer(target, true, true, false));
+    struct Case
+    {
+        const char* name;
+        fpVector2 to; // from the aim target
+        fpVector2 pan;
+    };
+    const Case cases[] = {
+        {"the middle", {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {"just inside the margin", {399.0f, 0.0f}, {0.0f, 0.0f}},
+        {"half into the right margin", {450.0f, 0.0f}, {1.0f * 0.5f, 0.0f}},
+        {"on the left edge", {-500.0f, 0.0f}, {-1.0f, 0.0f}},
+        {"beyond the bottom", {0.0f, 400.0f}, {0.0f, 1.0f}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(Pointer(target + each.to, false, true, false));
+        EXPECT_NEAR(selected.Pan.x, each.pan.x, 1e-4f);
+        EXPECT_NEAR(selected.Pan.y, each.pan.y, 1e-4f);
+    }
+}
+
+TEST_F(FreeFireGizmoTest, TheStickAimsOnlyWithDirectAimOn)
+{
+    SettingsHandler& settings = *SettingsHandler::Instance();
+    const bool before = settings.GetBool("Game.DirectAim");
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct);
+        settings.Set("Game.DirectAim", Variant(direct));
+        UserInput input;
+        input.GetAction("move_right").value = 0.6f;
+        input.GetAction("move_up").value = 0.8f;
+        ActionContext context = Context(*crew);
+        fire->HandleInput(input, context);
+        if (direct) {
+            EXPECT_FLOAT_EQ(fire->Stick.x, 0.6f);
+            EXPECT_FLOAT_EQ(fire->Stick.y, -0.8f);
+        } else {
+            EXPECT_EQ(fire->Stick, fpVector2(0.0f, 0.0f));
+        }
+        // The keys' turn goes by the square of the deflection either way.
+        EXPECT_NEAR(fire->KeyAimDelta, -1.5f * 0.8f * 0.8f, 1e-5f);
+    }
+    settings.Set("Game.DirectAim", Variant(before));
 }
 
 WeaponDefinition BurstGun(float lo, float hi, bool reset)

@@ -169,6 +169,97 @@ TEST_F(FreeFireVolleyTest, ABurstFiresEveryShotAndOneWithoutAnIntervalJumpsToIts
     }
 }
 
+TEST_F(FreeFireVolleyTest, AComputerActorsBurstSweepsItsPlannedAnglesWithoutTheHubPullingItBack)
+{
+    Actor& grunt = *enemy;
+    crew->HitPoints = 500;
+    grunt.Weapon = const_string_ref("burst_rifle");
+    ScopedRow<WeaponDefinition> rifle("burst_rifle", [](WeaponDefinition& weapon) {
+        weapon.AngleOffsetMin = -0.2f;
+        weapon.AngleOffsetMax = 0.2f;
+    });
+    grunt.Active = true; // its turn: the hub turns an active actor's aim
+    grunt.Facing = {-1.0f, 0.0f};
+    grunt.AimAngle = 0.5f;
+    grunt.AiOrderAimAngle = kPi;
+    ActionFreeFire fire(Changed("attack", {}));
+    ActionContext begin = Context(grunt);
+    fire.Begin(begin);
+    bool performing = false, finished = false;
+    int32_t sweepFrames = 0;
+    for (int32_t frame = 0; frame < 300 && !finished; ++frame) {
+        ActionContext context = Context(grunt);
+        if (!performing) {
+            fire.AutoConfirm(context);
+            fire.UpdateSelected(kDt, context);
+            performing = context.Proceed;
+        } else {
+            fire.UpdatePerform(kDt, context);
+            finished = context.End || (context.Proceed && !context.Reselect);
+        }
+        Frame(kDt);
+        if (performing && fire.ShotsLeft >= 2 && fire.RapidTimer > 0.0f) {
+            // On the straight sweep towards the next planned angle, whatever the hub did this frame.
+            EXPECT_NEAR(grunt.AimAngle, fire.NextBurstAngle - fire.BurstTurnSpeed * fire.RapidTimer, 1e-4f)
+                << "frame " << frame;
+            ++sweepFrames;
+        }
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(grunt.ProjectilesFired, 3);
+    EXPECT_GT(sweepFrames, 2);
+    ASSERT_EQ(fire.BurstAngles.size(), 3u);
+    const float last = grunt.AimAngle;
+    for (int32_t i = 0; i < 10; ++i)
+        Frame(kDt);
+    EXPECT_NEAR(grunt.AimAngle, last, 1e-5f) << "the aim stays where the burst ended";
+}
+
+TEST_F(FreeFireVolleyTest, AnActionThatIgnoresRapidFireFiresABurstWeaponOnce)
+{
+    enemy->HitPoints = 500;
+    crew->Weapon = const_string_ref("burst_rifle"); // "RapidFire" 3 shots
+    for (const char* ignore : {"false", "true"}) {
+        SCOPED_TRACE(ignore);
+        ActionFreeFire fire(Changed("attack", {{"IgnoreRapidFire", ignore}}));
+        const bool single = std::string(ignore) == "true";
+        EXPECT_EQ(UseOnce(fire, *crew), single ? 1 : 3);
+        EXPECT_EQ(crew->ShotsThisAction, single ? 1 : 3);
+    }
+}
+
+TEST_F(FreeFireVolleyTest, TheMuzzleEffectFollowsTheMuzzleWhileAimingAndGoesWithTheShot)
+{
+    enemy->HitPoints = 500;
+    ActionFreeFire fire(Changed("attack", {{"MuzzleEffect", "muzzle_flash"}}));
+    ActionContext begin = Context(*crew);
+    fire.Begin(begin);
+    fire.AimAnimationPending = false;
+    ActionContext first = Context(*crew);
+    fire.UpdateSelected(kDt, first);
+    const uint32_t id = fire.MuzzleEffectId;
+    const Entity* effect = world->Registry.FindEntity(id);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Body.GetPosition(), Actor::GetMuzzlePosition(*crew));
+
+    crew->Body.SetPosition(crew->Body.GetPosition() + fpVector2(15.0f, 0.0f));
+    ActionContext second = Context(*crew);
+    fire.UpdateSelected(kDt, second);
+    EXPECT_EQ(fire.MuzzleEffectId, id) << "the same effect, moved";
+    EXPECT_EQ(effect->Body.GetPosition(), Actor::GetMuzzlePosition(*crew));
+
+    fire.Confirm(second);
+    ActionContext shot = Context(*crew);
+    fire.UpdateSelected(kDt, shot);
+    ASSERT_TRUE(shot.Proceed) << "fired";
+    fire.UpdatePerform(kDt, shot);
+    EXPECT_EQ(fire.MuzzleEffectId, 0u);
+    const Entity* gone = world->Registry.FindEntity(id);
+    EXPECT_TRUE(gone == nullptr || gone->RemovalState != 0);
+    ActionContext end = Context(*crew);
+    fire.End(end);
+}
+
 TEST_F(FreeFireVolleyTest, AChargedWeaponChargesOnOneUseAndFiresOnTheNext)
 {
     enemy->HitPoints = 500;

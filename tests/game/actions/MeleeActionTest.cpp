@@ -1,16 +1,20 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ActionMelee.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/actors/BarkSimulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/presentation/EffectDefinition.h"
+#include "game/session/game/GameSession.h"
 #include "game/world/entities/Effect.h"
 
+#include "../../support/CharacterFixture.h"
 #include "../../support/HeadlessBattle.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -496,6 +501,45 @@ TEST_F(MeleeActionTest, WithoutTargetsThePlayerCanOnlyCancel)
         melee.UpdateSelected(kDt, context);
     EXPECT_FALSE(context.Proceed);
     EXPECT_EQ(melee.GetTargetIndex(), 0u);
+}
+
+TEST_F(MeleeActionTest, TheBlowStrikesAtTheAttackersBoneElseAtItsBoxCentre)
+{
+    Change(*attacker, [](ActorDefinition& definition) {
+        definition.meleeAttackBone = const_string_ref("Hand");
+        definition.meleeSound = const_string_ref("melee_test_blow");
+    });
+    // The blow's sound is played where the blow lands.
+    const auto blowPoint = [this]() -> std::optional<fpVector2> {
+        for (const SoundRequest& request : world->GetSession().soundRequests)
+            if (request.cue.view() == "melee_test_blow")
+                return fpVector2(request.x, request.y);
+        return std::nullopt;
+    };
+    for (const bool dressed : {false, true}) {
+        SCOPED_TRACE(dressed);
+        Actor& target = Target({1, 0});
+        fpVector2 expected = attacker->Body.GetBoxCentre();
+        if (dressed) {
+            auto character = std::make_shared<RigidCharacter>(test::ChainDefinition());
+            character->position = attacker->Body.GetPosition() - fpVector2(0.0f, 20.0f);
+            character->Update(0.0f);
+            world->Characters->Registry[attacker->Id].character = std::move(character);
+            AffineTransform hand;
+            ASSERT_TRUE(world->Characters->GetBoneTransform(attacker->Id, "Hand", hand, -1));
+            expected = {hand.translation.x, hand.translation.y};
+            ASSERT_NE(expected, attacker->Body.GetBoxCentre());
+        }
+        world->GetSession().soundRequests.clear();
+        ActionMelee melee(Melee("0"));
+        EXPECT_EQ(Strike(melee, {target.Id}).size(), 1u);
+        const std::optional<fpVector2> point = blowPoint();
+        ASSERT_TRUE(point.has_value());
+        EXPECT_NEAR(point->x, expected.x, 1e-3f);
+        EXPECT_NEAR(point->y, expected.y, 1e-3f);
+        Remove(target.Id);
+        Step();
+    }
 }
 
 TEST_F(MeleeActionTest, TheSampleGruntPunchesWithItsHandAndDodgesAQuarter)

@@ -237,7 +237,10 @@ bool AimSimulator::IsMuzzleClearAt(const Actor& actor, fpVector2 position, float
     bool blocked = false;
     m_world.Registry.TileMaps.ForEach([&](TileMap& map) {
         TraceResult result;
-        blocked = blocked || map.TraceSegment(pivot, muzzle - pivot, kMuzzleTileMask, result, 1.0f);
+        // A trace without length meets nothing, so a muzzle at the pivot asks for the pivot's own cell.
+        blocked = blocked ||
+                  (muzzle == pivot ? map.TestRect({pivot.x, pivot.y, 0.01f, 0.01f}, kMuzzleTileMask, true)
+                                   : map.TraceSegment(pivot, muzzle - pivot, kMuzzleTileMask, result, 1.0f));
     });
     if (blocked)
         return false;

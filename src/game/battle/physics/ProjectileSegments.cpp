@@ -136,7 +136,9 @@ bool ProjectileSimulator::TestSegment(const Projectile& projectile, fpVector2 st
 
 bool ProjectileSimulator::IsHittable(const Projectile& projectile, const GameObject& object) const
 {
-    if (object.RemovalState != 0 || object.Id == projectile.ShooterId || object.HitPoints < 1)
+    // A pop-up cover in any state but raised is lowered, and shots pass over it.
+    if (object.RemovalState != 0 || object.OccupancyState != 0 || object.Id == projectile.ShooterId ||
+        object.HitPoints < 1)
         return false;
     if (!projectile.Definition->FriendlyFire && !projectile.Faction.empty() &&
         object.Faction == projectile.Faction)

@@ -325,6 +325,72 @@ TEST_F(AimFireTest, AComputerActorsAimReachesItsGoalFromAnyFacing)
     }
 }
 
+TEST_F(AimFireTest, ThePreviewEndsAtItsFirstEventAfterTheLaunchElseAtItsLastPoint)
+{
+    ScopedRow<WeaponDefinition> gun("scatter_gun", Gun(1));
+    Projectile* preview = Aim().GetOrCreateAimPreview(*gunner);
+    ASSERT_NE(preview, nullptr);
+    const auto point = [](float x) { return Projectile::PathPoint{{}, 0.0f, {x, 5.0f}}; };
+    const auto event = [](int32_t kind, int32_t index) {
+        ProjectileEvent made;
+        made.Kind = kind;
+        made.PointIndex = index;
+        return made;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<ProjectileEvent> events;
+        bool found;
+        float x;
+    };
+    const Case cases[] = {
+        {"a launch and a bounce",
+         {event(ProjectileEvent::kLaunch, 0), event(ProjectileEvent::kBounce, 1)},
+         true,
+         20.0f},
+        {"the launch alone", {event(ProjectileEvent::kLaunch, 0)}, true, 30.0f},
+        {"no events", {}, true, 30.0f},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        preview->RecordedPath = {point(10.0f), point(20.0f), point(30.0f)};
+        preview->Events = each.events;
+        fpVector2 end;
+        ASSERT_EQ(Aim().GetPreviewEndPoint(*gunner, end), each.found);
+        EXPECT_EQ(end, fpVector2(each.x, 5.0f));
+    }
+    preview->RecordedPath.clear();
+    fpVector2 untouched(-1.0f, -1.0f);
+    EXPECT_FALSE(Aim().GetPreviewEndPoint(*gunner, untouched)) << "nothing traced yet";
+    EXPECT_EQ(untouched, fpVector2(-1.0f, -1.0f));
+}
+
+TEST_F(AimFireTest, AMuzzleAtThePivotIsClearInTheRoomAndBlockedInsideAWall)
+{
+    // Nothing measured the aim curve: the muzzle is the pivot itself, and the trace between them has no
+    // length.
+    gunner->AimCurve = {};
+    ASSERT_EQ(gunner->AimCurve.GetMuzzlePosition(At(2.5f, 2.5f), 0.3f),
+              gunner->AimCurve.GetPivot(At(2.5f, 2.5f)));
+    Crate(At(3.5f, 2.5f));
+    struct Case
+    {
+        const char* name;
+        fpVector2 position;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"in the room", At(2.5f, 2.5f), true},
+        {"inside a crate's box (no length to meet it)", At(3.5f, 2.5f), true},
+        {"inside the hull wall", At(9.5f, 2.5f), false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(Aim().IsMuzzleClearAt(*gunner, each.position, 0.3f), each.clear);
+    }
+}
+
 TEST_F(AimFireTest, AttackStatsOfAnUnlistedNameAndTheModifiersThatCount)
 {
     const DamageInfo none = GetAttackStats(*grunt, const_string_ref("Headbutt"));

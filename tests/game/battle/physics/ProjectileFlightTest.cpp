@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -137,6 +138,25 @@ TEST_F(ProjectileFlightTest, ASegmentStartingInsideAnObjectHitsItAtOnce)
     EXPECT_EQ(shot.Events[1].Kind, ProjectileEvent::kHit);
     EXPECT_EQ(shot.Events[1].EntityId, crate.Id);
     EXPECT_FLOAT_EQ(shot.RecordedPath[size_t(shot.Events[1].PointIndex)].Time, 0.0f);
+}
+
+TEST_F(ProjectileFlightTest, OnlyARaisedPopUpCoverStopsAShot)
+{
+    // 0 raised; 1, 2 and 3 lowered (for a walker on its way, for nobody, for one on its tile).
+    for (const int32_t state : {0, 1, 2, 3}) {
+        SCOPED_TRACE(state);
+        GameObject& cover = Crate(At(4.5f, 2.5f));
+        cover.OccupancyState = state;
+        Projectile& shot = Trace(Round(), At(1.5f, 2.5f), kRight);
+        const bool struck =
+            std::any_of(shot.Events.begin(), shot.Events.end(), [&](const ProjectileEvent& event) {
+                return event.Kind == ProjectileEvent::kHit && event.EntityId == cover.Id;
+            });
+        EXPECT_EQ(struck, state == 0);
+        Entities().RemoveEntityById(cover.Id, true, false);
+        Entities().RemoveEntityById(shot.Id, true, false);
+        Frame(1.0f / 60.0f);
+    }
 }
 
 TEST_F(ProjectileFlightTest, TheObjectTraceSharesOneQueryOverShortTracedSegments)

@@ -72,6 +72,80 @@ TEST_F(ProjectileImpactsTest, AHatPassedThroughFallsUnlessTheShotGoesOnToStrikeI
     }
 }
 
+TEST_F(ProjectileImpactsTest, AHatStaysWhenItsWearerIsStruckOnALaterFrameWithinTheWindowOnly)
+{
+    struct Case
+    {
+        float speed; // the 8 px from the hat's edge to the wearer's take one frame or more
+        bool hatFalls;
+    };
+    // At 400 px/s the wearer is struck a frame after the hat, within 0.04 s; at 150 px/s it is too late.
+    const Case cases[] = {{400.0f, false}, {150.0f, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.speed);
+        Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
+        grunt.HitPoints = 10;
+        grunt.Hat = const_string_ref("bowler");
+        Dress(grunt, true);
+        const float speed = each.speed;
+        Projectile& shot = Shoot(Round([speed](ProjectileDefinition& round) { round.MuzzleSpeed = speed; }),
+                                 Chest(grunt) + fpVector2(30.0f, 0.0f), {-1.0f, 0.0f}, Projectile::kLive);
+        int32_t hatFrame = -1, bodyFrame = -1;
+        for (int32_t frame = 0; frame < 30 && bodyFrame < 0; ++frame) {
+            Frame(kFrame);
+            // A shot that struck may be gone with the frame; it is not read after that.
+            if (grunt.HitPoints < 10)
+                bodyFrame = frame;
+            else if (hatFrame < 0 && !shot.PendingHats.empty())
+                hatFrame = frame;
+        }
+        ASSERT_GE(hatFrame, 0);
+        ASSERT_GT(bodyFrame, hatFrame) << "the wearer is struck on a later frame";
+        EXPECT_EQ(grunt.Hat.empty(), each.hatFalls);
+        EXPECT_EQ(grunt.HatLost, each.hatFalls);
+        Fly(10);
+    }
+}
+
+TEST_F(ProjectileImpactsTest, AnEndingShotIgnitesOnlyTheFlammableObjectsWithinItsRange)
+{
+    PhysicsSimulator& physics = simulator->GetPhysicsSimulator();
+    // Above the line of flight, so that the shot meets neither; the near one 77 px from its end.
+    GameObject& nearBy = Crate(At(8.5f, 1.5f), {-5.0f, -5.0f, 10.0f, 10.0f});
+    GameObject& farOff = Crate(At(6.5f, 1.5f), {-5.0f, -5.0f, 10.0f, 10.0f});
+    for (GameObject* object : {&nearBy, &farOff}) {
+        physics.SetCollisionCategory(*object, kObjectKindFlammable, true);
+        object->HitPoints = 10;
+    }
+    Shoot(Round([](ProjectileDefinition& round) {
+              round.IgniteRange = 100.0f;
+              round.Distance = 0.0f; // stops at the first wall
+          }),
+          At(1.5f, 2.5f), kRight, Projectile::kLive);
+    Fly();
+    EXPECT_EQ(world->Registry.Projectiles.Size(), 0u);
+    EXPECT_EQ(nearBy.HitPoints, 9) << "one point of fire";
+    EXPECT_EQ(farOff.HitPoints, 10);
+}
+
+TEST_F(ProjectileImpactsTest, ALiveShotStartingOnAWallFaceEndsThereWithoutABounce)
+{
+    // Free to bounce, but the hit uses no time: the shot would turn on the spot for ever.
+    Projectile& shot = Shoot(Round([](ProjectileDefinition& round) {
+                                 round.Distance = 5000.0f;
+                                 round.MaxBounces = 5;
+                             }),
+                             At(9.0f, 2.5f), kRight, Projectile::kLive);
+    // Stepped by hand: a removed shot's record is freed with the frame.
+    fpVector2 position = shot.Body.GetPosition();
+    Projectiles().Step(shot, position, kFrame);
+    EXPECT_TRUE(Projectiles().IsFinished(shot));
+    EXPECT_EQ(shot.Bounces, 0);
+    ASSERT_FALSE(shot.Events.empty());
+    EXPECT_EQ(shot.Events.back().Kind, ProjectileEvent::kEnd);
+    EXPECT_NEAR(EventPoint(shot, shot.Events.size() - 1).x, At(9.0f, 2.5f).x, 2.0f);
+}
+
 TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
 {
     Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
