@@ -15,7 +15,6 @@ class Actor;
 class AIDefinition;
 class Entity;
 class GameObject;
-class Projectile;
 class Simulator;
 class World;
 struct AIOrder;
@@ -118,10 +117,7 @@ struct AIActorContext
 
 private:
     bool BestFireSolution(uint32_t mask, float range, uint32_t& target, float& angle) const;
-    bool FindFireSolutionAt(const Actor& target, uint32_t mask, float& angle) const;
-    // The simulated shot meets the target after a number of bounces within the window, or its splash at the
-    // end of its flight takes the target in.
-    bool ShotHitsTarget(Projectile& shot, uint32_t targetId, int32_t minBounce, int32_t maxBounce) const;
+    bool FindFireSolutionAt(const Actor& target, uint32_t mask, float range, float& angle) const;
 };
 
 // The usable-tile test of the planner: a graph node is there and, where the tile is clear, it is not

@@ -7,14 +7,11 @@
 #include "game/actions/ai/OrderSelection.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
-#include "game/battle/actors/AimSimulator.h"
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
-#include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/paths/Graph.h"
@@ -22,29 +19,6 @@
 #include <algorithm>
 
 namespace vek {
-namespace {
-
-// The solution with the profile's and the difficulty's aim error: up to three tries whose muzzle line is
-// clear, else the exact angle.
-float SpreadAimAngle(Actor& actor, const AIActorContext& context, float solution)
-{
-    float spread = AIDefinition::ForActor(actor).aimRandomness;
-    if (const auto difficulty = context.TheWorld->GetSession().GetDifficulty())
-        spread += difficulty->GetEnemyAimRandomness();
-    if (spread <= 0.0f)
-        return solution;
-    const AimSimulator& aim = context.Owner->GetActorSimulator().GetAimSimulator();
-    Random& random = Random::GetGlobal();
-    for (int32_t i = 0; i < 3; ++i) {
-        const float trial = solution + random.RangeFloat(-spread, spread);
-        if (aim.IsMuzzleClearAt(actor, context.Position, trial))
-            return trial;
-    }
-    return solution;
-}
-
-} // namespace
-
 namespace {
 
 bool IsSet(const AIWeight& weight)
@@ -200,7 +174,7 @@ void AttackOrdersCalculator::AddFireAndMeleeOrders(Actor& actor, std::vector<AIO
         AIOrder order;
         order.Kind = AIOrder::kFire;
         order.Tile = tile;
-        order.AimAngle = SpreadAimAngle(actor, context, angle);
+        order.AimAngle = angle;
         order.TargetId = target;
         order.AddWeight(attack, 0.0f);
         const AIWeight& blocking = profile.weights[AIDefinition::kCoverBlockingWeight];

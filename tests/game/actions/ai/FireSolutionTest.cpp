@@ -1,5 +1,4 @@
-// The fire-solution search over simulated shots: how many tries the profile allows, the exact first try, and
-// a target the shot cannot reach.
+// The fire-solution search: how many tries the profile allows, and the exact first try.
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/definitions/actors/AIDefinition.h"
@@ -27,6 +26,11 @@ protected:
         RedefineActor(*enemy,
                       [](ActorDefinition& definition) { definition.ai = const_string_ref("steady"); });
         enemy->Facing = {-1.0f, 0.0f};
+        // Within the shot's reach, with nobody between.
+        enemy->Body.SetPosition(TileMiddle({3, 2}));
+        for (const uint32_t id : world->Party)
+            if (id != crew->Id)
+                world->Registry.FindActor(id)->Body.SetPosition(TileMiddle({6, 2}));
         known.insert(int32_t(crew->Id));
     }
     struct Answer
@@ -56,6 +60,7 @@ protected:
         }
         return answer;
     }
+    static fpVector2 TileMiddle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
     float ExactAngle() const
     {
         const fpVector2 apart = BoxCentre(*crew) - enemy->Body.GetPosition();
@@ -86,20 +91,6 @@ TEST_F(FireSolutionTest, TheTriesOfTheProfileDecideWhetherAShotIsSearchedAtAll)
             EXPECT_FLOAT_EQ(answer.angle, ExactAngle()) << "the first try is the exact angle";
         }
     }
-}
-
-TEST_F(FireSolutionTest, AShotThatMissesEveryTryFindsNothingAfterDrawingForEach)
-{
-    ScopedRow<AIDefinition> row("steady", [](AIDefinition& profile) {
-        profile.aimMaxTries = 1;
-        profile.aimIgnoreCoversIfNoHit = false;
-        // A shot must bounce first to count, and nothing here makes it bounce towards the target.
-        profile.aimMinBounce = 5;
-        profile.aimMaxBounce = 5;
-    });
-    const Answer answer = Search();
-    EXPECT_FALSE(answer.found);
-    EXPECT_EQ(answer.draws, 1);
 }
 
 } // namespace
