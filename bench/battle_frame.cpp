@@ -1,9 +1,11 @@
 // One battle frame of the simulator owner in combat: 4 of the crew and 4 enemies aboard a ship of 14 by 6
 // tiles taking their turns on guard, 600 frames of 1/60 s per run; then the same with one enemy aiming a
 // free fire at the crew all the while, its sight line traced every frame and a volley in flight after each
-// hold. The yardstick is one Box2D step of the same world's bodies, so the frame reads as a number of
-// physics steps; a frame should stay under 2 ms of CPU. The camera's own frame (a followed shot, a shake
-// and a pan each frame) is timed beside them and should stay within 0.05 of the Box2D step.
+// hold; then with every enemy planning its own turns (known targets, candidate orders over frames, the
+// chosen order carried out) while nobody is worn down. The yardstick is one Box2D step of the same world's
+// bodies, so the frame reads as a number of physics steps; a frame should stay under 2 ms of CPU. The
+// camera's own frame (a followed shot, a shake and a pan each frame) is timed beside them and should stay
+// within 0.05 of the Box2D step.
 #include "../tests/support/GridTileMap.h"
 #include "BenchBattle.h"
 #include "engine/foundation/math/Angle.h"
@@ -13,6 +15,8 @@
 #include "game/actions/ActionFreeFire.h"
 #include "game/actions/ActionTypes.h"
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/actors/KnownTargetsSimulator.h"
+#include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
@@ -25,6 +29,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +173,48 @@ void BattleFramesWithAVolley(benchmark::State& state)
                                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BattleFramesWithAVolley)->Unit(benchmark::kMillisecond);
+
+// Every enemy knows the crew and plans each of its turns; all wear a box, so that lines of fire and shots
+// meet them. The worst frame is measured too, since a plan's steps come in bursts.
+void BattleFramesWithPlanningEnemies(benchmark::State& state)
+{
+    vek::bench::LoadBattleContent();
+    vek::RegisterActionTypes();
+    Battle battle;
+    vek::KnownTargetsSimulator& minds = battle.simulator.GetActorSimulator().GetKnownTargetsSimulator();
+    battle.world.Registry.Actors.ForEach([&](vek::Actor& actor) {
+        battle.simulator.GetPhysicsSimulator().SetCollisionBox(actor, {-30.0f, -50.0f, 60.0f, 50.0f});
+        if (actor.Faction.view() != battle.world.PlayerFaction)
+            minds.RevealAllEnemiesTo(actor);
+    });
+    double time = 0.0;
+    double worst = 0.0;
+    int32_t enemyTurns = 0;
+    uint32_t shown = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            battle.world.Registry.Actors.ForEach([](vek::Actor& each) { each.HitPoints = 1000; });
+            time += kFrameTime;
+            const auto start = std::chrono::steady_clock::now();
+            battle.Frame(kFrameTime, time);
+            worst = std::max(worst,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const auto& ids = battle.world.TurnActorIds;
+            const int32_t index = battle.world.SelectedTurnActor;
+            const uint32_t current = index >= 0 && size_t(index) < ids.size() ? ids[size_t(index)] : 0;
+            const vek::Actor* actor = battle.world.Registry.FindActor(current);
+            if (current != shown && actor && actor->Faction.view() != battle.world.PlayerFaction)
+                ++enemyTurns;
+            shown = current;
+        }
+    }
+    state.counters["rounds"] = double(battle.world.RoundNumber);
+    state.counters["enemy_turns"] = double(enemyTurns);
+    state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["per_frame"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BattleFramesWithPlanningEnemies)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one step of the bodies that the battle above holds.
 void Box2DStepOfTheSameBodies(benchmark::State& state)

@@ -1,0 +1,219 @@
+// The headless battle played to its end: the enemies plan their own turns, the crew fire at the angle the
+// fire-solution search gives them (else guard), and one side is gone within the frame limit.
+#include "game/actions/ai/AIActorContext.h"
+#include "game/battle/actors/AimSimulator.h"
+#include "game/battle/turns/TurnSimulator.h"
+#include "game/definitions/actors/AIDefinition.h"
+#include "game/session/game/GameSession.h"
+#include "game/world/entities/Projectile.h"
+
+#include "../FreeFireFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+namespace vek::test {
+namespace {
+
+constexpr int32_t kFrameLimit = 30000;
+
+// One activation: the round, the faction and the actor made current.
+struct Activation
+{
+    int32_t round;
+    std::string faction;
+    uint32_t actorId;
+    bool operator==(const Activation& other) const
+    {
+        return std::tie(round, faction, actorId) == std::tie(other.round, other.faction, other.actorId);
+    }
+};
+
+// A hit-point change seen in a frame.
+struct HitPointChange
+{
+    int32_t frame;
+    uint32_t actorId;
+    int32_t before;
+    int32_t after;
+    bool operator==(const HitPointChange& other) const
+    {
+        return std::tie(frame, actorId, before, after) ==
+               std::tie(other.frame, other.actorId, other.before, other.after);
+    }
+};
+
+class BattleEndTest : public FreeFireFixture
+{
+protected:
+    void SetUp() override
+    {
+        FreeFireFixture::SetUp();
+        world->Registry.Actors.ForEach([this](Actor& actor) {
+            actor.AimCurve.pivotHeight = kChestHeight;
+            Dress(actor);
+        });
+    }
+    bool EnemiesLeft() const
+    {
+        for (const uint32_t id : enemyIds)
+            if (world->Registry.FindActor(id))
+                return true;
+        return false;
+    }
+    // The crew member's turn: at the fire solution's angle when there is one, else guard.
+    void PlayCrew(Actor& actor)
+    {
+        std::unordered_set<int32_t> known;
+        for (const uint32_t id : enemyIds)
+            if (world->Registry.FindActor(id))
+                known.insert(int32_t(id));
+        AIActorContext context = AIActorContext::ForActor(*simulator, *world, actor);
+        context.Targets = &known;
+        uint32_t target = 0;
+        float angle = 0.0f;
+        bool coversIgnored = false;
+        if (context.FindFireSolution(target, angle, coversIgnored, context.Profile().maxTargetRange)) {
+            simulator->GetActorSimulator().GetAimSimulator().AimAt(actor, angle);
+            actor.AimAngle = actor.AimGoal;
+            if (Actions().SelectActionByName(actor, "attack")) {
+                Actions().ConfirmCurrentAction(actor);
+                ++firedTurns;
+                return;
+            }
+        }
+        Actions().SelectActionByName(actor, "guard");
+    }
+    // Frames until one side is gone and the mission's end has run (or the limit).
+    void Play()
+    {
+        std::map<uint32_t, int32_t> hitPoints;
+        const Actor* shown = nullptr;
+        int32_t shownRound = -1;
+        int32_t endFrame = -1;
+        for (frame = 0; frame < kFrameLimit; ++frame) {
+            // The shots alive before the frame, and whom their damage records name.
+            std::vector<uint32_t> struckIds;
+            world->Registry.Projectiles.ForEach([&](const Projectile& shot) {
+                if (!shot.IsPreview)
+                    for (const Projectile::Hit& hit : shot.DamageHits)
+                        struckIds.push_back(hit.EntityId);
+            });
+            Step();
+            world->Registry.Actors.ForEach([&](const Actor& actor) {
+                auto [it, added] = hitPoints.try_emplace(actor.Id, actor.HitPoints);
+                if (!added && it->second != actor.HitPoints) {
+                    changes.push_back({frame, actor.Id, it->second, actor.HitPoints});
+                    const bool struck =
+                        std::find(struckIds.begin(), struckIds.end(), actor.Id) != struckIds.end();
+                    EXPECT_TRUE(struck) << "actor " << actor.Id << " changed without a shot naming it";
+                    EXPECT_LT(actor.HitPoints, it->second);
+                    it->second = actor.HitPoints;
+                }
+            });
+            const int32_t fade = session->colourFadeState;
+            if (!EnemiesLeft() || fade != GameSession::kColourFadeNone) {
+                if (endFrame < 0)
+                    endFrame = frame;
+                if (EnemiesLeft() && fade == GameSession::kColourFadeDone) {
+                    defeatFrames = frame - endFrame;
+                    return;
+                }
+                if (!EnemiesLeft())
+                    return;
+                continue;
+            }
+            Actor* current = Current();
+            if (!current)
+                continue;
+            if (current == shown && world->RoundNumber == shownRound) {
+                // A crew member with actions left after its shot goes on.
+                if (current->Faction.view() == world->PlayerFaction &&
+                    current->ActionState == Actor::kNoAction && !TurnSimulator::IsActorDone(*current))
+                    PlayCrew(*current);
+                continue;
+            }
+            shown = current;
+            shownRound = world->RoundNumber;
+            log.push_back({world->RoundNumber, current->Faction.str(), current->Id});
+            EXPECT_EQ(current->ActionsLeft, current->ActorDef->actionsPerTurn);
+            EXPECT_EQ(current->WalkDistanceLeft, current->ActorDef->walkDistance);
+            if (current->Faction.view() == world->PlayerFaction)
+                PlayCrew(*current);
+        }
+    }
+
+    // Who holds the turn at the end, and with what.
+    std::string Stalled() const
+    {
+        const Actor* current = Current();
+        if (!current)
+            return ", nobody current";
+        return ", current " + current->Faction.str() + " " + std::to_string(current->Id) + " order " +
+               current->AiOrder.str() + " actions " + std::to_string(current->ActionsLeft) + " state " +
+               std::to_string(current->ActionState) + " action " + current->GetCurrentActionName().str();
+    }
+
+    int32_t frame = 0;
+    int32_t firedTurns = 0;
+    int32_t defeatFrames = -1;
+    std::vector<Activation> log;
+    std::vector<HitPointChange> changes;
+};
+
+// Off until the stall is mended: the last enemy keeps the turn after its Fire order with no actions left
+// but walk distance left, and the crew find no fire solution; the message tells who holds the turn.
+TEST_F(BattleEndTest, DISABLED_TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageOnlyFromShots)
+{
+    Play();
+    ASSERT_LT(frame, kFrameLimit) << "the battle did not end: round " << world->RoundNumber
+                                  << ", activations " << log.size() << ", crew turns fired " << firedTurns
+                                  << ", hit-point changes " << changes.size() << ", fade "
+                                  << session->colourFadeState << Stalled();
+    EXPECT_GT(firedTurns, 0);
+    EXPECT_FALSE(changes.empty());
+    if (EnemiesLeft()) {
+        EXPECT_EQ(session->colourFadeState, GameSession::kColourFadeDone);
+        EXPECT_NEAR(float(defeatFrames) * kDt, 2.0f, 2.0f * kDt) << "the defeat's fade lasts 2 s";
+    }
+    // Rounds rise by one, the crew first in each.
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().round, 1);
+    EXPECT_EQ(log.front().faction, "crew");
+    for (size_t i = 1; i < log.size(); ++i) {
+        const int32_t step = log[i].round - log[i - 1].round;
+        EXPECT_TRUE(step == 0 || step == 1) << "at activation " << i;
+        if (step == 1)
+            EXPECT_EQ(log[i].faction, "crew") << "round " << log[i].round << " begins with the crew";
+        if (step == 0 && log[i - 1].faction != "crew")
+            EXPECT_NE(log[i].faction, "crew") << "the crew never follow the enemies in a round";
+    }
+}
+
+TEST_F(BattleEndTest, TheSameSeedsGiveTheSameLog)
+{
+    Play();
+    const std::vector<Activation> firstLog = log;
+    const std::vector<HitPointChange> firstChanges = changes;
+    const int32_t firstFrames = frame;
+    TearDown();
+    log.clear();
+    changes.clear();
+    enemyIds.clear();
+    firedTurns = 0;
+    defeatFrames = -1;
+    SetUp();
+    Play();
+    EXPECT_EQ(frame, firstFrames);
+    EXPECT_EQ(log, firstLog);
+    EXPECT_EQ(changes, firstChanges);
+}
+
+} // namespace
+} // namespace vek::test

@@ -1,0 +1,97 @@
+// The fire-solution search: how many tries the profile allows, and the exact first try.
+#include "engine/foundation/math/Random.h"
+#include "game/actions/ai/AIActorContext.h"
+#include "game/definitions/actors/AIDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
+
+#include "../../../support/ScopedRow.h"
+#include "../FreeFireFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+
+namespace vek::test {
+namespace {
+
+class FireSolutionTest : public FreeFireFixture
+{
+protected:
+    void SetUp() override
+    {
+        FreeFireFixture::SetUp();
+        Dress(*crew);
+        RedefineActor(*enemy,
+                      [](ActorDefinition& definition) { definition.ai = const_string_ref("steady"); });
+        enemy->Facing = {-1.0f, 0.0f};
+        // Within the shot's reach, with nobody between.
+        enemy->Body.SetPosition(TileMiddle({3, 2}));
+        for (const uint32_t id : world->Party)
+            if (id != crew->Id)
+                world->Registry.FindActor(id)->Body.SetPosition(TileMiddle({6, 2}));
+        known.insert(int32_t(crew->Id));
+    }
+    struct Answer
+    {
+        bool found = false;
+        uint32_t target = 0;
+        float angle = 0.0f;
+        int32_t draws = 0;
+    };
+    // The enemy's search at the crew member, and how many numbers it drew from the global generator.
+    Answer Search()
+    {
+        AIActorContext context = AIActorContext::ForActor(*simulator, *world, *enemy);
+        context.Targets = &known;
+        uint32_t z0 = 0, w0 = 0;
+        Random::GetGlobal().GetState(z0, w0);
+        Answer answer;
+        bool coversIgnored = false;
+        answer.found = context.FindFireSolution(answer.target, answer.angle, coversIgnored,
+                                                context.Profile().maxTargetRange);
+        uint32_t z1 = 0, w1 = 0;
+        Random::GetGlobal().GetState(z1, w1);
+        Random replay(z0, w0);
+        for (uint32_t z = z0, w = w0; (z != z1 || w != w1) && answer.draws < 100; replay.GetState(z, w)) {
+            replay.NextUInt32();
+            ++answer.draws;
+        }
+        return answer;
+    }
+    static fpVector2 TileMiddle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
+    float ExactAngle() const
+    {
+        const fpVector2 apart = BoxCentre(*crew) - enemy->Body.GetPosition();
+        return std::atan2(apart.y, apart.x);
+    }
+
+    std::unordered_set<int32_t> known;
+};
+
+TEST_F(FireSolutionTest, TheTriesOfTheProfileDecideWhetherAShotIsSearchedAtAll)
+{
+    struct Case
+    {
+        int32_t tries;
+        bool found;
+        int32_t draws;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{1, true, 1}, Case{3, true, 1}}) {
+        ScopedRow<AIDefinition> row("steady", [&](AIDefinition& profile) {
+            profile.aimMaxTries = c.tries;
+            profile.aimIgnoreCoversIfNoHit = false;
+        });
+        const Answer answer = Search();
+        EXPECT_EQ(answer.found, c.found) << c.tries << " tries";
+        EXPECT_EQ(answer.draws, c.draws) << c.tries << " tries; the first try draws and hits";
+        if (c.found) {
+            EXPECT_EQ(answer.target, crew->Id);
+            EXPECT_FLOAT_EQ(answer.angle, ExactAngle()) << "the first try is the exact angle";
+        }
+    }
+}
+
+} // namespace
+} // namespace vek::test
