@@ -76,6 +76,8 @@ protected:
     void Frame(float dt = 1.0f / 60.0f)
     {
         m_time += dt;
+        // The game object hands the camera its unscaled frame time; without it the camera never moves.
+        session->frameTime = dt;
         simulator->Update(UpdateInfo{dt, m_time, false});
     }
     EntitySimulator& Entities() const { return simulator->GetEntitySimulator(); }

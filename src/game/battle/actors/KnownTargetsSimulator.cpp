@@ -1,5 +1,7 @@
 #include "game/battle/actors/KnownTargetsSimulator.h"
 
+#include "game/battle/turns/TurnSimulator.h"
+
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/debug/DebugOption.h"
@@ -52,8 +54,13 @@ void KnownTargetsSimulator::UpdateAIActor(Actor& actor, float dt)
     ActorSimulator& actors = m_owner.GetActorSimulator();
     ActorActionSimulator& actions = actors.GetActionSimulator();
     // Turns are planned in combat only; outside it the current actor is the party's leader.
-    if (!actions.CanActorAct(actor) || m_world.GetSession().GetGameState() != GameState::Combat)
+    if (!actions.CanActorAct(actor) || m_world.GetSession().GetGameState() != GameState::Combat) {
+        // A walk towards the order's tile may spend the whole turn; the order it led to can no longer be
+        // carried out, and while it stays pending the turn never passes on.
+        if (actor.AiOrderPending && actions.IsActorReady(actor) && TurnSimulator::IsActorDone(actor))
+            actor.AiOrderPending = false;
         return;
+    }
     if (actor.DamageTakenThisTurn > 0 && actor.ActorDef->damageShrug > 0)
         actors.ApplyDamageShrug(actor);
     if (actor.AiStep == 0) {

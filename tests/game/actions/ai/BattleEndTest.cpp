@@ -98,21 +98,30 @@ protected:
         int32_t shownRound = -1;
         int32_t endFrame = -1;
         for (frame = 0; frame < kFrameLimit; ++frame) {
-            // The shots alive before the frame, and whom their damage records name.
+            // The shots alive before and after the frame, and whom their damage records name.
             std::vector<uint32_t> struckIds;
-            world->Registry.Projectiles.ForEach([&](const Projectile& shot) {
-                if (!shot.IsPreview)
-                    for (const Projectile::Hit& hit : shot.DamageHits)
-                        struckIds.push_back(hit.EntityId);
-            });
+            const auto collectStruck = [&] {
+                world->Registry.Projectiles.ForEach([&](const Projectile& shot) {
+                    if (!shot.IsPreview)
+                        for (const Projectile::Hit& hit : shot.DamageHits)
+                            struckIds.push_back(hit.EntityId);
+                });
+            };
+            // A melee blow goes through the same hit as a shot, which counts it as damage taken.
+            std::map<uint32_t, int32_t> takenBefore;
+            world->Registry.Actors.ForEach(
+                [&](const Actor& actor) { takenBefore[actor.Id] = actor.DamageTakenThisTurn; });
+            collectStruck();
             Step();
+            collectStruck();
             world->Registry.Actors.ForEach([&](const Actor& actor) {
                 auto [it, added] = hitPoints.try_emplace(actor.Id, actor.HitPoints);
                 if (!added && it->second != actor.HitPoints) {
                     changes.push_back({frame, actor.Id, it->second, actor.HitPoints});
                     const bool struck =
-                        std::find(struckIds.begin(), struckIds.end(), actor.Id) != struckIds.end();
-                    EXPECT_TRUE(struck) << "actor " << actor.Id << " changed without a shot naming it";
+                        std::find(struckIds.begin(), struckIds.end(), actor.Id) != struckIds.end() ||
+                        actor.DamageTakenThisTurn > takenBefore[actor.Id];
+                    EXPECT_TRUE(struck) << "actor " << actor.Id << " changed without a hit naming it";
                     EXPECT_LT(actor.HitPoints, it->second);
                     it->second = actor.HitPoints;
                 }
@@ -167,8 +176,8 @@ protected:
     std::vector<HitPointChange> changes;
 };
 
-// Off until the stall is mended: the last enemy keeps the turn after its Fire order with no actions left
-// but walk distance left, and the crew find no fire solution; the message tells who holds the turn.
+// Off until the crew's fire-solution search finds them a shot: the battle now ends, but only by the
+// enemies, so the crew's fired turns stay at 0; the message tells who held the turn at the end.
 TEST_F(BattleEndTest, DISABLED_TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageOnlyFromShots)
 {
     Play();
