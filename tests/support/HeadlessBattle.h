@@ -79,6 +79,15 @@ protected:
         }
     }
     void StartCombat() { session->SetGameState(GameState::Combat); }
+    // Both sides spawned and combat begun, stepped until the first actor's turn has started.
+    void BeginFirstTurn()
+    {
+        SpawnSides();
+        StartCombat();
+        for (int frame = 0; frame < 300 && !Current(); ++frame)
+            Step();
+        ASSERT_NE(Current(), nullptr);
+    }
     // One frame as the game runs it: the input, then the update.
     void Step()
     {

@@ -26,11 +26,7 @@ protected:
     void SetUp() override
     {
         HeadlessBattle::SetUp();
-        SpawnSides();
-        StartCombat();
-        for (int frame = 0; frame < 300 && !Current(); ++frame)
-            Step();
-        ASSERT_NE(Current(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
         crew = Current();
         enemy = world->Registry.FindActor(enemyIds.front());
         for (Actor* actor : {crew, enemy})

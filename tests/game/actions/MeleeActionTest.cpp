@@ -43,11 +43,7 @@ protected:
     void SetUp() override
     {
         HeadlessBattle::SetUp();
-        SpawnSides();
-        StartCombat();
-        for (int frame = 0; frame < 300 && !Current(); ++frame)
-            Step();
-        ASSERT_NE(Current(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
         attacker = Current();
         attacker->Body.SetPosition(fpVector2(5 * 120.0f + 60.0f, 2 * 60.0f + 30.0f));
         origin = attacker->GetTilePosition();

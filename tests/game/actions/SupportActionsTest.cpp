@@ -34,11 +34,7 @@ protected:
     void SetUp() override
     {
         HeadlessBattle::SetUp();
-        SpawnSides();
-        StartCombat();
-        for (int frame = 0; frame < 300 && !Current(); ++frame)
-            Step();
-        ASSERT_NE(Current(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
         crew = Current();
     }
     // The sample definition with the properties set.

@@ -59,11 +59,7 @@ protected:
     void SetUp() override
     {
         HeadlessBattle::SetUp();
-        SpawnSides();
-        StartCombat();
-        for (int frame = 0; frame < 300 && !Current(); ++frame)
-            Step();
-        ASSERT_NE(Current(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
         crew = Current();
     }
     // A scripted action of the definition, granted to the current crew member.

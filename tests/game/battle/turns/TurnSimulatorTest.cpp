@@ -82,11 +82,7 @@ TEST_F(TurnSimulatorTest, AFactionWithNothingLeftIsPassedOverAtOnce)
 
 TEST_F(TurnSimulatorTest, AnActorJoiningMidBattleWaitsForItsFactionsTurn)
 {
-    SpawnSides();
-    StartCombat();
-    for (int frame = 0; frame < 300 && !Current(); ++frame)
-        Step();
-    ASSERT_NE(Current(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
     const std::vector<uint32_t> crewTurn = world->TurnActorIds;
     Actor& pirate = SpawnAt("pirate_grunt", {6, 2});
     pirate.Active = true;
