@@ -220,49 +220,61 @@ bool CameraSimulator::SequenceTarget(Sequence& sequence, float dt, fpVector2& fo
         return entity != nullptr;
     };
     if (type == "projectile") {
-        auto& shot = static_cast<SequenceProjectile&>(sequence);
-        if (const Entity* projectile = LiveEntity(m_world, shot.FollowedProjectileId)) {
+        auto* shot = dynamic_cast<SequenceProjectile*>(&sequence);
+        if (!shot)
+            return false;
+        if (const Entity* projectile = LiveEntity(m_world, shot->FollowedProjectileId)) {
             focus = projectile->Body.GetPosition();
-        } else if (!entityFocus(shot.FocusTargetId)) {
-            if (!shot.FocusPointSet)
+        } else if (!entityFocus(shot->FocusTargetId)) {
+            if (!shot->FocusPointSet)
                 return false;
-            focus = {shot.FocusRect.x + shot.FocusRect.width * 0.5f,
-                     shot.FocusRect.y + shot.FocusRect.height * 0.5f};
+            focus = {shot->FocusRect.x + shot->FocusRect.width * 0.5f,
+                     shot->FocusRect.y + shot->FocusRect.height * 0.5f};
         }
         Follow(focus, dt);
         return true;
     }
     float speed = 0.0f;
     if (type == "enemyIntro") {
-        auto& intro = static_cast<SequenceEnemyIntro&>(sequence);
-        focus = intro.CameraPoint;
-        speed = intro.CameraSpeed;
-    } else if (type == "spawn") {
-        auto& spawn = static_cast<SequenceSpawn&>(sequence);
-        if (!entityFocus(spawn.SpawnPointId))
+        auto* intro = dynamic_cast<SequenceEnemyIntro*>(&sequence);
+        if (!intro)
             return false;
-        speed = spawn.CameraSpeed;
+        focus = intro->CameraPoint;
+        speed = intro->CameraSpeed;
+    } else if (type == "spawn") {
+        auto* spawn = dynamic_cast<SequenceSpawn*>(&sequence);
+        if (!spawn)
+            return false;
+        if (!entityFocus(spawn->SpawnPointId))
+            return false;
+        speed = spawn->CameraSpeed;
     } else if (type == "teleport") {
-        auto& teleport = static_cast<SequenceTeleport&>(sequence);
-        focus = teleport.CameraTarget;
+        auto* teleport = dynamic_cast<SequenceTeleport*>(&sequence);
+        if (!teleport)
+            return false;
+        focus = teleport->CameraTarget;
         speed = constants.teleportCameraSpeed;
         MoveAtSpeed(focus, speed, dt);
-        teleport.CameraArrived = m_world.View.FocusPoint == focus;
+        teleport->CameraArrived = m_world.View.FocusPoint == focus;
         return true;
     } else if (type == "triggerTrap") {
-        if (!entityFocus(static_cast<SequenceTriggerTrap&>(sequence).EntityId))
+        const auto* trap = dynamic_cast<SequenceTriggerTrap*>(&sequence);
+        if (!trap || !entityFocus(trap->EntityId))
             return false;
         speed = constants.trapCameraSpeed;
     } else if (type == "actorEffect") {
-        if (!entityFocus(static_cast<SequenceActorEffect&>(sequence).ActorId))
+        const auto* effect = dynamic_cast<SequenceActorEffect*>(&sequence);
+        if (!effect || !entityFocus(effect->ActorId))
             return false;
         speed = constants.actorEffectCameraSpeed;
     } else if (type == "conversation") {
-        auto& conversation = static_cast<SequenceConversation&>(sequence);
-        if (m_conversationSequence != &sequence || m_conversation.To != conversation.FocusPoint) {
+        auto* conversation = dynamic_cast<SequenceConversation*>(&sequence);
+        if (!conversation)
+            return false;
+        if (m_conversationSequence != &sequence || m_conversation.To != conversation->FocusPoint) {
             // The farther the speaker, the longer the camera takes, within the limits.
             const fpVector2 from = m_world.View.FocusPoint;
-            const float distance = (conversation.FocusPoint - from).Length();
+            const float distance = (conversation->FocusPoint - from).Length();
             const float span =
                 constants.conversationCameraDistanceMax - constants.conversationCameraDistanceMin;
             const float share =
@@ -272,10 +284,10 @@ bool CameraSimulator::SequenceTarget(Sequence& sequence, float dt, fpVector2& fo
             const float seconds =
                 constants.conversationCameraTimeMin +
                 (constants.conversationCameraTimeMax - constants.conversationCameraTimeMin) * share;
-            m_conversation = Glide{from, conversation.FocusPoint, seconds, 0.0f, true};
+            m_conversation = Glide{from, conversation->FocusPoint, seconds, 0.0f, true};
             m_conversationSequence = &sequence;
         }
-        m_world.CameraState.Target = conversation.FocusPoint;
+        m_world.CameraState.Target = conversation->FocusPoint;
         StepGlide(m_conversation, dt);
         return true;
     } else {
@@ -374,11 +386,13 @@ void CameraSimulator::StartSequenceBulletTime(Sequence* head)
 {
     if (!head || head == m_bulletTimeSequence || head->GetTypeName() != "projectile")
         return;
-    const auto& shot = static_cast<const SequenceProjectile&>(*head);
-    if (shot.SlowMotion == 0)
+    const auto* shot = dynamic_cast<const SequenceProjectile*>(head);
+    if (!shot)
+        return;
+    if (shot->SlowMotion == 0)
         return;
     m_bulletTimeSequence = head;
-    RequestBulletTime(shot.SlowMotion >= kSlowMotionForced ? kBulletTimeForce : kBulletTimeChance, 0.0f);
+    RequestBulletTime(shot->SlowMotion >= kSlowMotionForced ? kBulletTimeForce : kBulletTimeChance, 0.0f);
 }
 
 void CameraSimulator::UpdateBulletTime(float dt)
@@ -396,8 +410,10 @@ bool CameraSimulator::TutorialPopupHolds() const
     for (const SequencePtr& sequence : m_world.Sequences) {
         if (!sequence || sequence->Done || sequence->GetTypeName() != "actorEffect")
             continue;
-        const auto& effect = static_cast<const SequenceActorEffect&>(*sequence);
-        if (effect.TutorialPopup && !effect.TutorialPopup->IsClosed())
+        const auto* effect = dynamic_cast<const SequenceActorEffect*>(sequence.get());
+        if (!effect)
+            continue;
+        if (effect->TutorialPopup && !effect->TutorialPopup->IsClosed())
             return true;
     }
     return false;

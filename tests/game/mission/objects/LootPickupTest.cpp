@@ -47,7 +47,12 @@ protected:
         simulator->GetInteractionSimulator().TouchObjects(*walker, functions, true);
         Entities().FlushPendingRemovals();
     }
-    static bool Gone(const GameObject& object) { return object.RemovalState != 0; }
+    // By id: once the removal is flushed the object itself is freed.
+    bool Gone(uint32_t id) const
+    {
+        const Entity* entity = world->Registry.FindEntity(id);
+        return !entity || entity->RemovalState != 0;
+    }
 
     Actor* walker = nullptr;
 };
@@ -73,17 +78,18 @@ TEST_F(LootPickupTest, AWalkEndingOnLootPicksItUpOnce)
         SCOPED_TRACE(c.name);
         world->LootTaken.clear();
         GameObject& crate = Spawn(c.object, 0);
+        const uint32_t crateId = crate.Id;
         Entities().FlushPendingAdds();
         c.setUp(crate);
         Touch(c.functions);
         EXPECT_EQ(world->LootTaken.size(), c.taken);
-        EXPECT_EQ(Gone(crate), c.taken > 0);
+        EXPECT_EQ(Gone(crateId), c.taken > 0);
         if (c.taken > 0) {
             EXPECT_EQ(world->LootTaken.front(), "crate_loot");
         }
         Touch(c.functions);
         EXPECT_EQ(world->LootTaken.size(), c.taken) << "picked up once";
-        if (!Gone(crate))
+        if (!Gone(crateId))
             Entities().RemoveEntity(crate, true);
         Entities().FlushPendingRemovals();
     }
@@ -91,14 +97,14 @@ TEST_F(LootPickupTest, AWalkEndingOnLootPicksItUpOnce)
 
 TEST_F(LootPickupTest, OnlyTheLootUnderTheWalkerIsTouched)
 {
-    GameObject& here = Spawn("cargo_crate", 0);
-    GameObject& far = Spawn("cargo_crate", 3);
+    const uint32_t here = Spawn("cargo_crate", 0).Id;
+    const uint32_t far = Spawn("cargo_crate", 3).Id;
     Entities().FlushPendingAdds();
     Touch();
     EXPECT_TRUE(Gone(here));
     EXPECT_FALSE(Gone(far));
     // Taking all, as the debug button does: each loot object in the world is used.
-    simulator->GetInteractionSimulator().Interact(walker->Id, far.Id, kLootFunctions);
+    simulator->GetInteractionSimulator().Interact(walker->Id, far, kLootFunctions);
     EXPECT_TRUE(Gone(far));
     EXPECT_EQ(world->LootTaken.size(), 2u);
 }
