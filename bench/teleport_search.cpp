@@ -7,8 +7,8 @@
 #include "SampleEncounter.h"
 
 #include "game/actions/ActionContext.h"
-#include "game/actions/ActionTeleport.h"
 #include "game/actions/ActionTypes.h"
+#include "game/actions/interaction/ActionTeleport.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/battle/ships/NodeKind.h"

@@ -1,6 +1,6 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/ui/widgets/Label.h"
-#include "game/actions/AttackStats.h"
+#include "game/actions/attacks/AttackStats.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
 #include "game/hud/ActionsUI.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/widgets/Bar.h"
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/widgets/WidgetEffects.h"
-#include "game/actions/ActionGuard.h"
+#include "game/actions/support/ActionGuard.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/hud/SpriteAlpha.h"
 #include "game/menus/mission/ObjectivesList.h"

@@ -1,6 +1,6 @@
-#include "game/actions/ActionActivate.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
+#include "game/actions/interaction/ActionActivate.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/presentation/MenuDefinition.h"

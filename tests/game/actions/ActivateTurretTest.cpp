@@ -1,7 +1,7 @@
-#include "game/actions/ActionActivateTurret.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/ai/AIOrder.h"
+#include "game/actions/interaction/ActionActivateTurret.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"

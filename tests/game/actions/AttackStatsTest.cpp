@@ -1,4 +1,4 @@
-#include "game/actions/AttackStats.h"
+#include "game/actions/attacks/AttackStats.h"
 
 #include "engine/foundation/math/Angle.h"
 #include "engine/foundation/math/Random.h"

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "game/actions/ActionContext.h"
-#include "game/actions/ActionFreeFire.h"
+#include "game/actions/attacks/ActionFreeFire.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"

@@ -2,8 +2,8 @@
 // secondary weapon, the blocked muzzle, the charge beam, and a crew member who aims with the keys and kills.
 #include "engine/foundation/math/Angle.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/actions/ActionChargeBeam.h"
 #include "game/actions/ai/AIActorContext.h"
+#include "game/actions/attacks/ActionChargeBeam.h"
 #include "game/battle/actors/AimSimulator.h"
 #include "game/battle/actors/BarkSimulator.h"
 #include "game/definitions/actors/PerkDefinition.h"

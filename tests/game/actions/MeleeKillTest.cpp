@@ -1,5 +1,5 @@
 #include "engine/runtime/input/UserInput.h"
-#include "game/actions/ActionMelee.h"
+#include "game/actions/attacks/ActionMelee.h"
 #include "game/definitions/actors/ActionDefinition.h"
 
 #include "../../support/HeadlessBattle.h"

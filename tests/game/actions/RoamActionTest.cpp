@@ -1,6 +1,6 @@
 #include "game/actions/ActionContext.h"
 #include "game/actions/ActionFactory.h"
-#include "game/actions/ActionRoam.h"
+#include "game/actions/movement/ActionRoam.h"
 #include "game/battle/actors/MovementSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/mission/objects/InteractionSimulator.h"

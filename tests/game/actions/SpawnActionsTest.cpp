@@ -1,13 +1,13 @@
 // The five ways an actor brings others into a battle: one actor after a wait, a group at a spawn point, a
 // reinforcement wave, its carried child objects, and an object on its tile.
-#include "game/actions/ActionAddObject.h"
 #include "game/actions/ActionContext.h"
-#include "game/actions/ActionSpawnActor.h"
-#include "game/actions/ActionSpawnChildObjects.h"
-#include "game/actions/ActionSpawnGroup.h"
-#include "game/actions/ActionSpawnReinforcements.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/ai/AIOrder.h"
+#include "game/actions/spawning/ActionAddObject.h"
+#include "game/actions/spawning/ActionSpawnActor.h"
+#include "game/actions/spawning/ActionSpawnChildObjects.h"
+#include "game/actions/spawning/ActionSpawnGroup.h"
+#include "game/actions/spawning/ActionSpawnReinforcements.h"
 #include "game/battle/actors/ActorActionSimulator.h"
 #include "game/battle/actors/ModifierSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"

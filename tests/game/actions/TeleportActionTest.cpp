@@ -1,6 +1,6 @@
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ActionContext.h"
-#include "game/actions/ActionTeleport.h"
+#include "game/actions/interaction/ActionTeleport.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/script/SequenceSimulator.h"

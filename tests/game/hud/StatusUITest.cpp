@@ -4,7 +4,7 @@
 #include "engine/ui/widgets/Bar.h"
 #include "engine/ui/widgets/Label.h"
 #include "engine/ui/widgets/WidgetEffects.h"
-#include "game/actions/ActionGuard.h"
+#include "game/actions/support/ActionGuard.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/menus/mission/ObjectiveEntryItem.h"

@@ -51,11 +51,6 @@ std::vector<int32_t>& IdScratch()
 
 } // namespace
 
-fpVector2 BoxCentre(const Entity& entity)
-{
-    return entity.Body.GetPosition() + entity.Body.BoxOrigin + entity.Body.BoxSize * 0.5f;
-}
-
 bool IsHostileTo(const Actor& actor, const GameObject& other)
 {
     if (other.RemovalState != 0 || other.HitPoints <= 0 || other.Faction.empty() ||
@@ -154,7 +149,7 @@ GameObject* AIActorContext::FindNearestEnemy() const
     for (GameObject* target : gathered) {
         if (!IsHostileTo(*TheActor, *target))
             continue;
-        const float d = DistanceSquared(GetPivot(), BoxCentre(*target));
+        const float d = DistanceSquared(GetPivot(), target->Body.GetBoxCentre());
         if (!nearest || d < best) {
             nearest = target;
             best = d;
@@ -173,7 +168,7 @@ bool AIActorContext::FindNearestEnemyWithin(float range, GameObject*& target, fl
     for (GameObject* candidate : gathered) {
         if (candidate == TheActor)
             continue;
-        const float d = std::sqrt(DistanceSquared(GetPivot(), BoxCentre(*candidate)));
+        const float d = std::sqrt(DistanceSquared(GetPivot(), candidate->Body.GetBoxCentre()));
         if (d < limit && IsHostileTo(*TheActor, *candidate)) {
             target = candidate;
             distance = d;

@@ -23,8 +23,6 @@ struct AIWeight;
 // True when the other counts as an enemy in the actor's eyes: present, alive, awake if an actor, of a
 // faction and not the actor's. Only the other's state is looked at, so it is not symmetric.
 bool IsHostileTo(const Actor& actor, const GameObject& other);
-// The middle of the entity's collision box, where the AI measures from and aims at.
-fpVector2 BoxCentre(const Entity& entity);
 
 // The value with which an availability or AI question is asked about an actor, at its real place or a
 // trial one. The gathering, picks and distance queries share process-wide scratch lists, so a caller must

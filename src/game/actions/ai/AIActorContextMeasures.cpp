@@ -86,7 +86,7 @@ bool AIActorContext::BestFireSolution(uint32_t mask, float range, uint32_t& targ
         if (r.ImmuneToTargeting)
             continue;
         const int32_t c = CheckLineOfFire(*TheActor, Tile, r, r.GetTilePosition(), range);
-        const fpVector2 apart = BoxCentre(r) - GetPivot();
+        const fpVector2 apart = r.Body.GetBoxCentre() - GetPivot();
         const float e = std::sqrt(apart.x * apart.x + apart.y * apart.y);
         if (!(c > bestValue || (c == bestValue && e < bestDistance)))
             continue;
@@ -107,7 +107,7 @@ bool AIActorContext::BestFireSolution(uint32_t mask, float range, uint32_t& targ
 // covers). The tries still draw their spread, so the generator advances as the real search will.
 bool AIActorContext::FindFireSolutionAt(const Actor& target, uint32_t mask, float range, float& angle) const
 {
-    fpVector2 direction = BoxCentre(target) - GetPivot();
+    fpVector2 direction = target.Body.GetBoxCentre() - GetPivot();
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     direction = length > 0.0f ? direction / length : fpVector2(1.0f, 0.0f);
     const float base = std::atan2(direction.y, direction.x);

@@ -87,12 +87,12 @@ bool AdvancedApproachOrderCalculator::Start(Actor& actor, int32_t& budget)
     if (m_targets.size() > kNearestTargets) {
         // By distance, then by id, so that one seed keeps the same four.
         std::vector<std::pair<float, int32_t>> byDistance;
-        const fpVector2 centre = BoxCentre(actor);
+        const fpVector2 centre = actor.Body.GetBoxCentre();
         for (const int32_t id : m_targets) {
             const Entity* entity = controller.GetWorld().Registry.FindEntity(uint32_t(id));
             float d = std::numeric_limits<float>::max();
             if (entity) {
-                const fpVector2 apart = BoxCentre(*entity) - centre;
+                const fpVector2 apart = entity->Body.GetBoxCentre() - centre;
                 d = apart.x * apart.x + apart.y * apart.y;
             }
             byDistance.emplace_back(d, id);

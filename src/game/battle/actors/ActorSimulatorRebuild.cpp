@@ -1,6 +1,6 @@
 #include "game/battle/actors/ActorSimulator.h"
 
-#include "game/actions/AttackStats.h"
+#include "game/actions/attacks/AttackStats.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"

@@ -1,7 +1,7 @@
 #include "game/battle/actors/ActorSimulator.h"
 
 #include "engine/runtime/system/UpdateInfo.h"
-#include "game/actions/AttackStats.h"
+#include "game/actions/attacks/AttackStats.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/objects/GameObjectSimulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"

@@ -4,7 +4,7 @@
 
 #include "engine/foundation/math/Angle.h"
 #include "engine/foundation/math/Random.h"
-#include "game/actions/AttackStats.h"
+#include "game/actions/attacks/AttackStats.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/ModifierSimulator.h"

@@ -232,10 +232,10 @@ void KnownTargetsSimulator::DebugDraw()
     m_world.Registry.Actors.ForEach([&](const Actor& actor) {
         if (!actor.Active || actors.IsPlayerControlled(actor))
             return;
-        const fpVector2 from = BoxCentre(actor);
+        const fpVector2 from = actor.Body.GetBoxCentre();
         for (const int32_t id : actor.IntegerSet)
             if (const Entity* target = m_world.Registry.FindEntity(uint32_t(id))) {
-                const fpVector2 to = BoxCentre(*target);
+                const fpVector2 to = target->Body.GetBoxCentre();
                 draw->AddLine(from.x, from.y, to.x, to.y, PackedColorRed(), 0.0f);
             }
     });

@@ -30,12 +30,6 @@ namespace {
 constexpr int32_t kDeathSaveLevel = 3;
 constexpr float kDefeatSeconds = 2.0f;
 
-fpVector2 BoxCentre(const Entity& entity)
-{
-    const PhysicsBody& body = entity.Body;
-    return body.GetPosition() + body.BoxOrigin + body.BoxSize * 0.5f;
-}
-
 bool IsCover(int32_t specialType)
 {
     return specialType == kSpecialTypeCover || specialType == kSpecialTypeCoverSingle ||
@@ -79,10 +73,10 @@ void GameObjectSimulator::OnObjectDestroyed(GameObject& object, bool silent)
         m_owner.GetCameraSimulator().OnObjectDestroyed(object);
     EntitySimulator& entities = m_owner.GetEntitySimulator();
     if (!definition.spawnOnDestruction.empty() && !object.SuppressDestructionSpawn)
-        entities.SpawnProjectile(definition.spawnOnDestruction.view(), BoxCentre(object),
+        entities.SpawnProjectile(definition.spawnOnDestruction.view(), object.Body.GetBoxCentre(),
                                  definition.spawnOnDestructionDir, false);
     if (!definition.deathEffect.empty())
-        entities.SpawnEffect(definition.deathEffect.view(), BoxCentre(object), 0.0f, false);
+        entities.SpawnEffect(definition.deathEffect.view(), object.Body.GetBoxCentre(), 0.0f, false);
 
     GameSession& session = m_world.GetSession();
     if (!m_owner.GetCrewSimulator().IsAnyCrewAlive() &&

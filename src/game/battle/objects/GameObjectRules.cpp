@@ -30,12 +30,6 @@ constexpr int32_t kCoverQueryHeight = 3;
 constexpr float kCoverSoundVolume = 1.0f;
 constexpr float kCoverSoundPitch = 1.0f;
 
-fpVector2 BoxCentre(const Entity& entity)
-{
-    const PhysicsBody& body = entity.Body;
-    return body.GetPosition() + body.BoxOrigin + body.BoxSize * 0.5f;
-}
-
 iVector2 TileAt(fpVector2 position)
 {
     return {int32_t(position.x / kTileWidth), int32_t(position.y / kTileHeight)};
@@ -113,10 +107,10 @@ void GameObjectSimulator::StepFade(GameObject& object, float dt)
 
 void GameObjectSimulator::PointAtUnexploredDoor(const Door& door)
 {
-    if (door.RoomLinks.empty() || m_world.IsTileClear(TileAt(BoxCentre(door)), true))
+    if (door.RoomLinks.empty() || m_world.IsTileClear(TileAt(door.Body.GetBoxCentre()), true))
         return;
-    m_owner.GetPointerSimulator().ShowEntityPointer(door.Id, BoxCentre(door) + door.Definition->pointerOffset,
-                                                    "subtle", false);
+    m_owner.GetPointerSimulator().ShowEntityPointer(
+        door.Id, door.Body.GetBoxCentre() + door.Definition->pointerOffset, "subtle", false);
 }
 
 void GameObjectSimulator::CheckHitpointTriggers(GameObject& object)

@@ -12,16 +12,6 @@
 #include "game/world/tilemap/TileMap.h"
 
 namespace vek {
-namespace {
-
-fpVector2 BoxCentre(const Entity& entity)
-{
-    const PhysicsBody& body = entity.Body;
-    return body.GetPosition() + body.BoxOrigin + body.BoxSize * 0.5f;
-}
-
-} // namespace
-
 void RoundCountdownSimulator::OnRound()
 {
     m_world.Registry.TileMaps.ForEach([this](TileMap& map) {
@@ -52,12 +42,12 @@ bool RoundCountdownSimulator::IsPlayerNear(const GameObject& trap) const
     const float range = trap.Definition->trapFocusRange;
     if (!(range > 0.0f))
         return false;
-    const fpVector2 centre = BoxCentre(trap);
+    const fpVector2 centre = trap.Body.GetBoxCentre();
     bool near = false;
     m_world.Registry.Actors.ForEach([&](const Actor& actor) {
         if (near || actor.RemovalState != 0 || actor.Faction.view() != m_world.PlayerFaction)
             return;
-        const fpVector2 offset = BoxCentre(actor) - centre;
+        const fpVector2 offset = actor.Body.GetBoxCentre() - centre;
         near = offset.x * offset.x + offset.y * offset.y <= range * range;
     });
     return near;

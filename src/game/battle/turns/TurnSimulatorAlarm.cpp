@@ -41,12 +41,6 @@ void StartShake(World::CameraShake& shake, float seconds, float strength)
     shake.Amplitude = strength;
 }
 
-std::string LineOf(const std::string& id)
-{
-    const LocalizationHandler* language = LocalizationHandler::Instance();
-    return language ? language->GetLine(LineKey(id)).str() : id;
-}
-
 } // namespace
 
 void TurnSimulator::ShowBanner(const std::string& id, const std::string& text)
@@ -67,7 +61,7 @@ void TurnSimulator::UpdateSelfDestruct(float)
     World::CameraShake& shake = m_world.CameraState.Shake;
     if (blast->Stage == 0) {
         blast->Stage = 1;
-        ShowBanner("banner_self_destruct", LineOf("banner_self_destruct"));
+        ShowBanner("banner_self_destruct", LocalizationHandler::LineOrKey("banner_self_destruct"));
         m_world.PlaySound(const_string_ref("generator_destroyed"), 1.0f, 1.0f);
         StartShake(shake, 1.2f, 10.0f);
     } else if (blast->Stage == 1 && blast->Elapsed > kSelfDestructBlastSeconds) {
@@ -96,7 +90,7 @@ void TurnSimulator::UpdateAlarmSequence(float dt)
     if (!alarm->Started && m_world.CurrentEncounter) {
         alarm->Started = true;
         alarm->Timer = kAlarmSeconds;
-        ShowBanner("banner_alarm_activated", LineOf("banner_alarm_activated"));
+        ShowBanner("banner_alarm_activated", LocalizationHandler::LineOrKey("banner_alarm_activated"));
         m_owner.GetEffectSimulator().TriggerEvent("alarm");
         m_world.AlarmActivated = true;
     }
@@ -141,7 +135,7 @@ bool TurnSimulator::RunAlarmStage(int32_t index)
         m_owner.GetSequenceSimulator().QueueSelfDestruct();
         return true;
     case AlarmAction::kWakeTurrets:
-        ShowBanner("banner_turrets_activated", LineOf("banner_turrets_activated"));
+        ShowBanner("banner_turrets_activated", LocalizationHandler::LineOrKey("banner_turrets_activated"));
         m_owner.GetActorSimulator().ActivateTurrets();
         return true;
     case AlarmAction::kTimer:

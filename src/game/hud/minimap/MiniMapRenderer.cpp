@@ -41,11 +41,6 @@ constexpr const char* kCellTextureNames[MiniMapCells::kLookCount] = {
     "Textures/Minimap/slope_outer",
 };
 
-fpVector2 BoxCentre(const Entity& entity)
-{
-    return entity.Body.GetPosition() + entity.Body.BoxOrigin + entity.Body.BoxSize * 0.5f;
-}
-
 fpVector2 Centre(const fpRect& rect)
 {
     return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
@@ -303,8 +298,8 @@ void MiniMapRenderer::UpdateIconVisibility()
         if (const auto carried = m_world->Attachments.find(object.Id); carried != m_world->Attachments.end())
             if (const Entity* carrier = m_world->Registry.FindEntity(carried->second.CarrierId))
                 at = carrier;
-        entry.visible =
-            counted && !IsHiddenByFog(*m_world, BoxCentre(*at), static_cast<uint32_t>(at->ParentMapId));
+        entry.visible = counted && !IsHiddenByFog(*m_world, at->Body.GetBoxCentre(),
+                                                  static_cast<uint32_t>(at->ParentMapId));
     }
 }
 
@@ -366,7 +361,7 @@ void MiniMapRenderer::RedrawShipMaps(DrawContext& context)
     for (const auto& [object, texture] : m_staticIcons)
         icons.push_back({object, texture});
     const auto hidden = [this](const GameObject& object) {
-        return IsHiddenByFog(*m_world, BoxCentre(object), static_cast<uint32_t>(object.ParentMapId));
+        return IsHiddenByFog(*m_world, object.Body.GetBoxCentre(), static_cast<uint32_t>(object.ParentMapId));
     };
     bool drew = false;
     for (Ship& ship : m_ships) {
@@ -482,7 +477,7 @@ void MiniMapRenderer::DrawPointerIcons(DrawContext& context, const MiniMapFrame&
         if (!target ||
             (m_world->GetTileFlagsAt(target->GetTilePosition(), 0u) & TileCell::kOutsideOrHole) == 0)
             continue;
-        const fpVector2 p = BoxCentre(*target);
+        const fpVector2 p = target->Body.GetBoxCentre();
         if (frame.InCullWindow(p))
             AddAnchored(*context.quadBatch, icon, frame.ToMap(p), {0.5f, 1.0f}, {m_scale, m_scale}, 0.0f,
                         color);

@@ -3,23 +3,14 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/ui/widgets/CompoundButton.h"
 #include "engine/ui/menus/MenuComponents.h"
+#include "engine/ui/widgets/CompoundButton.h"
 
 #include <boost/format.hpp>
 
 #include <cmath>
 
 namespace vek {
-namespace {
-
-std::string LocalizedLabel(const std::string& id)
-{
-    const LocalizationHandler* localization = LocalizationHandler::Instance();
-    return localization ? std::string(localization->GetLine(id).view()) : id;
-}
-
-} // namespace
 
 Label& CaptionOf(CompoundButton& button)
 {
@@ -58,7 +49,8 @@ PopupMenuMessageSub::PopupMenuMessageSub(MenuComponents* context, std::shared_pt
     }
 }
 
-void PopupMenuMessageSub::SetUpButton(CompoundButton* button, size_t labelCount, size_t wantedCount, int index)
+void PopupMenuMessageSub::SetUpButton(CompoundButton* button, size_t labelCount, size_t wantedCount,
+                                      int index)
 {
     if (!button)
         return;
@@ -96,7 +88,7 @@ void PopupMenuMessageSub::Update(const UpdateInfo& info)
     const std::string& id = labels[static_cast<size_t>(labelIndex)];
     Label& caption = CaptionOf(*timed);
     if (m_countdown > 0.0f) {
-        caption.SetText((boost::format("%1% (%2%)") % LocalizedLabel(id) %
+        caption.SetText((boost::format("%1% (%2%)") % LocalizationHandler::LineOrKey(id) %
                          static_cast<int>(std::ceil(m_countdown)))
                             .str());
     } else {

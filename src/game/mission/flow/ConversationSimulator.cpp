@@ -37,12 +37,6 @@ bool CanPlay(const DialogDefinition& dialog, const World& world)
     return true;
 }
 
-fpVector2 BoxCentre(const Actor& actor)
-{
-    const fpRect box = actor.Body.GetBounds();
-    return fpVector2(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
-}
-
 } // namespace
 
 std::vector<std::shared_ptr<DialogDefinition>> PickDialogs(const ConversationDefinition& conversation,
@@ -159,7 +153,7 @@ void ConversationSimulator::Follow(SequenceConversation& conversation) const
     const Actor* speaker = line.remote ? nullptr : FindSpeaker(m_world, line.speaker);
     conversation.SpeakerId = speaker ? speaker->Id : 0;
     conversation.PointerAllowed = !m_world.GetSession().IsOnSpaceMap();
-    conversation.FocusPoint = speaker ? BoxCentre(*speaker) : m_world.Camera.position;
+    conversation.FocusPoint = speaker ? speaker->Body.GetBoxCentre() : m_world.Camera.position;
     m_world.CameraState.Target = conversation.FocusPoint;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/actions/ActionWalk.h"
+#include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/definitions/presentation/MenuDefinition.h"

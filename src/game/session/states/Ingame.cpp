@@ -1,27 +1,27 @@
 #include "game/session/states/Ingame.h"
 
-#include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/containers/PooledObjectThreadSafe.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/view/Screen.h"
-#include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/popups/PopupStack.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/system/SystemStates.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "game/menus/frontend/LoadingMenu.h"
 #include "game/menus/frontend/ScreenFill.h"
-#include "game/session/states/DefinitionStages.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/session/game/Game.h"
 #include "game/session/game/GameSession.h"
-#include "game/session/campaign/Persistent.h"
 #include "game/session/saves/ProfileList.h"
+#include "game/session/states/DefinitionStages.h"
 #include "game/world/levels/PatchsetCache.h"
 
 #include <atomic>
@@ -44,12 +44,6 @@ constexpr int32_t kFadeIn = 0;
 constexpr int32_t kFadeToColour = 1;
 constexpr int32_t kAchievementSpanProfile = 1;
 constexpr float kNoTimeLimit = -1.0f;
-
-std::string Line(const char* id)
-{
-    const LocalizationHandler* texts = LocalizationHandler::Instance();
-    return texts ? std::string(texts->GetLine(id).view()) : std::string(id);
-}
 
 // A new campaign record carrying the current slot's summary.
 std::shared_ptr<Persistent> RecordForCurrentSlot(SystemComponents& components)
@@ -137,7 +131,8 @@ void Ingame::OnGameCreated(std::unique_ptr<Game> game, bool built)
     SetMainThreadSleepsForWorker(false);
     m_game = std::move(game);
     if (!built) {
-        ShowPopupOk(Line("popup_game_start_failed_title"), Line("popup_game_start_failed_text"), kNoTimeLimit);
+        ShowPopupOk(LocalizationHandler::LineOrKey("popup_game_start_failed_title"),
+                    LocalizationHandler::LineOrKey("popup_game_start_failed_text"), kNoTimeLimit);
         m_sendMessage({kSwitchWithFade, System::kStateMenus});
         return;
     }

@@ -10,7 +10,7 @@
 #include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
-#include "game/actions/ActionWalk.h"
+#include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/campaign/Constants.h"
@@ -71,12 +71,6 @@ fpVector2 MarkerPointOf(const iVector2& tile, float rise)
 {
     return fpVector2(static_cast<float>(tile.x) * kTileWidth + kTileWidth / 2.0f,
                      static_cast<float>(tile.y) * kTileHeight - rise);
-}
-
-fpVector2 BoxCentre(const Entity& entity)
-{
-    const PhysicsBody& body = entity.Body;
-    return body.GetPosition() + body.BoxOrigin + body.BoxSize * 0.5f;
 }
 
 void Append(std::vector<PolylinePoint>& list, const fpVector2& point)
@@ -277,7 +271,7 @@ void PathMarkers::UpdateLine(float dt, Actor& actor)
         } else {
             const int32_t key = target != 0 ? kInteraction | (m_destinationRun ? kRunBit : 0)
                                             : ChooseEndMarker(*destination, m_world);
-            PlaceEndMarker(key, targetObject ? BoxCentre(*targetObject)
+            PlaceEndMarker(key, targetObject ? targetObject->Body.GetBoxCentre()
                                              : MarkerPointOf(destinationTile, kMarkerRise));
         }
         UpdateCannotShootIcon(actor, destination, hasSteps, target, destinationTile);

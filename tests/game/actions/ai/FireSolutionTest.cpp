@@ -63,7 +63,7 @@ protected:
     static fpVector2 TileMiddle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
     float ExactAngle() const
     {
-        const fpVector2 apart = BoxCentre(*crew) - enemy->Body.GetPosition();
+        const fpVector2 apart = crew->Body.GetBoxCentre() - enemy->Body.GetPosition();
         return std::atan2(apart.y, apart.x);
     }
 

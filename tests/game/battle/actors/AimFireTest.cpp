@@ -2,7 +2,7 @@
 // the camera's focus and the sequence's linger.
 #include "engine/foundation/math/Angle.h"
 #include "engine/runtime/behavior/BehaviorMachine.h"
-#include "game/actions/AttackStats.h"
+#include "game/actions/attacks/AttackStats.h"
 #include "game/battle/actors/AimSimulator.h"
 #include "game/definitions/items/WeaponDefinition.h"
 #include "game/definitions/objects/GameObjectModes.h"

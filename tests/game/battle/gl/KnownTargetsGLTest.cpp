@@ -86,8 +86,8 @@ TEST_F(KnownTargetsGLTest, EachAwakeComputerActorIsJoinedToTheTargetsItKnowsInRe
 
     KnownTargetsSimulator::GetDebugFlags().knownTargets = true;
     const RgbaImage image = Draw();
-    const iVector2 from = InFrame(BoxCentre(hunter));
-    const iVector2 to = InFrame(BoxCentre(prey));
+    const iVector2 from = InFrame(hunter.Body.GetBoxCentre());
+    const iVector2 to = InFrame(prey.Body.GetBoxCentre());
     ASSERT_EQ(from.y, to.y);
     for (const int x : {to.x + 2, (from.x + to.x) / 2, from.x - 2}) {
         bool lit = false;

@@ -1,4 +1,4 @@
-#include "game/actions/ActionWalk.h"
+#include "game/actions/movement/ActionWalk.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/physics/PhysicsSimulator.h"

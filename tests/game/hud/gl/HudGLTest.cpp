@@ -7,7 +7,7 @@
 #include "engine/ui/indicators/Indicator.h"
 #include "engine/ui/indicators/IndicatorBar.h"
 #include "engine/ui/widgets/CompoundButton.h"
-#include "game/actions/ActionGuard.h"
+#include "game/actions/support/ActionGuard.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/presentation/ConversationDefinition.h"

@@ -1,6 +1,6 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
-#include "game/actions/ActionWalk.h"
+#include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/paths/PathPreview.h"

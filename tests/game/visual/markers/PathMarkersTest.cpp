@@ -4,7 +4,7 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/BlendMode.h"
 #include "engine/graphics/device/RecordingDevice.h"
-#include "game/actions/ActionWalk.h"
+#include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/objects/GameObjectDefinition.h"

@@ -1,4 +1,4 @@
-#include "game/actions/ActionActivateTurret.h"
+#include "game/actions/interaction/ActionActivateTurret.h"
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "game/actions/ActionContext.h"

@@ -1,6 +1,6 @@
 // The aimed shot while performing: the burst's planned angles and sweep, then whether the action ends,
 // counts, or aims again for the weapon's next round.
-#include "game/actions/ActionFreeFire.h"
+#include "game/actions/attacks/ActionFreeFire.h"
 
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ActionContext.h"

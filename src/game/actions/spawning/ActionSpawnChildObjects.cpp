@@ -1,4 +1,4 @@
-#include "game/actions/ActionSpawnChildObjects.h"
+#include "game/actions/spawning/ActionSpawnChildObjects.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"

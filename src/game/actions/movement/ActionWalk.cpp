@@ -1,4 +1,4 @@
-#include "game/actions/ActionWalk.h"
+#include "game/actions/movement/ActionWalk.h"
 
 #include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionContext.h"

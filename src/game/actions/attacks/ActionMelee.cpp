@@ -1,11 +1,11 @@
-#include "game/actions/ActionMelee.h"
+#include "game/actions/attacks/ActionMelee.h"
 
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/graphics/view/MatrixMath.h"
 #include "game/actions/ActionContext.h"
-#include "game/actions/AttackStats.h"
 #include "game/actions/ai/AIActorContext.h"
+#include "game/actions/attacks/AttackStats.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/BarkSimulator.h"
@@ -32,12 +32,6 @@ namespace {
 const const_string_ref kMeleeStats("Melee");
 const std::string kPunchState = "MeleePunch";
 constexpr std::string_view kMeleeMaterial = "melee";
-
-std::string Line(const char* key)
-{
-    const LocalizationHandler* language = LocalizationHandler::Instance();
-    return language ? language->GetLine(key).str() : std::string(key);
-}
 
 // An attacker without an animation machine, or one stuck in the punch long after the blow, must not hold
 // the action forever.
@@ -80,7 +74,7 @@ bool ActionMelee::CanPerform(const AIActorContext& context)
         return true;
     if (context.Owner->GetActorSimulator().HasAdjacentTargets(*context.TheActor, context.Tile, true))
         return true;
-    Feedback = Line("action_disabled_melee_only_feedback");
+    Feedback = LocalizationHandler::LineOrKey("action_disabled_melee_only_feedback");
     return false;
 }
 
@@ -190,7 +184,7 @@ void ActionMelee::LandBlow(ActionContext& context)
         if (dodged) {
             world.PlaySoundAtEntity(const_string_ref("evade_01"), *struck, 1.0f, 1.0f);
             owner.GetWorldTextSimulator().SpawnWorldText(*struck, const_string_ref("modifier_positive"),
-                                                         Line("melee_dodged"), {});
+                                                         LocalizationHandler::LineOrKey("melee_dodged"), {});
             owner.GetActorSimulator().GetBarkSimulator().BarkDodged(*struck);
         }
         if (defence.meleeReturnDamage >= 1) {

@@ -1,5 +1,5 @@
 // The aimed shot's input: keys and stick for this frame's aim, and the aim gizmo the pointer taps or drags.
-#include "game/actions/ActionFreeFire.h"
+#include "game/actions/attacks/ActionFreeFire.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/view/MatrixMath.h"

@@ -1,4 +1,4 @@
-#include "game/actions/ActionActivate.h"
+#include "game/actions/interaction/ActionActivate.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/SafeFormat.h"
@@ -44,12 +44,6 @@ bool ShowsVerb()
 {
     const MenuDefinition* options = MenuDefinition::GetDefault();
     return !options || options->ActionIndicatorShowVerb;
-}
-
-std::string Line(const char* id)
-{
-    const LocalizationHandler* language = LocalizationHandler::Instance();
-    return language ? language->GetLine(LineKey(id)).str() : std::string(id);
 }
 
 std::string Formatted(const char* id, const std::string& argument)
@@ -142,24 +136,24 @@ bool ActionActivate::CanPerform(const AIActorContext& context)
         const PersonaState* state = world.FindPersonaState(*character);
         if (!state || !state->Definition)
             return false;
-        name = Line(state->Definition->localizedNameId.c_str());
+        name = LocalizationHandler::LineOrKey(state->Definition->localizedNameId.c_str());
         if (owner.GetShopSimulator().CanRecruit(*character))
             verb = GetPriceText(owner, world, *target);
         else if (owner.GetConversationSimulator().TryTalkTo(character->Id, 0) && ShowsVerb())
-            verb = Line("interact_talk");
+            verb = LocalizationHandler::LineOrKey("interact_talk");
     } else if (owner.GetInteractionSimulator().CanInteract(
                    actor.Id, target->Id, roaming ? kAllFunctions : kTacticsFunctions, true)) {
         if (IsShop(*target)) {
             const CostRecord loot = owner.GetShopSimulator().GetShopLoot(*target, 1);
             if (loot.IsSet()) {
-                name = Line(loot.Item->GetLocalizedNameId().c_str());
+                name = LocalizationHandler::LineOrKey(loot.Item->GetLocalizedNameId().c_str());
                 verb = GetPriceText(owner, world, *target);
             }
         } else {
             if (target->Definition && !target->Definition->interactDisplayName.empty())
-                name = Line(target->Definition->interactDisplayName.c_str());
+                name = LocalizationHandler::LineOrKey(target->Definition->interactDisplayName.c_str());
             if (ShowsVerb())
-                verb = Line("interact_use");
+                verb = LocalizationHandler::LineOrKey("interact_use");
         }
     }
     if (name.empty() && verb.empty())
@@ -184,7 +178,9 @@ std::string ActionActivate::GetPriceText(Simulator& owner, World& world, const G
 {
     const bool showVerb = ShowsVerb();
     const bool character = world.Registry.FindActor(target.Id) != nullptr;
-    std::string line = showVerb ? Line(character ? "interact_recruit" : "interact_buy") : std::string();
+    std::string line = showVerb
+                           ? LocalizationHandler::LineOrKey(character ? "interact_recruit" : "interact_buy")
+                           : std::string();
     const Requirements terms = RequirementsOf(owner, world, target);
     const Persistent& campaign = world.GetSession().GetPersistent();
     if (!terms.quest.empty() && !campaign.Quests.IsCompleted(terms.quest.view()))

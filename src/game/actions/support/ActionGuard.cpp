@@ -1,4 +1,4 @@
-#include "game/actions/ActionGuard.h"
+#include "game/actions/support/ActionGuard.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "game/actions/ActionContext.h"

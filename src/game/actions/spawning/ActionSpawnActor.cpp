@@ -1,4 +1,4 @@
-#include "game/actions/ActionSpawnActor.h"
+#include "game/actions/spawning/ActionSpawnActor.h"
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "game/actions/ActionContext.h"

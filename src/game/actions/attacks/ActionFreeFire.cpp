@@ -1,5 +1,5 @@
 // The aimed shot's availability, its start and its end, the AI's aim and the player's confirmation.
-#include "game/actions/ActionFreeFire.h"
+#include "game/actions/attacks/ActionFreeFire.h"
 
 #include "engine/runtime/debug/DebugOption.h"
 #include "game/actions/ActionContext.h"

@@ -1,4 +1,4 @@
-#include "game/actions/ActionTeleport.h"
+#include "game/actions/interaction/ActionTeleport.h"
 
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ActionContext.h"

@@ -1,4 +1,4 @@
-#include "game/actions/ActionSetModifier.h"
+#include "game/actions/support/ActionSetModifier.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "game/actions/ActionContext.h"

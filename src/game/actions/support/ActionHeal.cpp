@@ -1,4 +1,4 @@
-#include "game/actions/ActionHeal.h"
+#include "game/actions/support/ActionHeal.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "game/actions/ActionContext.h"

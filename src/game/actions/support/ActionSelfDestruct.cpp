@@ -1,4 +1,4 @@
-#include "game/actions/ActionSelfDestruct.h"
+#include "game/actions/support/ActionSelfDestruct.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"

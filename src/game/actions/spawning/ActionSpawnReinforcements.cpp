@@ -1,4 +1,4 @@
-#include "game/actions/ActionSpawnReinforcements.h"
+#include "game/actions/spawning/ActionSpawnReinforcements.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"

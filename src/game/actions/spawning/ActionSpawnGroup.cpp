@@ -1,4 +1,4 @@
-#include "game/actions/ActionSpawnGroup.h"
+#include "game/actions/spawning/ActionSpawnGroup.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"

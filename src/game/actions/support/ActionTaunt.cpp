@@ -1,4 +1,4 @@
-#include "game/actions/ActionTaunt.h"
+#include "game/actions/support/ActionTaunt.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/battle/Simulator.h"

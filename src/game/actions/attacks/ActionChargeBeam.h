@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/actions/ActionFreeFire.h"
+#include "game/actions/attacks/ActionFreeFire.h"
 
 #include <string>
 #include <vector>

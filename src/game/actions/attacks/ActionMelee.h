@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/actions/Action.h"
-#include "game/actions/ActionTargetList.h"
+#include "game/actions/attacks/ActionTargetList.h"
 
 #include <cstdint>
 #include <unordered_set>

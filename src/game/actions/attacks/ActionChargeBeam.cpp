@@ -1,4 +1,4 @@
-#include "game/actions/ActionChargeBeam.h"
+#include "game/actions/attacks/ActionChargeBeam.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/actions/ActionFeedback.h"

@@ -1,4 +1,4 @@
-#include "game/actions/ActionTargetList.h"
+#include "game/actions/attacks/ActionTargetList.h"
 
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/graphics/view/MatrixMath.h"

@@ -1,6 +1,6 @@
 // The aimed shot while selected: the player's stick, keys and sway, the computer's wait on its aim, then the
 // volley once the shot was requested.
-#include "game/actions/ActionFreeFire.h"
+#include "game/actions/attacks/ActionFreeFire.h"
 
 #include "engine/foundation/math/Angle.h"
 #include "engine/foundation/math/Random.h"

@@ -1,10 +1,10 @@
-#include "game/actions/ActionChargeHeal.h"
+#include "game/actions/support/ActionChargeHeal.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "game/actions/ActionContext.h"
-#include "game/actions/ActionHeal.h"
 #include "game/actions/PerkDataLookups.h"
 #include "game/actions/ai/AIActorContext.h"
+#include "game/actions/support/ActionHeal.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/mission/perks/PerkDataChargebeam.h"
@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::string_view kChargePerk = "chargebeam";
 
-std::string Line(const char* key)
-{
-    const LocalizationHandler* language = LocalizationHandler::Instance();
-    return language ? language->GetLine(key).str() : std::string(key);
-}
-
 } // namespace
 
 bool ActionChargeHeal::CanPerform(const AIActorContext& context)
@@ -33,14 +27,14 @@ bool ActionChargeHeal::CanPerform(const AIActorContext& context)
     if (!Action::CanPerform(context))
         return false;
     if (MissingHitPoints(*context.TheActor) <= 0) {
-        Feedback = Line("action_disabled_no_injured_feedback");
+        Feedback = LocalizationHandler::LineOrKey("action_disabled_no_injured_feedback");
         return false;
     }
     const PerkDataChargebeam* charges =
         FindPerkDataChargebeam(context.Owner->GetPerkSimulator(), *context.TheActor, kChargePerk);
     if (!charges || charges->Charges >= 1)
         return true;
-    Feedback = Line("action_disabled_no_charges");
+    Feedback = LocalizationHandler::LineOrKey("action_disabled_no_charges");
     return false;
 }
 

@@ -1,4 +1,4 @@
-#include "game/actions/ActionAddObject.h"
+#include "game/actions/spawning/ActionAddObject.h"
 
 #include "game/actions/ActionContext.h"
 #include "game/battle/Simulator.h"

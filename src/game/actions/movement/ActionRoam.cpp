@@ -1,9 +1,9 @@
-#include "game/actions/ActionRoam.h"
+#include "game/actions/movement/ActionRoam.h"
 
 #include "engine/graphics/view/MatrixMath.h"
 #include "engine/runtime/input/UserInput.h"
-#include "game/actions/ActionActivate.h"
 #include "game/actions/ActionContext.h"
+#include "game/actions/interaction/ActionActivate.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorActionSimulator.h"
 #include "game/battle/actors/ActorSimulator.h"
