@@ -22,6 +22,8 @@ namespace vek::test {
 namespace {
 
 constexpr int32_t kFrameLimit = 30000;
+// The crew carry no AI profile, whose reach would be 0; they fire as far as the sample enemies do.
+constexpr float kCrewRange = 1800.0f;
 
 // One activation: the round, the faction and the actor made current.
 struct Activation
@@ -79,7 +81,7 @@ protected:
         uint32_t target = 0;
         float angle = 0.0f;
         bool coversIgnored = false;
-        if (context.FindFireSolution(target, angle, coversIgnored, context.Profile().maxTargetRange)) {
+        if (context.FindFireSolution(target, angle, coversIgnored, kCrewRange)) {
             simulator->GetActorSimulator().GetAimSimulator().AimAt(actor, angle);
             actor.AimAngle = actor.AimGoal;
             if (Actions().SelectActionByName(actor, "attack")) {
@@ -142,10 +144,18 @@ protected:
             if (!current)
                 continue;
             if (current == shown && world->RoundNumber == shownRound) {
-                // A crew member with actions left after its shot goes on.
-                if (current->Faction.view() == world->PlayerFaction &&
-                    current->ActionState == Actor::kNoAction && !TurnSimulator::IsActorDone(*current))
-                    PlayCrew(*current);
+                // A crew member with actions left after its shot goes on; one whose weapon aims again
+                // for its next round with no action left cancels it and guards, as a player would.
+                const bool idle = current->ActionState == Actor::kNoAction;
+                const bool aimingSpent = current->ActionState == Actor::kActionSelected &&
+                                         current->ActionsLeft == 0 &&
+                                         current->GetCurrentActionName().view() != "guard";
+                if (current->Faction.view() != world->PlayerFaction || !(idle || aimingSpent) ||
+                    TurnSimulator::IsActorDone(*current))
+                    continue;
+                if (aimingSpent)
+                    Actions().OnCancelActionEvent(current->Id);
+                PlayCrew(*current);
                 continue;
             }
             shown = current;
@@ -176,8 +186,8 @@ protected:
     std::vector<HitPointChange> changes;
 };
 
-// Off until the crew's fire-solution search finds them a shot: the battle now ends, but only by the
-// enemies, so the crew's fired turns stay at 0; the message tells who held the turn at the end.
+// Off until the battle's characters follow their actors: the hit boxes dressed at the start stay where the
+// actors stood, so once anyone has walked no shot meets one; the message tells who held the turn at the end.
 TEST_F(BattleEndTest, DISABLED_TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageOnlyFromShots)
 {
     Play();
