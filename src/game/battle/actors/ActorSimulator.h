@@ -28,6 +28,7 @@ class Simulator;
 class WeaponDefinition;
 class World;
 struct UpdateInfo;
+struct fpRect;
 struct UserInput;
 
 // The actors of every faction and their sub-simulators. Every actor that joins the battle gets its actions,
@@ -93,6 +94,11 @@ public:
     // The game object that holds the tile: a standing actor (not `excluded`) or cover, else an actor walking
     // there; with `overlap` also a plain object whose box reaches into it. Null when none does.
     GameObject* FindActorAtTile(iVector2 tile, const Actor* excluded, bool overlap) const;
+    // The objects that may hold a tile within the area, gathered once for many tile questions in a row.
+    void GatherOccupants(const fpRect& area, std::vector<Entity*>& out) const;
+    // `FindActorAtTile` without overlap, asked of occupants gathered over an area that holds the tile.
+    GameObject* FindOccupant(const std::vector<Entity*>& occupants, iVector2 tile,
+                             const Actor* excluded) const;
     // The ids of the enemies (actors only, or every game object) on the six side neighbours of the tile
     // that do not fly; out is emptied first.
     void CollectAdjacentTargets(const Actor& actor, iVector2 tile, bool actorsOnly,
@@ -142,6 +148,9 @@ private:
     void OnEntityAdded(Entity& entity);
     void OnEntityRemoved(Entity& entity);
     void OnGameStateChanged();
+    // The tile's holder among the listed objects; with a rectangle also a plain object whose box reaches in.
+    GameObject* FindHolder(const std::vector<Entity*>& listed, iVector2 tile, const Actor* excluded,
+                           const fpRect* overlapRect) const;
 
     // The actor whose turn it is; null when none is, or it is gone.
     Actor* GetCurrentActor() const;

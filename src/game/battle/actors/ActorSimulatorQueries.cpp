@@ -51,6 +51,24 @@ GameObject* ActorSimulator::FindActorAtTile(iVector2 tile, const Actor* excluded
     const fpRect rect = TileRect(tile);
     std::vector<Entity*>& listed = m_world.Physics.ScratchObjectList();
     m_world.Physics.GetObjectsInRect(rect, kOccupyingKinds, listed);
+    return FindHolder(listed, tile, excluded, overlap ? &rect : nullptr);
+}
+
+void ActorSimulator::GatherOccupants(const fpRect& area, std::vector<Entity*>& out) const
+{
+    out.clear();
+    m_world.Physics.GetObjectsInRect(area, kOccupyingKinds, out);
+}
+
+GameObject* ActorSimulator::FindOccupant(const std::vector<Entity*>& occupants, iVector2 tile,
+                                         const Actor* excluded) const
+{
+    return FindHolder(occupants, tile, excluded, nullptr);
+}
+
+GameObject* ActorSimulator::FindHolder(const std::vector<Entity*>& listed, iVector2 tile,
+                                       const Actor* excluded, const fpRect* overlapRect) const
+{
     for (Entity* entity : listed) {
         if (entity->RemovalState != 0 || entity->Type != EntityType::GameObject)
             continue;
@@ -58,7 +76,8 @@ GameObject* ActorSimulator::FindActorAtTile(iVector2 tile, const Actor* excluded
         if (object.OccupancyState >= kLoweredPopUpState)
             continue;
         const bool plain = object.ObjectType == GameObject::kPlain;
-        if (object.GetTilePosition() != tile && !(overlap && plain && OverlapsStrictly(object, rect)))
+        if (object.GetTilePosition() != tile &&
+            !(overlapRect && plain && OverlapsStrictly(object, *overlapRect)))
             continue;
         if (!object.IsActor())
             return &object;

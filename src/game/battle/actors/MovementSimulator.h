@@ -148,6 +148,8 @@ private:
     TilePath m_scratchPath;
     std::vector<Entity*> m_scratchBodies;
     std::vector<iVector2> m_scratchTiles;
+    // The objects that may hold a tile of the preview being built, gathered once over its area.
+    std::vector<Entity*> m_previewOccupants;
     // The preview entry of each reached tile, by index.
     std::unordered_map<iVector2, uint32_t> m_previewIndex;
     bool m_pathsDirty = false;

@@ -43,6 +43,23 @@ fpRect Widened(const fpRect& rect, float by)
     return {rect.x - by, rect.y, rect.width + 2.0f * by, rect.height};
 }
 
+// The tiles of the reached nodes, as one rectangle.
+fpRect AreaOf(const std::vector<PathTreeEntry>& reached)
+{
+    if (reached.empty())
+        return {};
+    iVector2 low = reached.front().node->worldTile;
+    iVector2 high = low;
+    for (const PathTreeEntry& entry : reached) {
+        const iVector2 tile = entry.node->worldTile;
+        low = {std::min(low.x, tile.x), std::min(low.y, tile.y)};
+        high = {std::max(high.x, tile.x), std::max(high.y, tile.y)};
+    }
+    const fpRect first = TileRect(low);
+    return {first.x, first.y, float((high.x - low.x + 1) * kTileWidth),
+            float((high.y - low.y + 1) * kTileHeight)};
+}
+
 bool GoesThatWay(const GraphEdge& edge, iVector2 direction)
 {
     const iVector2 d = PathStep::Direction(edge);
@@ -105,7 +122,7 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
     std::vector<PathTreeEntry> reached;
     m_world.WalkTree->CollectReachableNodes(reached);
     ActorSimulator& actors = m_owner.GetActorSimulator();
-    m_previewIndex.clear();
+    actors.GatherOccupants(AreaOf(reached), m_previewOccupants);
     for (const PathTreeEntry& node : reached) {
         PathPreviewEntry& entry = entries.emplace_back();
         entry.node = node.node;
@@ -114,7 +131,7 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
         m_previewIndex[node.node->worldTile] = uint32_t(entries.size() - 1);
         const iVector2 tile = node.node->worldTile;
         entry.coverBits = QueryCover(tile, entry.rightCoverId, entry.leftCoverId, kCoverHeight);
-        if (actors.FindActorAtTile(tile, &actor, false))
+        if (actors.FindOccupant(m_previewOccupants, tile, &actor))
             entry.markers |= PreviewMarker::kOccupied;
         else if (actors.HasAdjacentTargets(actor, tile, false))
             entry.markers |= PreviewMarker::kNextToTarget;
@@ -203,7 +220,7 @@ void MovementSimulator::AddDoor(Actor& actor, PathPreviewEntry& entry, GameObjec
     const PathPreviewEntry* best = nullptr;
     for (const iVector2 tile : m_scratchTiles) {
         const PathPreviewEntry* candidate = FindPreviewEntry(tile);
-        if (!candidate || actors.FindActorAtTile(tile, &actor, false))
+        if (!candidate || actors.FindOccupant(m_previewOccupants, tile, &actor))
             continue;
         bool acceptable = true;
         if (!candidate->step.IsEmpty()) {
