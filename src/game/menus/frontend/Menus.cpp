@@ -26,6 +26,7 @@
 #include "game/menus/extras/CreditsMenu.h"
 #include "game/menus/extras/CutsceneMenu.h"
 #include "game/menus/extras/ExtrasMenu.h"
+#include "game/menus/MenuDefaultsFromDefinition.h"
 #include "game/menus/frontend/LoadingMenu.h"
 #include "game/menus/frontend/MainMenu.h"
 #include "game/menus/frontend/MenuBackdrop.h"
@@ -140,6 +141,8 @@ void Menus::Enter()
 {
     // Built here rather than on the worker: the popup menu's construction is not worker-safe.
     m_popups = std::make_unique<PopupMenu>(m_menuComponents.get());
+    // The widgets read the loaded options from here on, the HUD's too.
+    ApplyLoadedMenuDefaults();
     if (const MenuDefinition* options = MenuDefinition::GetDefault())
         m_backdropScreen = options->BackdropScreenIndex;
     if (IsEndOfCampaign()) {

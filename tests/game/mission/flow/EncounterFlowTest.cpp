@@ -149,7 +149,7 @@ TEST_F(EncounterFlowTest, ALoadPreparesTheMissionThenDocksTheShipWithItsActorsCo
 
 // The wreck's ship docks away from the player's, its exit elsewhere than at the world's origin: the scout
 // the kill objective asks for must stand on it whatever the seed.
-TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksFor)
+TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksForInItsStartRoom)
 {
     for (const uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
@@ -169,6 +169,10 @@ TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksFor)
         ASSERT_EQ(scouts.size(), 1u);
         EXPECT_EQ(scouts[0]->ObjectiveId, int32_t(world->MissionObjectives[0].Id));
         EXPECT_EQ(world->GetTileMapIdAtEntity(*scouts[0]), ship->Id);
+        // A forced spawn of the start room, one tile in from where the crew boards.
+        const iVector2 exit = ship->GetTilePosition() + ship->exitTile;
+        EXPECT_EQ(scouts[0]->GetTilePosition(), exit + iVector2(1, 0));
+        EXPECT_EQ(ship->GetRoomIndex(scouts[0]->GetTilePosition()), ship->GetRoomIndex(exit));
     }
 }
 

@@ -16,6 +16,11 @@
 #include "game/mission/flow/EncounterSimulator.h"
 #include "game/mission/flow/MissionCompleteSimulator.h"
 #include "game/mission/flow/QuestSimulator.h"
+#include "game/hud/ModalSlots.h"
+#include "game/hud/UserInterface.h"
+#include "game/menus/mission/ExperienceMenu.h"
+#include "game/menus/mission/MissionSummaryMenu.h"
+#include "game/world/tilemap/TileMap.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
@@ -593,6 +598,81 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
     EXPECT_TRUE(quests.IsCompleted("first_steps"));
     EXPECT_TRUE(quests.IsAvailableByName("second_steps"));
     EXPECT_GT(quests.Find("second_steps")->Presentation, 0);
+
+    // The player answers the HUD's menus as they come, the real summary first, then the real experience
+    // menu; only once that has closed is the mission complete and its exit confirmed.
+    const MissionCompleteSimulator& complete = game->GetSimulator().GetMissionCompleteSimulator();
+    const ModalSlots& slots = game->GetSimulator().GetUserInterface().GetSlots();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 1200 && complete.GetPhase() != MissionCompleteSimulator::Phase::kDone; ++i) {
+        const char* open = slots.GetAs<MissionSummaryMenu>(ModalSlot::Summary)          ? "summary"
+                           : slots.GetAs<ExperienceMenu>(ModalSlot::Experience)       ? "experience"
+                                                                                       : nullptr;
+        if (open && (seen.empty() || seen.back() != open))
+            seen.push_back(open);
+        EXPECT_FALSE(world.MissionCompleteFlag) << "before the menus closed";
+        if (i % 10 == 0) {
+            UserInput answer;
+            answer.GetAction("menu_cancel").flags = kActionPressed;
+            state->HandleInput(answer);
+        }
+        Tick(*state);
+    }
+    ASSERT_EQ(complete.GetPhase(), MissionCompleteSimulator::Phase::kDone);
+    EXPECT_EQ(seen, (std::vector<std::string>{"summary", "experience"}));
+    EXPECT_TRUE(world.MissionCompleteFlag);
+
+    // The exit fades out over 2 s, charges no mission-fail cost for the won mission, and the game restarts
+    // over the same campaign record.
+    const int32_t money = session.GetPersistent().Money;
+    const uint32_t failed = session.GetPersistent().MissionsFailed;
+    const Persistent* campaign = &session.GetPersistent();
+    int frames = 0;
+    for (; frames < 300 && state->GetGame() == game; ++frames)
+        Tick(*state);
+    EXPECT_NEAR(frames * test::kFrameTime, EncounterSimulator::kExitFadeSeconds, 0.5f);
+    EXPECT_EQ(campaign->Money, money);
+    EXPECT_EQ(campaign->MissionsFailed, failed);
+    TickUntilShown(*state);
+    game = state->GetGame();
+    ASSERT_EQ(&game->GetSession().GetPersistent(), campaign);
+
+    // Home: the crew aboard its own ship, no encounter, the wreck gone; a save keeps the won campaign.
+    World& home = game->GetWorld();
+    EXPECT_EQ(home.CurrentEncounter, nullptr);
+    EXPECT_EQ(home.EncounterState, EncounterSimulator::kStateNone);
+    home.Registry.TileMaps.ForEach([&](const TileMap& map) { EXPECT_EQ(map.Id, home.PlayerShipId); });
+    for (const uint32_t id : home.CrewIds) {
+        const Actor* actor = home.Registry.FindActor(id);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(home.GetTileMapIdAtEntity(*actor), home.PlayerShipId);
+    }
+    game->SaveGame();
+    game->WritePendingSave();
+    {
+        uint32_t version = 0;
+        const std::shared_ptr<InputArchive> in = SaveFile::Read(test::kSaveName, version);
+        ASSERT_NE(in, nullptr);
+        Persistent saved;
+        saved.Load(*in);
+        EXPECT_TRUE(saved.Quests.IsCompleted("first_steps"));
+        EXPECT_TRUE(saved.Encounters["scout_wreck"].Completed);
+    }
+
+    // And from the ship's console onto the map again, the ship where it was.
+    uint32_t console = 0;
+    home.Registry.GameObjects.ForEach([&](GameObject& object) {
+        if (object.Definition && object.Definition->GetName().view() == "map_console")
+            console = object.Id;
+    });
+    ASSERT_NE(console, 0u);
+    game->GetSimulator().GetInteractionSimulator().Interact(home.LeaderActorId, console,
+                                                            kObjectFunctionConsoleMap);
+    EXPECT_TRUE(game->GetSession().IsOnSpaceMap());
+    const SpaceActor* ship = game->GetSpaceGame().GetWorld().GetPlayerShip();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(ship->node, nullptr);
+    EXPECT_EQ(ship->node->id, campaign->SpaceMapNode);
 }
 
 TEST_F(IngameTest, AGameDestroyedMidLoadDropsTheJobAndLeavesTheSlotFileAlone)
