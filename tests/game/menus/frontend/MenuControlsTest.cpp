@@ -62,7 +62,8 @@ TEST(ShippedControls, EveryActionTheGameReadsIsBoundOnKeysAndPad)
     controls.Load();
 
     const std::set<std::string> actions = ActionsTheGameReads();
-    for (const char* known : {"menu_accept", "menu_cancel", "menu_up", "mouse_left", "end_turn", "next_action"})
+    for (const char* known :
+         {"menu_accept", "menu_cancel", "menu_up", "mouse_left", "end_turn", "next_action"})
         ASSERT_EQ(actions.count(known), 1u) << known << ": the search of the sources misses it";
 
     const InputContext::ActionInputMap& bound = controls.GetActionInputs();

@@ -48,12 +48,12 @@ TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
 // The entry hands the loaded "default" row to the widget toolkit before its first menu is built.
 TEST_F(MenusTest, TheEntryGivesTheToolkitTheLoadedMenuOptions)
 {
-    const MenuDefinition* loaded = MenuDefinition::GetDefault();
-    ASSERT_NE(loaded, nullptr);
-    MenuDefaults::Get().buttonPadding = loaded->ButtonPadding + 40;
-    MenuDefaults::Get().indicatorBarButtonSize = loaded->IndicatorBarButtonSize + 40;
+    MenuDefaults::Get().buttonPadding = -40;
+    MenuDefaults::Get().indicatorBarButtonSize = -40;
     const auto menus = Make();
     Enter(*menus);
+    const MenuDefinition* loaded = MenuDefinition::GetDefault();
+    ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(MenuDefaults::Get().buttonPadding, loaded->ButtonPadding);
     EXPECT_EQ(MenuDefaults::Get().indicatorBarButtonSize, loaded->IndicatorBarButtonSize);
     MenuDefaults::Get() = MenuDefaults();

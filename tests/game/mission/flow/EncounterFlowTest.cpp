@@ -368,6 +368,34 @@ TEST_F(EncounterFlowTest, ALostMissionCostsMoneyCountsTheFailureAndKeepsTheCrew)
     EXPECT_FALSE(world->MissionCompleteFlag);
 }
 
+// Leaving a mission that cannot be restarted through its exit costs what a loss costs, unless the mission
+// is complete: a won mission's exit charges nothing.
+TEST_F(EncounterFlowTest, TheExitChargesTheMissionFailCostOnlyWhileTheMissionIsNotComplete)
+{
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete" : "left early");
+        TearDown();
+        SetUp();
+        Trigger("scout_wreck", false, true);
+        Frame();
+        ASSERT_NE(world->CurrentEncounter, nullptr);
+        ASSERT_FALSE(world->CurrentEncounter->canRestart);
+        Persistent& campaign = session->GetPersistent();
+        campaign.Money = 1000;
+        campaign.Difficulty = "Casual";
+        const int32_t cost = session->GetMoneyKeptOnMissionFail();
+        ASSERT_GT(cost, 0);
+        const auto failed = campaign.MissionsFailed;
+        world->MissionCompleteFlag = complete;
+        world->MissionExitConfirmed.Emit();
+        ASSERT_EQ(session->colourFadeState, GameSession::kColourFadeLeave);
+        for (int i = 0; i < 300 && session->colourFadeState == GameSession::kColourFadeLeave; ++i)
+            Frame();
+        EXPECT_EQ(campaign.Money, complete ? 1000 : 1000 - cost);
+        EXPECT_EQ(campaign.MissionsFailed, complete ? failed : failed + 1);
+    }
+}
+
 TEST_F(EncounterFlowTest, TheEvacuationPointIsPickedByModeAndAmount)
 {
     const auto make = [this](float x) -> const GameObject* {

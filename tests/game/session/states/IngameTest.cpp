@@ -6,21 +6,22 @@
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
+#include "engine/graphics/view/MatrixMath.h"
 #include "engine/runtime/input/UserInput.h"
+#include "game/actions/ActionTypes.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
+#include "game/hud/ModalSlots.h"
+#include "game/hud/UserInterface.h"
 #include "game/menus/frontend/LoadingMenu.h"
+#include "game/menus/mission/ExperienceMenu.h"
+#include "game/menus/mission/MissionSummaryMenu.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/flow/EncounterSimulator.h"
 #include "game/mission/flow/MissionCompleteSimulator.h"
 #include "game/mission/flow/QuestSimulator.h"
-#include "game/hud/ModalSlots.h"
-#include "game/hud/UserInterface.h"
-#include "game/menus/mission/ExperienceMenu.h"
-#include "game/menus/mission/MissionSummaryMenu.h"
-#include "game/world/tilemap/TileMap.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
@@ -30,6 +31,7 @@
 #include "game/space/SpaceWorld.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../GameFixture.h"
 
@@ -107,6 +109,12 @@ private:
 class IngameTest : public test::GameFixture
 {
 protected:
+    // The crew's actions exist only once their kinds are registered, as the game's start-up does.
+    static void SetUpTestSuite()
+    {
+        GameFixture::SetUpTestSuite();
+        RegisterActionTypes();
+    }
     std::unique_ptr<Ingame> MakeState()
     {
         const std::thread::id main = std::this_thread::get_id();
@@ -522,9 +530,11 @@ TEST_F(IngameTest, TheSettingShowsTheSpaceMapWhereTheShipGoesWhereTapped)
     settings.Set(Ingame::kStartOnSpaceMapSetting, Variant(false));
 }
 
-// The way into a mission: the trigger leaves the map and asks for a save, the next frame prepares the
-// mission and generates the ship on the worker, and its result joins the world on the main thread.
-TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonOnceTheCrewIsHome)
+// The whole loop of a mission: the trigger leaves the map and asks for a save, the next frame prepares the
+// mission and generates the ship on the worker, and its result joins the world on the main thread; the
+// won mission's menus, its exit and the restart lead back aboard the crew's ship and from there, as a
+// player taps the console, onto the map.
+TEST_F(IngameTest, ATriggerLoadsTheEncounterOnTheWorkerAndTheWonMissionLeadsBackAboardAndOntoTheMap)
 {
     std::unique_ptr<Ingame> state = MakeState();
     TickUntilShown(*state);
@@ -605,9 +615,9 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
     const ModalSlots& slots = game->GetSimulator().GetUserInterface().GetSlots();
     std::vector<std::string> seen;
     for (int i = 0; i < 1200 && complete.GetPhase() != MissionCompleteSimulator::Phase::kDone; ++i) {
-        const char* open = slots.GetAs<MissionSummaryMenu>(ModalSlot::Summary)          ? "summary"
-                           : slots.GetAs<ExperienceMenu>(ModalSlot::Experience)       ? "experience"
-                                                                                       : nullptr;
+        const char* open = slots.GetAs<MissionSummaryMenu>(ModalSlot::Summary)  ? "summary"
+                           : slots.GetAs<ExperienceMenu>(ModalSlot::Experience) ? "experience"
+                                                                                : nullptr;
         if (open && (seen.empty() || seen.back() != open))
             seen.push_back(open);
         EXPECT_FALSE(world.MissionCompleteFlag) << "before the menus closed";
@@ -625,7 +635,7 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
     // The exit fades out over 2 s, charges no mission-fail cost for the won mission, and the game restarts
     // over the same campaign record.
     const int32_t money = session.GetPersistent().Money;
-    const uint32_t failed = session.GetPersistent().MissionsFailed;
+    const auto failed = session.GetPersistent().MissionsFailed;
     const Persistent* campaign = &session.GetPersistent();
     int frames = 0;
     for (; frames < 300 && state->GetGame() == game; ++frames)
@@ -659,16 +669,28 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
         EXPECT_TRUE(saved.Encounters["scout_wreck"].Completed);
     }
 
-    // And from the ship's console onto the map again, the ship where it was.
-    uint32_t console = 0;
+    // And as a player goes there, the compact minimap showing: a tap on the ship's console walks the leader
+    // over and uses it, which opens the map again, the ship where it was. Each frame hands the game its
+    // input, as the engine does.
+    const GameObject* console = nullptr;
     home.Registry.GameObjects.ForEach([&](GameObject& object) {
         if (object.Definition && object.Definition->GetName().view() == "map_console")
-            console = object.Id;
+            console = &object;
     });
-    ASSERT_NE(console, 0u);
-    game->GetSimulator().GetInteractionSimulator().Interact(home.LeaderActorId, console,
-                                                            kObjectFunctionConsoleMap);
-    EXPECT_TRUE(game->GetSession().IsOnSpaceMap());
+    ASSERT_NE(console, nullptr);
+    for (int i = 0; i < 60; ++i)
+        Tick(*state);
+    UserInput tap;
+    tap.pointer.position = tap.pointer.pressPosition =
+        TransformPoint(home.Camera.view, console->Body.GetPosition());
+    tap.pointer.hover = tap.pointer.pressed = tap.pointer.released = tap.pointer.tap = true;
+    state->HandleInput(tap);
+    for (int i = 0; i < 600 && !game->GetSession().IsOnSpaceMap(); ++i) {
+        UserInput none;
+        state->HandleInput(none);
+        Tick(*state);
+    }
+    ASSERT_TRUE(game->GetSession().IsOnSpaceMap());
     const SpaceActor* ship = game->GetSpaceGame().GetWorld().GetPlayerShip();
     ASSERT_NE(ship, nullptr);
     ASSERT_NE(ship->node, nullptr);
