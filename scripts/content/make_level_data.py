@@ -325,6 +325,20 @@ def airlock_patches():
     return patches
 
 
+def scout_airlock_patches():
+    """The first mission's start room: an airlock whose scout is a forced spawn one tile from the exit, so
+    the crew meets it as soon as it boards."""
+    patches = []
+    for suffix, environment in (("a", "corridor"), ("b", "engine_room")):
+        main = with_room_info(shell(1, 1), "scout_airlock", [
+            custom(4, "scout", "pirate_scout", 300, 150, [("ForceSpawn", "true")]),
+            custom(5, "exit", "exit", 180, 150)])
+        patches.append(patch(f"scout_airlock_{suffix}", "scout_airlock",
+                             [door_opening("Dock", "3", 0, 1, 2), door_opening("DoorRight", "2", 3, 1, 2), main],
+                             environment=environment))
+    return patches
+
+
 def filler_patches():
     return [patch(f"filler_{suffix}", "filler", [shell(1, 1)]) for suffix in "ab"]
 
@@ -386,7 +400,7 @@ def main():
         (bundle / "Tilesets" / f"{name}.xml").write_text(tileset(name))
     sample = bundle / "Patchsets" / "sample"
     sample.mkdir(parents=True, exist_ok=True)
-    sets = {"cabins": cabin_patches() + filler_patches() + airlock_patches(), "bays": bay_patches(),
+    sets = {"cabins": cabin_patches() + filler_patches() + airlock_patches() + scout_airlock_patches(), "bays": bay_patches(),
             "decks": shaft_patches() + mess_patches() + companionway_patches(),
             "halls": hall_patches() + corridor_patches(), "player_ship": player_ship_patches()}
     for name, patches in sets.items():

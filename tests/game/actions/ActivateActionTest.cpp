@@ -176,6 +176,12 @@ TEST_F(ActivateActionTest, ATalkOnTheNextTileStepsTheActorTwoTilesAwayAndTurnsBo
         simulator->GetActorSimulator().GetMovementSimulator().PlaceActorAt(
             *crew, fpVector2(c.actorX * 120.0f + 60.0f, 2 * 60.0f + 30.0f));
         Actor& keeper = SpawnAt("quartermaster", {c.targetX, 2});
+        // The activation below stands for the crew's current action, so no roam of the crew's own may
+        // steer it meanwhile.
+        std::erase_if(crew->Actions,
+                      [](const ActionPtr& action) { return action->Definition->GetName().view() == "roam"; });
+        crew->CurrentAction.reset();
+        crew->ActionState = Actor::kNoAction;
         Step();
         ActionActivate activate = MakeActivate();
         activate.Target = keeper.Id;

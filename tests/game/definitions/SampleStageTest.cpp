@@ -96,7 +96,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {ModalDefinition::GetTable(), "modals", 2},
         {QuestDefinition::GetTable(), "quests", 4},
         {SpaceLocationDefinition::GetTable(), "space_locations", 2},
-        {RoomTemplate::GetTable(), "rooms", 10},
+        {RoomTemplate::GetTable(), "rooms", 11},
         {TerritoryDefinition::GetTable(), "territories", 2},
         {SpaceActorDefinition::GetTable(), "space_actors", 1},
         {SpaceCharacterDefinition::GetTable(), "space_characters", 5},
@@ -128,7 +128,7 @@ TEST(SampleStage, SampleGameObjectAndActorFollowTheirTemplates)
     ASSERT_NE(gunner, nullptr);
     EXPECT_EQ(gunner->hat, const_string_ref("Crew_bowler"));
     EXPECT_EQ(gunner->hitPoints, 6);
-    EXPECT_EQ(gunner->actions.size(), 5u);
+    EXPECT_EQ(gunner->actions.size(), 7u);
     EXPECT_EQ(gunner->barks.at(const_string_ref("hurt")).size(), 1u);
     EXPECT_EQ(gunner->damageRecords.at(const_string_ref("Default")).amount, 2);
     EXPECT_EQ(ActorDefinition::GetTable().Find("pirate_grunt")->hat, const_string_ref("bandana"));

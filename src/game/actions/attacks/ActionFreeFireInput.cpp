@@ -66,7 +66,8 @@ fpVector2 EdgePan(const fpRect& view, fpVector2 point, float margin)
 bool ActionFreeFire::IsGizmoUsable(const ActionContext& context) const
 {
     const UserInterface& hud = context.Owner.GetUserInterface();
-    if (hud.IsMiniMapAvailable() && !hud.IsMiniMapOpen())
+    // Not while the expanded minimap holds the pointer; the compact one leaves the battle its pointer.
+    if (hud.IsMiniMapOpen())
         return false;
     if (context.TheWorld.FirstUnfinishedSequence())
         return false;

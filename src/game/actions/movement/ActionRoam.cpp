@@ -105,7 +105,9 @@ bool ActionRoam::HandleInput(UserInput& input, ActionContext& context)
     } else {
         const bool pointerControl = Options().RoamingMouseControl;
         CameraHandedBack = false;
-        if (pointerControl && (!ui.IsMiniMapAvailable() || ui.IsMiniMapOpen())) {
+        // The compact minimap takes its own taps before the battle sees them; only the expanded one holds
+        // the pointer.
+        if (pointerControl && !ui.IsMiniMapOpen()) {
             if (input.pointer.tap)
                 HandleTap(TransformPoint(context.TheWorld.Camera.inverseView, input.pointer.position),
                           context);
@@ -289,7 +291,7 @@ void ActionRoam::UpdateSelected(float dt, ActionContext& context)
         SteerAlongPath(context);
     } else if (Direction != iVector2(0, 0)) {
         UserInterface& ui = context.Owner.GetUserInterface();
-        if (!(ui.IsMiniMapAvailable() && !ui.IsMiniMapOpen()) && !world.View.Panned)
+        if (!ui.IsMiniMapOpen() && !world.View.Panned)
             context.Owner.GetCameraSimulator().ResumeAutoCamera(&actor);
     }
     if (Direction != iVector2(0, 0)) {

@@ -22,6 +22,7 @@
 #include "engine/ui/menus/MenuComponents.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/presentation/MenuDefinition.h"
+#include "game/menus/MenuDefaultsFromDefinition.h"
 #include "game/menus/extras/ContactMenu.h"
 #include "game/menus/extras/CreditsMenu.h"
 #include "game/menus/extras/CutsceneMenu.h"
@@ -140,6 +141,8 @@ void Menus::Enter()
 {
     // Built here rather than on the worker: the popup menu's construction is not worker-safe.
     m_popups = std::make_unique<PopupMenu>(m_menuComponents.get());
+    // The widgets read the loaded options from here on, the HUD's too.
+    ApplyLoadedMenuDefaults();
     if (const MenuDefinition* options = MenuDefinition::GetDefault())
         m_backdropScreen = options->BackdropScreenIndex;
     if (IsEndOfCampaign()) {

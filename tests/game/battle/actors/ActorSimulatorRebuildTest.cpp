@@ -59,25 +59,26 @@ protected:
 
 TEST_F(ActorSimulatorRebuildTest, GrantedActionsFollowTheWantedCountsKeepingTheFirstInListOrder)
 {
-    Actor& ava = SpawnActor("ava"); // move, shoot, walk, attack, guard
+    Actor& ava = SpawnActor("ava"); // move, shoot, walk, attack, guard, roam, activate
     const ActionPtr firstMove = ava.Actions[0];
     Put(ava, "haste", GrantsMove());
-    ASSERT_EQ(ActionNames(ava),
-              (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "move"}));
+    ASSERT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "roam",
+                                                          "activate", "move"}));
     EXPECT_EQ(ava.Actions[0], firstMove) << "existing actions survive";
-    EXPECT_NE(ava.Actions[5]->Id, firstMove->Id);
+    EXPECT_NE(ava.Actions[7]->Id, firstMove->Id);
 
     for (int i = 0; i < 2; ++i)
         simulator->GetActorSimulator().GetActionSimulator().GrantDefaultAction(ava, const_string_ref("move"));
-    const ActionPtr thirdMove = ava.Actions[5];
+    const ActionPtr thirdMove = ava.Actions[7];
     Actors().RebuildActorActions(ava);
-    ASSERT_EQ(ActionNames(ava),
-              (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "move"}))
+    ASSERT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "roam",
+                                                          "activate", "move"}))
         << "the surplus goes";
-    EXPECT_EQ(ava.Actions[5], thirdMove);
+    EXPECT_EQ(ava.Actions[7], thirdMove);
 
     Take(ava, "haste");
-    EXPECT_EQ(ActionNames(ava), (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard"}));
+    EXPECT_EQ(ActionNames(ava),
+              (std::vector<std::string>{"move", "shoot", "walk", "attack", "guard", "roam", "activate"}));
 }
 
 TEST_F(ActorSimulatorRebuildTest, ActionChangesStartAgainFromTheTablesDefinitionEachRebuild)

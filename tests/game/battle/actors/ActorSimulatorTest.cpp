@@ -32,7 +32,13 @@ TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPo
         int32_t hitPoints;
     };
     const std::vector<Case> cases = {
-        {"a crew member", "ava", 0, false, true, {"move", "shoot", "walk", "attack", "guard"}, 6},
+        {"a crew member",
+         "ava",
+         0,
+         false,
+         true,
+         {"move", "shoot", "walk", "attack", "guard", "roam", "activate"},
+         6},
         {"an enemy", "pirate_grunt", 0, false, false, {"move", "shoot", "walk", "attack", "guard"}, 6},
         {"a queued enemy", "pirate_drone", 2, false, false, {"move", "shoot", "walk", "attack", "guard"}, 3},
         {"a walk listed twice",
@@ -42,7 +48,13 @@ TEST_F(ActorSimulatorTest, AnActorThatJoinsGetsItsListedActionsPerksAndFullHitPo
          false,
          {"move", "move", "shoot", "walk", "attack", "guard"},
          3},
-        {"a loaded crew member", "ava", 1, false, true, {"move", "shoot", "walk", "attack", "guard"}, 2},
+        {"a loaded crew member",
+         "ava",
+         1,
+         false,
+         true,
+         {"move", "shoot", "walk", "attack", "guard", "roam", "activate"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,27 +19,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The actions the menus read: the names the widget toolkit, the front end and the pointer ask the frame's
-// input for, and those their indicator entries are built on, as their sources spell them. Found there, so a
-// reader of a new action needs no list here to be checked.
-std::set<std::string> ActionsTheMenusRead()
+// The actions the game reads: the names the widget toolkit, the front end, the HUD, the battle and the map
+// ask the frame's input for, those their indicator entries are built on, and the actions the HUD's main
+// entries name, as their sources spell them. Found there, so a reader of a new action needs no list here to
+// be checked.
+std::set<std::string> ActionsTheGameReads()
 {
     const fs::path source = fs::path(VEK_SOURCE_DIR) / "src";
     std::vector<fs::path> files = {source / "engine/runtime/input/PointerState.cpp"};
-    for (const char* folder : {"engine/ui", "game/menus"})
+    for (const char* folder : {"engine/ui", "game"})
         for (const auto& entry : fs::recursive_directory_iterator(source / folder))
             if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
                 files.push_back(entry.path());
     const std::regex read(
         R"rx((?:\b(?:Is|Consume)(?:Pressed|Down|Repeat|Released)|\bIsFromTouch|\bGetValue)\(\s*"(\w+)")rx"
-        R"rx(|\bIndicatorBarEntry\s+\w+\(\s*"(\w+)")rx");
+        R"rx(|\bIndicatorBarEntry\s+\w+\(\s*"(\w+)")rx"
+        R"rx(|\bSetMainEntry\(\w+,\s*"\w+",\s*"(\w+)")rx");
     std::set<std::string> actions;
     for (const fs::path& file : files) {
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         const std::string code = text.str();
         for (std::sregex_iterator it(code.begin(), code.end(), read); it != std::sregex_iterator(); ++it)
-            actions.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+            for (size_t group = 1; group < it->size(); ++group)
+                if ((*it)[group].matched)
+                    actions.insert((*it)[group].str());
     }
     return actions;
 }
@@ -50,15 +54,16 @@ bool AnyStartsWith(const std::vector<std::string>& inputs, const std::string& pr
                        [&prefix](const std::string& input) { return input.starts_with(prefix); });
 }
 
-TEST(ShippedControls, EveryActionTheMenusReadIsBoundAndTheMenuActionsOnKeysAndPad)
+TEST(ShippedControls, EveryActionTheGameReadsIsBoundOnKeysAndPad)
 {
     test::TempFolder user;
     FileHandler::Init(VEK_BUNDLE_DIR, user.Path().string());
     InputContext controls("controls", "controls.cfg");
     controls.Load();
 
-    const std::set<std::string> actions = ActionsTheMenusRead();
-    for (const char* known : {"menu_accept", "menu_cancel", "menu_up", "mouse_left"})
+    const std::set<std::string> actions = ActionsTheGameReads();
+    for (const char* known :
+         {"menu_accept", "menu_cancel", "menu_up", "mouse_left", "end_turn", "next_action"})
         ASSERT_EQ(actions.count(known), 1u) << known << ": the search of the sources misses it";
 
     const InputContext::ActionInputMap& bound = controls.GetActionInputs();
@@ -66,7 +71,8 @@ TEST(ShippedControls, EveryActionTheMenusReadIsBoundAndTheMenuActionsOnKeysAndPa
         SCOPED_TRACE(action);
         const auto found = bound.find(action);
         ASSERT_TRUE(found != bound.end() && !found->second.empty()) << "no binding in default_controls.cfg";
-        if (!action.starts_with("menu_"))
+        // The pointer's buttons are the mouse's alone.
+        if (action.starts_with("mouse_"))
             continue;
         EXPECT_TRUE(AnyStartsWith(found->second, "Key.")) << "no key";
         EXPECT_TRUE(AnyStartsWith(found->second, "Gamepad.")) << "nothing on a gamepad";

@@ -4,6 +4,7 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/popups/PopupStack.h"
 #include "engine/ui/menus/BlurScreen.h"
+#include "engine/ui/menus/MenuDefaults.h"
 #include "engine/ui/widgets/CompoundButton.h"
 #include "game/definitions/presentation/MenuDefinition.h"
 #include "game/menus/frontend/MainMenu.h"
@@ -42,6 +43,20 @@ TEST_F(MenusTest, EntersOnTheMainMenuWithItsMusicAndItsExitAsksToQuit)
 
     main->OnExit();
     EXPECT_EQ(m_requests, std::vector<int32_t>{4});
+}
+
+// The entry hands the loaded "default" row to the widget toolkit before its first menu is built.
+TEST_F(MenusTest, TheEntryGivesTheToolkitTheLoadedMenuOptions)
+{
+    MenuDefaults::Get().buttonPadding = -40;
+    MenuDefaults::Get().indicatorBarButtonSize = -40;
+    const auto menus = Make();
+    Enter(*menus);
+    const MenuDefinition* loaded = MenuDefinition::GetDefault();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(MenuDefaults::Get().buttonPadding, loaded->ButtonPadding);
+    EXPECT_EQ(MenuDefaults::Get().indicatorBarButtonSize, loaded->IndicatorBarButtonSize);
+    MenuDefaults::Get() = MenuDefaults();
 }
 
 TEST_F(MenusTest, BlockedInputIsConsumedAndAPopupTakesInputBeforeTheMenu)

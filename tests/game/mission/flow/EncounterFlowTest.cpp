@@ -149,7 +149,7 @@ TEST_F(EncounterFlowTest, ALoadPreparesTheMissionThenDocksTheShipWithItsActorsCo
 
 // The wreck's ship docks away from the player's, its exit elsewhere than at the world's origin: the scout
 // the kill objective asks for must stand on it whatever the seed.
-TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksFor)
+TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksForInItsStartRoom)
 {
     for (const uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
@@ -169,6 +169,10 @@ TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksFor)
         ASSERT_EQ(scouts.size(), 1u);
         EXPECT_EQ(scouts[0]->ObjectiveId, int32_t(world->MissionObjectives[0].Id));
         EXPECT_EQ(world->GetTileMapIdAtEntity(*scouts[0]), ship->Id);
+        // A forced spawn of the start room, one tile in from where the crew boards.
+        const iVector2 exit = ship->GetTilePosition() + ship->exitTile;
+        EXPECT_EQ(scouts[0]->GetTilePosition(), exit + iVector2(1, 0));
+        EXPECT_EQ(ship->GetRoomIndex(scouts[0]->GetTilePosition()), ship->GetRoomIndex(exit));
     }
 }
 
@@ -362,6 +366,34 @@ TEST_F(EncounterFlowTest, ALostMissionCostsMoneyCountsTheFailureAndKeepsTheCrew)
         EXPECT_NE(world->Registry.FindActor(id), nullptr);
     EXPECT_FALSE(campaign.Encounters["scout_wreck"].Completed);
     EXPECT_FALSE(world->MissionCompleteFlag);
+}
+
+// Leaving a mission that cannot be restarted through its exit costs what a loss costs, unless the mission
+// is complete: a won mission's exit charges nothing.
+TEST_F(EncounterFlowTest, TheExitChargesTheMissionFailCostOnlyWhileTheMissionIsNotComplete)
+{
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete" : "left early");
+        TearDown();
+        SetUp();
+        Trigger("scout_wreck", false, true);
+        Frame();
+        ASSERT_NE(world->CurrentEncounter, nullptr);
+        ASSERT_FALSE(world->CurrentEncounter->canRestart);
+        Persistent& campaign = session->GetPersistent();
+        campaign.Money = 1000;
+        campaign.Difficulty = "Casual";
+        const int32_t cost = session->GetMoneyKeptOnMissionFail();
+        ASSERT_GT(cost, 0);
+        const auto failed = campaign.MissionsFailed;
+        world->MissionCompleteFlag = complete;
+        world->MissionExitConfirmed.Emit();
+        ASSERT_EQ(session->colourFadeState, GameSession::kColourFadeLeave);
+        for (int i = 0; i < 300 && session->colourFadeState == GameSession::kColourFadeLeave; ++i)
+            Frame();
+        EXPECT_EQ(campaign.Money, complete ? 1000 : 1000 - cost);
+        EXPECT_EQ(campaign.MissionsFailed, complete ? failed : failed + 1);
+    }
 }
 
 TEST_F(EncounterFlowTest, TheEvacuationPointIsPickedByModeAndAmount)

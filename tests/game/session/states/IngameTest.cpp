@@ -6,12 +6,18 @@
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
+#include "engine/graphics/view/MatrixMath.h"
 #include "engine/runtime/input/UserInput.h"
+#include "game/actions/ActionTypes.h"
 #include "game/battle/Simulator.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
+#include "game/hud/ModalSlots.h"
+#include "game/hud/UserInterface.h"
 #include "game/menus/frontend/LoadingMenu.h"
+#include "game/menus/mission/ExperienceMenu.h"
+#include "game/menus/mission/MissionSummaryMenu.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/flow/EncounterSimulator.h"
 #include "game/mission/flow/MissionCompleteSimulator.h"
@@ -25,6 +31,7 @@
 #include "game/space/SpaceWorld.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../GameFixture.h"
 
@@ -102,6 +109,12 @@ private:
 class IngameTest : public test::GameFixture
 {
 protected:
+    // The crew's actions exist only once their kinds are registered, as the game's start-up does.
+    static void SetUpTestSuite()
+    {
+        GameFixture::SetUpTestSuite();
+        RegisterActionTypes();
+    }
     std::unique_ptr<Ingame> MakeState()
     {
         const std::thread::id main = std::this_thread::get_id();
@@ -517,9 +530,11 @@ TEST_F(IngameTest, TheSettingShowsTheSpaceMapWhereTheShipGoesWhereTapped)
     settings.Set(Ingame::kStartOnSpaceMapSetting, Variant(false));
 }
 
-// The way into a mission: the trigger leaves the map and asks for a save, the next frame prepares the
-// mission and generates the ship on the worker, and its result joins the world on the main thread.
-TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonOnceTheCrewIsHome)
+// The whole loop of a mission: the trigger leaves the map and asks for a save, the next frame prepares the
+// mission and generates the ship on the worker, and its result joins the world on the main thread; the
+// won mission's menus, its exit and the restart lead back aboard the crew's ship and from there, as a
+// player taps the console, onto the map.
+TEST_F(IngameTest, ATriggerLoadsTheEncounterOnTheWorkerAndTheWonMissionLeadsBackAboardAndOntoTheMap)
 {
     std::unique_ptr<Ingame> state = MakeState();
     TickUntilShown(*state);
@@ -593,6 +608,93 @@ TEST_F(IngameTest, ATriggerLeavesTheMapThenTheEncounterLoadsOnTheWorkerAndIsWonO
     EXPECT_TRUE(quests.IsCompleted("first_steps"));
     EXPECT_TRUE(quests.IsAvailableByName("second_steps"));
     EXPECT_GT(quests.Find("second_steps")->Presentation, 0);
+
+    // The player answers the HUD's menus as they come, the real summary first, then the real experience
+    // menu; only once that has closed is the mission complete and its exit confirmed.
+    const MissionCompleteSimulator& complete = game->GetSimulator().GetMissionCompleteSimulator();
+    const ModalSlots& slots = game->GetSimulator().GetUserInterface().GetSlots();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 1200 && complete.GetPhase() != MissionCompleteSimulator::Phase::kDone; ++i) {
+        const char* open = slots.GetAs<MissionSummaryMenu>(ModalSlot::Summary)  ? "summary"
+                           : slots.GetAs<ExperienceMenu>(ModalSlot::Experience) ? "experience"
+                                                                                : nullptr;
+        if (open && (seen.empty() || seen.back() != open))
+            seen.push_back(open);
+        EXPECT_FALSE(world.MissionCompleteFlag) << "before the menus closed";
+        if (i % 10 == 0) {
+            UserInput answer;
+            answer.GetAction("menu_cancel").flags = kActionPressed;
+            state->HandleInput(answer);
+        }
+        Tick(*state);
+    }
+    ASSERT_EQ(complete.GetPhase(), MissionCompleteSimulator::Phase::kDone);
+    EXPECT_EQ(seen, (std::vector<std::string>{"summary", "experience"}));
+    EXPECT_TRUE(world.MissionCompleteFlag);
+
+    // The exit fades out over 2 s, charges no mission-fail cost for the won mission, and the game restarts
+    // over the same campaign record.
+    const int32_t money = session.GetPersistent().Money;
+    const auto failed = session.GetPersistent().MissionsFailed;
+    const Persistent* campaign = &session.GetPersistent();
+    int frames = 0;
+    for (; frames < 300 && state->GetGame() == game; ++frames)
+        Tick(*state);
+    EXPECT_NEAR(frames * test::kFrameTime, EncounterSimulator::kExitFadeSeconds, 0.5f);
+    EXPECT_EQ(campaign->Money, money);
+    EXPECT_EQ(campaign->MissionsFailed, failed);
+    TickUntilShown(*state);
+    game = state->GetGame();
+    ASSERT_EQ(&game->GetSession().GetPersistent(), campaign);
+
+    // Home: the crew aboard its own ship, no encounter, the wreck gone; a save keeps the won campaign.
+    World& home = game->GetWorld();
+    EXPECT_EQ(home.CurrentEncounter, nullptr);
+    EXPECT_EQ(home.EncounterState, EncounterSimulator::kStateNone);
+    home.Registry.TileMaps.ForEach([&](const TileMap& map) { EXPECT_EQ(map.Id, home.PlayerShipId); });
+    for (const uint32_t id : home.CrewIds) {
+        const Actor* actor = home.Registry.FindActor(id);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(home.GetTileMapIdAtEntity(*actor), home.PlayerShipId);
+    }
+    game->SaveGame();
+    game->WritePendingSave();
+    {
+        uint32_t version = 0;
+        const std::shared_ptr<InputArchive> in = SaveFile::Read(test::kSaveName, version);
+        ASSERT_NE(in, nullptr);
+        Persistent saved;
+        saved.Load(*in);
+        EXPECT_TRUE(saved.Quests.IsCompleted("first_steps"));
+        EXPECT_TRUE(saved.Encounters["scout_wreck"].Completed);
+    }
+
+    // And as a player goes there, the compact minimap showing: a tap on the ship's console walks the leader
+    // over and uses it, which opens the map again, the ship where it was. Each frame hands the game its
+    // input, as the engine does.
+    const GameObject* console = nullptr;
+    home.Registry.GameObjects.ForEach([&](GameObject& object) {
+        if (object.Definition && object.Definition->GetName().view() == "map_console")
+            console = &object;
+    });
+    ASSERT_NE(console, nullptr);
+    for (int i = 0; i < 60; ++i)
+        Tick(*state);
+    UserInput tap;
+    tap.pointer.position = tap.pointer.pressPosition =
+        TransformPoint(home.Camera.view, console->Body.GetPosition());
+    tap.pointer.hover = tap.pointer.pressed = tap.pointer.released = tap.pointer.tap = true;
+    state->HandleInput(tap);
+    for (int i = 0; i < 600 && !game->GetSession().IsOnSpaceMap(); ++i) {
+        UserInput none;
+        state->HandleInput(none);
+        Tick(*state);
+    }
+    ASSERT_TRUE(game->GetSession().IsOnSpaceMap());
+    const SpaceActor* ship = game->GetSpaceGame().GetWorld().GetPlayerShip();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(ship->node, nullptr);
+    EXPECT_EQ(ship->node->id, campaign->SpaceMapNode);
 }
 
 TEST_F(IngameTest, AGameDestroyedMidLoadDropsTheJobAndLeavesTheSlotFileAlone)
