@@ -496,5 +496,46 @@ TEST_F(PathMarkersTest, TheAimGizmoPlaysItsIntroThenFollowsTheGrabAndTheHover)
     EXPECT_NEAR(markers->GetAimGizmoAlpha(), 0.3f, 1e-5f) << "fading out at 7 per second";
 }
 
+TEST_F(PathMarkersTest, AQueuedEvacuationHidesThePathVisualsWhereverItStands)
+{
+    Reach(4, 3);
+    PlanTo(2);
+    markers->RecreateEffect();
+    markers->Update(kFrame);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> sequences; // type, done
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no sequence", {}, true},
+        {"an evacuation behind another sequence", {{"talk", false}, {"evac", false}}, false},
+        {"a finished evacuation", {{"evac", true}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Sequences.clear();
+        for (const auto& [type, done] : c.sequences) {
+            world->Sequences.push_back(std::make_shared<Sequence>(type));
+            world->Sequences.back()->Done = done;
+        }
+        RecordingDevice device;
+        ScopedGraphicsDevice scope{device};
+        QuadBatch quads{512};
+        DrawContext context;
+        context.quadBatch = &quads;
+        quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+        markers->Draw(context, fpMatrix4::Identity());
+        quads.End();
+        // The walk line's texture, drawn or not.
+        const uint32_t line = m_assets.FindTexture("Textures/Path/line_active_walk").GetGLName();
+        const auto drawn = test::RecordedQuads(device);
+        EXPECT_EQ(std::any_of(drawn.begin(), drawn.end(),
+                              [&](const test::RecordedQuad& quad) { return quad.texture == line; }),
+                  c.shown);
+    }
+}
+
 } // namespace
 } // namespace vek
