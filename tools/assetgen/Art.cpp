@@ -104,7 +104,10 @@ const std::map<std::string, Painter>& Painters()
          }},
         {"ring",
          [](const Recipe& r, Canvas& c) {
-             const float cx = c.Width() * 0.5f, cy = c.Height() * 0.5f, outer = std::min(cx, cy);
+             // "quarter": one quarter round the top left corner, to be mirrored into a whole ring.
+             const bool quarter = r.parameter == "quarter";
+             const float cx = quarter ? 0.0f : c.Width() * 0.5f, cy = quarter ? 0.0f : c.Height() * 0.5f;
+             const float outer = quarter ? std::min(c.Width(), c.Height()) : std::min(cx, cy);
              const float inner = outer * 0.7f;
              for (int32_t y = 0; y < c.Height(); ++y)
                  for (int32_t x = 0; x < c.Width(); ++x) {

@@ -99,6 +99,8 @@ public:
     // Fills the detail columns with the attack's base damage, its critical bonus, the modifiers shown on
     // their own lines and the ammunition left, and the total below them.
     void ShowDamageDetails(const Actor& actor, const char* attack);
+    // The charges built up and the steps they reach, the current one marked.
+    void ShowChargeDetails(const Actor& actor);
 
     // The names column's padding that puts a value on the last line of its name: one newline per extra
     // line the text needs at that width; at most eight, none without a font or width.

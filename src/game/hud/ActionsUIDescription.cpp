@@ -6,12 +6,14 @@
 #include "engine/graphics/textures/Frame.h"
 #include "engine/ui/menus/MenuItemDesc.h"
 #include "engine/ui/widgets/Label.h"
+#include "game/battle/Simulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/presentation/MenuDefinition.h"
 #include "game/hud/ActionsUI.h"
 #include "game/hud/GameUIComponents.h"
 #include "game/hud/MenuOptions.h"
 #include "game/hud/UserInterface.h"
+#include "game/mission/perks/PerkSimulator.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
@@ -169,14 +171,56 @@ float ActionsUI::PlaceText(const Actor& actor, const Action& action, bool hasHea
     return height;
 }
 
+void ActionsUI::ShowChargeDetails(const Actor& actor)
+{
+    const DescriptionWidgets& d = m_description;
+    std::vector<int32_t> steps;
+    int32_t current = 0;
+    int32_t count = 0;
+    int32_t level = 0;
+    if (m_game != nullptr) {
+        const PerkSimulator& perks = m_game->simulator.GetPerkSimulator();
+        level = perks.GetChargeLevel(actor);
+        count = perks.GetChargeStepCount(actor);
+        const bool found =
+            m_chargeHeal ? perks.GetChargeHealSteps(actor, steps) : perks.GetChargeBeamSteps(actor, steps);
+        if (found && !steps.empty())
+            current = m_chargeHeal ? perks.GetChargeHealAmount(actor) : perks.GetChargeBeamDamage(actor);
+    }
+    if (d.detailNames != nullptr)
+        d.detailNames->SetText(LocalizationHandler::LineOrKey("action_ghost_charge_ui_charges_title") + "\n" +
+                               LocalizationHandler::LineOrKey(m_chargeHeal
+                                                                  ? "action_ghost_charge_ui_heal_title"
+                                                                  : "action_ghost_charge_ui_damage_title"));
+    std::string values;
+    const size_t shown = std::min(static_cast<size_t>(std::max(count, 0)), steps.size());
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            values += LocalizationHandler::LineOrKey("action_ghost_charge_ui_separator");
+        // Marked by value: every step equal to the current one shows as current.
+        values += Format(steps[i] == current ? "action_ghost_charge_ui_current_value"
+                                             : "action_ghost_charge_ui_value",
+                         steps[i]);
+    }
+    if (d.detailValues != nullptr)
+        d.detailValues->SetText(Format("action_ghost_charge_ui_num", level) + "\n" + values);
+    if (d.totalName != nullptr)
+        d.totalName->SetText("");
+    if (d.totalValue != nullptr)
+        d.totalValue->SetText("");
+}
+
 void ActionsUI::PlaceDetails(const Actor* actor, const Action* action, float textHeight)
 {
     const DescriptionWidgets& d = m_description;
-    // The charge steps wait for the perk simulator's charge counters.
-    const bool shown = actor != nullptr && action != nullptr && !m_chargeDamage && !m_chargeHeal &&
-                       !action->Definition->displayDamageDetails.empty();
+    const bool charge = m_chargeDamage || m_chargeHeal;
+    const bool shown = actor != nullptr && action != nullptr &&
+                       (charge || !action->Definition->displayDamageDetails.empty());
     if (shown) {
-        ShowDamageDetails(*actor, action->Definition->displayDamageDetails.c_str());
+        if (charge)
+            ShowChargeDetails(*actor);
+        else
+            ShowDamageDetails(*actor, action->Definition->displayDamageDetails.c_str());
         if (textHeight != m_detailTextHeight) {
             // The panels follow the text as it grows or shrinks.
             for (MenuItem* panel : {d.details, d.total})

@@ -162,6 +162,11 @@ private:
         Texture shieldBeam;
         Texture damage;
     };
+    struct BlastRing
+    {
+        fpVector2 centre;
+        float radius = 0.0f;
+    };
     enum FogTileIndex : size_t
     {
         kFogSoft,
@@ -227,10 +232,15 @@ private:
     void DrawCaptions(DrawContext& context);
     // In the world camera, over the lit world: the aim previews' lines, then the markers.
     void DrawAimTrajectories(DrawContext& context);
+    // Rings round where the preview's shot would burst: its end, and each hit for a shot bursting on hits.
+    void AddBlastRings(const Projectile& projectile, bool cut);
     void DrawActorMarkers(DrawContext& context);
     void DrawAimMarker(QuadBatch& quads);
     void DrawHealthBars(QuadBatch& quads);
     void DrawModifierIcons(QuadBatch& quads);
+    // The targets the current actor's selected action may strike.
+    void DrawTargetMarkers(QuadBatch& quads);
+    void DrawTargetIcon(QuadBatch& quads, const Actor& actor, uint32_t targetId);
     bool IsHealthBarShown(const GameObject& object) const;
     bool IsPlayerFactionTurn() const;
     Texture CachedHealthTexture(std::unordered_map<std::string, Texture>& cache, const std::string& key,
@@ -329,6 +339,7 @@ private:
     // Kept between frames.
     std::vector<fpVector2> m_aimPoints;
     std::vector<PolylinePoint> m_aimLine;
+    std::vector<BlastRing> m_blastRings;
     std::vector<const GameObjectVisual*> m_numberedVisuals;
     std::shared_ptr<Font> m_labelFont;
     std::shared_ptr<Font> m_smallFont;

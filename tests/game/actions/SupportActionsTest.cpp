@@ -123,7 +123,7 @@ TEST_F(SupportActionsTest, ASetModifierIsUnavailableWhileTheModifierIsOn)
 
 TEST_F(SupportActionsTest, AChargeHealSpendsEveryChargeOnTheStepItReaches)
 {
-    simulator->GetPerkSimulator().chargeHealSteps = {2, 4};
+    // The charge perk mends 2 for one charge and 4 for two or more.
     ActionChargeHeal heal(Changed("heal", {}));
     struct Case
     {

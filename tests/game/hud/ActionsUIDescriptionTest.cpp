@@ -5,6 +5,7 @@
 #include "game/definitions/actors/PerkDefinition.h"
 #include "game/hud/ActionsUI.h"
 #include "game/mission/perks/PerkData.h"
+#include "game/mission/perks/PerkDataChargebeam.h"
 
 #include "../../support/FakeFont.h"
 #include "../../support/MenuFlagOverride.h"
@@ -316,6 +317,56 @@ TEST_F(ActionDescriptionTest, TheDamageBreakdownListsTheBaseTheCriticalBonusTheS
         EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), c.total);
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_details")->hidden);
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_total")->hidden);
+    }
+}
+
+TEST_F(ActionDescriptionTest, ChargeDetailsListTheChargesAndTheStepsWithTheCurrentOneMarked)
+{
+    // The sample charge perk: damage 1, 2, 4 and healing 2, 4 for one, two, three charges.
+    struct Case
+    {
+        const char* name;
+        const char* counter;
+        bool perk;
+        int32_t charges;
+        std::string names;
+        std::string values;
+    };
+    const Case cases[] = {
+        {"damage at two charges", "ChargeDamageCounter", true, 2, "Charges\nDamage per charge",
+         "2\n1 / [2] / 4"},
+        {"healing past the last step", "ChargeHealCounter", true, 5, "Charges\nHealing per charge",
+         "5\n2 / [4]"},
+        {"no charges yet", "ChargeDamageCounter", true, 0, "Charges\nDamage per charge", "0\n1 / 2 / 4"},
+        {"without the charge perk", "ChargeDamageCounter", false, 0, "Charges\nDamage per charge", "0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto definition = std::make_shared<ActionDefinition>();
+        definition->localizedNameId = const_string_ref("action_melee");
+        definition->properties.GetOrAdd(c.counter) = Variant("true");
+        ActionPtr action(new Action(definition));
+        action->Id = world->AssignActionId();
+        Actor& actor = AddActor({});
+        if (c.perk) {
+            auto charges =
+                std::make_shared<PerkDataChargebeam>(PerkDefinition::GetTable().Find("chargebeam"));
+            charges->Charges = c.charges;
+            actor.Perks.push_back(charges);
+        }
+        actor.Actions.push_back(action);
+        Frame();
+        ASSERT_EQ(bar->GetEntries().size(), 1u);
+        bar->ChooseEntry(bar->GetEntries()[0]);
+        actor.CurrentAction = action;
+        Frame();
+        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_names")->GetDisplayText(),
+                  c.names);
+        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
+                  c.values);
+        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_name")->GetDisplayText(), "");
+        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), "");
+        EXPECT_FALSE(Panel()->FindChildByName("panel_damage_details")->hidden);
     }
 }
 

@@ -45,13 +45,10 @@ void ActionChargeHeal::UpdatePerform(float, ActionContext& context)
     PerkDataChargebeam* charges = FindPerkDataChargebeam(perks, context.TheActor, kChargePerk);
     if (!charges || charges->Charges < 1)
         return;
-    const std::vector<int32_t>& steps = perks.GetChargeHealSteps(context.TheActor);
-    if (!steps.empty()) {
-        const size_t step = std::min(size_t(charges->Charges), steps.size()) - 1;
-        const int32_t amount = std::min(steps[step], MissingHitPoints(context.TheActor));
-        if (amount > 0)
-            ApplyHeal(context.Owner, context.TheActor, amount, Definition->properties);
-    }
+    const int32_t amount =
+        std::min(perks.GetChargeHealAmount(context.TheActor), MissingHitPoints(context.TheActor));
+    if (amount > 0)
+        ApplyHeal(context.Owner, context.TheActor, amount, Definition->properties);
     perks.ApplyIncrementalModifier(*charges, 0);
 }
 

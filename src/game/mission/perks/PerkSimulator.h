@@ -17,8 +17,8 @@ struct HitResult;
 struct HitSource;
 struct UpdateInfo;
 
-// The perks of the actors in battle. A stand-in until the perk rules exist: no perk changes a hit, and the
-// charge-heal steps are the ones set here and the charge-beam steps the perk's own list.
+// The perks of the actors in battle. A stand-in until the perk rules exist: no perk changes a hit; the charge
+// queries read the charge perk itself.
 class PerkSimulator
 {
 public:
@@ -46,15 +46,20 @@ public:
     {
     }
 
-    // What a charge heal mends for 1, 2, ... charges spent.
-    const std::vector<int32_t>& GetChargeHealSteps(const Actor&) const { return chargeHealSteps; }
+    // The charge perk's charges; 0 without the perk.
+    int32_t GetChargeLevel(const Actor& actor) const;
+    // How many charges the perk has steps for: the longer of its two step lists; 0 without the perk.
+    int32_t GetChargeStepCount(const Actor& actor) const;
     // False when the actor has no "chargebeam" perk; else its damage for 1, 2, ... charges, from the
     // perk's property "ChargeStepDamage" (numbers split by ';').
     bool GetChargeBeamSteps(const Actor& actor, std::vector<int32_t>& steps) const;
+    // Likewise what a charge heal mends, from "ChargeStepHeal".
+    bool GetChargeHealSteps(const Actor& actor, std::vector<int32_t>& steps) const;
+    // The step for the current charges, the last one past the list; 0 without charges or steps.
+    int32_t GetChargeBeamDamage(const Actor& actor) const;
+    int32_t GetChargeHealAmount(const Actor& actor) const;
     // The charges become the value.
     void ApplyIncrementalModifier(PerkDataChargebeam& data, int32_t value) { data.Charges = value; }
-
-    std::vector<int32_t> chargeHealSteps;
 };
 
 } // namespace vek

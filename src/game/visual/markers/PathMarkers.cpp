@@ -10,6 +10,7 @@
 #include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
+#include "game/actions/movement/ActionRoam.h"
 #include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
@@ -60,6 +61,7 @@ constexpr MarkerName kMarkerNames[] = {
 constexpr const char* kSpriteSet = "UI/ui";
 constexpr const char* kActiveAnimation = "active";
 constexpr const char* kCannotShootIcon = "path_marker_running_main";
+constexpr const char* kAimGizmo = "aim_gizmo";
 constexpr const char* kCannotShootCue = "show_disable_shoot_icon";
 
 bool IsRun(const PathPreviewEntry& record)
@@ -129,6 +131,8 @@ PathMarkers::PathMarkers(AssetHandler& assets, World& world) : m_assets(assets),
             m_cannotShoot->SetColor(Color4(1.0f, 1.0f, 1.0f, 0.0f));
         }
     }
+    if (m_sprites && m_sprites->HasSprite(kAimGizmo))
+        m_aimGizmo = m_sprites->CreateSprite(kAimGizmo);
     m_textures.activeWalk = m_assets.FindTexture("Textures/Path/line_active_walk");
     m_textures.activeRun = m_assets.FindTexture("Textures/Path/line_active_run");
     m_textures.areaWalk = m_assets.FindTexture("Textures/Path/line_passive_walk");
@@ -202,13 +206,14 @@ void PathMarkers::Update(float dt)
     if (!(dt > 0.0f))
         return;
     m_time += dt;
+    UpdateZones(dt);
     Actor* actor = FindSelectedActor();
+    if (actor)
+        UpdateAimGizmo(dt, *actor);
     if (!actor || !actor->Node)
         return;
     if (m_world.GetSession().GetGameState() == GameState::Roaming) {
-        // No roaming walk exists yet to mark.
-        m_endMarker.reset();
-        m_endMarkerKey = -1;
+        UpdateRoamMarker(dt, *actor);
         return;
     }
     if (!HasPathTree() || !IsPlayerTurn()) {
@@ -217,6 +222,24 @@ void PathMarkers::Update(float dt)
         return;
     }
     UpdateLine(dt, *actor);
+}
+
+void PathMarkers::UpdateRoamMarker(float dt, const Actor& actor)
+{
+    const auto* roam = dynamic_cast<const ActionRoam*>(actor.CurrentAction.get());
+    if (!roam || roam->RoamPath.stepTargets.empty() || !roam->RoamPath.stepTargets.front().node) {
+        m_endMarker.reset();
+        m_endMarkerKey = -1;
+        return;
+    }
+    // The marker keeps playing while the destination moves under it.
+    if (!m_endMarker)
+        PlaceEndMarker(kPlain, fpVector2());
+    if (!m_endMarker)
+        return;
+    m_endMarker->SetPosition(MarkerPointOf(roam->RoamPath.stepTargets.front().node->worldTile, kMarkerRise));
+    m_endMarker->dirty = true;
+    m_endMarker->Update(dt);
 }
 
 void PathMarkers::UpdateLine(float dt, Actor& actor)
@@ -533,8 +556,13 @@ void PathMarkers::Draw(DrawContext& context, const fpMatrix4& toWorld)
             m_endMarker->Draw(quads);
         return;
     }
-    if (!IsPathShown(actor))
-        return;
+    if (IsPathShown(actor))
+        DrawPath(quads);
+    DrawZonesAndGizmo(quads);
+}
+
+void PathMarkers::DrawPath(QuadBatch& quads)
+{
     quads.End();
     SetLineEffect(m_textures.areaOverlay);
     quads.Begin(kBlendAdditive, m_effect.get(), fpMatrix4::Identity());

@@ -80,6 +80,19 @@ public:
     bool IsCannotShootShown() const { return m_cannotShootShown; }
     double GetTime() const { return m_time; }
 
+    // A zone's slot sprites on its tiles and its row of counters, one per crew member.
+    struct ZoneVisual
+    {
+        std::vector<SpritePtr> slots;
+        std::vector<SpritePtr> counters;
+        bool seen = false;
+    };
+    // By the zone's entity id.
+    const std::map<int32_t, ZoneVisual>& GetZones() const { return m_zones; }
+    // Null without "aim_gizmo" in the set.
+    const Sprite* GetAimGizmo() const { return m_aimGizmo.get(); }
+    float GetAimGizmoAlpha() const { return m_gizmoAlpha; }
+
 private:
     void OnMovementOptionsChanged();
     Actor* FindSelectedActor() const;
@@ -88,6 +101,8 @@ private:
     const PathPreviewEntry* FindStartRecord() const;
     bool HasPathTree() const;
 
+    // Outside combat only the roaming walk's destination is marked.
+    void UpdateRoamMarker(float dt, const Actor& actor);
     void UpdateLine(float dt, Actor& actor);
     void RebuildArea();
     void AddTileSurfaces(const iVector2& tile);
@@ -102,7 +117,11 @@ private:
                                uint32_t target, const iVector2& destinationTile);
     void UpdateIconPulse(float dt);
 
+    void UpdateZones(float dt);
+    void UpdateAimGizmo(float dt, const Actor& actor);
     bool IsPathShown(const Actor* actor) const;
+    void DrawPath(QuadBatch& quads);
+    void DrawZonesAndGizmo(QuadBatch& quads);
     void SetLineEffect(const Texture& overlay);
     void DrawArea(QuadBatch& quads);
     void DrawObjectBoxes(QuadBatch& quads, const std::set<uint32_t>& ids, const Texture& corner,
@@ -120,6 +139,12 @@ private:
     bool m_cannotShootShown = false;
     bool m_cannotShootPulsing = false;
     float m_cannotShootScale = 1.0f;
+    SpritePtr m_aimGizmo;
+    bool m_gizmoStarted = false;
+    bool m_gizmoGrabbed = false;
+    fpVector2 m_gizmoPosition;
+    float m_gizmoAlpha = 0.0f;
+    std::map<int32_t, ZoneVisual> m_zones;
 
     struct PathTextures
     {

@@ -10,8 +10,11 @@
 #include "engine/graphics/text/Font.h"
 #include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/assets/AssetHandler.h"
+#include "game/actions/attacks/ActionMelee.h"
+#include "game/actions/attacks/ActionTargetList.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/FactionDefinition.h"
+#include "game/definitions/items/ProjectileDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/session/game/GameSession.h"
@@ -35,10 +38,21 @@ constexpr float kBarBelowBox = 20.0f;
 constexpr float kNumberBelowBar = 5.0f;
 constexpr float kIconSpacing = 60.0f;
 
-// A live aim preview; it names no shooter yet, so no shooter can hold it back.
-bool IsAimingPreview(const Projectile& projectile)
+// A live aim preview whose shooter, if still there, is ready and not firing yet.
+bool IsAimingPreview(const Projectile& projectile, const World& world)
 {
-    return projectile.RemovalState == 0 && projectile.IsPreview && projectile.SightLineLength > 0.0f;
+    if (projectile.RemovalState != 0 || !projectile.IsPreview || projectile.SightLineLength <= 0.0f)
+        return false;
+    const Actor* shooter = world.Registry.FindActor(projectile.ShooterId);
+    return !shooter || (shooter->AimReady && !shooter->Firing);
+}
+
+// The point of the trajectory an event was recorded at.
+fpVector2 EventPoint(const Projectile& projectile, const ProjectileEvent& event)
+{
+    const auto& path = projectile.RecordedPath;
+    const int64_t last = static_cast<int64_t>(path.size()) - 1;
+    return path[static_cast<size_t>(std::clamp<int64_t>(event.PointIndex, 0, last))].Position;
 }
 
 // Numbers of the bar: the hit points, or what the definition pretends they are.
@@ -50,13 +64,6 @@ int32_t ShownHitPointNumber(const GameObject& object)
             return actor.ActorDef->visualFakeHitPointsValue;
     }
     return object.HitPoints;
-}
-
-// Where the actor's shots leave: the centre of its box, until the aim curve places the muzzle.
-fpVector2 MuzzlePosition(const Actor& actor)
-{
-    const PhysicsBody& body = actor.Body;
-    return body.GetPosition() + body.BoxOrigin + body.BoxSize * 0.5f;
 }
 
 // How far a unit has faded out; plain objects do not fade their bars.
@@ -78,18 +85,47 @@ bool Visualizer::IsPlayerFactionTurn() const
 void Visualizer::DrawAimTrajectories(DrawContext& context)
 {
     QuadBatch& quads = *context.quadBatch;
+    m_blastRings.clear();
     quads.Begin(kBlendAdditive, m_overlayEffect.get(), fpMatrix4::Identity());
     m_world.Registry.Projectiles.ForEach([&](const Projectile& projectile) {
-        if (!IsAimingPreview(projectile))
+        if (!IsAimingPreview(projectile, m_world))
             return;
         const float limit = std::min(projectile.TraceLength, projectile.SightLineLength);
         m_aimPoints.clear();
         for (const Projectile::PathPoint& point : projectile.RecordedPath)
             m_aimPoints.push_back(point.Position);
-        BuildAimPolyline(m_aimPoints, projectile.SightLineColor, limit, m_aimLine);
+        const bool cut = BuildAimPolyline(m_aimPoints, projectile.SightLineColor, limit, m_aimLine);
         DrawTexturedPolyline(quads, m_textures.blob, m_aimLine, kAimLineHalfWidth, 0);
+        AddBlastRings(projectile, cut);
     });
     CountDropped(quads.End());
+    if (m_blastRings.empty())
+        return;
+    quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+    const Texture& ring = m_textures.explosionRadius;
+    for (const BlastRing& blast : m_blastRings) {
+        // The texture holds one quarter round its corner; mirroring gives the other three.
+        const float k = ring.region.width > 0.0f ? blast.radius / ring.region.width : 0.0f;
+        for (const fpVector2 scale : {fpVector2(k, k), fpVector2(-k, k), fpVector2(k, -k), fpVector2(-k, -k)})
+            DrawTexturedRect(quads, ring, blast.centre, ColorWhite(), fpVector2(), scale);
+    }
+    CountDropped(quads.End());
+}
+
+void Visualizer::AddBlastRings(const Projectile& projectile, bool cut)
+{
+    const float radius = projectile.Damage.damageRadius;
+    if (!projectile.ShowExplosionRadius || radius <= 0.0f || projectile.Events.empty() ||
+        projectile.RecordedPath.empty())
+        return;
+    const ProjectileEvent& last = projectile.Events.back();
+    if (!cut && last.Kind == ProjectileEvent::kEnd)
+        m_blastRings.push_back({EventPoint(projectile, last), radius});
+    if (!projectile.Definition || projectile.Definition->ExplodeEffect.empty())
+        return;
+    for (const ProjectileEvent& event : projectile.Events)
+        if (event.Kind == ProjectileEvent::kHit)
+            m_blastRings.push_back({EventPoint(projectile, event), radius});
 }
 
 void Visualizer::DrawActorMarkers(DrawContext& context)
@@ -107,6 +143,7 @@ void Visualizer::DrawActorMarkers(DrawContext& context)
         DrawModifierIcons(quads);
     }
     DrawAimMarker(quads);
+    DrawTargetMarkers(quads);
     CountDropped(quads.End());
 }
 
@@ -124,7 +161,7 @@ void Visualizer::DrawAimMarker(QuadBatch& quads)
         return;
     const Texture& marker = m_textures.aimBlocked;
     const float scale = GetAimMarkerScale();
-    DrawTexturedRect(quads, marker, MuzzlePosition(*actor), m_aimMarkerColour,
+    DrawTexturedRect(quads, marker, Actor::GetMuzzlePosition(*actor), m_aimMarkerColour,
                      fpVector2(marker.region.width / 2.0f, marker.region.height / 2.0f),
                      fpVector2(scale, scale));
 }
@@ -256,6 +293,37 @@ void Visualizer::DrawModifierIcons(QuadBatch& quads)
                              colour);
         }
     }
+}
+
+void Visualizer::DrawTargetMarkers(QuadBatch& quads)
+{
+    const Actor* actor = FindCurrentActor();
+    if (!actor || !actor->CurrentAction || actor->ActionState != Actor::kActionSelected ||
+        !IsPlayerFactionTurn() || m_world.InputLock.GetValue() != 0 || !m_targetIcon)
+        return;
+    const auto* targets = dynamic_cast<const ActionTargetList*>(actor->CurrentAction.get());
+    if (!targets)
+        return;
+    if (!targets->Surround) {
+        const auto* melee = dynamic_cast<const ActionMelee*>(targets);
+        DrawTargetIcon(quads, *actor, melee ? melee->GetTargetIndex() : targets->SelectedTarget);
+        return;
+    }
+    for (const uint32_t id : targets->TargetIds)
+        DrawTargetIcon(quads, *actor, id);
+}
+
+void Visualizer::DrawTargetIcon(QuadBatch& quads, const Actor& actor, uint32_t targetId)
+{
+    const GameObject* target = m_world.Registry.FindGameObject(targetId);
+    if (!target)
+        return;
+    const PhysicsBody& body = target->Body;
+    Sprite& icon = *m_targetIcon;
+    icon.SetPosition(body.GetPosition() + body.BoxOrigin + body.BoxSize * 0.5f);
+    icon.SetRootScale(fpVector2(actor.Facing.x >= 0.0f ? 1.0f : -1.0f, 1.0f));
+    icon.Update(0.0f);
+    icon.Draw(quads);
 }
 
 } // namespace vek

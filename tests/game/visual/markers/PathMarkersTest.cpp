@@ -4,13 +4,16 @@
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/BlendMode.h"
 #include "engine/graphics/device/RecordingDevice.h"
+#include "game/actions/movement/ActionRoam.h"
 #include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/ObjectFunction.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/script/Sequence.h"
 #include "game/world/paths/PathPreview.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/GridTileMap.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vek {
@@ -339,7 +343,198 @@ TEST_F(PathMarkersTest, WithoutTimeOrOutsideThePlayersTurnNothingIsRebuilt)
 
     session->SetGameState(GameState::Roaming);
     markers->Update(kFrame);
-    EXPECT_EQ(markers->GetEndMarker(), nullptr) << "roaming has no walk of its own to mark yet";
+    EXPECT_EQ(markers->GetEndMarker(), nullptr) << "a combat walk is not marked while roaming";
+}
+
+TEST_F(PathMarkersTest, RoamingMarksOnlyTheRoamingWalksDestination)
+{
+    Reach(4, 3);
+    PlanTo(2);
+    markers->Update(kFrame);
+    session->SetGameState(GameState::Roaming);
+    auto* roam = new ActionRoam(walk->Definition);
+    actor->CurrentAction = ActionPtr(roam);
+    struct Case
+    {
+        std::vector<int32_t> steps; // destination first
+        bool marked;
+    };
+    const Case cases[] = {{{3, 2, 1}, true}, {{5}, true}, {{}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps.size());
+        roam->RoamPath.stepTargets.clear();
+        for (const int32_t x : c.steps)
+            roam->RoamPath.stepTargets.push_back({Node(x), 0});
+        markers->Update(kFrame);
+        if (!c.marked) {
+            EXPECT_EQ(markers->GetEndMarker(), nullptr);
+            continue;
+        }
+        ASSERT_NE(markers->GetEndMarker(), nullptr);
+        EXPECT_EQ(markers->GetEndMarker(), markers->GetMarker(PathMarkers::kPlain));
+        EXPECT_EQ(markers->GetEndMarker()->GetPosition(),
+                  fpVector2(120.0f * static_cast<float>(c.steps.front()) + 60.0f, -60.0f));
+    }
+    roam->RoamPath.stepTargets.push_back({Node(3), 0});
+    markers->Update(kFrame);
+    // Nothing but the marker: no lines, boxes or warning, though the walk's line was built before.
+    RecordingDevice device;
+    ScopedGraphicsDevice scope{device};
+    QuadBatch quads{256};
+    DrawContext context;
+    context.quadBatch = &quads;
+    quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+    markers->Draw(context, fpMatrix4::Identity());
+    quads.End();
+    const auto drawn = test::RecordedQuads(device);
+    ASSERT_EQ(drawn.size(), 1u);
+    const Texture marker = m_assets.FindTexture("textures/path/marker_walk");
+    EXPECT_EQ(drawn.front().texture, marker.GetGLName());
+}
+
+TEST_F(PathMarkersTest, AZoneShowsASlotPerTileAndACounterPerCrewMemberLitForThoseInside)
+{
+    for (uint32_t& cell : ship->layers[0]->cells)
+        cell |= TileCell::kHoleOrNoFog;
+    // Three crew members, the current one on the zone's first tile, the others outside it.
+    Actor& second = AddCurrentActor(fpVector2(540.0f, 59.0f));
+    second.Node = Node(4);
+    Actor& third = AddCurrentActor(fpVector2(660.0f, 59.0f));
+    third.Node = Node(5);
+    world->CrewIds = {actor->Id, second.Id, third.Id};
+    world->TurnActorIds = {actor->Id};
+    GameObject& exit = AddObject(0, 0, 1);
+    TileMapZone zone;
+    zone.active = true;
+    zone.type = ZoneType::Type0;
+    zone.tiles = {iVector2(0, 0), iVector2(1, 0)};
+    zone.entityId = static_cast<int32_t>(exit.Id);
+    ship->zones.push_back(zone);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> sequences; // type, done
+        float alpha;
+    };
+    const Case cases[] = {
+        {"no sequence", {}, 1.0f},
+        {"an evacuation first", {{"evac", false}}, 0.0f},
+        {"an evacuation behind another sequence", {{"talk", false}, {"evac", false}}, 1.0f},
+        {"a finished evacuation", {{"evac", true}}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Sequences.clear();
+        for (const auto& [type, done] : c.sequences) {
+            world->Sequences.push_back(std::make_shared<Sequence>(type));
+            world->Sequences.back()->Done = done;
+        }
+        markers->Update(kFrame);
+        ASSERT_EQ(markers->GetZones().size(), 1u);
+        const PathMarkers::ZoneVisual& visual = markers->GetZones().at(zone.entityId);
+        ASSERT_EQ(visual.slots.size(), 2u);
+        EXPECT_EQ(visual.slots[0]->GetPosition(), fpVector2(60.0f, 30.0f));
+        EXPECT_EQ(visual.slots[1]->GetPosition(), fpVector2(180.0f, 30.0f));
+        EXPECT_EQ(visual.slots[0]->color.a, c.alpha);
+        ASSERT_EQ(visual.counters.size(), 3u);
+        const fpRect bounds = visual.counters[0]->GetBounds();
+        // Centred over the zone entity's tile, 240 above it.
+        const float left = 180.0f - 1.5f * bounds.width;
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const Sprite& counter = *visual.counters[i];
+            EXPECT_EQ(counter.GetAnimationNameAtFrame(counter.currentFrame), i == 0 ? "active" : "inactive");
+            EXPECT_EQ(counter.GetPosition(),
+                      fpVector2(std::ceil(bounds.x + bounds.width / 2.0f + left + bounds.width * float(i)),
+                                std::ceil(-240.0f + bounds.height / 3.0f)));
+            EXPECT_EQ(counter.color.a, c.alpha);
+        }
+    }
+
+    // A zone whose entity is gone is dropped.
+    world->RemoveEntity(exit, false);
+    world->FlushRemovals();
+    markers->Update(kFrame);
+    EXPECT_TRUE(markers->GetZones().empty());
+}
+
+TEST_F(PathMarkersTest, TheAimGizmoPlaysItsIntroThenFollowsTheGrabAndTheHover)
+{
+    ASSERT_NE(markers->GetAimGizmo(), nullptr);
+    const Sprite& gizmo = *markers->GetAimGizmo();
+    const auto animation = [&] { return gizmo.GetAnimationNameAtFrame(gizmo.currentFrame); };
+    actor->AimGizmoShown = true;
+    actor->AimTargetPoint = fpVector2(500.0f, 200.0f);
+    markers->Update(kFrame);
+    EXPECT_EQ(animation(), "intro");
+    EXPECT_EQ(gizmo.GetPosition(), fpVector2(500.0f, 200.0f));
+    EXPECT_NEAR(markers->GetAimGizmoAlpha(), 7.0f * kFrame, 1e-5f);
+    // The intro's part runs ten frames once.
+    for (int32_t i = 0; i < 12; ++i)
+        markers->Update(kFrame);
+    EXPECT_EQ(animation(), "idle");
+    EXPECT_EQ(markers->GetAimGizmoAlpha(), 1.0f);
+
+    struct Case
+    {
+        bool grabbed;
+        bool hover;
+        const char* animation;
+    };
+    for (const Case c :
+         {Case{false, true, "hover"}, Case{true, true, "active"}, Case{false, false, "idle"}}) {
+        SCOPED_TRACE(c.animation);
+        actor->AimGizmoDragging = c.grabbed;
+        world->AimingTouchFlags[1] = c.hover;
+        markers->Update(kFrame);
+        EXPECT_EQ(animation(), c.animation);
+    }
+
+    actor->AimGizmoShown = false;
+    markers->Update(0.1f);
+    EXPECT_NEAR(markers->GetAimGizmoAlpha(), 0.3f, 1e-5f) << "fading out at 7 per second";
+}
+
+TEST_F(PathMarkersTest, AQueuedEvacuationHidesThePathVisualsWhereverItStands)
+{
+    Reach(4, 3);
+    PlanTo(2);
+    markers->RecreateEffect();
+    markers->Update(kFrame);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> sequences; // type, done
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no sequence", {}, true},
+        {"an evacuation behind another sequence", {{"talk", false}, {"evac", false}}, false},
+        {"a finished evacuation", {{"evac", true}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Sequences.clear();
+        for (const auto& [type, done] : c.sequences) {
+            world->Sequences.push_back(std::make_shared<Sequence>(type));
+            world->Sequences.back()->Done = done;
+        }
+        RecordingDevice device;
+        ScopedGraphicsDevice scope{device};
+        QuadBatch quads{512};
+        DrawContext context;
+        context.quadBatch = &quads;
+        quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+        markers->Draw(context, fpMatrix4::Identity());
+        quads.End();
+        // The walk line's texture, drawn or not.
+        const uint32_t line = m_assets.FindTexture("Textures/Path/line_active_walk").GetGLName();
+        const auto drawn = test::RecordedQuads(device);
+        EXPECT_EQ(std::any_of(drawn.begin(), drawn.end(),
+                              [&](const test::RecordedQuad& quad) { return quad.texture == line; }),
+                  c.shown);
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "engine/foundation/math/fpRect.h"
+#include "game/actions/attacks/ActionMelee.h"
+#include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/items/ProjectileDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
@@ -119,6 +121,44 @@ protected:
         const Texture texture = m_assets.FindTexture(name);
         EXPECT_FALSE(texture.IsEmpty()) << name;
         return fpRect(at.x, at.y, texture.region.width * scale.x, texture.region.height * scale.y);
+    }
+    // A preview along (100, 100), (300, 100), (500, 100).
+    Projectile& AddPreview(float trace, float sightLine,
+                           std::shared_ptr<const ProjectileDefinition> definition = nullptr,
+                           bool preview = true)
+    {
+        auto made = std::make_unique<Projectile>(
+            definition ? definition : std::make_shared<ProjectileDefinition>(), Random::GetGlobal());
+        made->IsPreview = preview;
+        made->TraceLength = trace;
+        made->SightLineLength = sightLine;
+        made->SightLineColor = Color4(1, 1, 1, 1);
+        for (const float x : {100.0f, 300.0f, 500.0f})
+            made->RecordedPath.push_back({fpVector2(), 0.0f, fpVector2(x, 100.0f)});
+        world->AssignEntityId(*made);
+        return static_cast<Projectile&>(world->AddEntity(std::move(made)));
+    }
+    // Where the aim line's ribbon, 13 px wide round the preview's line, ends; 0 when it is not drawn.
+    float AimLineEnd() const
+    {
+        float end = 0.0f;
+        for (const fpRect& quad : QuadsWithin(fpRect(90.0f, 93.0f, 500.0f, 14.0f)))
+            if (std::abs(quad.height - 13.0f) < kTolerance)
+                end = std::max(end, quad.Right());
+        return end;
+    }
+    // The target icon's quads centred on the point.
+    std::vector<test::RecordedQuad> TargetIconsAt(const fpVector2& centre) const
+    {
+        const uint32_t icon = m_assets.FindTexture("textures/ingamemisc/target_icon").GetGLName();
+        std::vector<test::RecordedQuad> found;
+        for (const test::RecordedQuad& quad : test::RecordedQuads(device)) {
+            const fpRect rect = Bounds(quad);
+            if (quad.texture == icon && std::abs(rect.x + rect.width / 2.0f - centre.x) < 0.5f &&
+                std::abs(rect.y + rect.height / 2.0f - centre.y) < 0.5f)
+                found.push_back(quad);
+        }
+        return found;
     }
     // The bar's background of the object above: centred under the box, 20 px below it.
     fpRect Background() const { return TextureRect("healthbar_empty", fpVector2(250.0f, 70.0f)); }
@@ -261,13 +301,16 @@ TEST_F(ActorOverlaysTest, OutsideCombatAndRoamingOnlyTheAimMarkerIsDrawn)
     Actor& actor = AddCurrentActor(fpVector2(400.0f, 110.0f));
     GameObject& object = AddObject(10, 5);
     actor.Aiming = true;
+    // The gun pivots 50 above the feet and its muzzle sits 40 ahead of that and 10 higher, at every angle.
+    actor.AimCurve.pivotHeight = 50.0f;
+    for (AimPose& pose : actor.AimCurve.poses)
+        pose.offset = fpVector2(40.0f, -10.0f);
     // The first frame takes the actor as the current one, which starts its marker from nothing.
     DrawFrame(0.1f);
     DrawFrame(0.1f);
     const Texture marker = m_assets.FindTexture("Icons/Symbols/aim_blocked");
     const float scale = visualizer->GetAimMarkerScale();
-    // The box's centre stands in for the muzzle.
-    const fpVector2 muzzle(400.0f, 60.0f);
+    const fpVector2 muzzle(440.0f, 50.0f);
     const fpRect markerRect(muzzle.x - marker.region.width * scale / 2.0f,
                             muzzle.y - marker.region.height * scale / 2.0f, marker.region.width * scale,
                             marker.region.height * scale);
@@ -318,26 +361,155 @@ TEST_F(ActorOverlaysTest, AnAimPreviewsLineEndsAtItsLimit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto made =
-            std::make_unique<Projectile>(std::make_shared<ProjectileDefinition>(), Random::GetGlobal());
-        made->IsPreview = c.preview;
-        made->TraceLength = c.trace;
-        made->SightLineLength = c.sightLine;
-        made->SightLineColor = Color4(1, 1, 1, 1);
-        for (const float x : {100.0f, 300.0f, 500.0f})
-            made->RecordedPath.push_back({fpVector2(), 0.0f, fpVector2(x, 100.0f)});
-        world->AssignEntityId(*made);
-        Projectile& preview = static_cast<Projectile&>(world->AddEntity(std::move(made)));
+        Projectile& preview = AddPreview(c.trace, c.sightLine, nullptr, c.preview);
         DrawFrame();
-        // The ribbon is 13 px wide round the line.
-        float end = 0.0f;
-        for (const fpRect& quad : QuadsWithin(fpRect(90.0f, 93.0f, 500.0f, 14.0f)))
-            if (std::abs(quad.height - 13.0f) < kTolerance)
-                end = std::max(end, quad.Right());
-        EXPECT_NEAR(end, c.end, 0.01f);
+        EXPECT_NEAR(AimLineEnd(), c.end, 0.01f);
         world->RemoveEntity(preview, false);
         world->FlushRemovals();
     }
+}
+
+TEST_F(ActorOverlaysTest, AnAimPreviewIsDrawnOnlyWhileItsShooterIsReadyAndNotFiring)
+{
+    struct Case
+    {
+        const char* name;
+        bool shooter;
+        bool ready;
+        bool firing;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"no shooter", false, false, false, true},
+        {"a ready shooter", true, true, false, true},
+        {"a shooter not ready", true, false, false, false},
+        {"a shooter firing", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Projectile& preview = AddPreview(1000.0f, 300.0f);
+        Actor* shooter = nullptr;
+        if (c.shooter) {
+            shooter = &AddCurrentActor(fpVector2(100.0f, 300.0f));
+            shooter->AimReady = c.ready;
+            shooter->Firing = c.firing;
+            preview.ShooterId = shooter->Id;
+        }
+        DrawFrame();
+        EXPECT_NEAR(AimLineEnd(), c.drawn ? 400.0f : 0.0f, 0.01f);
+        world->RemoveEntity(preview, false);
+        if (shooter)
+            world->RemoveEntity(*shooter, false);
+        world->FlushRemovals();
+    }
+}
+
+TEST_F(ActorOverlaysTest, BlastRingsSitAtTheEndAndAtHitsOfAShotThatBurstsOnHits)
+{
+    const fpVector2 end(500.0f, 100.0f);
+    const fpVector2 hit(300.0f, 100.0f);
+    struct Case
+    {
+        const char* name;
+        float sightLine;
+        bool showRadius;
+        float radius;
+        bool burstsOnHits;
+        int32_t endRings;
+        int32_t hitRings;
+    };
+    const Case cases[] = {
+        {"drawn to its end", 1000.0f, true, 150.0f, false, 1, 0},
+        {"the line cut before the end", 300.0f, true, 150.0f, false, 0, 0},
+        {"the radius not shown", 1000.0f, false, 150.0f, false, 0, 0},
+        {"no radius", 1000.0f, true, 0.0f, false, 0, 0},
+        {"bursting on hits", 1000.0f, true, 150.0f, true, 1, 1},
+        {"bursting on hits, cut", 300.0f, true, 150.0f, true, 0, 1},
+    };
+    const Texture ring = m_assets.FindTexture("Textures/IngameMisc/explosion_radius");
+    ASSERT_GT(ring.region.width, 0.0f);
+    // Four mirrored quarters round the centre, each radius wide.
+    const auto ringsAt = [&](const fpVector2& centre, float radius) {
+        const float h = ring.region.height * radius / ring.region.width;
+        int32_t quarters = 0;
+        for (const fpRect& quarter :
+             {fpRect(centre.x, centre.y, radius, h), fpRect(centre.x - radius, centre.y, radius, h),
+              fpRect(centre.x, centre.y - h, radius, h), fpRect(centre.x - radius, centre.y - h, radius, h)})
+            quarters += CountQuads(quarter);
+        return quarters / 4;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto definition = std::make_shared<ProjectileDefinition>();
+        if (c.burstsOnHits)
+            definition->ExplodeEffect = const_string_ref("explosion");
+        Projectile& preview = AddPreview(1000.0f, c.sightLine, definition);
+        preview.ShowExplosionRadius = c.showRadius;
+        preview.Damage.damageRadius = c.radius;
+        ProjectileEvent passed;
+        passed.Kind = ProjectileEvent::kHit;
+        passed.PointIndex = 1;
+        ProjectileEvent ended;
+        ended.Kind = ProjectileEvent::kEnd;
+        ended.PointIndex = 2;
+        preview.Events = {passed, ended};
+        DrawFrame();
+        const float radius = std::max(c.radius, 1.0f);
+        EXPECT_EQ(ringsAt(end, radius), c.endRings);
+        EXPECT_EQ(ringsAt(hit, radius), c.hitRings);
+        world->RemoveEntity(preview, false);
+        world->FlushRemovals();
+    }
+}
+
+TEST_F(ActorOverlaysTest, TargetMarkersSitOnTheSelectedTargetOrOnEveryTargetAroundTheActor)
+{
+    struct Case
+    {
+        const char* name;
+        bool surround;
+        int32_t state;
+        bool playerTurn;
+        int32_t freeze;
+        float facing;
+        std::vector<int32_t> marked; // indices of the two targets
+    };
+    const Case cases[] = {
+        {"the selected one", false, Actor::kActionSelected, true, 0, 1.0f, {1}},
+        {"all around", true, Actor::kActionSelected, true, 0, 1.0f, {0, 1}},
+        {"facing left, mirrored", false, Actor::kActionSelected, true, 0, -1.0f, {1}},
+        {"while performing", false, Actor::kActionPerforming, true, 0, 1.0f, {}},
+        {"in the enemies' turn", false, Actor::kActionSelected, false, 0, 1.0f, {}},
+        {"frozen", false, Actor::kActionSelected, true, 1, 1.0f, {}},
+    };
+    Actor& actor = AddCurrentActor(fpVector2(400.0f, 110.0f));
+    const GameObject* targets[] = {&AddObject(10, 10), &AddObject(10, 10)};
+    const_cast<GameObject*>(targets[1])->Body.SetPosition(fpVector2(600.0f, 50.0f));
+    ActionPtr melee(new ActionMelee(ActionDefinition::GetTable().Find("melee")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& list = static_cast<ActionMelee&>(*melee);
+        list.TargetIds = {targets[0]->Id, targets[1]->Id};
+        list.Select(targets[1]->Id, false);
+        list.Surround = c.surround;
+        actor.CurrentAction = melee;
+        actor.ActionState = c.state;
+        actor.Facing = fpVector2(c.facing, 0.0f);
+        world->TurnFactions = {c.playerTurn ? world->PlayerFaction : std::string("pirates")};
+        Freeze(c.freeze);
+        DrawFrame();
+        for (int32_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            // The middle of the target's box.
+            const fpVector2 centre = targets[i]->Body.GetPosition() + fpVector2(0.0f, -50.0f);
+            const bool wanted = std::find(c.marked.begin(), c.marked.end(), i) != c.marked.end();
+            const std::vector<test::RecordedQuad> icons = TargetIconsAt(centre);
+            ASSERT_EQ(icons.size(), wanted ? 1u : 0u);
+            if (wanted)
+                EXPECT_EQ(icons.front().size.x < 0.0f, c.facing < 0.0f) << "mirrored with the actor's facing";
+        }
+    }
+    actor.CurrentAction.reset();
 }
 
 } // namespace
