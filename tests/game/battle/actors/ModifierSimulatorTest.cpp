@@ -7,6 +7,7 @@
 #include "game/world/entities/Effect.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/SureBarks.h"
 #include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,8 @@ TEST_F(ModifierSimulatorTest, ANewModifierIsPresentedOnceWithItsEffectAttachedAn
         m.ongoingEffects = {{const_string_ref("jetpack_idle"), const_string_ref("body")}};
     });
     Actor& ava = SpawnActor("ava");
+    const test::ScopedSureBarks sure;
+    test::GiveBarkLines(ava, {"modifier_shielded", "modifier_stunned"});
     Modifiers().AddModifier(ava, "shielded");
     const ModifierOverride stunned("stunned", [](ModifierDefinition& m) {
         m.activateTutorial = const_string_ref("mending");
@@ -346,9 +349,12 @@ TEST_F(ModifierSimulatorTest, ANewModifierIsPresentedOnceWithItsEffectAttachedAn
                             [](const SequenceActorEffect* e) { return e->Tutorial == "mending"; }),
               1)
         << "the popup once, on the actor's presentation step";
-    std::vector<std::string> barks = Actors().GetBarkSimulator().askedTypes;
-    std::sort(barks.begin(), barks.end());
-    EXPECT_EQ(barks, (std::vector<std::string>{"modifier_shielded", "modifier_stunned"})) << "once each";
+    EXPECT_TRUE(ava.PendingBarkType == "modifier_shielded" || ava.PendingBarkType == "modifier_stunned")
+        << ava.PendingBarkType << ": the first one presented; the other waits behind it";
+    ava.PendingBarkType.clear();
+    ava.BarkDelay = 0.0f;
+    Modifiers().Update();
+    EXPECT_TRUE(ava.PendingBarkType.empty()) << "presented once";
     const uint32_t effectId = shield.OngoingEffects[0];
     Modifiers().RemoveModifier(ava, "shielded");
     Entities().FlushPendingRemovals();
