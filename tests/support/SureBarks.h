@@ -5,6 +5,8 @@
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/BarkDefinition.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/tilemap/TileCell.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <initializer_list>
 #include <memory>
@@ -40,6 +42,13 @@ inline void GiveBarkLines(Actor& actor, std::initializer_list<const char*> types
         definition->barks[const_string_ref(type)] = {const_string_ref(line)};
     actor.ActorDef = definition;
     actor.Definition = definition;
+}
+
+// Every cell of the ship in the player's sight, where actors may bark.
+inline void RevealCells(TileMap& ship)
+{
+    for (uint32_t& cell : ship.layers[0]->cells)
+        cell |= TileCell::kHoleOrNoFog;
 }
 
 } // namespace vek::test

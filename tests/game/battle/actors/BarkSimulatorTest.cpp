@@ -3,9 +3,8 @@
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/BarkDefinition.h"
+#include "game/definitions/presentation/WorldTextDefinition.h"
 #include "game/world/entities/WorldText.h"
-#include "game/world/tilemap/TileCell.h"
-#include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/LogCapture.h"
 #include "../../../support/ScopedRow.h"
@@ -32,12 +31,7 @@ protected:
     }
     BarkSimulator& Barks() { return Actors().GetBarkSimulator(); }
     // Every cell of the ship in sight of the player.
-    void RevealShip()
-    {
-        TileMapLayer& layer = *ship->layers[0];
-        for (uint32_t& cell : layer.cells)
-            cell |= TileCell::kHoleOrNoFog;
-    }
+    void RevealShip() { test::RevealCells(*ship); }
     // A crew robot with 10 hit points on a cell in sight.
     Actor& Robot(iVector2 tile = {2, 2})
     {
@@ -83,8 +77,12 @@ TEST_F(BarkSimulatorTest, AHitIsNoneLightHeavyOrDeathByWhatItLeaves)
         const char* type;
     };
     // 10 hit points: a hit above trunc(10 * 0.4) = 4 is heavy.
-    for (const Case& c : std::vector<Case>{{0, "damaged_none"}, {4, "damaged_light"}, {5, "damaged_heavy"},
-                                           {9, "damaged_heavy"}, {10, "death"}, {12, "death"}}) {
+    for (const Case& c : std::vector<Case>{{0, "damaged_none"},
+                                           {4, "damaged_light"},
+                                           {5, "damaged_heavy"},
+                                           {9, "damaged_heavy"},
+                                           {10, "death"},
+                                           {12, "death"}}) {
         SCOPED_TRACE(c.damage);
         Actor& robot = Robot();
         test::GiveBarkLines(robot, {"damaged_none", "damaged_light", "damaged_heavy", "death"});
@@ -187,10 +185,9 @@ TEST_F(BarkSimulatorTest, ADeathReachesCrewWithinAThousandUnits)
         Actor& crew = Robot({3, 2});
         crew.Body.SetPosition(victim.Body.GetPosition() + fpVector2(c.distance, 0.0f));
         test::GiveBarkLines(crew, {("death_" + victim.ActorDef->GetName().str()).c_str()});
-        world->Party.push_back(crew.Id);
+        world->CrewIds.push_back(crew.Id);
         listeners.push_back(&crew);
     }
-    simulator->GetCrewSimulator().RebuildParty();
     Barks().BarkDamaged(victim, 100);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].distance);

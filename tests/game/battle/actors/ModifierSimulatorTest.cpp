@@ -7,6 +7,7 @@
 #include "game/world/entities/Effect.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/ScopedRow.h"
 #include "../../../support/SureBarks.h"
 #include "ActorSimulatorFixture.h"
 
@@ -325,9 +326,14 @@ TEST_F(ModifierSimulatorTest, ANewModifierIsPresentedOnceWithItsEffectAttachedAn
     const ModifierOverride shielded("shielded", [](ModifierDefinition& m) {
         m.ongoingEffects = {{const_string_ref("jetpack_idle"), const_string_ref("body")}};
     });
-    Actor& ava = SpawnActor("ava");
+    test::RevealCells(SpawnOpenShip(4));
     const test::ScopedSureBarks sure;
-    test::GiveBarkLines(ava, {"modifier_shielded", "modifier_stunned"});
+    // In the table's row: a modifier's properties build the actor's definition anew from it.
+    const test::ScopedRow<ActorDefinition> lines("ava", [](ActorDefinition& d) {
+        for (const char* type : {"modifier_shielded", "modifier_stunned"})
+            d.barks[const_string_ref(type)] = {const_string_ref("bark_test")};
+    });
+    Actor& ava = SpawnAt("ava", {2, 2});
     Modifiers().AddModifier(ava, "shielded");
     const ModifierOverride stunned("stunned", [](ModifierDefinition& m) {
         m.activateTutorial = const_string_ref("mending");
