@@ -4,6 +4,7 @@
 #include "game/battle/actors/BarkSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/actors/BarkDefinition.h"
+#include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
@@ -49,6 +50,12 @@ inline void RevealCells(TileMap& ship)
 {
     for (uint32_t& cell : ship.layers[0]->cells)
         cell |= TileCell::kHoleOrNoFog;
+}
+
+// Every ship of the world in sight.
+inline void RevealCells(World& world)
+{
+    world.Registry.TileMaps.ForEach([](TileMap& ship) { RevealCells(ship); });
 }
 
 } // namespace vek::test

@@ -266,6 +266,7 @@ TEST_F(FreeFireVolleyTest, AChargedWeaponChargesOnOneUseAndFiresOnTheNext)
     crew->Weapon = const_string_ref("grenade_launcher");
     const test::ScopedSureBarks sure;
     test::GiveBarkLines(*crew, {"charging"});
+    test::RevealCells(*world);
     ActionFreeFire fire(Changed("attack", {}));
     EXPECT_EQ(UseOnce(fire, *crew), 0);
     EXPECT_TRUE(crew->Charging);

@@ -183,6 +183,7 @@ TEST_F(MeleeActionTest, EachExtraAttackIsRolledAndPaidForOnItsOwn)
     ActionMelee melee(Melee("2"));
     const test::ScopedSureBarks sure;
     test::GiveBarkLines(target, {"dodged"});
+    test::RevealCells(*world);
     const std::vector<uint32_t> struck = Strike(melee, {target.Id});
     EXPECT_LT(struck.size(), 3u) << "seed 7 dodges some of them";
     EXPECT_EQ(target.PendingBarkType, "dodged") << "the first dodge is barked, the later ones wait behind it";
@@ -205,6 +206,7 @@ TEST_F(MeleeActionTest, ADodgedBlowStillCostsTheReturnDamage)
     ActionMelee melee(Melee("0"));
     const test::ScopedSureBarks sure;
     test::GiveBarkLines(target, {"dodged"});
+    test::RevealCells(*world);
     EXPECT_TRUE(Strike(melee, {target.Id}).empty());
     EXPECT_EQ(target.HitPoints, kTargetHitPoints);
     EXPECT_EQ(attacker->HitPoints, attackerHitPoints - 2);

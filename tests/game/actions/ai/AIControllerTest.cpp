@@ -149,6 +149,7 @@ TEST_F(AIControllerTest, TheChosenOrderIsCopiedIntoTheActorAndBarked)
     const std::string bark = "order_" + std::string(OrderKindName(chosen.Kind));
     const test::ScopedSureBarks sure;
     test::GiveBarkLines(*enemy, {bark.c_str()});
+    test::RevealCells(*world);
     ASSERT_TRUE(Controller().ApplyChosenOrder(*enemy));
     EXPECT_EQ(enemy->AiOrder.view(), OrderKindName(chosen.Kind));
     EXPECT_TRUE(enemy->AiOrderPending);
