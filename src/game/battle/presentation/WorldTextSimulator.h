@@ -28,7 +28,7 @@ public:
     WorldText* SpawnWithIcon(const_string_ref definition, fpVector2 position, const std::string& text,
                              const_string_ref icon);
     // Above the object, one after another: null when the object's texts are already too far behind.
-    // The first keeps the definition's own text.
+    // SpawnAtActor keeps the definition's own text.
     WorldText* SpawnAtActor(GameObject& object, const_string_ref definition);
     WorldText* SpawnForActor(GameObject& object, const_string_ref definition, const std::string& text);
     WorldText* SpawnForActorWithIcon(GameObject& object, const_string_ref definition, const std::string& text,
