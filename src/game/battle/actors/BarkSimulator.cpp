@@ -230,8 +230,10 @@ void BarkSimulator::BarkSelected(Actor& actor)
 
 void BarkSimulator::BarkPerformed(Actor& actor)
 {
+    uint32_t rightCover = 0;
+    uint32_t leftCover = 0;
     if (actor.HasWalkSteps() && m_owner.GetActorSimulator().GetMovementSimulator().QueryCover(
-                                    actor.GetWalkDestination(), kCoverHeight) != 0)
+                                    actor.GetWalkDestination(), rightCover, leftCover, kCoverHeight) != 0)
         Bark(actor, "move_to_cover");
     else if (actor.CurrentAction)
         Bark(actor, "performed_" + actor.CurrentAction->Definition->GetName().str());

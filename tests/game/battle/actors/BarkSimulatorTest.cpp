@@ -1,8 +1,11 @@
 #include "game/battle/actors/BarkSimulator.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/actions/Action.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
+#include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/BarkDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/presentation/WorldTextDefinition.h"
 #include "game/world/entities/WorldText.h"
 
@@ -14,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +250,65 @@ TEST_F(BarkSimulatorTest, TheLineTestShowsTheBarkLinesInTurnOverTheCurrentActorT
     }
     BarkSimulator::SetLineTests(false, false);
     EXPECT_EQ(shown, expected) << "in the table's order, once through";
+}
+
+TEST_F(BarkSimulatorTest, EachEventBarksItsOwnType)
+{
+    const test::ScopedSureBarks sure;
+    const test::ScopedRow<BarkDefinition> guard("performed_guard", [](BarkDefinition& d) {
+        d.probability = 1.0f;
+        d.delay = 1.0f;
+    });
+    auto quiet = std::make_shared<EncounterDefinition>();
+    quiet->disableStartBark = true;
+    struct Case
+    {
+        const char* type; // empty: no bark
+        std::function<void(BarkSimulator&, Actor&)> event;
+    };
+    const std::vector<Case> cases = {
+        {"lose_hat", [](BarkSimulator& b, Actor& a) { b.BarkLoseHat(a); }},
+        {"dodged", [](BarkSimulator& b, Actor& a) { b.BarkDodged(a); }},
+        {"charging", [](BarkSimulator& b, Actor& a) { b.BarkCharging(a); }},
+        {"recruited_yes", [](BarkSimulator& b, Actor& a) { b.BarkRecruited(a, true); }},
+        {"recruited_no", [](BarkSimulator& b, Actor& a) { b.BarkRecruited(a, false); }},
+        {"selected_guard", [](BarkSimulator& b, Actor& a) { b.BarkSelected(a); }},
+        {"performed_guard", [](BarkSimulator& b, Actor& a) { b.BarkPerformed(a); }},
+        {"order_Flee",
+         [](BarkSimulator& b, Actor& a) {
+             a.AiOrder = const_string_ref("Flee");
+             b.BarkOrder(a);
+         }},
+        {"modifier_taunt", [](BarkSimulator& b, Actor& a) { b.BarkModifier(a, "taunt"); }},
+        {"evac", [](BarkSimulator& b, Actor&) { b.BarkEvac(); }},
+        {"mission_start",
+         [this](BarkSimulator& b, Actor&) {
+             world->CurrentEncounter = std::make_shared<EncounterDefinition>();
+             b.BarkMissionStart();
+         }},
+        {"", [this](BarkSimulator& b, Actor&) { b.BarkMissionStart(); }}, // no encounter
+        {"",
+         [this, quiet](BarkSimulator& b, Actor&) {
+             world->CurrentEncounter = quiet;
+             b.BarkMissionStart();
+         }},
+    };
+    const auto guardAction = ActionDefinition::GetTable().Find("guard");
+    ASSERT_TRUE(guardAction);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        world->CurrentEncounter.reset();
+        Actor& robot = Robot();
+        world->Party = {robot.Id};
+        test::GiveBarkLines(robot, {"lose_hat", "dodged", "charging", "recruited_yes", "recruited_no",
+                                    "selected_guard", "performed_guard", "order_Flee", "modifier_taunt",
+                                    "evac", "mission_start"});
+        robot.CurrentAction = ActionPtr(new Action(guardAction));
+        c.event(Barks(), robot);
+        EXPECT_EQ(robot.PendingBarkType, c.type);
+        Entities().RemoveEntity(robot, true);
+        Entities().FlushPendingRemovals();
+    }
 }
 
 TEST_F(BarkSimulatorTest, ABarkTypeWithoutARowTakesTheDefaults)
