@@ -5,7 +5,8 @@
 // chosen order carried out) while nobody is worn down. The yardstick is one Box2D step of the same world's
 // bodies, so the frame reads as a number of physics steps; a frame should stay under 2 ms of CPU. The
 // camera's own frame (a followed shot, a shake and a pan each frame) is timed beside them and should stay
-// within 0.05 of the Box2D step.
+// within 0.05 of the Box2D step. A fourth run keeps 16 floating texts pushing each other apart above the
+// crew and modifiers on half the actors.
 #include "../tests/support/GridTileMap.h"
 #include "BenchBattle.h"
 #include "engine/foundation/math/Angle.h"
@@ -16,7 +17,9 @@
 #include "game/actions/attacks/ActionFreeFire.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
+#include "game/battle/actors/ModifierSimulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/EntitySimulator.h"
@@ -24,6 +27,7 @@
 #include "game/mission/presentation/CameraSimulator.h"
 #include "game/script/sequences/SequenceProjectile.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/WorldText.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -215,6 +219,44 @@ void BattleFramesWithPlanningEnemies(benchmark::State& state)
                                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BattleFramesWithPlanningEnemies)->Unit(benchmark::kMillisecond);
+
+// The guarding battle with 16 texts kept up, four to a point, at four points over the crew, so that they push
+// each other apart every frame, and a shield on every other actor, put back whenever it runs out.
+void BattleFramesWithTextsAndModifiers(benchmark::State& state)
+{
+    constexpr size_t kTexts = 16;
+    vek::bench::LoadBattleContent();
+    vek::RegisterActionTypes();
+    Battle battle;
+    vek::WorldTextSimulator& texts = battle.simulator.GetWorldTextSimulator();
+    vek::ModifierSimulator& modifiers = battle.simulator.GetActorSimulator().GetModifierSimulator();
+    std::vector<vek::Actor*> shielded;
+    int32_t index = 0;
+    battle.world.Registry.Actors.ForEach([&](vek::Actor& actor) {
+        if (index++ % 2 == 0)
+            shielded.push_back(&actor);
+    });
+    double time = 0.0;
+    size_t spawned = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            for (size_t i = battle.world.Registry.WorldTexts.Size(); i < kTexts; ++i, ++spawned) {
+                const float x = 180.0f + 120.0f * float(spawned % 4);
+                texts.Spawn(vek::const_string_ref("action_performed"), vek::fpVector2(x, 150.0f), "Guard");
+            }
+            for (vek::Actor* actor : shielded)
+                if (!actor->Modifiers.contains("shielded"))
+                    modifiers.AddModifier(*actor, "shielded");
+            time += kFrameTime;
+            battle.Frame(kFrameTime, time);
+        }
+    }
+    state.counters["texts"] = double(battle.world.Registry.WorldTexts.Size());
+    state.counters["spawned"] = double(spawned);
+    state.counters["per_frame"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BattleFramesWithTextsAndModifiers)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one step of the bodies that the battle above holds.
 void Box2DStepOfTheSameBodies(benchmark::State& state)

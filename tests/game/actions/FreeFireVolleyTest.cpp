@@ -5,13 +5,13 @@
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/attacks/ActionChargeBeam.h"
 #include "game/battle/actors/AimSimulator.h"
-#include "game/battle/actors/BarkSimulator.h"
 #include "game/definitions/actors/PerkDefinition.h"
 #include "game/definitions/items/WeaponDefinition.h"
 #include "game/mission/perks/PerkDataChargebeam.h"
 #include "game/mission/perks/PerkSimulator.h"
 
 #include "../../support/ScopedRow.h"
+#include "../../support/SureBarks.h"
 #include "FreeFireFixture.h"
 
 #include <gtest/gtest.h>
@@ -264,11 +264,13 @@ TEST_F(FreeFireVolleyTest, AChargedWeaponChargesOnOneUseAndFiresOnTheNext)
 {
     enemy->HitPoints = 500;
     crew->Weapon = const_string_ref("grenade_launcher");
+    const test::ScopedSureBarks sure;
+    test::GiveBarkLines(*crew, {"charging"});
+    test::RevealCells(*world);
     ActionFreeFire fire(Changed("attack", {}));
     EXPECT_EQ(UseOnce(fire, *crew), 0);
     EXPECT_TRUE(crew->Charging);
-    const std::vector<std::string>& barks = simulator->GetActorSimulator().GetBarkSimulator().askedTypes;
-    EXPECT_NE(std::find(barks.begin(), barks.end(), "charging"), barks.end());
+    EXPECT_EQ(crew->PendingBarkType, "charging");
     EXPECT_EQ(UseOnce(fire, *crew), 1);
     EXPECT_FALSE(crew->Charging);
     EXPECT_TRUE(fire.ChargedShot);

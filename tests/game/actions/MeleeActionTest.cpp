@@ -4,10 +4,8 @@
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/attacks/ActionMelee.h"
-#include "game/battle/actors/BarkSimulator.h"
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/battle/presentation/RigidCharacterSimulator.h"
-#include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/presentation/EffectDefinition.h"
@@ -16,6 +14,8 @@
 
 #include "../../support/CharacterFixture.h"
 #include "../../support/HeadlessBattle.h"
+#include "../../support/SureBarks.h"
+#include "../../support/WorldTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -181,11 +181,12 @@ TEST_F(MeleeActionTest, EachExtraAttackIsRolledAndPaidForOnItsOwn)
     });
     const int32_t attackerHitPoints = attacker->HitPoints = 6;
     ActionMelee melee(Melee("2"));
+    const test::ScopedSureBarks sure;
+    test::GiveBarkLines(target, {"dodged"});
+    test::RevealCells(*world);
     const std::vector<uint32_t> struck = Strike(melee, {target.Id});
-    const auto& barks = simulator->GetActorSimulator().GetBarkSimulator().askedTypes;
-    const auto dodges = std::count(barks.begin(), barks.end(), "dodged");
-    EXPECT_EQ(int64_t(struck.size()) + dodges, 3) << "three blows, each landing or dodged";
-    EXPECT_GE(dodges, 1) << "seed 7 dodges some of them";
+    EXPECT_LT(struck.size(), 3u) << "seed 7 dodges some of them";
+    EXPECT_EQ(target.PendingBarkType, "dodged") << "the first dodge is barked, the later ones wait behind it";
     EXPECT_EQ(attacker->HitPoints, attackerHitPoints - 3) << "every blow hurts the attacker back";
     Entities().FlushPendingAdds();
     int64_t dents = 0;
@@ -203,15 +204,17 @@ TEST_F(MeleeActionTest, ADodgedBlowStillCostsTheReturnDamage)
     });
     const int32_t attackerHitPoints = attacker->HitPoints = 6;
     ActionMelee melee(Melee("0"));
+    const test::ScopedSureBarks sure;
+    test::GiveBarkLines(target, {"dodged"});
+    test::RevealCells(*world);
     EXPECT_TRUE(Strike(melee, {target.Id}).empty());
     EXPECT_EQ(target.HitPoints, kTargetHitPoints);
     EXPECT_EQ(attacker->HitPoints, attackerHitPoints - 2);
-    const std::vector<std::string>& texts = simulator->GetWorldTextSimulator().GetSpawnedTexts();
+    const std::vector<std::string> texts = test::WorldTextLines(*world);
     EXPECT_EQ(std::count(texts.begin(), texts.end(),
                          LocalizationHandler::Instance()->GetLine("melee_dodged").str()),
               1);
-    const auto& barks = simulator->GetActorSimulator().GetBarkSimulator().askedTypes;
-    EXPECT_EQ(std::count(barks.begin(), barks.end(), "dodged"), 1);
+    EXPECT_EQ(target.PendingBarkType, "dodged");
 }
 
 TEST_F(MeleeActionTest, SurroundStrikesEachTargetInListOrderOnce)

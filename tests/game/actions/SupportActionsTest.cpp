@@ -7,7 +7,6 @@
 #include "game/actions/support/ActionSetModifier.h"
 #include "game/actions/support/ActionTaunt.h"
 #include "game/battle/physics/PhysicsSimulator.h"
-#include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/actors/PerkDefinition.h"
@@ -17,6 +16,7 @@
 #include "game/script/sequences/SequenceProjectile.h"
 
 #include "../../support/HeadlessBattle.h"
+#include "../../support/WorldTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,7 @@ protected:
         action.UpdatePerform(kDt, context);
         EXPECT_TRUE(context.Proceed);
     }
-    const std::vector<std::string>& Texts() const
-    {
-        return simulator->GetWorldTextSimulator().GetSpawnedTexts();
-    }
+    std::vector<std::string> Texts() const { return test::WorldTextLines(*world); }
 
     Actor* crew = nullptr;
 };

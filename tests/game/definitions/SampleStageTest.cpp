@@ -79,7 +79,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {AnimationDefinition::GetTable(), "animations", 4},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
         {BannerDefinition::GetTable(), "banners", 5},
-        {BarkDefinition::GetTable(), "barks", 2},
+        {BarkDefinition::GetTable(), "barks", 6},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 14},
         {ActorDefinition::GetTable(), "actors", 10},

@@ -1,13 +1,13 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/files/FileHandler.h"
-#include "engine/foundation/settings/LanguageDefinition.h"
 #include "engine/foundation/files/PathUtils.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
+#include "engine/foundation/settings/LanguageDefinition.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/work/IWorkQueue.h"
 #include "engine/runtime/system/MainThread.h"
+#include "engine/runtime/work/IWorkQueue.h"
 #include "engine/runtime/work/WorkQueues.h"
 
 #include <algorithm>
@@ -184,7 +184,7 @@ bool LocalizationHandler::HasLine(LineKey key) const
     return m_lines.find(key.text) != m_lines.end();
 }
 
-std::vector<const_string_ref> LocalizationHandler::GetAllKeys() const
+std::vector<const_string_ref> LocalizationHandler::GetLineKeys() const
 {
     std::vector<const_string_ref> keys;
     keys.reserve(m_lines.size());

@@ -65,7 +65,7 @@ public:
     bool TryGetLine(LineKey key, std::string& text) const;
     bool HasLine(LineKey key) const;
     // The keys of the active table in the table's own order.
-    std::vector<const_string_ref> GetAllKeys() const;
+    std::vector<const_string_ref> GetLineKeys() const;
 
     // The setting "Language.Fallback".
     static std::string GetFallbackLanguage();

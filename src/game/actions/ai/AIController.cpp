@@ -220,7 +220,7 @@ bool AIController::ApplyChosenOrder(Actor& actor)
     actor.AiOrderAimAngle = order.AimAngle;
     actor.AiOrderTarget = order.TargetId;
     actor.AiOrderAbility = order.AbilityIndex;
-    m_owner.GetActorSimulator().GetBarkSimulator().BarkOrder(actor, kindName);
+    m_owner.GetActorSimulator().GetBarkSimulator().BarkOrder(actor);
     Reset();
     return true;
 }

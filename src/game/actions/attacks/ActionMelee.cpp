@@ -183,8 +183,8 @@ void ActionMelee::LandBlow(ActionContext& context)
         const bool dodged = defence.dodgeMelee > 0.0f && Random::GetGlobal().NextFloat() < defence.dodgeMelee;
         if (dodged) {
             world.PlaySoundAtEntity(const_string_ref("evade_01"), *struck, 1.0f, 1.0f);
-            owner.GetWorldTextSimulator().SpawnWorldText(*struck, const_string_ref("modifier_positive"),
-                                                         LocalizationHandler::LineOrKey("melee_dodged"), {});
+            owner.GetWorldTextSimulator().SpawnForActor(*struck, const_string_ref("modifier_positive"),
+                                                        LocalizationHandler::LineOrKey("melee_dodged"));
             owner.GetActorSimulator().GetBarkSimulator().BarkDodged(*struck);
         }
         if (defence.meleeReturnDamage >= 1) {

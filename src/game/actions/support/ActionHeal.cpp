@@ -37,8 +37,8 @@ int32_t MissingHitPoints(const Actor& actor)
 void ApplyHeal(Simulator& owner, Actor& target, int32_t amount, const PropertyMap& properties)
 {
     target.HitPoints += amount;
-    owner.GetWorldTextSimulator().SpawnWorldText(target, const_string_ref("modifier_positive"),
-                                                 "+ " + std::to_string(amount), {});
+    owner.GetWorldTextSimulator().SpawnForActor(target, const_string_ref("modifier_positive"),
+                                                "+ " + std::to_string(amount));
     const std::string effect = properties.GetString("HealEffect", "");
     if (effect.empty())
         return;

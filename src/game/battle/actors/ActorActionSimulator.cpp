@@ -127,8 +127,8 @@ void ActorActionSimulator::OnConfirmActionEvent(uint32_t actorId, const ActionPt
             actor->CurrentAction->Confirm(context);
         }
     } else if (!action->Feedback.empty()) {
-        m_owner.GetWorldTextSimulator().SpawnWorldText(*actor, const_string_ref("interact_failed"),
-                                                       action->Feedback, {});
+        m_owner.GetWorldTextSimulator().SpawnForActor(*actor, const_string_ref("interact_failed"),
+                                                      action->Feedback);
     }
 }
 
@@ -270,10 +270,11 @@ void ActorActionSimulator::ApplyResult(Actor& actor, ActionContext& context)
         const LocalizationHandler* language = LocalizationHandler::Instance();
         const std::string name = language ? language->GetLine(LineKey(definition.localizedNameId.str())).str()
                                           : definition.localizedNameId.str();
-        m_owner.GetWorldTextSimulator().SpawnWorldText(actor, const_string_ref("action_performed"), name, {});
+        m_owner.GetWorldTextSimulator().SpawnForActor(actor, const_string_ref("action_performed"), name);
     }
     if (definition.alertsEnemies && IsPlayerControlled(actor))
         m_owner.GetActorSimulator().GetKnownTargetsSimulator().RevealToEnemies(actor.Id);
+    m_owner.GetActorSimulator().GetBarkSimulator().BarkSelected(actor);
     m_owner.GetActorSimulator().GetModifierSimulator().OnActionApplied(actor);
     actor.ActionState = Actor::kActionPerforming;
 }

@@ -107,6 +107,7 @@ void ActorActionSimulator::CountFinishedStep(Actor& actor)
     if (definition.holdCamera > 0.0f && m_world.View.ActionFlag && !m_world.View.Panned)
         m_owner.GetSequenceSimulator().QueueWait(definition.delayGrayedOut ? actor.Id : 0, "",
                                                  definition.holdCamera);
+    m_owner.GetActorSimulator().GetBarkSimulator().BarkPerformed(actor);
 }
 
 void ActorActionSimulator::OnPerformUpdate(Actor& actor, ActionContext& context)

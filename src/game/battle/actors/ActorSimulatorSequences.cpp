@@ -86,7 +86,7 @@ void ActorSimulator::ApplyActorEffect(SequenceActorEffect& effect, Actor& actor)
         m_owner.GetGameObjectSimulator().ApplyHit(actor.Id, hit, HitSource{}, 0);
     }
     if (!text.empty() && !effect.WorldText.empty())
-        m_owner.GetWorldTextSimulator().SpawnWorldText(actor, effect.WorldText, text, effect.Icon);
+        m_owner.GetWorldTextSimulator().SpawnForActorWithIcon(actor, effect.WorldText, text, effect.Icon);
     if (!effect.Sound.empty())
         m_world.PlaySoundAtEntity(effect.Sound, actor, 1.0f, 1.0f);
     if (effect.Attachments)

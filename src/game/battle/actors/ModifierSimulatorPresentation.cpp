@@ -18,8 +18,8 @@ void ModifierSimulator::SpawnNameText(Actor& actor, const ModifierDefinition& de
 {
     if (definition.localizedNameId.empty() || definition.worldTextDefinition.empty())
         return;
-    m_owner.GetWorldTextSimulator().SpawnWorldText(actor, definition.worldTextDefinition,
-                                                   LocalizedName(definition), definition.icon);
+    m_owner.GetWorldTextSimulator().SpawnForActorWithIcon(actor, definition.worldTextDefinition,
+                                                          LocalizedName(definition), definition.icon);
 }
 
 void ModifierSimulator::OnAttack(Actor& actor)

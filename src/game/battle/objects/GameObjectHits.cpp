@@ -76,9 +76,7 @@ bool GameObjectSimulator::ApplyHit(uint32_t targetId, const DamageInfo& hit, con
     }
 
     const GameObjectDefinition& definition = *target.Definition;
-    target.HitPoints = std::max(0, target.HitPoints - result.Damage);
-    if (definition.hitPointsMin > 0)
-        target.HitPoints = std::max(target.HitPoints, definition.hitPointsMin);
+    target.HitPoints = HitPointsLeft(target, result.Damage);
 
     if (result.Damage > 0) {
         const bool reacts = !targetActor || !targetActor->Aiming ||
@@ -161,6 +159,13 @@ void GameObjectSimulator::ShowDamageText(GameObject& target, const HitResult& re
         texts.SpawnWithIcon(chosen, source.HitPoint, text, icon);
     else
         texts.SpawnForActorWithIcon(target, chosen, text, icon);
+}
+
+int32_t GameObjectSimulator::HitPointsLeft(const GameObject& target, int32_t damage)
+{
+    const int32_t left = std::max(0, target.HitPoints - damage);
+    const int32_t floor = target.Definition->hitPointsMin;
+    return floor > 0 ? std::max(left, floor) : left;
 }
 
 void GameObjectSimulator::CountPlayerDamage(const GameObject& target, const Actor& attacker,

@@ -51,6 +51,8 @@ public:
     // One hit. False when it did not land, and nothing changed then. The seed, which the caller picks per
     // hit, feeds the critical roll alone, so the roll is repeatable.
     bool ApplyHit(uint32_t targetId, const DamageInfo& hit, const HitSource& source, int32_t seed);
+    // The hit points a hit of that damage leaves: never below 0, nor below the definition's floor.
+    static int32_t HitPointsLeft(const GameObject& target, int32_t damage);
     // The same computation without its effects, for the aim preview and the weapon fire; an object that
     // keeps a minimum of hit points also counts as ineffective.
     bool PredictHitDamage(uint32_t targetId, const DamageInfo& hit, const HitSource& source, int32_t seed,

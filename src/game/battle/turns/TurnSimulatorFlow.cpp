@@ -267,9 +267,8 @@ void TurnSimulator::Activate(Actor& actor)
         if (const PersonaState* persona = m_world.FindPersonaState(actor); persona && persona->Definition) {
             const LocalizationHandler* language = LocalizationHandler::Instance();
             const std::string& id = persona->Definition->localizedNameId.str();
-            m_owner.GetWorldTextSimulator().SpawnWorldText(
-                actor, const_string_ref("actor_name"), language ? language->GetLine(LineKey(id)).str() : id,
-                {});
+            m_owner.GetWorldTextSimulator().SpawnForActor(
+                actor, const_string_ref("actor_name"), language ? language->GetLine(LineKey(id)).str() : id);
         }
     if (actors.IsPlayerControlled(actor))
         actions.RefreshAvailability(actor);

@@ -236,6 +236,11 @@ public:
     uint32_t AiOrderTarget = 0;
     int32_t AiOrderAbility = -1;
     uint32_t LastAiTarget = 0;
+    // The bark waiting to be said (empty for none), the seconds until it is, and the floating text of the
+    // last one said (0 for none). Not saved.
+    std::string PendingBarkType;
+    float BarkDelay = 0.0f;
+    uint32_t ShownBarkTextId = 0;
 
     // It is closing in on a melee target by the AI's order.
     bool HasMeleeOrder() const { return AiStep == 2 && AiOrder.view() == "Melee"; }

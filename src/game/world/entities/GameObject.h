@@ -121,6 +121,8 @@ public:
     bool FadingOut = false;
     float Fade = 0.0f;
     int32_t FiredTriggers = 0;
+    // Seconds until the next floating text above it may start; not saved.
+    float WorldTextDelay = 0.0f;
 };
 
 } // namespace vek

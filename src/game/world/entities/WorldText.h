@@ -27,9 +27,11 @@ public:
     // Seconds; not shown while positive.
     float delay = 0.0f;
     float scaleTimer = 0.0f;
+    float popTimer = 0.0f;
     EasedCountdown fade;
-    // Kept by the world-text simulator.
-    float simulatorValues[3] = {};
+    // While attached: how far the text has moved from its place above the entity.
+    fpVector2 accumulatedOffset;
+    uint32_t attachedEntityId = 0; // 0 for none
     const std::shared_ptr<const WorldTextDefinition> definition;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
-#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/IPlatformServices.h"
 #include "engine/foundation/settings/LanguageDefinition.h"
 #include "engine/foundation/settings/LocalizedFormat.h"
@@ -134,7 +134,7 @@ TEST_F(LocalizationHandlerTest, MainFileThenOverlaysInByteOrderAndTheFirstRowOfA
         EXPECT_EQ(Line(c.key), c.text);
     }
     std::vector<std::string> keys;
-    for (const const_string_ref key : m_localization->GetAllKeys())
+    for (const const_string_ref key : m_localization->GetLineKeys())
         keys.push_back(key.str());
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"extra", "greeting", "leading", "multi", "ordered", "quoted",

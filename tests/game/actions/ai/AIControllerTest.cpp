@@ -2,7 +2,6 @@
 #include "engine/foundation/math/Random.h"
 #include "engine/runtime/input/UserInput.h"
 #include "game/actions/ai/AIActorContext.h"
-#include "game/battle/actors/BarkSimulator.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/actors/ActionDefinition.h"
@@ -10,6 +9,7 @@
 
 #include "../../../support/HeadlessBattle.h"
 #include "../../../support/ScopedRow.h"
+#include "../../../support/SureBarks.h"
 
 #include <gtest/gtest.h>
 
@@ -146,13 +146,16 @@ TEST_F(AIControllerTest, TheChosenOrderIsCopiedIntoTheActorAndBarked)
 {
     DecideToChoice();
     const AIOrder chosen = Controller().GetOrders()[size_t(Controller().GetChosen())];
+    const std::string bark = "order_" + std::string(OrderKindName(chosen.Kind));
+    const test::ScopedSureBarks sure;
+    test::GiveBarkLines(*enemy, {bark.c_str()});
+    test::RevealCells(*world);
     ASSERT_TRUE(Controller().ApplyChosenOrder(*enemy));
     EXPECT_EQ(enemy->AiOrder.view(), OrderKindName(chosen.Kind));
     EXPECT_TRUE(enemy->AiOrderPending);
     EXPECT_EQ(enemy->AiOrderTile, chosen.Tile);
     EXPECT_EQ(enemy->AiOrderTarget, chosen.TargetId);
-    EXPECT_EQ(simulator->GetActorSimulator().GetBarkSimulator().askedTypes.back(),
-              "order_" + std::string(OrderKindName(chosen.Kind)));
+    EXPECT_EQ(enemy->PendingBarkType, bark);
     EXPECT_TRUE(Controller().GetOrders().empty()) << "reset for the next actor";
     EXPECT_FALSE(Controller().ApplyChosenOrder(*enemy));
 }

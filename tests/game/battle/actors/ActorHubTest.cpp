@@ -3,7 +3,6 @@
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "game/battle/actors/ActorSimulator.h"
-#include "game/battle/presentation/WorldTextSimulator.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/presentation/AnimationDefinition.h"
 #include "game/mission/presentation/CameraSimulator.h"
@@ -13,6 +12,7 @@
 #include "game/script/sequences/SequenceTurn.h"
 
 #include "../../../support/WalkTiles.h"
+#include "../../../support/WorldTexts.h"
 #include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -327,11 +327,11 @@ TEST_F(ActorHubTest, AnActorEffectMendsUpToTheMaximumOrDeliversAHit)
         Step();
         EXPECT_EQ(effect.State, 0) << "waits until it has started";
         effect.Elapsed = 0.01f;
-        const size_t texts = simulator->GetWorldTextSimulator().GetSpawnedTexts().size();
+        const size_t texts = test::WorldTextLines(*world).size();
         Step();
         EXPECT_EQ(effect.State, 1);
         EXPECT_EQ(ava.HitPoints, c.hitPoints);
-        const std::vector<std::string>& spawned = simulator->GetWorldTextSimulator().GetSpawnedTexts();
+        const std::vector<std::string> spawned = test::WorldTextLines(*world);
         // A hit shows its damage before the effect's text.
         ASSERT_EQ(spawned.size(), texts + (c.change < 0 ? 2 : 1));
         EXPECT_EQ(spawned.back(), c.text);

@@ -7,6 +7,8 @@
 #include "game/world/entities/Effect.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include "../../../support/ScopedRow.h"
+#include "../../../support/SureBarks.h"
 #include "ActorSimulatorFixture.h"
 
 #include <gtest/gtest.h>
@@ -324,7 +326,14 @@ TEST_F(ModifierSimulatorTest, ANewModifierIsPresentedOnceWithItsEffectAttachedAn
     const ModifierOverride shielded("shielded", [](ModifierDefinition& m) {
         m.ongoingEffects = {{const_string_ref("jetpack_idle"), const_string_ref("body")}};
     });
-    Actor& ava = SpawnActor("ava");
+    test::RevealCells(SpawnOpenShip(4));
+    const test::ScopedSureBarks sure;
+    // In the table's row: a modifier's properties build the actor's definition anew from it.
+    const test::ScopedRow<ActorDefinition> lines("ava", [](ActorDefinition& d) {
+        for (const char* type : {"modifier_shielded", "modifier_stunned"})
+            d.barks[const_string_ref(type)] = {const_string_ref("bark_test")};
+    });
+    Actor& ava = SpawnAt("ava", {2, 2});
     Modifiers().AddModifier(ava, "shielded");
     const ModifierOverride stunned("stunned", [](ModifierDefinition& m) {
         m.activateTutorial = const_string_ref("mending");
@@ -346,9 +355,12 @@ TEST_F(ModifierSimulatorTest, ANewModifierIsPresentedOnceWithItsEffectAttachedAn
                             [](const SequenceActorEffect* e) { return e->Tutorial == "mending"; }),
               1)
         << "the popup once, on the actor's presentation step";
-    std::vector<std::string> barks = Actors().GetBarkSimulator().askedTypes;
-    std::sort(barks.begin(), barks.end());
-    EXPECT_EQ(barks, (std::vector<std::string>{"modifier_shielded", "modifier_stunned"})) << "once each";
+    EXPECT_TRUE(ava.PendingBarkType == "modifier_shielded" || ava.PendingBarkType == "modifier_stunned")
+        << ava.PendingBarkType << ": the first one presented; the other waits behind it";
+    ava.PendingBarkType.clear();
+    ava.BarkDelay = 0.0f;
+    Modifiers().Update();
+    EXPECT_TRUE(ava.PendingBarkType.empty()) << "presented once";
     const uint32_t effectId = shield.OngoingEffects[0];
     Modifiers().RemoveModifier(ava, "shielded");
     Entities().FlushPendingRemovals();

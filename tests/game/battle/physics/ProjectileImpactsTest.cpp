@@ -1,10 +1,10 @@
 // Live shots: their hits on objects and actors, hats knocked off, the splash and the frame's order.
-#include "game/battle/actors/BarkSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
 
+#include "../../../support/SureBarks.h"
 #include "ProjectileFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +64,8 @@ TEST_F(ProjectileImpactsTest, AHatPassedThroughFallsUnlessTheShotGoesOnToStrikeI
         Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
         grunt.HitPoints = 10;
         grunt.Hat = const_string_ref("bowler");
+        const test::ScopedSureBarks sure;
+        test::GiveBarkLines(grunt, {"lose_hat"});
         Dress(grunt, true);
         Shoot(Round(), Chest(grunt) + fpVector2(each.fromX, 0.0f), {each.dirX, 0.0f}, Projectile::kLive);
         Fly();
@@ -86,6 +88,8 @@ TEST_F(ProjectileImpactsTest, AHatStaysWhenItsWearerIsStruckOnALaterFrameWithinT
         Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
         grunt.HitPoints = 10;
         grunt.Hat = const_string_ref("bowler");
+        const test::ScopedSureBarks sure;
+        test::GiveBarkLines(grunt, {"lose_hat"});
         Dress(grunt, true);
         const float speed = each.speed;
         Projectile& shot = Shoot(Round([speed](ProjectileDefinition& round) { round.MuzzleSpeed = speed; }),
@@ -151,6 +155,8 @@ TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
     Actor& grunt = SpawnAt("pirate_grunt", {3, 2});
     grunt.HitPoints = 10;
     grunt.Hat = const_string_ref("bowler");
+    const test::ScopedSureBarks sure;
+    test::GiveBarkLines(grunt, {"lose_hat"});
     RigidCharacter& body = Dress(grunt, true);
     AffineTransform hatRoot;
     ASSERT_TRUE(body.GetAttachments().front().child->GetBoneTransform("Root", hatRoot, -1));
@@ -160,8 +166,7 @@ TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
     EXPECT_TRUE(grunt.Hat.empty());
     EXPECT_TRUE(grunt.HatLost);
     EXPECT_EQ(world->Characters->detachedParts, (std::vector<const_string_ref>{const_string_ref("Hat")}));
-    const auto& barks = Actors().GetBarkSimulator().askedTypes;
-    EXPECT_NE(std::find(barks.begin(), barks.end(), "lose_hat"), barks.end());
+    EXPECT_EQ(grunt.PendingBarkType, "lose_hat");
     EXPECT_EQ(grunt.HitPoints, 10) << "a hat takes no damage";
 }
 

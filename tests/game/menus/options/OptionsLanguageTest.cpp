@@ -134,7 +134,7 @@ TEST_F(OptionsLanguageTest, EverySampleLanguageHasTheLinesOfEveryOther)
     for (size_t i = 0; i < languages.GetCount(); ++i) {
         const std::string language = languages.GetAt(i)->GetName().str();
         ASSERT_TRUE(localization.LoadLanguage(language)) << language;
-        for (const const_string_ref& key : localization.GetAllKeys()) {
+        for (const const_string_ref& key : localization.GetLineKeys()) {
             keysByLanguage[language].insert(key.str());
             allKeys.insert(key.str());
         }
