@@ -67,16 +67,13 @@ protected:
         Actor& actor = SpawnActor(definition, fpVector2(tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f));
         return actor;
     }
-    // Two of the crew at the left, two enemies at the right, woken as the alert pass would.
+    // Two of the crew at the left, two enemies at the right, idle until the alert pass sees them.
     void SpawnSides()
     {
         for (const int32_t x : {0, 1})
             world->Party.push_back(SpawnAt("crew_gunner", {x, 2}).Id);
-        for (const int32_t x : {9, 10}) {
-            Actor& enemy = SpawnAt("pirate_grunt", {x, 2});
-            enemy.Active = true;
-            enemyIds.push_back(enemy.Id);
-        }
+        for (const int32_t x : {9, 10})
+            enemyIds.push_back(SpawnAt("pirate_grunt", {x, 2}).Id);
     }
     void StartCombat() { session->SetGameState(GameState::Combat); }
     // Both sides spawned and combat begun, stepped until the first actor's turn has started.
