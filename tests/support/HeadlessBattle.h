@@ -7,7 +7,9 @@
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/SpawnEntity.h"
 #include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include "BattleFixture.h"
@@ -58,8 +60,12 @@ protected:
         std::vector<SpawnEntity> spawns;
         spawns.push_back(std::move(exitSpawn));
         const GeneratorDefinition generator("ship", "", "", "", true);
-        Entities().SpawnShip(GridTileMap(rows), std::move(spawns), generator, MissionSpawnRequests(), true,
-                             0.0f);
+        TileMap& ship = *Entities().SpawnShip(GridTileMap(rows), std::move(spawns), generator,
+                                              MissionSpawnRequests(), true, 0.0f);
+        // Its open cells drawn seen: the sample crew has no box to see from.
+        for (uint32_t& cell : ship.layers[size_t(ship.foregroundLayerIndex)]->cells)
+            if ((cell & TileCell::kSolid) == 0)
+                cell |= TileCell::kHoleOrNoFog;
     }
     // The middle of the cell, in the ship's tiles from its first open cell at the origin.
     Actor& SpawnAt(const char* definition, iVector2 tile)
@@ -75,7 +81,12 @@ protected:
         for (const int32_t x : {9, 10})
             enemyIds.push_back(SpawnAt("pirate_grunt", {x, 2}).Id);
     }
-    void StartCombat() { session->SetGameState(GameState::Combat); }
+    // As the battle's start does, the alert pass wakes the enemies in sight.
+    void StartCombat()
+    {
+        session->SetGameState(GameState::Combat);
+        simulator->GetActorSimulator().GetAlertSimulator().AlertActors();
+    }
     // Both sides spawned and combat begun, stepped until the first actor's turn has started.
     void BeginFirstTurn()
     {

@@ -1,5 +1,6 @@
 #include "game/battle/actors/AlertSimulator.h"
 #include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/encounters/EventDefinition.h"
@@ -7,6 +8,7 @@
 #include "game/mission/presentation/CameraSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceEnemyIntro.h"
+#include "game/script/sequences/SequenceWait.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/TileMapLayer.h"
@@ -35,6 +37,8 @@ protected:
         ActorSimulatorFixture::SetUp();
         ship = &SpawnOpenShip(kShipWidth);
         session->SetGameState(GameState::Combat);
+        // The battle's opening turn events, which would hold the queue's head.
+        world->Sequences.clear();
     }
 
     AlertSimulator& Alerts() const { return Actors().GetAlertSimulator(); }
@@ -149,7 +153,8 @@ TEST_F(AlertSimulatorTest, ACrewMemberRevealingAnEnemysCellWakesItOnTheNextFrame
     Frame();
     EXPECT_FALSE(pirate.Active) << "nobody of the crew sees the ship yet";
     EXPECT_TRUE(Intros().empty());
-    SpawnAt("crew_gunner", {1, kStandingRow});
+    // The crew sees from the middle of its box.
+    GiveBox(SpawnAt("crew_gunner", {1, kStandingRow}));
     Frame();
     EXPECT_TRUE(pirate.Active);
     EXPECT_TRUE(world->ActorsAlerted);
@@ -164,6 +169,23 @@ TEST_F(AlertSimulatorTest, AnAwakeActorIsNotWokenAgainByALaterPass)
     Alerts().AlertActors();
     Alerts().AlertActors();
     EXPECT_EQ(Intros().size(), 1u);
+}
+
+// A rig that "aim" takes from idle into its aim state.
+using MachineData = BehaviorMachineState::StateCreationData;
+
+std::shared_ptr<MachineData> AimingMachine()
+{
+    auto state = [](const char* name, std::vector<Transition> transitions) {
+        auto data = std::make_shared<MachineData>();
+        data->name = name;
+        data->transitions = std::move(transitions);
+        return data;
+    };
+    auto root = state("alert_test", {});
+    root->initialState = "idle";
+    root->children = {state("idle", {{"aim", "aim", true}}), state("aim", {})};
+    return root;
 }
 
 TEST_F(AlertSimulatorTest, AWokenActorAimsWhenItsDefinitionSaysSoUnlessItsOwnPropertyForbids)
@@ -181,18 +203,20 @@ TEST_F(AlertSimulatorTest, AWokenActorAimsWhenItsDefinitionSaysSoUnlessItsOwnPro
         {"with it, but forbidden on the actor", true, true, false},
     };
     RevealShip();
+    const std::shared_ptr<MachineData> rig = AimingMachine();
     int32_t column = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Actor& pirate = SpawnPirate(column);
         column += 6;
-        ASSERT_NE(pirate.AnimationMachine, nullptr);
+        pirate.AnimationMachine = std::make_shared<BehaviorMachine>(*rig, nullptr);
         ChangeDefinition(
             pirate, [&](ActorDefinition& definition) { definition.activateOnAlert = c.activateOnAlert; });
         if (c.doNotActivate)
             pirate.Properties.GetOrAdd("DoNotActivateOnAlert") = Variant(std::string("true"));
         pirate.RefreshAnimation = false;
         Alerts().AlertActors();
+        pirate.AnimationMachine->Step();
         EXPECT_TRUE(pirate.Active);
         EXPECT_EQ(pirate.IsInAnimationState("aim") == 1, c.aims);
         EXPECT_EQ(pirate.RefreshAnimation, c.aims);
@@ -285,8 +309,9 @@ TEST_F(AlertSimulatorTest, TheSeparateIntroDistancesComeFromTheSettings)
         SCOPED_TRACE(c.name);
         // Read once, when the simulator is made.
         const float previous = c.key ? settings.GetFloat(c.key) : 0.0f;
-        if (c.key)
+        if (c.key) {
             ASSERT_TRUE(settings.Set(c.key, Variant(c.value)));
+        }
         AlertSimulator alerts(*simulator, *world);
         if (c.key)
             settings.Set(c.key, Variant(previous));

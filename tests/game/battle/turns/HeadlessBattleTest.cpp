@@ -126,10 +126,11 @@ TEST_F(HeadlessBattleTest, TheEnemiesWakeWhenSeenAndTheirIntroPlaysBeforeTheFirs
         Actor* current = Current();
         if (!current)
             continue;
-        if (current->Faction.view() == world->PlayerFaction)
-            Actions().SelectActionByName(*current, "guard");
-        else
+        if (current->Faction.view() != world->PlayerFaction)
             firstEnemyTurn = frame;
+        else if (current->ActionState != Actor::kActionPerforming &&
+                 current->GetCurrentActionName() != "guard")
+            Actions().SelectActionByName(*current, "guard");
     }
     ASSERT_GE(firstEnemyTurn, 0);
     for (const uint32_t id : enemyIds) {
