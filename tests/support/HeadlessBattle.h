@@ -96,6 +96,13 @@ protected:
             Step();
         ASSERT_NE(Current(), nullptr);
     }
+    // Where it maps the world one to one; the enemies' intro takes it away from there.
+    void PutCameraAtOrigin()
+    {
+        world->View.FocusPoint = world->CameraState.Target = fpVector2();
+        world->Camera.position = fpVector2();
+        world->Camera.UpdateTransform();
+    }
     // One frame as the game runs it: the input, then the update.
     void Step()
     {
