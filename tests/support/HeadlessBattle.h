@@ -81,7 +81,8 @@ protected:
         for (const int32_t x : {9, 10})
             enemyIds.push_back(SpawnAt("pirate_grunt", {x, 2}).Id);
     }
-    // As the battle's start does, the alert pass wakes the enemies in sight.
+    // The alert pass at once, as the battle's turns start runs it in the first frame: the enemies in sight
+    // wake before the first frame, so that fixtures that step no frame find them awake.
     void StartCombat()
     {
         session->SetGameState(GameState::Combat);
