@@ -7,7 +7,9 @@
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/SpawnEntity.h"
 #include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include "BattleFixture.h"
@@ -58,8 +60,12 @@ protected:
         std::vector<SpawnEntity> spawns;
         spawns.push_back(std::move(exitSpawn));
         const GeneratorDefinition generator("ship", "", "", "", true);
-        Entities().SpawnShip(GridTileMap(rows), std::move(spawns), generator, MissionSpawnRequests(), true,
-                             0.0f);
+        TileMap& ship = *Entities().SpawnShip(GridTileMap(rows), std::move(spawns), generator,
+                                              MissionSpawnRequests(), true, 0.0f);
+        // Its open cells drawn seen: the sample crew has no box to see from.
+        for (uint32_t& cell : ship.layers[size_t(ship.foregroundLayerIndex)]->cells)
+            if ((cell & TileCell::kSolid) == 0)
+                cell |= TileCell::kHoleOrNoFog;
     }
     // The middle of the cell, in the ship's tiles from its first open cell at the origin.
     Actor& SpawnAt(const char* definition, iVector2 tile)
@@ -67,18 +73,21 @@ protected:
         Actor& actor = SpawnActor(definition, fpVector2(tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f));
         return actor;
     }
-    // Two of the crew at the left, two enemies at the right, woken as the alert pass would.
+    // Two of the crew at the left, two enemies at the right, idle until the alert pass sees them.
     void SpawnSides()
     {
         for (const int32_t x : {0, 1})
             world->Party.push_back(SpawnAt("crew_gunner", {x, 2}).Id);
-        for (const int32_t x : {9, 10}) {
-            Actor& enemy = SpawnAt("pirate_grunt", {x, 2});
-            enemy.Active = true;
-            enemyIds.push_back(enemy.Id);
-        }
+        for (const int32_t x : {9, 10})
+            enemyIds.push_back(SpawnAt("pirate_grunt", {x, 2}).Id);
     }
-    void StartCombat() { session->SetGameState(GameState::Combat); }
+    // The alert pass at once, as the battle's turns start runs it in the first frame: the enemies in sight
+    // wake before the first frame, so that fixtures that step no frame find them awake.
+    void StartCombat()
+    {
+        session->SetGameState(GameState::Combat);
+        simulator->GetActorSimulator().GetAlertSimulator().AlertActors();
+    }
     // Both sides spawned and combat begun, stepped until the first actor's turn has started.
     void BeginFirstTurn()
     {
@@ -87,6 +96,13 @@ protected:
         for (int frame = 0; frame < 300 && !Current(); ++frame)
             Step();
         ASSERT_NE(Current(), nullptr);
+    }
+    // Where it maps the world one to one; the enemies' intro takes it away from there.
+    void PutCameraAtOrigin()
+    {
+        world->View.FocusPoint = world->CameraState.Target = fpVector2();
+        world->Camera.position = fpVector2();
+        world->Camera.UpdateTransform();
     }
     // One frame as the game runs it: the input, then the update.
     void Step()

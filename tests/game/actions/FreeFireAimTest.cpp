@@ -147,6 +147,7 @@ protected:
     void SetUp() override
     {
         FreeFireAimTest::SetUp();
+        PutCameraAtOrigin();
         world->AimTimer = 1.0f;
         crew->AimTargetPoint = crew->Body.GetPosition() + fpVector2(300.0f, 0.0f);
     }

@@ -309,6 +309,7 @@ TEST_F(MeleeActionTest, ThePointerPicksTheNearestBoxCentreAndAPressConfirms)
         {"below the boxes", {middle, leftCentre.y + 25.0f}, 0},
     };
     attacker->MeleeTargets = {left.Id, right.Id};
+    PutCameraAtOrigin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionMelee melee(Melee("0"));

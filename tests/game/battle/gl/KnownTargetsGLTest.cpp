@@ -77,8 +77,8 @@ TEST_F(KnownTargetsGLTest, EachAwakeComputerActorIsJoinedToTheTargetsItKnowsInRe
     Actor& watcher = ActorOf(world->Party[1]);
     // The sleeper and the crew's line would run on rows of their own, up from the hunter's.
     sleeper.Body.SetPosition(sleeper.Body.GetPosition() - fpVector2(0.0f, 120.0f));
+    hunter.Active = true;
     hunter.IntegerSet = {int32_t(prey.Id), 999999};
-    sleeper.Active = false;
     sleeper.IntegerSet = {int32_t(watcher.Id)};
     watcher.IntegerSet = {int32_t(sleeper.Id)};
 

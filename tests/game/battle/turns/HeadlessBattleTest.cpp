@@ -1,12 +1,14 @@
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/script/SequenceSimulator.h"
+#include "game/script/sequences/SequenceEnemyIntro.h"
 #include "game/session/game/GameEvents.h"
 
 #include "../../../support/HeadlessBattle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -105,6 +107,46 @@ TEST_F(HeadlessBattleTest, RoundsRiseWithThePlayersFactionFirstAndOneSaveARound)
     EXPECT_EQ(log, expected);
     EXPECT_EQ(saveLevels, std::vector<SaveGameFrequency>(3, kSaveAfter5s));
     EXPECT_EQ(saveRounds, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(HeadlessBattleTest, TheEnemiesWakeWhenSeenAndTheirIntroPlaysBeforeTheFirstEnemyTurn)
+{
+    SpawnSides();
+    StartCombat();
+    std::vector<uint32_t> introIds;
+    bool introPlayed = false;
+    int firstEnemyTurn = -1;
+    for (int frame = 0; frame < kFrameCap && firstEnemyTurn < 0; ++frame) {
+        Step();
+        for (const SequencePtr& sequence : world->Sequences)
+            if (const auto* intro = dynamic_cast<const SequenceEnemyIntro*>(sequence.get()))
+                introIds = intro->ActorIds;
+        const Sequence* head = world->FirstUnfinishedSequence();
+        introPlayed = introPlayed || (head && head->GetTypeName() == "enemyIntro");
+        Actor* current = Current();
+        if (!current)
+            continue;
+        if (current->Faction.view() != world->PlayerFaction)
+            firstEnemyTurn = frame;
+        else if (current->ActionState != Actor::kActionPerforming &&
+                 current->GetCurrentActionName() != "guard")
+            Actions().SelectActionByName(*current, "guard");
+    }
+    ASSERT_GE(firstEnemyTurn, 0);
+    for (const uint32_t id : enemyIds) {
+        const Actor& enemy = *world->Registry.FindActor(id);
+        EXPECT_TRUE(enemy.Active);
+        EXPECT_TRUE(enemy.IntroRegistered);
+    }
+    // Side by side, the two make one visit, which is over by their first turn.
+    EXPECT_TRUE(introPlayed);
+    std::sort(introIds.begin(), introIds.end());
+    std::vector<uint32_t> enemies = enemyIds;
+    std::sort(enemies.begin(), enemies.end());
+    EXPECT_EQ(introIds, enemies);
+    for (const SequencePtr& sequence : world->Sequences)
+        EXPECT_NE(sequence->GetTypeName(), "enemyIntro");
+    EXPECT_TRUE(world->ActorsAlerted);
 }
 
 TEST_F(HeadlessBattleTest, EachRoundStartsAfterItsWait)

@@ -62,9 +62,10 @@ TEST_F(TurnSimulatorTest, TheRoundsAndTheFactionsTurnsWaitBehindTheirWaits)
     SpawnSides();
     StartCombat();
     RunRounds(1);
+    // The enemies in sight at the start make one intro, which plays before the first round's wait.
     const std::vector<std::string> round = {
-        "turn 0", "wait next round", "turn 1", "wait next faction",
-        "turn 2", "wait next round", "turn 1", // the last faction's turn ends without a wait
+        "turn 0", "enemyIntro enemy", "wait next round", "turn 1", "wait next faction",
+        "turn 2", "wait next round",  "turn 1", // the last faction's turn ends without a wait
     };
     EXPECT_EQ(queued, round);
 }
@@ -73,7 +74,7 @@ TEST_F(TurnSimulatorTest, AFactionWithNothingLeftIsPassedOverAtOnce)
 {
     SpawnSides();
     for (const uint32_t id : enemyIds)
-        world->Registry.FindActor(id)->Active = false;
+        world->Registry.FindActor(id)->NeverActivate = true;
     StartCombat();
     RunRounds(2);
     EXPECT_EQ(world->RoundNumber, 3);
