@@ -13,6 +13,7 @@
 #include "game/space/SpaceMenu.h"
 #include "game/world/World.h"
 
+#include <cctype>
 #include <string_view>
 
 namespace vek {
@@ -22,7 +23,12 @@ void AddWord(std::string& words, std::string_view key, std::string_view value)
 {
     if (!words.empty())
         words += ' ';
-    words.append(key).append("=").append(value.empty() ? std::string_view("none") : value);
+    words.append(key).append("=");
+    if (value.empty())
+        value = "none";
+    // One word each: a title given as shown text keeps its words together.
+    for (const char c : value)
+        words += std::isspace(static_cast<unsigned char>(c)) ? '_' : c;
 }
 
 std::string_view SpriteOf(const Menu* menu)
