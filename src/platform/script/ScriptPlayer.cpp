@@ -72,7 +72,8 @@ void ScriptPlayer::Fail(const std::string& problem)
 
 ButtonEnum ScriptPlayer::ActionButton(const std::string& action)
 {
-    const std::vector<std::string> inputs = m_hooks.bindings ? m_hooks.bindings(action) : std::vector<std::string>();
+    const std::vector<std::string> inputs =
+        m_hooks.bindings ? m_hooks.bindings(action) : std::vector<std::string>();
     if (inputs.empty()) {
         Fail("the action " + action + " has no binding in the controls");
         return kButtonNone;
@@ -149,7 +150,8 @@ bool ScriptPlayer::RunStep(const ScriptStep& step, IInputInjector& input, float 
             input.InjectAxis(kAxisMouseX, step.x);
             input.InjectAxis(kAxisMouseY, step.y);
         }
-        return step.kind == ScriptStep::kPoint || PressFor(ButtonFromMouseButton(SDL_BUTTON_LEFT), 0.0f, input, dt);
+        return step.kind == ScriptStep::kPoint ||
+               PressFor(ButtonFromMouseButton(SDL_BUTTON_LEFT), 0.0f, input, dt);
     case ScriptStep::kShot:
         m_shot = NextShotName(step.name);
         return true;

@@ -12,7 +12,8 @@ namespace {
 // A step as one line of text, so that a table can show what a script reads as.
 std::string Show(const ScriptStep& step)
 {
-    static const char* kKinds[] = {"wait", "until", "key", "hold", "action", "point", "click", "shot", "quit"};
+    static const char* kKinds[] = {"wait",  "until", "key",  "hold", "action",
+                                   "point", "click", "shot", "quit"};
     std::string text = std::to_string(step.line) + " " + kKinds[step.kind];
     for (const std::string& word : step.words)
         text += " " + word;
@@ -44,14 +45,15 @@ TEST_P(InputScriptSteps, ReadAsTheirStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InputScriptSteps,
-    testing::Values(StepCase{"wait 1.5", "3 wait 1.50"}, StepCase{"  wait\t0  # none", "3 wait 0.00"},
-                    StepCase{"until state=menus menu=ui_main", "3 until state=menus menu=ui_main 60.0"},
-                    StepCase{"until saves=1 within 2.5\r", "3 until saves=1 2.50"},
-                    // "within" as the last word is a word to wait for.
-                    StepCase{"until within", "3 until within 60.0"}, StepCase{"key Key.Escape", "3 key Key.Escape"},
-                    StepCase{"hold Key.D 0.25", "3 hold Key.D 0.25"}, StepCase{"action confirm", "3 action confirm"},
-                    StepCase{"point 960 540", "3 point 960,540"}, StepCase{"click -10 20.5", "3 click -10,20"},
-                    StepCase{"shot main_menu", "3 shot main_menu"}, StepCase{"quit", "3 quit"}),
+    testing::Values(
+        StepCase{"wait 1.5", "3 wait 1.50"}, StepCase{"  wait\t0  # none", "3 wait 0.00"},
+        StepCase{"until state=menus menu=ui_main", "3 until state=menus menu=ui_main 60.0"},
+        StepCase{"until saves=1 within 2.5\r", "3 until saves=1 2.50"},
+        // "within" as the last word is a word to wait for.
+        StepCase{"until within", "3 until within 60.0"}, StepCase{"key Key.Escape", "3 key Key.Escape"},
+        StepCase{"hold Key.D 0.25", "3 hold Key.D 0.25"}, StepCase{"action confirm", "3 action confirm"},
+        StepCase{"point 960 540", "3 point 960,540"}, StepCase{"click -10 20.5", "3 click -10,20"},
+        StepCase{"shot main_menu", "3 shot main_menu"}, StepCase{"quit", "3 quit"}),
     test::CaseNames([](const StepCase& c) { return c.line; }));
 
 TEST(InputScript, TakesTheSeedAndKeepsTheStepsInOrder)
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"shot", "demo.txt:1: shot takes 1 value, not 0"},
                     ErrorCase{"quit now", "demo.txt:1: quit takes 0 values, not 1"},
                     ErrorCase{"seed -3", "demo.txt:1: a seed is a whole number from 0, not -3"},
-                    ErrorCase{"seed 99999999999", "demo.txt:1: a seed is a whole number from 0, not 99999999999"}),
+                    ErrorCase{"seed 99999999999",
+                              "demo.txt:1: a seed is a whole number from 0, not 99999999999"}),
     test::CaseNames([](const ErrorCase& c) { return c.script; }));
 
 } // namespace

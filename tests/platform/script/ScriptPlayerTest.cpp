@@ -21,8 +21,7 @@ struct Playback
     ScriptPlayer player;
 
     explicit Playback(const std::string& text)
-        : player(ParseInputScript(text, "s.txt"),
-                 "s.txt",
+        : player(ParseInputScript(text, "s.txt"), "s.txt",
                  {[this] { return scene; },
                   [](const std::string& action) {
                       return action == "confirm" ? std::vector<std::string>{"Key.Return", "Gamepad.A"}
@@ -36,9 +35,9 @@ struct Playback
         test::RecordingInjector input;
         for (int i = 0; i < count; ++i) {
             player.InjectFrame(input, kDt);
-            frames.push_back(input.Take());
             if (const std::string shot = player.TakeShot(); !shot.empty())
-                shots.push_back(std::to_string(i) + ":" + shot);
+                shots.push_back(std::to_string(frames.size()) + ":" + shot);
+            frames.push_back(input.Take());
         }
     }
 };
@@ -66,10 +65,10 @@ TEST(ScriptPlayer, ClicksWhereItPointsAndPressesAnActionsFirstBinding)
     playback.Run(4);
     const std::string mouse = Code("Mouse.Left"), enter = Code("Key.Return");
     ASSERT_EQ(playback.frames.size(), 4u);
-    EXPECT_EQ(playback.frames[0], "axis " + std::to_string(kAxisMouseX) + " 10, axis " +
-                                      std::to_string(kAxisMouseY) + " 20, axis " + std::to_string(kAxisMouseX) +
-                                      " 30, axis " + std::to_string(kAxisMouseY) + " 40, press " + mouse +
-                                      ", down " + mouse);
+    EXPECT_EQ(playback.frames[0],
+              "axis " + std::to_string(kAxisMouseX) + " 10, axis " + std::to_string(kAxisMouseY) +
+                  " 20, axis " + std::to_string(kAxisMouseX) + " 30, axis " + std::to_string(kAxisMouseY) +
+                  " 40, press " + mouse + ", down " + mouse);
     EXPECT_EQ(playback.frames[1], "release " + mouse + ", press " + enter + ", down " + enter);
     EXPECT_EQ(playback.frames[2], "release " + enter);
     EXPECT_TRUE(playback.player.IsFinished());
@@ -81,17 +80,20 @@ TEST(ScriptPlayer, WaitsForTheSceneAndNumbersItsShots)
     playback.Run(2);
     playback.scene = "state=menus loading=0 menu=ui_main";
     playback.Run(5);
-    // Waited one frame for the scene, two for the time; one picture a frame.
-    EXPECT_EQ(playback.shots, (std::vector<std::string>{"0:01-first.png", "4:02-second.png", "5:03-third.png"}));
+    // Two frames for the scene, two more for the time; one picture a frame.
+    EXPECT_EQ(playback.shots,
+              (std::vector<std::string>{"0:01-first.png", "4:02-second.png", "5:03-third.png"}));
     EXPECT_TRUE(playback.player.IsFinished());
 }
 
+// The limit itself still counts as in time.
 TEST(ScriptPlayer, AnUntilThatTimesOutFailsWithItsLineTheSceneAndAFailedShot)
 {
     Playback playback("shot start\n\nuntil state=ingame within 0.5\nquit");
     playback.Run(5);
-    EXPECT_EQ(playback.player.GetFailure(), "s.txt:3: the scene state=ingame did not come within 0.5 s; scene: state=logos");
-    EXPECT_EQ(playback.shots, (std::vector<std::string>{"0:01-start.png", "3:02-failed.png"}));
+    EXPECT_EQ(playback.player.GetFailure(),
+              "s.txt:3: the scene state=ingame did not come within 0.5 s; scene: state=logos");
+    EXPECT_EQ(playback.shots, (std::vector<std::string>{"0:01-start.png", "4:02-failed.png"}));
     EXPECT_TRUE(playback.player.IsFinished());
 }
 
