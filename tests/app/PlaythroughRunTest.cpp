@@ -1,9 +1,13 @@
+#include "../game/definitions/SampleBundle.h"
 #include "../platform/gl/PngImage.h"
 #include "../support/Contrast.h"
 #include "../support/TempFolder.h"
 #include "RunProgram.h"
 
+#include "engine/foundation/files/FileHandler.h"
+#include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/textures/RgbaImage.h"
+#include "game/session/saves/ProfileList.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,22 @@ int PlayScript(const std::string& name, std::vector<std::string> arguments, cons
     return code;
 }
 
+// Slot 1's header as the profile menu reads it from the data folder the runs share.
+PersistentHeader ReadFirstSlotHeader(const test::TempFolder& home)
+{
+    test::LoadSampleDefinitions();
+    FileHandler::Init(VEK_BUNDLE_DIR, (home.Path() / "data" / "hullbreaker").string());
+    SettingsHandler& settings = SettingsHandler::Create();
+    settings.LoadDefinitions("Definitions/settings_game.xml");
+    settings.Set("Session.CurrentProfile", Variant(int32_t(0)));
+    ProfileList profiles;
+    profiles.Refresh();
+    const ProfileSlot slot = profiles.GetSlot(0);
+    SettingsHandler::Destroy();
+    EXPECT_TRUE(slot.IsReadable());
+    return slot.header;
+}
+
 TEST(Playthrough, PlaysTheRoadThenLoadsTheCampaignOnTheSameData)
 {
     const std::filesystem::path shots = std::filesystem::path(VEK_ARTEFACT_DIR) / "playthrough";
@@ -143,6 +163,11 @@ TEST(Playthrough, PlaysTheRoadThenLoadsTheCampaignOnTheSameData)
     std::filesystem::create_directories(shots);
     test::TempFolder home;
     ASSERT_EQ(PlayScript("playthrough", {"--demo"}, home, shots), 0);
+    // The road saves the campaign on board the crew's ship, before any battle.
+    const PersistentHeader header = ReadFirstSlotHeader(home);
+    EXPECT_FALSE(header.NewCampaignPending);
+    EXPECT_EQ(header.Difficulty, "Regular");
+    EXPECT_GE(header.CampaignPlayTime, 0.0);
     ASSERT_EQ(
         PlayScript("continue", {"--script", std::string(VEK_BUNDLE_DIR) + "/Demo/continue.txt"}, home, shots),
         0);
