@@ -31,7 +31,8 @@ public:
     // One frame of dt seconds. Afterwards TakeShot names this frame's picture, if any.
     void InjectFrame(IInputInjector& input, float dt);
 
-    // The file name ("<NN>-<name>.png") of the picture of the frame just injected; empty for none. Taken once.
+    // The file name ("<NN>-<name>.png") of the picture of the frame just injected; empty for none. Taken
+    // once.
     std::string TakeShot();
     // A "quit" step was reached or the steps ran out.
     bool IsFinished() const { return m_finished; }
