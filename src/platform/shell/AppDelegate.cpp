@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -127,6 +128,10 @@ void AppDelegate::LoadScript()
     }
     InputScript script = ParseInputScript(text, m_options.script);
     m_scriptSeed = script.seed;
+    std::error_code error;
+    if (!m_options.shotsFolder.empty() &&
+        !std::filesystem::create_directories(m_options.shotsFolder, error) && error)
+        throw PlatformError("The folder for the pictures could not be made: " + m_options.shotsFolder);
     ScriptPlayer::Hooks hooks;
     hooks.describeScene = &System::DescribeScene;
     hooks.bindings = [this](const std::string& action) {
