@@ -1,6 +1,6 @@
 #include "engine/runtime/system/GameHooks.h"
-#include "game/session/saves/BuildVersion.h"
 #include "game/session/game/GameStartupHooks.h"
+#include "game/session/saves/BuildVersion.h"
 #include "platform/shell/AppDelegate.h"
 
 #include <charconv>
@@ -14,6 +14,9 @@
 
 namespace {
 
+// The bundle's playthrough, which --demo plays.
+constexpr const char* kDemoScript = "Demo/playthrough.txt";
+
 void PrintUsage()
 {
     std::puts("usage: hullbreaker [options]\n"
@@ -24,8 +27,13 @@ void PrintUsage()
               "  --fullscreen       fill the desktop\n"
               "  --frames N         run N frames, then quit (works without a display; each frame\n"
               "                     waits for the background loading)\n"
-              "  --dt SECONDS       frame time of each frame of a --frames run (default 1/60)\n"
+              "  --dt SECONDS       frame time of each frame of a --frames or script run (default 1/60)\n"
               "  --screenshot FILE  write the last frame of a --frames run as a PNG\n"
+              "  --script FILE      play an input script from the start (works without a display; each\n"
+              "                     frame waits for the background loading); exit 1 when a step fails,\n"
+              "                     2 when the script does not parse\n"
+              "  --demo             play the bundle's \"Demo/playthrough.txt\" as a script\n"
+              "  --shots DIR        write the pictures of the script's \"shot\" steps into DIR\n"
               "  --content DIR      the content folder holding \"Bundle\" (default: \"content\" beside the\n"
               "                     program or in a folder above it, else ../share/hullbreaker/content\n"
               "                     from the program's folder)");
@@ -65,7 +73,7 @@ int UsageError(const std::string& message)
 bool TakesValue(std::string_view option)
 {
     return option == "--frames" || option == "--dt" || option == "--content" || option == "--window" ||
-           option == "--screenshot";
+           option == "--screenshot" || option == "--script" || option == "--shots";
 }
 
 } // namespace
@@ -88,6 +96,13 @@ int main(int argc, char** argv)
             options.fullscreen = true;
             continue;
         }
+        if (option == "--demo") {
+            if (!options.script.empty() && !options.scriptInBundle)
+                return UsageError("--demo and --script each play a script; give one");
+            options.script = kDemoScript;
+            options.scriptInBundle = true;
+            continue;
+        }
         if (!TakesValue(option))
             return UsageError("unknown option " + std::string(option));
         if (i + 1 == argc)
@@ -97,6 +112,12 @@ int main(int argc, char** argv)
             options.host.contentFolder = value;
         } else if (option == "--screenshot") {
             options.screenshot = value;
+        } else if (option == "--script") {
+            if (options.scriptInBundle)
+                return UsageError("--demo and --script each play a script; give one");
+            options.script = value;
+        } else if (option == "--shots") {
+            options.shotsFolder = value;
         } else if (option == "--window") {
             const std::optional<vek::iVector2> size = ParseSize(value);
             if (!size)
@@ -115,6 +136,8 @@ int main(int argc, char** argv)
     }
     if (!options.screenshot.empty() && (!options.frames || *options.frames == 0))
         return UsageError("--screenshot needs a run of at least one frame (--frames N)");
+    if (!options.shotsFolder.empty() && options.script.empty())
+        return UsageError("--shots needs a script run (--script FILE or --demo)");
 
     vek::GameHooks hooks;
     vek::AddGameStartupHooks(hooks);

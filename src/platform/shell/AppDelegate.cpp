@@ -1,12 +1,17 @@
 #include "platform/shell/AppDelegate.h"
 
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/device/GLDevice.h"
+#include "engine/runtime/input/InputContext.h"
+#include "engine/runtime/input/InputHandler.h"
 #include "engine/runtime/system/System.h"
 #include "engine/runtime/system/SystemEvents.h"
 #include "engine/runtime/work/WorkQueues.h"
+#include "platform/script/InputScript.h"
+#include "platform/script/ScriptPlayer.h"
 #include "platform/shell/EngineLaunch.h"
 #include "platform/shell/GLView.h"
 #include "platform/shell/PlatformError.h"
@@ -18,6 +23,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace vek {
@@ -78,7 +86,7 @@ void AppDelegate::CreateWindow()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0)
         throw PlatformError(std::string("No display could be opened: ") + SDL_GetError());
     m_sdlStarted = true;
-    if (!HasDisplay() && !AskedForOffscreen() && !m_options.frames)
+    if (!HasDisplay() && !AskedForOffscreen() && !m_options.IsFixedStep())
         throw PlatformError(
             "No display found. Run the game in a desktop session, or use --frames N for a run "
             "without a window.");
@@ -103,20 +111,70 @@ void AppDelegate::ApplyVSync()
         m_renderer->SetVSync(false);
 }
 
+// Read and checked before the first frame; a bundle script needs the file roots.
+void AppDelegate::LoadScript()
+{
+    std::string text;
+    if (m_options.scriptInBundle) {
+        if (FileHandler::ReadFileToString(m_options.script, text, FileHandler::kBundle) == 0)
+            throw InputScriptError(m_options.script + ": the bundle has no such script");
+    } else {
+        std::ifstream file(m_options.script, std::ios::binary);
+        if (!file)
+            throw InputScriptError(m_options.script + ": the script cannot be read");
+        std::ostringstream content;
+        content << file.rdbuf();
+        text = content.str();
+    }
+    InputScript script = ParseInputScript(text, m_options.script);
+    m_scriptSeed = script.seed;
+    std::error_code error;
+    if (!m_options.shotsFolder.empty() &&
+        !std::filesystem::create_directories(m_options.shotsFolder, error) && error)
+        throw PlatformError("The folder for the pictures could not be made: " + m_options.shotsFolder);
+    ScriptPlayer::Hooks hooks;
+    hooks.describeScene = &System::DescribeScene;
+    hooks.bindings = [this](const std::string& action) {
+        std::vector<std::string> inputs;
+        if (const auto controls = m_systemHandler->GetInputHandler().GetContext("controls"))
+            controls->GetBindings(action, inputs);
+        return inputs;
+    };
+    m_player = std::make_unique<ScriptPlayer>(std::move(script), m_options.script, std::move(hooks));
+}
+
+void AppDelegate::PlayScriptFrame(IInputInjector& input, float dt)
+{
+    if (System::IsFailed())
+        m_player->Fail("the engine failed: " + System::GetFailureMessage());
+    else
+        m_player->InjectFrame(input, dt);
+    const std::string shot = m_player->TakeShot();
+    if (shot.empty() || m_options.shotsFolder.empty())
+        return;
+    m_shotPending = true;
+    m_renderer->SetFrameCapture([path = m_options.shotsFolder + "/" + shot](const iVector2& size) {
+        WriteFramebufferPng(size, path);
+    });
+}
+
 void AppDelegate::Launch()
 {
     m_servicesStarted = true;
     EngineLaunch::StartServices(m_options.host, m_gameHooks);
+    if (!m_options.script.empty())
+        LoadScript();
     CreateWindow();
     m_renderer = std::make_unique<RendererGLES2>(m_window);
     // The engine draws through it from its first texture on; it compiles the bundle's programs.
     m_device = std::make_unique<GLDevice>();
     SetGraphicsDevice(m_device.get());
-    m_view = m_options.frames
+    m_view = m_options.IsFixedStep()
                  ? std::make_unique<GLView>(m_window, *m_renderer,
                                             [this] { return m_framesRun * double(m_options.frameTime); })
                  : std::make_unique<GLView>(m_window, *m_renderer);
-    m_view->SetPacing(!m_options.frames);
+    // A script played in a window goes at the player's pace; without one, as fast as it can.
+    m_view->SetPacing(!m_options.frames && (m_options.script.empty() || HasDisplay()));
     ApplyVSync();
     if (SettingsHandler* settings = SettingsHandler::Instance())
         m_vsyncConnection =
@@ -125,11 +183,17 @@ void AppDelegate::Launch()
             });
     SDL_ShowWindow(m_window);
     m_view->LayoutSubviews();
-    m_systemHandler = std::make_unique<SystemHandler>(*m_view, m_gameHooks, [] {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    });
+    m_systemHandler = std::make_unique<SystemHandler>(
+        *m_view, m_gameHooks,
+        [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        },
+        m_scriptSeed);
+    if (m_player)
+        m_systemHandler->SetFrameInput(
+            [this](IInputInjector& input, float dt) { PlayScriptFrame(input, dt); });
     // Without its services, shaders or definitions the engine has nothing to show: say why and end.
     if (System::IsFailed())
         throw PlatformError(System::GetFailureMessage());
@@ -190,7 +254,7 @@ bool AppDelegate::HandleEvent(const SDL_Event& event)
 
 void AppDelegate::RunFrame()
 {
-    if (m_options.frames)
+    if (m_options.IsFixedStep())
         WaitForWorker();
     const bool last = m_options.frames && m_framesRun + 1 >= *m_options.frames;
     if (last && !m_options.screenshot.empty()) {
@@ -200,6 +264,10 @@ void AppDelegate::RunFrame()
     m_view->DrawView();
     ++m_framesRun;
     if (m_options.frames && m_framesRun >= *m_options.frames)
+        m_quit = true;
+    if (std::exchange(m_shotPending, false))
+        m_renderer->SetFrameCapture(nullptr);
+    if (m_player && m_player->IsFinished())
         m_quit = true;
 }
 
@@ -240,6 +308,7 @@ void AppDelegate::CloseWindow()
 int AppDelegate::Run(std::ostream& errors)
 {
     std::string failure;
+    int code = 1;
     try {
         Launch();
         while (!m_quit) {
@@ -259,6 +328,11 @@ int AppDelegate::Run(std::ostream& errors)
         }
         if (m_options.frames && System::IsFailed())
             failure = System::GetFailureMessage();
+        if (m_player && !m_player->GetFailure().empty())
+            failure = m_player->GetFailure();
+    } catch (const InputScriptError& error) {
+        failure = error.what();
+        code = 2;
     } catch (const std::exception& error) {
         failure = error.what();
         LogHandler::Log(LogChannel::kSystem, LogHandler::kError, failure);
@@ -270,7 +344,7 @@ int AppDelegate::Run(std::ostream& errors)
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, failure.c_str(), m_window);
     }
     CloseWindow();
-    return failure.empty() ? 0 : 1;
+    return failure.empty() ? 0 : code;
 }
 
 } // namespace vek

@@ -18,7 +18,9 @@ namespace vek {
 class GLDevice;
 class GLView;
 class RendererGLES2;
+class ScriptPlayer;
 class SystemHandler;
+class IInputInjector;
 
 // How the desktop shell runs.
 struct ShellOptions
@@ -34,6 +36,15 @@ struct ShellOptions
     float frameTime = 1.0f / 60.0f;
     // A PNG of the last frame of a frames run; empty: none.
     std::string screenshot;
+    // An input script played from the program's start, its frames taking frameTime seconds each: a file,
+    // or with scriptInBundle a path in the content bundle; empty: none.
+    std::string script;
+    bool scriptInBundle = false;
+    // The folder that receives the script's pictures; empty: none are written.
+    std::string shotsFolder;
+
+    // Runs whose frames take frameTime and wait for the worker.
+    bool IsFixedStep() const { return frames.has_value() || !script.empty(); }
 };
 
 // The desktop application: brings the engine and the window up in order, runs the frame loop while the
@@ -49,7 +60,8 @@ public:
 
     // The whole run. Returns the exit code: 0, or 1 with the reason written to errors (and shown in a
     // message box where there is a display) when there is no display or GL context, when the engine fails
-    // to start, or when a frames run ends with the engine failed.
+    // to start, when a frames run ends with the engine failed, or when a script run fails (a step that
+    // timed out, the engine failed); 2 when the script cannot be read or has a line that does not parse.
     int Run(std::ostream& errors);
 
     // The first steps of Run, up to the running frame loop; throws PlatformError. For tests.
@@ -72,6 +84,8 @@ private:
     void OnWindowEvent(const SDL_WindowEvent& event);
     void Apply(const ApplicationLifecycle::Reaction& reaction);
     void CloseWindow();
+    void LoadScript();
+    void PlayScriptFrame(IInputInjector& input, float dt);
 
     GameHooks m_gameHooks;
     ShellOptions m_options;
@@ -82,6 +96,9 @@ private:
     std::unique_ptr<GLDevice> m_device;
     std::unique_ptr<GLView> m_view;
     std::unique_ptr<SystemHandler> m_systemHandler;
+    std::unique_ptr<ScriptPlayer> m_player;
+    std::optional<uint32_t> m_scriptSeed;
+    bool m_shotPending = false;
     ApplicationLifecycle m_lifecycle;
     std::shared_ptr<detail::ConnectionTag> m_vsyncConnection;
     int m_framesRun = 0;

@@ -8,8 +8,8 @@
 #include "engine/runtime/system/PlatformComponents.h"
 #include "engine/runtime/system/System.h"
 #include "engine/runtime/system/SystemEvents.h"
-#include "platform/shell/EngineLaunch.h"
 #include "platform/audio/OpenALSoundSystem.h"
+#include "platform/shell/EngineLaunch.h"
 #include "platform/shell/PlatformScreen.h"
 
 #include <utility>
@@ -26,7 +26,8 @@ bool IsPhone()
 
 } // namespace
 
-SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::function<void()> quit)
+SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::function<void()> quit,
+                             std::optional<uint32_t> randomSeed)
     : m_view(view), m_isPhone(IsPhone())
 {
     m_view.SetDrawDelegate(this);
@@ -43,6 +44,7 @@ SystemHandler::SystemHandler(GLView& view, const GameHooks& gameHooks, std::func
     auto components = std::make_shared<PlatformComponents>();
     components->inputHandler = m_inputHandler;
     components->quit = std::move(quit);
+    components->randomSeed = randomSeed;
     InstallOpenALSoundSystem();
     System::Init(components, false, gameHooks);
     if (SystemEvents* events = SystemEvents::Instance())
@@ -63,6 +65,8 @@ void SystemHandler::Tick(float dt)
 {
     m_frameTime = dt;
     m_router->InjectFrame(dt);
+    if (m_frameInput)
+        m_frameInput(*m_injector, dt);
     // A failed engine calls no state, and may lack the definitions the pointer recognition reads.
     if (!System::IsFailed())
         m_inputHandler->Update(dt);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/runtime/system/GameHooks.h"
-#include "platform/shell/GLView.h"
 #include "platform/input/InputInjector.h"
-#include "platform/shell/RendererGLES2.h"
 #include "platform/input/SdlInputRouter.h"
+#include "platform/shell/GLView.h"
+#include "platform/shell/RendererGLES2.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vek {
 
@@ -23,8 +25,14 @@ class SystemHandler : public ITickDelegate, public IDrawDelegate
 public:
     static constexpr float kPhoneTwoFingerDistance = 830.0f;
 
+    // Called each frame where the desktop's input is injected, before the input handler's update; dt in
+    // seconds.
+    using FrameInput = std::function<void(IInputInjector& input, float dt)>;
+
     // The view must outlive the handler. quit: what the engine's request to end the program calls.
-    SystemHandler(GLView& view, const GameHooks& gameHooks, std::function<void()> quit);
+    // randomSeed: the global generator's seed for a run that must repeat; none: from the clock.
+    SystemHandler(GLView& view, const GameHooks& gameHooks, std::function<void()> quit,
+                  std::optional<uint32_t> randomSeed = std::nullopt);
     SystemHandler(const SystemHandler&) = delete;
     SystemHandler& operator=(const SystemHandler&) = delete;
     ~SystemHandler() override;
@@ -37,6 +45,8 @@ public:
     // The drawable changed size: the screen table is set up again for it.
     void OnResize();
     SdlInputRouter& GetInput() { return *m_router; }
+    // Input of a played-back script, after the desktop's own; empty: none.
+    void SetFrameInput(FrameInput input) { m_frameInput = std::move(input); }
     InputHandler& GetInputHandler() { return *m_inputHandler; }
 
 private:
@@ -45,6 +55,7 @@ private:
     std::shared_ptr<InputHandler> m_inputHandler;
     std::unique_ptr<InputHandlerInjector> m_injector;
     std::unique_ptr<SdlInputRouter> m_router;
+    FrameInput m_frameInput;
     float m_frameTime = 0.0f;
 };
 

@@ -4,10 +4,10 @@
 
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/graphics/text/Font.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
+#include "engine/graphics/text/Font.h"
 #include "engine/graphics/text/TextLayout.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/input/IInputHandler.h"
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -141,6 +142,9 @@ public:
             LogHandler::Destroy();
     }
 
+    // The global generator's seed of the next Start; none: from the clock.
+    std::optional<uint32_t> randomSeed;
+
     // Starts the engine on the build's bundle with a probe state under each id (extra registrations may
     // follow). A failed start-up throws, which ends the test as failed before it touches what was never made.
     void Start(const std::vector<int>& probeIds, bool startInMenus = false, GameHooks hooks = {})
@@ -159,6 +163,7 @@ public:
         auto components = std::make_shared<PlatformComponents>();
         components->inputHandler = m_input;
         components->quit = m_quit;
+        components->randomSeed = randomSeed;
         HeadlessHostOptions options;
         options.contentFolder = test::ContentFolder().string();
         m_host = std::make_unique<HeadlessHost>(hooks, components, options);

@@ -9,6 +9,7 @@
 namespace vek {
 
 class ProfileList;
+class StateSurface;
 struct SystemComponents;
 
 // The game's entry points into engine start-up and the frame; the executable supplies them, since the
@@ -40,6 +41,9 @@ struct GameHooks
     std::function<void()> processAppStateCommands;
     // Run by the tick that serves the "resetProgress" debug switch, just before the settings are flushed.
     std::function<void(ProfileList& profiles)> onResetProgress;
+    // The game's words of what the current state shows ("key=value", space-separated), after the engine's
+    // "state=" word; for scripted runs, which wait for them. The state is null before the first one.
+    std::function<std::string(const StateSurface* state)> describeScene;
 };
 
 } // namespace vek

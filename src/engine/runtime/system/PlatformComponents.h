@@ -2,8 +2,10 @@
 
 #include "engine/runtime/input/IInputHandler.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vek {
 
@@ -14,6 +16,8 @@ struct PlatformComponents
     std::shared_ptr<IInputHandler> inputHandler;
     // Ends the program once the frame is over: the answer to a state's quit message. May be empty.
     std::function<void()> quit;
+    // The global random generator's seed, for a run that must repeat; none: from the clock.
+    std::optional<uint32_t> randomSeed;
 };
 
 } // namespace vek

@@ -48,5 +48,9 @@ void OnInput(UserInput& input);
 
 DebugSwitches& GetDebugSwitches();
 
+// What the screen shows, as "key=value" words: "state=" (logos, gamepad_info, save_info, intro, menus,
+// ingame, error, or none before the first state), then the game's words.
+std::string DescribeScene();
+
 } // namespace System
 } // namespace vek

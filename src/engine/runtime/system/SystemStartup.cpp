@@ -1,25 +1,27 @@
 #include "engine/runtime/system/SystemStartup.h"
 
 #include "engine/foundation/definitions/DefinitionTableBase.h"
+#include "engine/foundation/definitions/RequiredDefinition.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/PlatformServices.h"
-#include "engine/foundation/math/Random.h"
-#include "engine/foundation/definitions/RequiredDefinition.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/text/TextIndicatorFactory.h"
-#include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/debug/DebugOption.h"
+#include "engine/runtime/debug/PerformanceOverlay.h"
+#include "engine/runtime/popups/NotificationQueue.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/progress/LeaderboardSystem.h"
 #include "engine/runtime/system/MainThread.h"
-#include "engine/runtime/popups/NotificationQueue.h"
-#include "engine/runtime/debug/PerformanceOverlay.h"
 #include "engine/runtime/system/SystemEvents.h"
 #include "engine/runtime/system/SystemVariables.h"
 #include "engine/runtime/work/WorkQueues.h"
 
 #include <boost/format.hpp>
+
+#include <optional>
 
 namespace vek::System {
 namespace {
@@ -114,7 +116,9 @@ void CreateSubsystems()
     CreateDebugDraws(v.assetHandler.get(), v.systemComponents->debugFont);
     LocalizationHandler::Create().Load("Language");
     InitPerformanceOverlay(v.assetHandler.get(), v.systemComponents->debugFont);
-    Random::InitGlobal(Random::SeedFromClock(GetTimeSinceReferenceDate()));
+    const std::optional<uint32_t> fixedSeed =
+        v.platformComponents ? v.platformComponents->randomSeed : std::nullopt;
+    Random::InitGlobal(fixedSeed ? *fixedSeed : Random::SeedFromClock(GetTimeSinceReferenceDate()));
     LoadGameDefinitions(v.gameHooks);
     AskProfilesAvailable(v);
     AchievementProgress::Instance().Init();

@@ -4,8 +4,8 @@
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/graphics/view/Screen.h"
 #include "engine/graphics/sprites/SpriteManager.h"
+#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
 #include "engine/runtime/input/UserInput.h"
 #include "engine/ui/menus/MenuComponents.h"
@@ -60,6 +60,7 @@ struct Menu::Layout
 Menu::Menu(MenuComponents* context, const std::string& file, const std::string& spriteName)
     : Menu(context, Layout::Load(context, file, spriteName))
 {
+    m_spriteName = spriteName;
 }
 
 Menu::Menu(MenuComponents* context, Layout layout)
@@ -71,7 +72,8 @@ Menu::Menu(MenuComponents* context, Layout layout)
 }
 
 Menu::Menu(MenuComponents* context, int32_t screenIndex)
-    : MenuItem(context, nullptr, MenuItemDesc::Empty(), nullptr, 0, VirtualRect(screenIndex)), screen(screenIndex)
+    : MenuItem(context, nullptr, MenuItemDesc::Empty(), nullptr, 0, VirtualRect(screenIndex)),
+      screen(screenIndex)
 {
     Init();
 }
@@ -79,8 +81,9 @@ Menu::Menu(MenuComponents* context, int32_t screenIndex)
 void Menu::Init()
 {
     if (SettingsHandler* settings = SettingsHandler::Instance()) {
-        m_safeAreaConnection = settings->GetChangedEvent(kSafeAreaKey).Connect(
-            [this](const Variant& value) { m_safeAreaScale = value.AsFloat(); });
+        m_safeAreaConnection = settings->GetChangedEvent(kSafeAreaKey).Connect([this](const Variant& value) {
+            m_safeAreaScale = value.AsFloat();
+        });
         m_safeAreaScale = settings->Has(kSafeAreaKey) ? settings->GetFloat(kSafeAreaKey) : 0.0f;
     }
     closed = false;

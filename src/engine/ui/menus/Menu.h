@@ -36,6 +36,9 @@ public:
     virtual void ApplySafeArea();
     virtual void Finish();
 
+    // The layout sprite the menu was made from; empty for a menu code fills.
+    const std::string& GetSpriteName() const { return m_spriteName; }
+
     std::function<void()> onClosed;
     bool closed = false;
     int32_t screen = 0;
@@ -46,6 +49,7 @@ private:
     Menu(MenuComponents* context, Layout layout);
     void Init();
 
+    std::string m_spriteName;
     float m_safeAreaScale = 0.0f;
     ConnectionHandle m_safeAreaConnection;
     // The layout's sprite set lives as long as the menu: its nodes and the widgets that make sprites from it

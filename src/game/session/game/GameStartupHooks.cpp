@@ -9,6 +9,7 @@
 #include "game/script/ScriptTypes.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/GameTypeRegistrar.h"
+#include "game/session/game/SceneWords.h"
 #include "game/session/game/ScreenResolution.h"
 #include "game/session/saves/BuildVersion.h"
 #include "game/session/saves/ProfileList.h"
@@ -81,6 +82,7 @@ void AddGameStartupHooks(GameHooks& hooks)
     hooks.shutdownGameGraphics = &ShutdownGameGraphics;
     hooks.processAppStateCommands = &ProcessAppStateCommands;
     hooks.onResetProgress = &OnResetProgress;
+    hooks.describeScene = &DescribeGameScene;
 }
 
 } // namespace vek

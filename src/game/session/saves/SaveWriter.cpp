@@ -1,14 +1,16 @@
 #include "game/session/saves/SaveWriter.h"
 
+#include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/foundation/archive/OutputArchive.h"
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/graphics/textures/TextureHandler.h"
 #include "engine/runtime/popups/NotificationQueue.h"
 #include "engine/runtime/popups/TextureNotification.h"
 #include "game/session/saves/PersistentHeader.h"
 #include "game/session/saves/ProfileList.h"
+
+#include <atomic>
 
 namespace vek {
 
@@ -17,6 +19,8 @@ namespace {
 constexpr int kUserRoot = 1;
 constexpr float kSavedIconSpin = 3.0f; // radians per second
 constexpr float kSavedIconScale = 0.7f;
+// Read by the main thread whatever thread writes.
+std::atomic<int32_t> g_writtenCount = 0;
 
 void LogSaveProblem(const std::string& message)
 {
@@ -36,6 +40,11 @@ std::string SaveWriter::SaveFileName()
         return name;
     LogSaveProblem("Game.SaveGame '" + name + "' names no profile file; saving is off");
     return {};
+}
+
+int32_t SaveWriter::GetWrittenCount()
+{
+    return g_writtenCount;
 }
 
 void SaveWriter::ShowSavedNotification(TextureHandler& textures)
@@ -66,6 +75,7 @@ bool SaveWriter::WritePending(const std::string& fileName, ProfileList& profiles
         return false;
     }
     m_failing = false;
+    ++g_writtenCount;
     ProfileList::AssignHeader(profiles.GetCurrentSlot(), header);
     if (FileHandler::GetSaveResult() != 0 && m_notices.saved)
         m_notices.saved();

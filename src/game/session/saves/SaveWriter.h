@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ public:
 
     // The spinning "saved" icon in the engine's notifications: the usual `saved` notice.
     static void ShowSavedNotification(TextureHandler& textures);
+    // The saves every writer of the process completed.
+    static int32_t GetWrittenCount();
 
     // Replaces a pending save that was never written.
     void SetPending(std::unique_ptr<OutputArchive> save);

@@ -1,14 +1,15 @@
 #include "../EngineHarness.h"
 
+#include "engine/foundation/color/PackedColor.h"
+#include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/debug/PerformanceOverlay.h"
-#include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/progress/AchievementProgress.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "engine/runtime/work/WorkQueues.h"
 
 #include "../../../support/LogCapture.h"
@@ -375,6 +376,36 @@ TEST_F(SystemFrame, GameHooksRunInTheirPlaces)
     Start({0}, false, hooks);
     Frame(0.02f);
     EXPECT_EQ(calls, (std::vector<std::string>{"register", "graphics with input", "commands"}));
+}
+
+TEST_F(SystemFrame, SceneWordsNameTheStateThenTheGamesWords)
+{
+    GameHooks hooks;
+    hooks.describeScene = [](const StateSurface* state) {
+        return state ? std::string("menu=probe") : std::string("menu=none");
+    };
+    Start({0}, false, hooks);
+    EXPECT_EQ(System::DescribeScene(), "state=none menu=none");
+    RunUntilIdle();
+    EXPECT_EQ(System::DescribeScene(), "state=logos menu=probe");
+    System::ReportError("no sprites");
+    // A failed engine calls no state, nor the game about one.
+    EXPECT_EQ(System::DescribeScene(), "state=error");
+}
+
+TEST_F(SystemFrame, AGivenSeedRepeatsTheGlobalGeneratorsNumbers)
+{
+    randomSeed = 5;
+    std::vector<uint32_t> runs;
+    for (int run = 0; run < 2; ++run) {
+        Start({0});
+        runs.push_back(Random::GetGlobal().NextUInt32());
+        Stop();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    Start({0});
+    Random::InitGlobal(5);
+    EXPECT_EQ(Random::GetGlobal().NextUInt32(), runs[0]) << "the seed is the one given";
 }
 
 } // namespace

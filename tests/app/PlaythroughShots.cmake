@@ -1,0 +1,19 @@
+# The pictures the two demo scripts take, in order: the playthrough's, then the second start's.
+set(VEK_PLAYTHROUGH_SHOTS
+    01-logos.png
+    02-save_notice.png
+    03-opening.png
+    04-main_menu.png
+    05-profiles.png
+    06-bundle_notice.png
+    07-difficulty.png
+    08-difficulty_popup.png
+    09-junker.png
+    10-crew_ship.png
+    11-pause.png
+    12-leave_question.png
+    13-main_menu_again.png
+    14-exit_focused.png
+    01-continue_main_menu.png
+    02-continue_profiles.png
+    03-continue_crew_ship.png)
