@@ -147,32 +147,38 @@ private:
     void ApplyTextureDeck(const Entity& entity, const VisualRig& rig, RigidCharacter& character) const;
     void CreatePhysicalObjectCharacter(PhysicalObject& object);
     void CreateGameObjectCharacter(GameObject& object);
-    void MeasureIdleFeet(CharacterRecord& record) const;
+    void MeasureIdleFeet(CharacterRecord& record, const std::string& name) const;
     void AttachVisualParts(GameObject& object, RigidCharacter& character);
+    static float NextBlinkInterval();
 
     // The passes.
     void RebuildGrayedOut();
-    void UpdateRecord(uint32_t id, CharacterRecord& record, const fpRect& view, uint32_t parentId);
+    bool IsInView(const Entity& entity, const CharacterRecord& record) const;
+    void UpdateRecord(uint32_t id, CharacterRecord& record, uint32_t parentId);
     void UpdateGameObject(GameObject& object, CharacterRecord& record, float dt, uint32_t parentId);
-    void UpdatePhysicalObject(PhysicalObject& object, CharacterRecord& record, float dt);
-    float UpdateGrayedAmount(const GameObject& object, CharacterRecord& record, float dt) const;
-    Color4 ColourOf(const Entity& entity, const CharacterRecord& record, float flash, float countdown,
-                    uint32_t parentId) const;
-    bool IsInView(const Entity& entity, const CharacterRecord& record, const fpRect& view) const;
+    void UpdatePhysicalObject(PhysicalObject& object, CharacterRecord& record, float dt, uint32_t parentId);
+    void UpdateGrayedAmount(const GameObject& object, CharacterRecord& record, float dt) const;
+    // The rig's placement with the shake, on the ship's draw offset, turned or mirrored by the facing.
+    void PlaceGameObject(const GameObject& object, CharacterRecord& record, fpVector2 shake) const;
+    // Flash red, then greyed towards black; a child's also times its carrier's colour.
+    void SetColour(CharacterRecord& record, float flash, float alpha, uint32_t parentId) const;
+    static void StoreBounds(CharacterRecord& record);
 
     // The animation machine.
     void SyncState(GameObject& object, CharacterRecord& record);
+    void ApplyState(GameObject& object, CharacterRecord& record);
     void PlayStateAnimation(GameObject& object, CharacterRecord& record);
     void SyncEveryFrame(GameObject& object, CharacterRecord& record);
+    static void SetAimWeights(AnimationPlayer& nested, float angle);
 
     RigidCharacterFactory* m_factory = nullptr;
     World* m_world = nullptr;
     Simulator* m_simulator = nullptr;
     double m_clock = 0.0;
-    uint32_t m_speakTarget = 0;
-    float m_speakHold = 0.0f;
     std::unordered_set<uint32_t> m_grayedOutIds;
     std::string m_grayedOutFaction;
+    // The camera's view with a margin, as of the last first pass.
+    fpRect m_view;
     // Reused by every ray cast.
     mutable std::vector<fpVector2> m_polygon;
 };
