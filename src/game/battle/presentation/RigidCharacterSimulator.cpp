@@ -168,7 +168,6 @@ void RigidCharacterSimulator::CreateGameObjectCharacter(GameObject& object)
         character.Update(0.0f);
         return;
     }
-    record->blinkTimer = NextBlinkInterval();
     record->rightEyeShape = ShapeIndex(character, "Eye.R");
     record->leftEyeShape = ShapeIndex(character, "Eye.L");
     MeasureIdleFeet(*record, rig.RigidCharacter.str());
@@ -213,12 +212,6 @@ void RigidCharacterSimulator::AttachVisualParts(GameObject& object, RigidCharact
         character.Attach(part.Name.str(), part.Bone.view(), part.DrawBehind.view(), part.SelectionMask,
                          std::move(child), part.Depth);
     }
-}
-
-float RigidCharacterSimulator::NextBlinkInterval()
-{
-    const float r = Random::GetGlobal().NextFloat();
-    return 12.0f - 9.0f * r * r;
 }
 
 } // namespace vek

@@ -58,8 +58,6 @@ TEST_F(RigidCharacterSimulatorTest, AnEntityHasItsCharacterFromJoiningToLeaving)
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->character, nullptr);
     EXPECT_EQ(record->rightEyeShape, record->character->GetDefinition().FindShape("Eye.R").value_or(-2));
-    EXPECT_GE(record->blinkTimer, 3.0f);
-    EXPECT_LE(record->blinkTimer, 12.0f);
     EXPECT_GT(record->rightFootDepth, 0.0f) << "the foot lies below the placement point at rest";
     Entities().RemoveEntity(actor, false);
     Frame();
