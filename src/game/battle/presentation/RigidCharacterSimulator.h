@@ -149,6 +149,7 @@ private:
     void CreateGameObjectCharacter(GameObject& object);
     void MeasureIdleFeet(CharacterRecord& record, const std::string& name) const;
     void AttachVisualParts(GameObject& object, RigidCharacter& character);
+    static float NextBlinkInterval();
 
     // The passes.
     void RebuildGrayedOut();
