@@ -15,6 +15,7 @@
 #include "game/script/ScriptTypes.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/RigidCharacterFactory.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/levels/Tileset.h"
@@ -58,6 +59,7 @@ protected:
         simulator.reset();
         if (world)
             world->Characters.reset();
+        characterFactory.reset();
         hud.reset();
         world.reset();
         session.reset();
@@ -71,7 +73,8 @@ protected:
     void Build()
     {
         simulator->CreateSimulators();
-        world->Characters = std::make_unique<RigidCharacterSimulator>();
+        characterFactory = std::make_unique<RigidCharacterFactory>(m_assets);
+        world->Characters = std::make_unique<RigidCharacterSimulator>(*characterFactory, *world, *simulator);
     }
     void Frame(float dt = 1.0f / 60.0f)
     {
@@ -106,6 +109,7 @@ protected:
     std::unique_ptr<World> world;
     std::unique_ptr<UserInterface> hud;
     std::unique_ptr<Simulator> simulator;
+    std::unique_ptr<RigidCharacterFactory> characterFactory;
     double m_time = 0.0;
 };
 

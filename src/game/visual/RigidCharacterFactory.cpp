@@ -87,6 +87,11 @@ std::shared_ptr<RigidCharacter> RigidCharacterFactory::Create(const std::string&
     return character;
 }
 
+Texture RigidCharacterFactory::GetTexture(const std::string& path)
+{
+    return m_assets.GetTexture(path);
+}
+
 void RigidCharacterFactory::AttachEffects(HandledRigidCharacter& character)
 {
     const std::vector<CharacterEmitterPoint>& points = character.GetDefinition().GetData().emitters;

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
+#include "engine/graphics/textures/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     // A HandledRigidCharacter of the ".kbz" asset (the extension is added to a name without it), loaded on
     // this thread on first use; empty when it does not load, which its loader logs once.
     std::shared_ptr<RigidCharacter> Create(const std::string& name);
+    // A texture by its bundle path, for shapes drawn with another texture than their own; empty when it
+    // does not load.
+    Texture GetTexture(const std::string& path);
 
     // Callers place, scale, turn and tint the character first. The animation advances by characterDt when
     // given, else by dt; the attached effects, which follow their points from offset, always by dt.

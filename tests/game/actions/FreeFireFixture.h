@@ -29,8 +29,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
         crew = Current();
         enemy = world->Registry.FindActor(enemyIds.front());
-        for (Actor* actor : {crew, enemy})
+        // Shots leave from the pivot at chest height: the measured curves are put aside.
+        for (Actor* actor : {crew, enemy}) {
+            actor->AimCurve = AimCurve();
             actor->AimCurve.pivotHeight = kChestHeight;
+        }
         Dress(*enemy);
         crew->Facing = {1.0f, 0.0f};
         crew->AimAngle = crew->AimGoal = 0.0f;
@@ -41,7 +44,10 @@ protected:
         auto character = std::make_shared<RigidCharacter>(ChainDefinition());
         character->position = actor.Body.GetPosition() - fpVector2(0.0f, kChestHeight);
         character->Update(0.0f);
-        world->Characters->Registry[actor.Id].character = std::move(character);
+        RigidCharacterSimulator::CharacterRecord& record = world->Characters->Registry[actor.Id];
+        record.character = std::move(character);
+        // Held where it was put: the first pass leaves records of hanging entities alone.
+        record.attached = true;
         simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-20.0f, -60.0f, 80.0f, 60.0f});
     }
     static void RedefineActor(Actor& actor, const std::function<void(ActorDefinition&)>& change)

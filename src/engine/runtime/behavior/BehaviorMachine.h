@@ -28,6 +28,8 @@ public:
     const std::string& GetName() const override;
     void* GetUserData() const override;
 
+    // Forgets the events raised on this machine that no transition has taken yet.
+    void ClearPendingEvents() { m_pendingEvents = 0; }
     // Switched to, alone, at the next Step.
     void RequestState(const std::string& name) { m_requestedState = name; }
     BehaviorMachineState& AsState() { return *this; }

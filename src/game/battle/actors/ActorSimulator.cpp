@@ -143,6 +143,8 @@ bool ActorSimulator::IsEverythingIdle() const
 void ActorSimulator::SetWeapon(Actor& actor, const_string_ref weapon)
 {
     actor.Weapon = weapon;
+    if (m_world.Characters)
+        m_world.Characters->MeasureAimCurve(actor);
 }
 
 void ActorSimulator::SetHat(Actor& actor, const_string_ref hat)
@@ -153,6 +155,8 @@ void ActorSimulator::SetHat(Actor& actor, const_string_ref hat)
 void ActorSimulator::SetWeaponOverride(Actor& actor, const_string_ref weapon)
 {
     actor.ActionWeapon = weapon;
+    if (m_world.Characters)
+        m_world.Characters->MeasureAimCurve(actor);
 }
 
 bool ActorSimulator::UnlockHat(const_string_ref hat)

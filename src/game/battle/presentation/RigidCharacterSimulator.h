@@ -4,46 +4,123 @@
 #include "engine/foundation/math/fpRect.h"
 #include "game/battle/presentation/IObjectCharacters.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vek {
 
+class Actor;
+class AnimationMarkerDefinition;
+class AnimationPlayer;
 class Entity;
+class GameObject;
+class PhysicalObject;
+class RigidCharacterFactory;
+class Simulator;
+class World;
 struct HitSource;
-class RigidCharacter;
+struct VisualRig;
 
-// Keeps the rigid characters of the battle's entities by entity id. Until the battle's characters exist it
-// holds nothing; the world owns it and deletes it through this base. The battle owner updates it twice a
-// frame: the free characters first, those attached to another entity later.
+// Keeps the rigid characters of the battle's entities by entity id: makes them as entities join, follows
+// their animation machines, aims, tints and places them, and answers bone queries and hit-box ray casts.
+// The world owns it and deletes it through this base. The battle owner updates it twice a frame: the free
+// characters first, those attached to another entity later.
 class RigidCharacterSimulator : public IObjectCharacters
 {
 public:
+    // A frame marker that fired lately, counted until its timer runs out.
+    struct FrameMarker
+    {
+        std::string name;
+        float timer = 0.0f; // seconds
+        int32_t count = 0;
+        const AnimationMarkerDefinition* definition = nullptr;
+    };
+
     // An entity's character as the renderer reads it.
     struct CharacterRecord
     {
+        static constexpr uint8_t kFootPlantingAllowed = 1;
+        static constexpr uint8_t kWeaponHidden = 2;
+
         std::shared_ptr<RigidCharacter> character;
+        // The character's colour of the last update.
         Color4 tint = Color4White();
-        // Relative to the body position.
+        // Relative to the placement point.
         fpRect bounds;
         fpRect worldBounds;
+        // The simulator's clock at the last update.
+        double lastUpdateTime = 0.0;
+        float grayedAmount = 0.0f; // 0 to 1
+        // The entity hangs on a carrier and is updated after it.
+        bool attached = false;
+        // Of the idle pose at its start, in the character's own space; 0 without the bone or the clip.
+        float rightFootDepth = 0.0f;
+        float leftFootX = 0.0f;
+        float rightFootX = 0.0f;
+        float footPlantingWeight = 0.0f; // 0 to 1
+        float talkBlend = 0.0f;          // 0 to 1
+        float blinkTimer = 0.0f;         // seconds
+        int32_t rightEyeShape = -1;
+        int32_t leftEyeShape = -1;
+        uint8_t flags = 0;
+        std::vector<FrameMarker> frameMarkers;
+        // The animation state the character last followed; empty before the first.
+        std::string syncedState;
     };
 
+    // The debug switches, shared by every simulator of the process.
+    struct DebugFlags
+    {
+        bool showAnimations = false;
+        bool noFootPlanting = false;
+        bool debugFootPlanting = false;
+        bool disableActorDarkening = false;
+    };
+
+    // Characters are made by the factory for the world's entities; the battle owner reaches the other
+    // simulators.
+    RigidCharacterSimulator(RigidCharacterFactory& factory, World& world, Simulator& simulator);
+    // A bare registry that makes and updates nothing: the renderer's and the ray cast's own fixtures fill it.
     RigidCharacterSimulator() = default;
     RigidCharacterSimulator(const RigidCharacterSimulator&) = delete;
     RigidCharacterSimulator& operator=(const RigidCharacterSimulator&) = delete;
-    ~RigidCharacterSimulator() override = default;
+    ~RigidCharacterSimulator() override;
+
+    static DebugFlags& GetDebugFlags();
 
     bool GetBoneTransform(uint32_t entityId, std::string_view bone, AffineTransform& out,
                           int32_t mask) const override;
     bool RaycastCharacters(uint32_t entityId, fpVector2 start, fpVector2 displacement, CharacterRayHit& hit,
                            int32_t filter) const override;
 
-    // An entity joining or leaving the battle.
-    void CreateCharacter(Entity&) {}
-    void DestroyCharacter(Entity&) {}
+    // An entity joining the battle, leaving it, or changing its visuals.
+    void CreateCharacter(Entity& entity);
+    void RemoveCharacter(Entity& entity);
+    void RecreateCharacter(Entity& entity);
+
+    // Advances the clock and every character that hangs on nothing.
+    void UpdateFirstPass(float dt);
+    // The characters that hang on a carrier, after their carriers.
+    void UpdateAttachedPass(float dt);
+
+    // Fills the actor's aim curve from its "Muzzle" bone over nine aim poses; without the bone the pivot is
+    // half the collision box up.
+    void MeasureAimCurve(Actor& actor);
+    // Points the weapon at the aim angle (radians, positive down): turns the rotate bone, or weighs the up,
+    // front and down channels of the nested player.
+    void SetAimPose(Actor& actor, float angle, int32_t subPlayer);
+    // The weights of the up, front and down channels of an aimed compound at the angle.
+    static std::array<float, 3> AimWeights(float angle);
+
+    // Called by a character's animation when it passes a frame marker.
+    void OnFrameMarker(const std::string& marker, uint32_t entityId);
+
     // Breaks the entity's character into physical body parts. Nothing until characters have hit boxes.
     void SpawnBodyParts(Entity&, int32_t /*damage*/, bool /*splash*/, const HitSource&) {}
     // Throws the named attachment off as a physical object pushed by the impulse at the point. A stand-in
@@ -52,8 +129,6 @@ public:
     {
         detachedParts.push_back(part);
     }
-    void UpdateFirstPass(float /*dt*/) {}
-    void UpdateAttachedPass(float /*dt*/) {}
 
     // Null for an entity without a character.
     const CharacterRecord* FindCharacter(uint32_t entityId) const
@@ -62,11 +137,48 @@ public:
         return found == Registry.end() ? nullptr : &found->second;
     }
 
-    // The character registry, by entity id; filled where characters are made.
+    // The character registry, by entity id.
     std::unordered_map<uint32_t, CharacterRecord> Registry;
     std::vector<const_string_ref> detachedParts;
 
 private:
+    // Creation.
+    CharacterRecord* AddCharacter(Entity& entity, const std::string& name);
+    void ApplyTextureDeck(const Entity& entity, const VisualRig& rig, RigidCharacter& character) const;
+    void CreatePhysicalObjectCharacter(PhysicalObject& object);
+    void CreateGameObjectCharacter(GameObject& object);
+    void MeasureIdleFeet(CharacterRecord& record, const std::string& name) const;
+    void AttachVisualParts(GameObject& object, RigidCharacter& character);
+    static float NextBlinkInterval();
+
+    // The passes.
+    void RebuildGrayedOut();
+    bool IsInView(const Entity& entity, const CharacterRecord& record) const;
+    void UpdateRecord(uint32_t id, CharacterRecord& record, uint32_t parentId);
+    void UpdateGameObject(GameObject& object, CharacterRecord& record, float dt, uint32_t parentId);
+    void UpdatePhysicalObject(PhysicalObject& object, CharacterRecord& record, float dt, uint32_t parentId);
+    void UpdateGrayedAmount(const GameObject& object, CharacterRecord& record, float dt) const;
+    // The rig's placement with the shake, on the ship's draw offset, turned or mirrored by the facing.
+    void PlaceGameObject(const GameObject& object, CharacterRecord& record, fpVector2 shake) const;
+    // Flash red, then greyed towards black; a child's also times its carrier's colour.
+    void SetColour(CharacterRecord& record, float flash, float alpha, uint32_t parentId) const;
+    static void StoreBounds(CharacterRecord& record);
+
+    // The animation machine.
+    void SyncState(GameObject& object, CharacterRecord& record);
+    void ApplyState(GameObject& object, CharacterRecord& record);
+    void PlayStateAnimation(GameObject& object, CharacterRecord& record);
+    void SyncEveryFrame(GameObject& object, CharacterRecord& record);
+    static void SetAimWeights(AnimationPlayer& nested, float angle);
+
+    RigidCharacterFactory* m_factory = nullptr;
+    World* m_world = nullptr;
+    Simulator* m_simulator = nullptr;
+    double m_clock = 0.0;
+    std::unordered_set<uint32_t> m_grayedOutIds;
+    std::string m_grayedOutFaction;
+    // The camera's view with a margin, as of the last first pass.
+    fpRect m_view;
     // Reused by every ray cast.
     mutable std::vector<fpVector2> m_polygon;
 };

@@ -254,7 +254,7 @@ void EntitySimulator::DestroyBodies(Entity& entity)
 void EntitySimulator::DestroyCharacter(Entity& entity)
 {
     if (m_world.Characters)
-        m_world.Characters->DestroyCharacter(entity);
+        m_world.Characters->RemoveCharacter(entity);
 }
 
 } // namespace vek

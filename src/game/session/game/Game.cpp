@@ -134,7 +134,8 @@ void Game::Build(std::shared_ptr<Persistent> persistent, const GameStart& start)
     m_userInterface->CreateScreens(*m_spaceGame, *m_simulator);
     m_simulator->CreateSimulators();
     LogPart("made", "simulator");
-    m_world->Characters = std::make_unique<RigidCharacterSimulator>();
+    m_world->Characters =
+        std::make_unique<RigidCharacterSimulator>(m_visualizer->GetCharacters(), *m_world, *m_simulator);
     LogPart("made", "characters");
     Connect();
     // The battle the campaign starts with is built here, on the worker thread: its spawns draw from the

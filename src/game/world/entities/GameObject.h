@@ -50,10 +50,17 @@ public:
         int32_t Damage = 0;
     };
 
-    // An extra visual shown with the object; the renderer reads it by name.
+    // An extra visual shown with the object; the renderer reads it by name. One that names a character is
+    // hung on the object's character at the bone.
     struct VisualPart
     {
         const_string_ref Name;
+        const_string_ref Character;
+        const_string_ref Bone;
+        // Drawn right after this shape; empty: before all shapes.
+        const_string_ref DrawBehind;
+        int32_t SelectionMask = 0;
+        float Depth = 0.0f;
     };
 
     // Instantiates the rig's animation machine from GetAnimationMachines(); a name the registry lacks throws

@@ -35,7 +35,9 @@ protected:
         grunt = &SpawnAt("pirate_grunt", {6, 2});
         grunt->HitPoints = 50;
         Dress(*grunt, false);
-        // Shots leave at the height of the grunt's box.
+        // Shots leave at the height of the grunt's box, from the pivot: the measured curves are put aside.
+        gunner->AimCurve = AimCurve();
+        grunt->AimCurve = AimCurve();
         gunner->AimCurve.pivotHeight = kChestHeight;
         grunt->AimCurve.pivotHeight = kChestHeight;
         world->Sequences.clear();

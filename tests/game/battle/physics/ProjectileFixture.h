@@ -71,6 +71,8 @@ protected:
     {
         GameObject& crate = *Entities().SpawnGameObject("cargo_crate", position, true);
         simulator->GetPhysicsSimulator().SetCollisionBox(crate, box);
+        // Shots meet the box given here, not the hit boxes of the crate's art.
+        world->Characters->RemoveCharacter(crate);
         return crate;
     }
     static std::vector<int32_t> Kinds(const Projectile& shot)
