@@ -4,6 +4,7 @@
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
+#include "game/world/entities/PhysicalObject.h"
 
 #include "ProjectileFixture.h"
 
@@ -152,6 +153,7 @@ TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
     grunt.HitPoints = 10;
     grunt.Hat = const_string_ref("bowler");
     RigidCharacter& body = Dress(grunt, true);
+    world->Characters->ConnectBattle(*world, *simulator);
     AffineTransform hatRoot;
     ASSERT_TRUE(body.GetAttachments().front().child->GetBoneTransform("Root", hatRoot, -1));
     // Straight down through the hat's box alone.
@@ -159,7 +161,11 @@ TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
     Fly();
     EXPECT_TRUE(grunt.Hat.empty());
     EXPECT_TRUE(grunt.HatLost);
-    EXPECT_EQ(world->Characters->detachedParts, (std::vector<const_string_ref>{const_string_ref("Hat")}));
+    bool thrown = false;
+    for (const auto& [id, entity] : world->Registry.GetIdMap())
+        thrown = thrown || (entity->Type == EntityType::PhysicalObject &&
+                            static_cast<const PhysicalObject*>(entity)->SimName.view() == "bowler");
+    EXPECT_TRUE(thrown) << "the hat flies off as a loose object that keeps its item";
     const auto& barks = Actors().GetBarkSimulator().askedTypes;
     EXPECT_NE(std::find(barks.begin(), barks.end(), "lose_hat"), barks.end());
     EXPECT_EQ(grunt.HitPoints, 10) << "a hat takes no damage";
