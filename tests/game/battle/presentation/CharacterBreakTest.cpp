@@ -103,9 +103,11 @@ TEST_F(CharacterBreakTest, PiecesArePushedLessTheFurtherTheyLieFromTheHitBone)
         world->PendingAdditions.clear();
         simulator->GetPhysicsSimulator().ApplyQueued();
         RigidCharacter& character = Dress();
+        // The character is drawn shifted with its ship; the hit and the pieces are in the world's frame.
+        const fpVector2 offset = world->GetTileMapDrawOffset(*grunt);
         HitSource source;
         source.PartName = c.part;
-        source.HitPoint = c.hitPoint;
+        source.HitPoint = c.hitPoint - offset;
         source.Impulse = {100.0f, 0.0f};
         source.ImpulsePerDamage = {10.0f, 0.0f};
         world->Characters->SpawnBodyParts(*grunt, 2, c.splash, source);
@@ -116,8 +118,9 @@ TEST_F(CharacterBreakTest, PiecesArePushedLessTheFurtherTheyLieFromTheHitBone)
             SCOPED_TRACE(i);
             const PhysicalObject& piece = *pieces[i];
             EXPECT_EQ(piece.Definition->GetName().view(), "body_part");
-            const fpVector2 at(character.GetShapeTransform(i).translation.x,
-                               character.GetShapeTransform(i).translation.y);
+            const fpVector2 at = fpVector2(character.GetShapeTransform(i).translation.x,
+                                           character.GetShapeTransform(i).translation.y) -
+                                 offset;
             EXPECT_FLOAT_EQ(piece.Body.GetPosition().x, at.x);
             const std::vector<PhysicsSimulator::QueuedImpulse> pushes = PushesOf(piece);
             ASSERT_EQ(pushes.size(), shares[i] > 0.0f ? 2u : 1u);
@@ -130,7 +133,8 @@ TEST_F(CharacterBreakTest, PiecesArePushedLessTheFurtherTheyLieFromTheHitBone)
             EXPECT_FLOAT_EQ(pushes.back().point.x, at.x) << "lifted at the shape";
         }
         if (c.bodyShare == 1.0f) {
-            EXPECT_FLOAT_EQ(PushesOf(*pieces[0])[0].point.x, c.hitPoint.x) << "the hit bone at the hit point";
+            EXPECT_FLOAT_EQ(PushesOf(*pieces[0])[0].point.x, source.HitPoint.x)
+                << "the hit bone at the hit point";
         }
     }
 }
@@ -205,7 +209,8 @@ TEST_F(CharacterBreakTest, AKnockedOffHatBecomesALooseObjectShowingTheHat)
         ASSERT_NE(hat, nullptr);
         EXPECT_EQ(hat->Definition->GetName().view(), "Hat");
         const AffineTransform& root = body.GetBoneTransforms()[0];
-        EXPECT_FLOAT_EQ(hat->Body.GetPosition().x, root.translation.x);
+        EXPECT_FLOAT_EQ(hat->Body.GetPosition().x,
+                        root.translation.x - world->GetTileMapDrawOffset(*grunt).x);
         EXPECT_FLOAT_EQ(hat->VisualScale.x, c.scale.x);
         EXPECT_FLOAT_EQ(hat->VisualScale.y, c.scale.y);
         EXPECT_NEAR(hat->Body.GetAngle(), 0.0f, 1e-5f);
