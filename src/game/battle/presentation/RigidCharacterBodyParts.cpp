@@ -166,7 +166,7 @@ void RigidCharacterSimulator::SpawnBodyParts(Entity& entity, int32_t damage, boo
                                              const HitSource& source)
 {
     const auto found = Registry.find(entity.Id);
-    if (!m_battleWorld || found == Registry.end() || !found->second.character)
+    if (!m_world || found == Registry.end() || !found->second.character)
         return;
     const std::shared_ptr<RigidCharacter> keep = found->second.character;
     const RigidCharacter& character = *keep;
@@ -174,9 +174,9 @@ void RigidCharacterSimulator::SpawnBodyParts(Entity& entity, int32_t damage, boo
     const RigidCharacterData& data = definition.GetData();
     if (data.hitBoxes.empty())
         return;
-    World& world = *m_battleWorld;
-    EntitySimulator& entities = m_battleOwner->GetEntitySimulator();
-    PhysicsSimulator& physics = m_battleOwner->GetPhysicsSimulator();
+    World& world = *m_world;
+    EntitySimulator& entities = m_simulator->GetEntitySimulator();
+    PhysicsSimulator& physics = m_simulator->GetPhysicsSimulator();
     // The character is drawn shifted with its ship; the pieces live in the world's own frame.
     const fpVector2 drawOffset = world.GetTileMapDrawOffset(entity);
     const fpVector2 impulse = source.Impulse + source.ImpulsePerDamage * float(damage);
@@ -250,12 +250,12 @@ PhysicalObject* RigidCharacterSimulator::DetachPart(Entity& entity, const_string
     RigidCharacter::Attachment* attachment = found != Registry.end() && found->second.character
                                                  ? found->second.character->FindAttachment(part.view())
                                                  : nullptr;
-    if (m_battleWorld && attachment && attachment->child) {
+    if (m_world && attachment && attachment->child) {
         const RigidCharacter& carrier = *found->second.character;
         const AffineTransform& bone = carrier.GetBoneTransforms()[size_t(attachment->bone)];
-        const fpVector2 drawOffset = m_battleWorld->GetTileMapDrawOffset(entity);
+        const fpVector2 drawOffset = m_world->GetTileMapDrawOffset(entity);
         const fpVector2 at = Position(bone) - drawOffset;
-        thrown = m_battleOwner->GetEntitySimulator().SpawnPhysicalObject(part.view(), at, false);
+        thrown = m_simulator->GetEntitySimulator().SpawnPhysicalObject(part.view(), at, false);
         if (thrown) {
             const std::array<float, 9>& m = bone.linear;
             const float scale = std::hypot(m[0], m[1]);
@@ -273,7 +273,7 @@ PhysicalObject* RigidCharacterSimulator::DetachPart(Entity& entity, const_string
             if (pop && entity.IsActor() && part.view() == "Hat")
                 if (const auto hat = HatDefinition::GetTable().Find(static_cast<const Actor&>(entity).Hat))
                     thrown->SimName = hat->GetName();
-            PhysicsSimulator& physics = m_battleOwner->GetPhysicsSimulator();
+            PhysicsSimulator& physics = m_simulator->GetPhysicsSimulator();
             const float factor = thrown->Definition->hitForceFactor;
             if (impulse.x != 0.0f || impulse.y != 0.0f)
                 physics.ApplyImpulse(*thrown, impulse * factor, point, true);

@@ -172,14 +172,15 @@ void RigidCharacterSimulator::PlantFeet(CharacterRecord& record, const Actor& ac
 {
     const bool allowed = (record.flags & CharacterRecord::kFootPlantingAllowed) != 0 && !InDropFall(actor);
     const float change = dt / kPlantFadeSeconds;
-    record.footWeight = std::clamp(record.footWeight + (allowed ? change : -change), 0.0f, 1.0f);
-    if (record.footWeight <= 0.0f || !record.character)
+    record.footPlantingWeight =
+        std::clamp(record.footPlantingWeight + (allowed ? change : -change), 0.0f, 1.0f);
+    if (record.footPlantingWeight <= 0.0f || !record.character)
         return;
     RigidCharacter& character = *record.character;
     const RigidCharacterDefinition& definition = character.GetDefinition();
     const std::vector<CharacterBone>& skeleton = definition.GetData().bones;
     std::vector<AffineTransform>& bones = character.GetMutableBoneTransforms();
-    const float weight = record.footWeight;
+    const float weight = record.footPlantingWeight;
     const float depth = record.rightFootDepth * character.scale.y;
     const float bend = character.scale.x >= 0.0f ? 1.0f : -1.0f;
     for (const char* name : kFeet) {

@@ -11,8 +11,8 @@ namespace vek {
 
 void RigidCharacterSimulator::ConnectBattle(World& world, Simulator& simulator)
 {
-    m_battleWorld = &world;
-    m_battleOwner = &simulator;
+    m_world = &world;
+    m_simulator = &simulator;
 }
 
 void RigidCharacterSimulator::OnFrameMarker(const std::string& marker, uint32_t entityId)
@@ -20,45 +20,44 @@ void RigidCharacterSimulator::OnFrameMarker(const std::string& marker, uint32_t 
     const auto found = Registry.find(entityId);
     if (found == Registry.end())
         return;
-    std::vector<FrameMarkerEntry>& entries = found->second.frameMarkers;
-    const auto entry = std::find_if(entries.begin(), entries.end(),
-                                    [&](const FrameMarkerEntry& e) { return e.name == marker; });
+    std::vector<FrameMarker>& entries = found->second.frameMarkers;
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [&](const FrameMarker& e) { return e.name == marker; });
     if (entry != entries.end()) {
         ++entry->count;
         if (entry->timer <= entry->definition->minRepeatTime)
             PlayStepSound(*entry, entityId);
         return;
     }
-    std::shared_ptr<const AnimationMarkerDefinition> definition =
-        AnimationMarkerDefinition::GetTable().Find(marker);
+    const AnimationMarkerDefinition* definition = AnimationMarkerDefinition::GetTable().FindRecord(marker);
     if (!definition)
         return;
-    entries.push_back({marker, 0.0f, 1, std::move(definition)});
+    entries.push_back({marker, 0.0f, 1, definition});
     PlayStepSound(entries.back(), entityId);
 }
 
-void RigidCharacterSimulator::PlayStepSound(FrameMarkerEntry& entry, uint32_t entityId)
+void RigidCharacterSimulator::PlayStepSound(FrameMarker& entry, uint32_t entityId)
 {
     const AnimationMarkerDefinition& definition = *entry.definition;
     entry.timer = definition.resetTime;
-    if (entry.count <= definition.frameSkipCount || !m_battleWorld)
+    if (entry.count <= definition.frameSkipCount || !m_world)
         return;
-    const Actor* actor = m_battleWorld->Registry.FindActor(entityId);
+    const Actor* actor = m_world->Registry.FindActor(entityId);
     if (!actor || !actor->ActorDef)
         return;
     const ActorDefinition& actorDefinition = *actor->ActorDef;
     const const_string_ref sound = definition.actorProperty == AnimationMarkerDefinition::kClimbSound
                                        ? actorDefinition.climbSound
                                        : actorDefinition.walkSound;
-    m_battleWorld->PlaySoundAtEntity(sound, *actor, 1.0f, 1.0f);
+    m_world->PlaySoundAtEntity(sound, *actor, 1.0f, 1.0f);
 }
 
 void RigidCharacterSimulator::UpdateFrameMarkers(CharacterRecord& record, float dt)
 {
-    std::vector<FrameMarkerEntry>& entries = record.frameMarkers;
-    for (FrameMarkerEntry& entry : entries)
+    std::vector<FrameMarker>& entries = record.frameMarkers;
+    for (FrameMarker& entry : entries)
         entry.timer -= dt;
-    std::erase_if(entries, [](const FrameMarkerEntry& entry) { return entry.timer <= 0.0f; });
+    std::erase_if(entries, [](const FrameMarker& entry) { return entry.timer <= 0.0f; });
 }
 
 } // namespace vek

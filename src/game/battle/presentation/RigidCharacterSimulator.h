@@ -29,12 +29,12 @@ class RigidCharacterSimulator : public IObjectCharacters
 public:
     // A frame marker heard lately: how often it came since its entry was made, and the seconds until it is
     // dropped.
-    struct FrameMarkerEntry
+    struct FrameMarker
     {
         std::string name;
         float timer = 0.0f;
         int32_t count = 0;
-        std::shared_ptr<const AnimationMarkerDefinition> definition;
+        const AnimationMarkerDefinition* definition = nullptr;
     };
 
     // An entity's character as the renderer reads it.
@@ -54,13 +54,13 @@ public:
         float rightFootDepth = 0.0f;
         float leftFootX = 0.0f;
         float rightFootX = 0.0f;
-        float footWeight = 0.0f; // 0 to 1
-        float talkBlend = 0.0f;  // 0 to 1
-        float blinkTimer = 0.0f; // seconds to the next blink
+        float footPlantingWeight = 0.0f; // 0 to 1
+        float talkBlend = 0.0f;          // 0 to 1
+        float blinkTimer = 0.0f;         // seconds to the next blink
         int32_t rightEyeShape = -1;
         int32_t leftEyeShape = -1;
         uint8_t flags = 0;
-        std::vector<FrameMarkerEntry> frameMarkers;
+        std::vector<FrameMarker> frameMarkers;
     };
 
     RigidCharacterSimulator() = default;
@@ -140,7 +140,7 @@ public:
                                bool pop);
 
 private:
-    void PlayStepSound(FrameMarkerEntry& entry, uint32_t entityId);
+    void PlayStepSound(FrameMarker& entry, uint32_t entityId);
     // Each bone's distance in bones from the hit bone and the point its pieces are pushed at.
     void MeasureBreak(const RigidCharacter& character, int32_t hitBone, fpVector2 hitPoint);
     // The hit bone of a hit: the named box's, else the nearest box's; -1 without boxes.
@@ -148,8 +148,8 @@ private:
     // The share of the impulse that reaches a piece on the bone: 1 at the hit, a fifth less per bone.
     float PushShare(int32_t bone) const;
 
-    World* m_battleWorld = nullptr;
-    Simulator* m_battleOwner = nullptr;
+    World* m_world = nullptr;
+    Simulator* m_simulator = nullptr;
     // Reused by every break; empty when the break pushes nothing.
     std::vector<int32_t> m_boneDistances;
     std::vector<fpVector2> m_pushPoints;

@@ -112,7 +112,7 @@ TEST_F(CharacterFeetTest, AFootReachesGroundAboveItAndTurnsWithGroundBelowIt)
         Record& record = Dress(LegCharacter(), {60.0f, c.standY}, c.scaleX);
         const float restTurn = TurnOf(Bone(record, 3));
         RigidCharacterSimulator::PlantFeet(record, *actor, {}, 0.2f);
-        EXPECT_FLOAT_EQ(record.footWeight, 1.0f);
+        EXPECT_FLOAT_EQ(record.footPlantingWeight, 1.0f);
         const fpVector2 hip = At(Bone(record, 1));
         const fpVector2 knee = At(Bone(record, 2));
         const fpVector2 foot = At(Bone(record, 3));
@@ -150,12 +150,12 @@ TEST_F(CharacterFeetTest, PlantingFadesInAndOutWithItsFlag)
     ground.kindBits = NodeKind::kFloor;
     Record& record = Dress(LegCharacter(), {60.0f, 90.0f});
     RigidCharacterSimulator::PlantFeet(record, *actor, {}, 0.1f);
-    EXPECT_FLOAT_EQ(record.footWeight, 0.5f);
+    EXPECT_FLOAT_EQ(record.footPlantingWeight, 0.5f);
     EXPECT_FLOAT_EQ(Bone(record, 3).translation.y, 75.0f) << "half way to the floor";
     record.flags = 0;
     record.character->Update(0.0f);
     RigidCharacterSimulator::PlantFeet(record, *actor, {}, 0.1f);
-    EXPECT_FLOAT_EQ(record.footWeight, 0.0f);
+    EXPECT_FLOAT_EQ(record.footPlantingWeight, 0.0f);
     EXPECT_FLOAT_EQ(Bone(record, 3).translation.y, 90.0f) << "at weight 0 the pose stays as animated";
 }
 
