@@ -97,6 +97,14 @@ public:
     void ShakeLooseBodies(fpVector2 push, uint32_t kinds);
     // Pushes the entity's dynamic body by an impulse in pixels at a point in pixels.
     void ApplyImpulse(Entity& entity, fpVector2 impulse, fpVector2 point, bool queue);
+    struct QueuedImpulse
+    {
+        uint32_t entityId = 0;
+        fpVector2 impulse;
+        fpVector2 point;
+    };
+    // The impulses waiting for ApplyQueued, in the order they came.
+    const std::vector<QueuedImpulse>& GetQueuedImpulses() const { return m_impulses; }
 
     // Spatial questions in pixels; a tile is the rectangle (120 x, 60 y, 120, 60). A body with two
     // matching fixtures is listed twice.
@@ -137,12 +145,6 @@ private:
         float strength = 0.0f;
         uint32_t kinds = 0;
         int easing = 0;
-    };
-    struct QueuedImpulse
-    {
-        uint32_t entityId = 0;
-        fpVector2 impulse;
-        fpVector2 point;
     };
     using FixturePair = std::pair<const b2Fixture*, const b2Fixture*>;
 

@@ -153,14 +153,20 @@ void RigidCharacterSimulator::UpdateGameObject(GameObject& object, CharacterReco
         object.VisualsDirty = false;
         AttachVisualParts(object, character);
     }
+    Actor* actor = object.IsActor() ? static_cast<Actor*>(&object) : nullptr;
+    if (actor)
+        UpdateTalk(record, object.Id == SpeakTarget(), m_clock, dt);
     AnimationPlayer& player = character.GetAnimationPlayer();
     const bool wasDone = player.IsLayerDone(0);
     RigidCharacterFactory::Update(character, drawOffset, dt);
     if (!wasDone && player.IsLayerDone(0) && object.AnimationMachine)
         object.AnimationMachine->RaiseEvent("done");
-    for (FrameMarker& marker : record.frameMarkers)
-        marker.timer -= dt;
-    std::erase_if(record.frameMarkers, [](const FrameMarker& marker) { return marker.timer <= 0.0f; });
+    UpdateFrameMarkers(record, dt);
+    if (!actor)
+        return;
+    if (!GetDebugFlags().noFootPlanting)
+        PlantFeet(record, *actor, drawOffset, dt);
+    UpdateBlink(record, dt);
 }
 
 void RigidCharacterSimulator::UpdatePhysicalObject(PhysicalObject& object, CharacterRecord& record, float dt,

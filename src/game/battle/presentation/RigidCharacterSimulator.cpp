@@ -168,32 +168,9 @@ void RigidCharacterSimulator::CreateGameObjectCharacter(GameObject& object)
         character.Update(0.0f);
         return;
     }
-    record->rightEyeShape = ShapeIndex(character, "Eye.R");
-    record->leftEyeShape = ShapeIndex(character, "Eye.L");
-    MeasureIdleFeet(*record, rig.RigidCharacter.str());
+    StartBlinking(*record);
+    MeasureIdleFeet(*record);
     MeasureAimCurve(*actor);
-}
-
-void RigidCharacterSimulator::MeasureIdleFeet(CharacterRecord& record, const std::string& name) const
-{
-    if (!record.character->GetDefinition().FindClip("Idle"))
-        return;
-    // A character of its own, so that the record's keeps its pose and clips.
-    const std::shared_ptr<RigidCharacter> probe = m_factory->Create(name);
-    if (!probe)
-        return;
-    AnimationPlayRequest request;
-    request.clipName = "Idle";
-    request.playMode = kPlayStop;
-    probe->GetAnimationPlayer().Play(request);
-    probe->Update(0.0f);
-    AffineTransform foot;
-    if (probe->GetBoneTransform("Foot.R", foot, -1)) {
-        record.rightFootDepth = -foot.translation.y;
-        record.rightFootX = foot.translation.x;
-    }
-    if (probe->GetBoneTransform("Foot.L", foot, -1))
-        record.leftFootX = foot.translation.x;
 }
 
 void RigidCharacterSimulator::AttachVisualParts(GameObject& object, RigidCharacter& character)

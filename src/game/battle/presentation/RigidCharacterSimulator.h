@@ -118,18 +118,6 @@ public:
     // The weights of the up, front and down channels of an aimed compound at the angle.
     static std::array<float, 3> AimWeights(float angle);
 
-    // Called by a character's animation when it passes a frame marker.
-    void OnFrameMarker(const std::string& marker, uint32_t entityId);
-
-    // Breaks the entity's character into physical body parts. Nothing until characters have hit boxes.
-    void SpawnBodyParts(Entity&, int32_t /*damage*/, bool /*splash*/, const HitSource&) {}
-    // Throws the named attachment off as a physical object pushed by the impulse at the point. A stand-in
-    // until characters have attachments: it notes the part.
-    void DetachPart(Entity&, const_string_ref part, fpVector2 /*point*/, fpVector2 /*impulse*/, bool /*pop*/)
-    {
-        detachedParts.push_back(part);
-    }
-
     // Null for an entity without a character.
     const CharacterRecord* FindCharacter(uint32_t entityId) const
     {
@@ -139,7 +127,6 @@ public:
 
     // The character registry, by entity id.
     std::unordered_map<uint32_t, CharacterRecord> Registry;
-    std::vector<const_string_ref> detachedParts;
 
 private:
     // Creation.
@@ -147,9 +134,7 @@ private:
     void ApplyTextureDeck(const Entity& entity, const VisualRig& rig, RigidCharacter& character) const;
     void CreatePhysicalObjectCharacter(PhysicalObject& object);
     void CreateGameObjectCharacter(GameObject& object);
-    void MeasureIdleFeet(CharacterRecord& record, const std::string& name) const;
     void AttachVisualParts(GameObject& object, RigidCharacter& character);
-    static float NextBlinkInterval();
 
     // The passes.
     void RebuildGrayedOut();
@@ -158,6 +143,8 @@ private:
     void UpdateGameObject(GameObject& object, CharacterRecord& record, float dt, uint32_t parentId);
     void UpdatePhysicalObject(PhysicalObject& object, CharacterRecord& record, float dt, uint32_t parentId);
     void UpdateGrayedAmount(const GameObject& object, CharacterRecord& record, float dt) const;
+    // The actor whose conversation line is shown. A stand-in until conversations name their speaker: none.
+    static uint32_t SpeakTarget() { return 0; }
     // The rig's placement with the shake, on the ship's draw offset, turned or mirrored by the facing.
     void PlaceGameObject(const GameObject& object, CharacterRecord& record, fpVector2 shake) const;
     // Flash red, then greyed towards black; a child's also times its carrier's colour.
@@ -181,6 +168,63 @@ private:
     fpRect m_view;
     // Reused by every ray cast.
     mutable std::vector<fpVector2> m_polygon;
+
+    // ---- Talk, blink, feet, frame markers, body parts (RigidCharacterFace/Feet/Markers/BodyParts.cpp) ----
+public:
+    // Where a foot stands: the ground's height and its upward normal; an infinite height when there is none.
+    struct GroundProbe
+    {
+        float y = 0.0f;
+        fpVector2 normal{0.0f, -1.0f};
+    };
+
+    // At an actor's creation: the eye shapes. It draws nothing; the first update draws the first interval.
+    static void StartBlinking(CharacterRecord& record);
+    // Every update of an actor, after its character advanced: hides the eyes for a tenth of a second every 3
+    // to 12 seconds.
+    static void UpdateBlink(CharacterRecord& record, float dt);
+    // Every update of an actor, before its character advances: head and jaw move while it is the speak
+    // target and settle within 0.2 s after. The clock is the simulator's, in seconds.
+    static void UpdateTalk(CharacterRecord& record, bool speaking, double clock, float dt);
+
+    // At an actor's creation: where its feet stand in the idle pose.
+    static void MeasureIdleFeet(CharacterRecord& record);
+    // Every update of an actor, after its character advanced: the feet stand on the floors and slopes under
+    // them, the legs bent to reach. The draw offset is the ship's under the actor.
+    static void PlantFeet(CharacterRecord& record, const Actor& actor, fpVector2 drawOffset, float dt);
+    // The ground under x (world pixels, without the ship's draw offset) from the path nodes near the actor.
+    static GroundProbe ProbeGround(const Actor& actor, float x);
+    // The amount (0 or negative) to add to the actor's y so that it stands on the ground under its feet;
+    // idle feet measure the idle pose, else the current foot bones.
+    float GetGroundOffset(const Actor& actor, fpVector2 position, bool idleFeet) const;
+
+    // Connected to each character's frame markers: a known marker plays the actor's step sound, skipping
+    // its first firings and repeats that come too soon.
+    void OnFrameMarker(const std::string& marker, uint32_t entityId);
+    // Every update: the marker entries age by the time step; run-out ones are dropped.
+    static void UpdateFrameMarkers(CharacterRecord& record, float dt);
+
+    // Breaks the entity's character into physical body parts pushed by the hit, and throws off its
+    // attachments that name a physical object.
+    void SpawnBodyParts(Entity& entity, int32_t damage, bool splash, const HitSource& source);
+    // Throws the named attachment off as a physical object pushed by the impulse at the point; a popped hat
+    // keeps its item name. Null when nothing was thrown.
+    PhysicalObject* DetachPart(Entity& entity, const_string_ref part, fpVector2 point, fpVector2 impulse,
+                               bool pop);
+
+private:
+    static float NextBlinkInterval();
+    void PlayStepSound(FrameMarker& entry, uint32_t entityId);
+    // Each bone's distance in bones from the hit bone and the point its pieces are pushed at.
+    void MeasureBreak(const RigidCharacter& character, int32_t hitBone, fpVector2 hitPoint);
+    // The hit bone of a hit: the named box's, else the nearest box's; -1 without boxes.
+    int32_t FindHitBone(const RigidCharacter& character, const HitSource& source) const;
+    // The share of the impulse that reaches a piece on the bone: 1 at the hit, a fifth less per bone.
+    float PushShare(int32_t bone) const;
+
+    // Reused by every break; empty when the break pushes nothing.
+    std::vector<int32_t> m_boneDistances;
+    std::vector<fpVector2> m_pushPoints;
 };
 
 } // namespace vek

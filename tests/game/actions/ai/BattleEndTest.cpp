@@ -186,8 +186,8 @@ protected:
     std::vector<HitPointChange> changes;
 };
 
-// Off until the battle's characters follow their actors: the hit boxes dressed at the start stay where the
-// actors stood, so once anyone has walked no shot meets one; the message tells who held the turn at the end.
+// Off: the characters follow their actors now and the battle ends within the frame limit, but no shot lands
+// (no hit-point change is seen). The message tells who held the turn at the end.
 TEST_F(BattleEndTest, DISABLED_TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageOnlyFromShots)
 {
     Play();

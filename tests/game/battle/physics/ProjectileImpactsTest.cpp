@@ -3,6 +3,7 @@
 #include "game/definitions/campaign/DifficultyDefinition.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
+#include "game/world/entities/PhysicalObject.h"
 
 #include "../../../support/SureBarks.h"
 #include "ProjectileFixture.h"
@@ -165,7 +166,11 @@ TEST_F(ProjectileImpactsTest, AShotThatPassesOnlyAHatKnocksItOff)
     Fly();
     EXPECT_TRUE(grunt.Hat.empty());
     EXPECT_TRUE(grunt.HatLost);
-    EXPECT_EQ(world->Characters->detachedParts, (std::vector<const_string_ref>{const_string_ref("Hat")}));
+    bool thrown = false;
+    for (const auto& [id, entity] : world->Registry.GetIdMap())
+        thrown = thrown || (entity->Type == EntityType::PhysicalObject &&
+                            static_cast<const PhysicalObject*>(entity)->SimName.view() == "bowler");
+    EXPECT_TRUE(thrown) << "the hat flies off as a loose object that keeps its item";
     EXPECT_EQ(grunt.PendingBarkType, "lose_hat");
     EXPECT_EQ(grunt.HitPoints, 10) << "a hat takes no damage";
 }
