@@ -98,6 +98,12 @@ const ShotProbe kProbes[] = {
     // The crew's ship, with the HUD's top bar.
     {"03-continue_crew_ship.png", 960, 50, "dark"},
     {"03-continue_crew_ship.png", 960, 600, "crew"},
+    // The pause menu upright, its first button focused at the top; then the main menu again, upright after
+    // it, start focused above the others.
+    {"11-pause.png", 1590, 402, "orange"},
+    {"11-pause.png", 1590, 696, "slate"},
+    {"13-main_menu_again.png", 1300, 392, "orange"},
+    {"13-main_menu_again.png", 1300, 686, "slate"},
 };
 
 // Text boxes of the road, in virtual units: each holds a plain face and its caption.

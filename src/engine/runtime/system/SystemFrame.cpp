@@ -4,18 +4,19 @@
 #include "engine/foundation/settings/CheckReleaseError.h"
 #include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
-#include "engine/graphics/device/BlendMode.h"
 #include "engine/graphics/batches/DrawContext.h"
-#include "engine/runtime/progress/AchievementProgress.h"
-#include "engine/runtime/debug/DebugDraw.h"
+#include "engine/graphics/device/BlendMode.h"
+#include "engine/graphics/device/Framebuffer.h"
 #include "engine/runtime/assets/EngineAssetTypes.h"
-#include "engine/runtime/system/ErrorState.h"
-#include "engine/runtime/popups/NotificationQueue.h"
+#include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/debug/PerformanceOverlay.h"
+#include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/popups/NotificationQueue.h"
+#include "engine/runtime/progress/AchievementProgress.h"
+#include "engine/runtime/system/ErrorState.h"
 #include "engine/runtime/system/SystemStartup.h"
 #include "engine/runtime/system/SystemVariables.h"
 #include "engine/runtime/system/UpdateInfo.h"
-#include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/work/WorkQueues.h"
 #include "engine/ui/menus/BlurScreen.h"
 #include "engine/ui/menus/MenuItemFactory.h"
@@ -238,6 +239,9 @@ void Draw(DrawContext& context)
     detail::SystemVariables& v = detail::GetSystemVariables();
     RefreshDrawContext(context);
     const Screen& screen = context.GetScreen();
+    // The platform binds the window's framebuffer behind the device's back; binding it through the device
+    // too keeps a target left bound before the frame from turning the frame upside down.
+    BindDefaultFramebuffer(screen);
     if (v.quadBatch)
         Camera::SetOrthoForScreen(v.quadBatch->GetCamera(), fpMatrix4::Identity(), screen, true, -1024.0f,
                                   1024.0f);

@@ -3,12 +3,12 @@
 #include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/ui/widgets/Label.h"
 #include "game/definitions/campaign/DifficultyDefinition.h"
-#include "game/menus/profiles/DifficultyBar.h"
 #include "game/menus/LayoutSprite.h"
-
-#include <boost/format.hpp>
+#include "game/menus/profiles/DifficultyBar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace vek {
 namespace {
@@ -23,10 +23,10 @@ int BonusPercent(float multiplier)
     return static_cast<int>((multiplier - 1.0f) * 100.0f + 0.5f);
 }
 
-// The share of money a failed mission costs, in six decimals.
+// The share of money a failed mission costs, in whole percent, rounded to the nearest.
 std::string PenaltyText(float missionFailMoneyFactor)
 {
-    return (boost::format(" (%1$.6f%%)") % ((1.0f - missionFailMoneyFactor) * 100.0f)).str();
+    return " (" + std::to_string(std::lround((1.0f - missionFailMoneyFactor) * 100.0f)) + "%)";
 }
 
 } // namespace

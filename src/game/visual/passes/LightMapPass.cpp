@@ -44,8 +44,10 @@ public:
     {
         m_context.quadBatch->SetCamera(m_quads);
         m_context.primitiveBatch->SetCamera(m_primitives);
-        if (m_context.screenIndex >= 0 && m_context.screenIndex < Screen::GetCount())
-            BindDefaultFramebuffer(m_context.GetScreen());
+        // Before the frame's screens (no screen index), the window's framebuffer is the first screen's.
+        const int32_t screen = m_context.screenIndex >= 0 ? m_context.screenIndex : 0;
+        if (screen < Screen::GetCount())
+            BindDefaultFramebuffer(Screen::Get(screen));
     }
     BorrowedBatches(const BorrowedBatches&) = delete;
     BorrowedBatches& operator=(const BorrowedBatches&) = delete;

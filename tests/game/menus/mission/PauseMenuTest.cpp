@@ -292,6 +292,31 @@ TEST_F(PauseMenuTest, PauseOrCancelClosesWithOneCueAndTheButtonsReachTheOpener)
     EXPECT_TRUE(ui->GetSlots().IsFilled(S::Items)) << "the loadout";
 }
 
+// A key's first frame, as the input handler flags it: pressed and a repeat at once.
+TEST_F(PauseMenuTest, TheMenuKeysMoveTheFocusPastTheFrozenLeaveButton)
+{
+    const auto pause = Open();
+    Frames(20);
+    ASSERT_TRUE(pause->GetLeaveButton()->frozen) << "no encounter under way";
+    const auto focused = [&pause] { return pause->navigation->GetFocused(); };
+    const auto step = [this](const char* action) {
+        UserInput input;
+        input.GetAction(action).flags = kActionDown | kActionPressed | kActionRepeat;
+        ui->HandleInput(input);
+        Frames(1);
+    };
+    ASSERT_EQ(focused(), pause->buttons.at(0));
+    step("menu_down");
+    EXPECT_EQ(focused(), pause->buttons.at(1)) << "options";
+    step("menu_down");
+    EXPECT_EQ(focused(), pause->buttons.at(3)) << "exit, past the frozen leave button";
+    step("menu_up");
+    EXPECT_EQ(focused(), pause->buttons.at(1));
+    step("menu_up");
+    step("menu_accept");
+    EXPECT_TRUE(ui->GetSlots().IsFilled(S::Items)) << "the loadout, back at the top";
+}
+
 TEST_F(PauseMenuTest, TheSidePanelIsTheObjectivesOnABoardingElseTheEncountersName)
 {
     const auto encounter = EncounterDefinition::GetTable().Find("training_wreck");

@@ -148,7 +148,8 @@ TEST_F(DifficultyMenuTest, AClickChoosesOnlyTheFocusedSlot)
     EXPECT_EQ(chosen, std::vector<std::string>{"B"});
 }
 
-// The bonus adds a half before cutting toward zero; the penalty shows the share in six decimals.
+// The bonus adds a half before cutting toward zero; the penalty shows the share in whole percent, rounded, so
+// that a factor with no exact float still reads as its percent.
 TEST_F(DifficultyMenuTest, ThePanelShowsTheBonusAndThePenaltyOfTheDifficulty)
 {
     const auto table =
@@ -156,19 +157,21 @@ TEST_F(DifficultyMenuTest, ThePanelShowsTheBonusAndThePenaltyOfTheDifficulty)
                   "<ExperienceMultiplier>1.25</ExperienceMultiplier><MoneyMultiplier>0.8</MoneyMultiplier>"
                   "<MissionFailMoneyFactor>0.5</MissionFailMoneyFactor>") +
               Row('B', false,
-                  "<ExperienceMultiplier>0.5</ExperienceMultiplier><MoneyMultiplier>1</MoneyMultiplier>"));
+                  "<ExperienceMultiplier>0.5</ExperienceMultiplier><MoneyMultiplier>1</MoneyMultiplier>") +
+              Row('C', false, "<MissionFailMoneyFactor>0.7</MissionFailMoneyFactor>"));
     DifficultyMenu menu(&m_menu, true, "A", table->Table());
     Step(menu);
     EXPECT_EQ(TextOf(menu.GetPanel(), "label_bonus"), "Bonus: 25% experience, -19% money");
-    EXPECT_EQ(TextOf(Gauge(menu, 0), DifficultyBar::kLabelName),
-              "Money lost on a failed mission (50.000000%)");
+    EXPECT_EQ(TextOf(Gauge(menu, 0), DifficultyBar::kLabelName), "Money lost on a failed mission (50%)");
     EXPECT_EQ(TextOf(Gauge(menu, 1), DifficultyBar::kLabelName), "Enemy numbers");
     EXPECT_EQ(TextOf(menu.GetPanel(), "label_header"), "Choose the difficulty");
     Press(menu, "menu_down");
     Step(menu);
     EXPECT_EQ(TextOf(menu.GetPanel(), "label_bonus"), "Bonus: -49% experience, 0% money");
-    EXPECT_EQ(TextOf(Gauge(menu, 0), DifficultyBar::kLabelName),
-              "Money lost on a failed mission (0.000000%)");
+    EXPECT_EQ(TextOf(Gauge(menu, 0), DifficultyBar::kLabelName), "Money lost on a failed mission (0%)");
+    Press(menu, "menu_down");
+    Step(menu);
+    EXPECT_EQ(TextOf(Gauge(menu, 0), DifficultyBar::kLabelName), "Money lost on a failed mission (30%)");
 }
 
 TEST_F(DifficultyMenuTest, AGaugeStopsOnItsLastFrameBeyondItAndOnItsFirstBelow)
