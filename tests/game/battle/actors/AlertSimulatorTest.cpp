@@ -180,8 +180,9 @@ TEST_F(AlertSimulatorTest, ASampleCrewMemberSeesTheRoomItStandsInAndAnEnemyThere
     EXPECT_TRUE(IsRevealed(pirate.GetTilePosition()));
     EXPECT_TRUE(pirate.Active);
     ASSERT_EQ(Intros().size(), 1u);
-    Frame();
-    EXPECT_EQ(pirate.IsInAnimationState("aim"), 1) << "a sample pirate aims when it wakes";
+    ASSERT_TRUE(pirate.AnimationMachine);
+    pirate.AnimationMachine->Step();
+    EXPECT_EQ(pirate.GetAnimationStateName(), "aim") << "a sample pirate aims when it wakes";
 }
 
 TEST_F(AlertSimulatorTest, AnAwakeActorIsNotWokenAgainByALaterPass)
