@@ -46,8 +46,7 @@ TEST_F(ActivateTurretTest, ATurretWithoutAnAnimationMachineWakesAtOnce)
 {
     Actor& turret = SpawnAt("pirate_turret", {9, 2});
     Step();
-    // The sample turret runs the pirates' machine; this one has none.
-    turret.AnimationMachine.reset();
+    ASSERT_EQ(turret.AnimationMachine, nullptr);
     ActionActivateTurret action(ActionDefinition::GetTable().Find("activate_turret"));
     EXPECT_EQ(FramesToFinish(action, turret, 10), 1);
     EXPECT_TRUE(turret.Activation.Active) << "activated as an interactive object";

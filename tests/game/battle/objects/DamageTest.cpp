@@ -198,8 +198,7 @@ TEST_F(DamageTest, AnAwakeActorInTheFogAndATurretWithoutMachineAreHit)
     awake.Active = true;
     EXPECT_TRUE(Compute(awake, Hit(2)));
     Redefine(*grunt, [](GameObjectDefinition& d) { d.specialType = kSpecialTypeTurret; });
-    // The sample pirates carry a machine; this turret has none.
-    grunt->AnimationMachine.reset();
+    ASSERT_FALSE(grunt->AnimationMachine);
     EXPECT_TRUE(Compute(*grunt, Hit(2)));
 }
 
