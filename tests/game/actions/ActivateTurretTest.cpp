@@ -46,7 +46,8 @@ TEST_F(ActivateTurretTest, ATurretWithoutAnAnimationMachineWakesAtOnce)
 {
     Actor& turret = SpawnAt("pirate_turret", {9, 2});
     Step();
-    ASSERT_EQ(turret.AnimationMachine, nullptr);
+    // The sample turret runs the pirates' machine; this one has none.
+    turret.AnimationMachine.reset();
     ActionActivateTurret action(ActionDefinition::GetTable().Find("activate_turret"));
     EXPECT_EQ(FramesToFinish(action, turret, 10), 1);
     EXPECT_TRUE(turret.Activation.Active) << "activated as an interactive object";

@@ -2,6 +2,8 @@
 #include "game/actions/ActionContext.h"
 #include "game/actions/interaction/ActionTeleport.h"
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/ships/ShipClassifier.h"
+#include "game/battle/ships/ShipTileIndex.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceTeleport.h"
@@ -30,6 +32,13 @@ protected:
             if (sequence && sequence->GetTypeName() == "teleport")
                 found.push_back(static_cast<SequenceTeleport*>(sequence.get()));
         return found;
+    }
+    // The fixture draws the ship's cells seen, but a crew member standing in a seen cell reveals nothing new,
+    // so no reveal takes its nodes out of the fog; the search walks only nodes out of it.
+    void ClearNodeFog() const
+    {
+        ShipTileIndex ships(*world);
+        world->Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, ships).UpdateFog(); });
     }
     bool Finishes(ActionTeleport& teleport, Actor& actor)
     {
@@ -74,6 +83,7 @@ TEST_F(TeleportActionTest, ATeleportFarFromTheCrewQueuesItsSequenceOntoAFreeTile
     Actor& pirate = SpawnAt("pirate_grunt", {3, 2});
     Actor& other = SpawnAt("pirate_grunt", {11, 2});
     Step();
+    ClearNodeFog();
     ActionTeleport teleport = MakeTeleport();
     ActionContext context{*simulator, *world, pirate};
     teleport.Begin(context);
@@ -123,6 +133,7 @@ TEST_F(TeleportActionTest, ATeleportWaitsBehindAnotherAndFinishesOnceItsOwnHasPl
     Actor& pirate = SpawnAt("pirate_grunt", {3, 2});
     Actor& other = SpawnAt("pirate_grunt", {11, 2});
     Step();
+    ClearNodeFog();
     SequenceTeleport& first = simulator->GetSequenceSimulator().QueueTeleport(
         other, crew.Node->worldTile + iVector2(1, 0), const_string_ref(), const_string_ref(),
         const_string_ref());

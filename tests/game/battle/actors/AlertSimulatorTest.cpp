@@ -50,6 +50,12 @@ protected:
         uint32_t& cell = layer.cells[size_t(local.x + local.y * layer.width)];
         cell = revealed ? cell | TileCell::kHoleOrNoFog : cell & ~TileCell::kHoleOrNoFog;
     }
+    bool IsRevealed(iVector2 tile) const
+    {
+        const TileMapLayer& layer = *ship->layers[size_t(ship->foregroundLayerIndex)];
+        const iVector2 local = tile - ship->GetTilePosition();
+        return (layer.cells[size_t(local.x + local.y * layer.width)] & TileCell::kHoleOrNoFog) != 0;
+    }
     void RevealShip() const
     {
         for (int32_t x = 0; x < kShipWidth; ++x)
@@ -160,6 +166,23 @@ TEST_F(AlertSimulatorTest, ACrewMemberRevealingAnEnemysCellWakesItOnTheNextFrame
     EXPECT_TRUE(world->ActorsAlerted);
     ASSERT_EQ(Intros().size(), 1u);
     EXPECT_EQ(Intros()[0]->ActorIds, std::vector<uint32_t>{pirate.Id});
+}
+
+// As the definitions ship: the crew member's own box, no box given by the test, and the pirate's own rig.
+TEST_F(AlertSimulatorTest, ASampleCrewMemberSeesTheRoomItStandsInAndAnEnemyThereWakesAiming)
+{
+    Actor& pirate = SpawnPirate(6);
+    Frame();
+    ASSERT_FALSE(pirate.Active);
+    const Actor& crew = SpawnAt("crew_gunner", {1, kStandingRow});
+    Frame();
+    EXPECT_TRUE(IsRevealed(crew.GetTilePosition())) << "the crew member sees the cell it stands in";
+    EXPECT_TRUE(IsRevealed(pirate.GetTilePosition()));
+    EXPECT_TRUE(pirate.Active);
+    ASSERT_EQ(Intros().size(), 1u);
+    ASSERT_TRUE(pirate.AnimationMachine);
+    pirate.AnimationMachine->Step();
+    EXPECT_EQ(pirate.GetAnimationStateName(), "aim") << "a sample pirate aims when it wakes";
 }
 
 TEST_F(AlertSimulatorTest, AnAwakeActorIsNotWokenAgainByALaterPass)

@@ -198,7 +198,8 @@ TEST_F(DamageTest, AnAwakeActorInTheFogAndATurretWithoutMachineAreHit)
     awake.Active = true;
     EXPECT_TRUE(Compute(awake, Hit(2)));
     Redefine(*grunt, [](GameObjectDefinition& d) { d.specialType = kSpecialTypeTurret; });
-    ASSERT_FALSE(grunt->AnimationMachine);
+    // The sample pirates carry a machine; this turret has none.
+    grunt->AnimationMachine.reset();
     EXPECT_TRUE(Compute(*grunt, Hit(2)));
 }
 
