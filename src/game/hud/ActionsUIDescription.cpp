@@ -176,17 +176,13 @@ void ActionsUI::ShowChargeDetails(const Actor& actor)
     const DescriptionWidgets& d = m_description;
     std::vector<int32_t> steps;
     int32_t current = 0;
-    int32_t count = 0;
-    int32_t level = 0;
-    if (m_game != nullptr) {
-        const PerkSimulator& perks = m_game->simulator.GetPerkSimulator();
-        level = perks.GetChargeLevel(actor);
-        count = perks.GetChargeStepCount(actor);
-        const bool found =
-            m_chargeHeal ? perks.GetChargeHealSteps(actor, steps) : perks.GetChargeBeamSteps(actor, steps);
-        if (found && !steps.empty())
-            current = m_chargeHeal ? perks.GetChargeHealAmount(actor) : perks.GetChargeBeamDamage(actor);
-    }
+    const int32_t level = PerkSimulator::GetChargeLevel(actor);
+    const int32_t count = PerkSimulator::GetChargeStepCount(actor);
+    const bool found = m_chargeHeal ? PerkSimulator::GetChargeHealSteps(actor, steps)
+                                    : PerkSimulator::GetChargeBeamSteps(actor, steps);
+    if (found && !steps.empty())
+        current = m_chargeHeal ? PerkSimulator::GetChargeHealAmount(actor)
+                               : PerkSimulator::GetChargeBeamDamage(actor);
     if (d.detailNames != nullptr)
         d.detailNames->SetText(LocalizationHandler::LineOrKey("action_ghost_charge_ui_charges_title") + "\n" +
                                LocalizationHandler::LineOrKey(m_chargeHeal

@@ -47,13 +47,13 @@ constexpr const char* kHealSteps = "ChargeStepHeal";
 
 } // namespace
 
-int32_t PerkSimulator::GetChargeLevel(const Actor& actor) const
+int32_t PerkSimulator::GetChargeLevel(const Actor& actor)
 {
     const PerkDataChargebeam* perk = FindChargePerk(actor);
     return perk ? perk->Charges : 0;
 }
 
-int32_t PerkSimulator::GetChargeStepCount(const Actor& actor) const
+int32_t PerkSimulator::GetChargeStepCount(const Actor& actor)
 {
     std::vector<int32_t> damage, heal;
     ReadSteps(actor, kDamageSteps, damage);
@@ -61,22 +61,22 @@ int32_t PerkSimulator::GetChargeStepCount(const Actor& actor) const
     return static_cast<int32_t>(std::max(damage.size(), heal.size()));
 }
 
-bool PerkSimulator::GetChargeBeamSteps(const Actor& actor, std::vector<int32_t>& steps) const
+bool PerkSimulator::GetChargeBeamSteps(const Actor& actor, std::vector<int32_t>& steps)
 {
     return ReadSteps(actor, kDamageSteps, steps);
 }
 
-bool PerkSimulator::GetChargeHealSteps(const Actor& actor, std::vector<int32_t>& steps) const
+bool PerkSimulator::GetChargeHealSteps(const Actor& actor, std::vector<int32_t>& steps)
 {
     return ReadSteps(actor, kHealSteps, steps);
 }
 
-int32_t PerkSimulator::GetChargeBeamDamage(const Actor& actor) const
+int32_t PerkSimulator::GetChargeBeamDamage(const Actor& actor)
 {
     return CurrentStep(actor, kDamageSteps);
 }
 
-int32_t PerkSimulator::GetChargeHealAmount(const Actor& actor) const
+int32_t PerkSimulator::GetChargeHealAmount(const Actor& actor)
 {
     return CurrentStep(actor, kHealSteps);
 }

@@ -47,17 +47,17 @@ public:
     }
 
     // The charge perk's charges; 0 without the perk.
-    int32_t GetChargeLevel(const Actor& actor) const;
+    static int32_t GetChargeLevel(const Actor& actor);
     // How many charges the perk has steps for: the longer of its two step lists; 0 without the perk.
-    int32_t GetChargeStepCount(const Actor& actor) const;
+    static int32_t GetChargeStepCount(const Actor& actor);
     // False when the actor has no "chargebeam" perk; else its damage for 1, 2, ... charges, from the
     // perk's property "ChargeStepDamage" (numbers split by ';').
-    bool GetChargeBeamSteps(const Actor& actor, std::vector<int32_t>& steps) const;
+    static bool GetChargeBeamSteps(const Actor& actor, std::vector<int32_t>& steps);
     // Likewise what a charge heal mends, from "ChargeStepHeal".
-    bool GetChargeHealSteps(const Actor& actor, std::vector<int32_t>& steps) const;
+    static bool GetChargeHealSteps(const Actor& actor, std::vector<int32_t>& steps);
     // The step for the current charges, the last one past the list; 0 without charges or steps.
-    int32_t GetChargeBeamDamage(const Actor& actor) const;
-    int32_t GetChargeHealAmount(const Actor& actor) const;
+    static int32_t GetChargeBeamDamage(const Actor& actor);
+    static int32_t GetChargeHealAmount(const Actor& actor);
     // The charges become the value.
     void ApplyIncrementalModifier(PerkDataChargebeam& data, int32_t value) { data.Charges = value; }
 };
