@@ -51,6 +51,17 @@ bool Slate(const Pixel& p)
     return p[2] > 160 && p[2] > p[0] + 25 && p[1] > 140;
 }
 
+// The sample ship's pale walls and floors.
+bool Pale(const Pixel& p)
+{
+    return p[0] > 180 && p[1] > 180 && p[2] > 180;
+}
+// The sample crew's red suits.
+bool Crew(const Pixel& p)
+{
+    return p[0] > 130 && p[1] < 100 && p[2] < 90;
+}
+
 struct ShotProbe
 {
     const char* shot;
@@ -60,7 +71,7 @@ struct ShotProbe
 };
 
 const std::map<std::string, std::function<bool(const Pixel&)>> kColours = {
-    {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate}};
+    {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate}, {"pale", Pale}, {"crew", Crew}};
 
 // Fitted to the placeholder art of the sample bundle.
 const ShotProbe kProbes[] = {
@@ -80,8 +91,13 @@ const ShotProbe kProbes[] = {
     {"02-continue_profiles.png", 1700, 220, "orange"},
     {"02-continue_profiles.png", 1180, 334, "dark"},
     {"02-continue_profiles.png", 1676, 334, "dark"},
+    // The crew's ship after the opening: the camera on the leader, who stands on the ship's floor.
+    {"10-crew_ship.png", 960, 600, "crew"},
+    {"10-crew_ship.png", 1200, 536, "pale"},
+    {"10-crew_ship.png", 1200, 800, "dark"},
     // The crew's ship, with the HUD's top bar.
     {"03-continue_crew_ship.png", 960, 50, "dark"},
+    {"03-continue_crew_ship.png", 960, 600, "crew"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
     {"11-pause.png", 1590, 402, "orange"},

@@ -137,14 +137,14 @@ void Visualizer::DrawHullBackDecals(DrawContext& context)
     context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
     for (const auto& [id, visual] : m_tileMapVisuals)
         for (const HullDecal& decal : visual.hull.backDecals)
-            DrawHullDecal(*context.quadBatch, decal, visual.tileMap->patchOrigin, m_viewRect);
+            DrawHullDecal(*context.quadBatch, decal, visual.tileMap->currentPosition, m_viewRect);
     context.quadBatch->End();
 }
 
 void Visualizer::GatherLayerDecals(const TileLayerVisual& layer, const fpRect& view, int32_t baseOrder)
 {
     m_decalHits.clear();
-    const fpVector2 at = layer.tileMap->patchOrigin;
+    const fpVector2 at = layer.tileMap->currentPosition;
     QueryDecals(*layer.spriteDecalTree, view, at, m_decalHits);
     QueryDecals(*layer.characterDecalTree, view, at, m_decalHits);
     for (const int32_t index : m_decalHits) {
@@ -222,12 +222,12 @@ int32_t Visualizer::FindEnvironmentAt(const fpVector2& point) const
     for (const auto& [id, visual] : m_tileMapVisuals) {
         const TileMap& map = *visual.tileMap;
         const PhysicsBody& body = map.Body;
-        const fpVector2 inBody = point - map.patchOrigin + body.GetPosition();
+        const fpVector2 inBody = point - map.currentPosition + body.GetPosition();
         const fpVector2 corner = body.GetPosition() + body.BoxOrigin;
         if (inBody.x < corner.x || inBody.y < corner.y || inBody.x >= corner.x + body.BoxSize.x ||
             inBody.y >= corner.y + body.BoxSize.y)
             continue;
-        const fpVector2 local = point - map.patchOrigin;
+        const fpVector2 local = point - map.currentPosition;
         const iVector2 tile(FloorToTile(local.x / kTileWidth), FloorToTile(local.y / kTileHeight));
         const TileMapLayer* layer = map.GetForegroundLayer();
         uint32_t room = 0;

@@ -255,7 +255,7 @@ void Visualizer::UpdateDecals(float dt)
 {
     const fpRect screen = Screen::GetCount() > 0 ? Screen::Get(0).visibleRect : fpRect();
     for (auto& [id, visual] : m_tileMapVisuals) {
-        const fpVector2 at = visual.tileMap->patchOrigin;
+        const fpVector2 at = visual.tileMap->currentPosition;
         for (TileLayerVisual& layer : visual.layers) {
             if (!layer.characterDecalTree)
                 continue;

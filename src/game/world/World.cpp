@@ -90,7 +90,7 @@ uint32_t World::GetTileFlagsAt(iVector2 tile, uint32_t fallback) const
 fpVector2 World::GetTileMapDrawOffset(const Entity& entity) const
 {
     const TileMap* map = FindTileMapAtTile(entity.GetTilePosition());
-    return map ? map->patchOrigin - map->Body.GetPosition() : fpVector2();
+    return map ? map->currentPosition - map->Body.GetPosition() : fpVector2();
 }
 
 bool World::IsTileClear(iVector2 tile, bool checkNeighbours) const

@@ -91,7 +91,7 @@ TEST_F(WorldTileMapTest, ShipLookupSkipsOutsideCellsAndShipsBeingRemoved)
     Ladder ladder(Random::GetGlobal());
     ladder.Body.SetPosition(ladder.TileToWorld({10, 1}));
     EXPECT_EQ(world->GetTileMapIdAtEntity(ladder), ship.Id);
-    ship.patchOrigin = {1500.0f, 20.0f};
+    ship.currentPosition = {1500.0f, 20.0f};
     EXPECT_EQ(world->GetTileMapDrawOffset(ladder), fpVector2(300.0f, 20.0f));
     world->RemoveEntity(ship, false);
     EXPECT_EQ(world->FindTileMapAtTile({10, 0}), nullptr);

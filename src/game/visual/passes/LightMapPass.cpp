@@ -83,7 +83,7 @@ void Visualizer::RenderLightMap(DrawContext& context)
                       return std::less<const PhysicalTexture*>()(a->texture.physical.get(),
                                                                  b->texture.physical.get());
                   });
-        const fpVector2 at = visual.tileMap->patchOrigin;
+        const fpVector2 at = visual.tileMap->currentPosition;
         for (const SpriteDecal* decal : m_lightSprites) {
             CommonQuad& quad = quads.AllocateQuad(decal->texture);
             for (size_t i = 0; i < 4; ++i) {
@@ -124,7 +124,7 @@ void Visualizer::CollectLightDecals(const TileLayerVisual& layer, const fpRect& 
                                     std::vector<const SpriteDecal*>& sprites,
                                     std::vector<const CharacterDecal*>& characters)
 {
-    const fpVector2 at = layer.tileMap->patchOrigin;
+    const fpVector2 at = layer.tileMap->currentPosition;
     m_decalHits.clear();
     QueryDecals(*layer.spriteDecalTree, rect, at, m_decalHits);
     for (const int32_t index : m_decalHits)
@@ -151,7 +151,7 @@ void Visualizer::DrawFogTiles(DrawContext& context, const TileLayerVisual& layer
 {
     const TileMap& map = *layer.tileMap;
     const TileMapLayer& cells = *map.layers[static_cast<size_t>(layer.layerIndex)];
-    const fpVector2 origin = cells.pixelOffset + map.patchOrigin;
+    const fpVector2 origin = cells.pixelOffset + map.currentPosition;
     FogTileSet tiles;
     tiles.soft = &m_fogTiles[kFogSoft];
     tiles.halfSoft = &m_fogTiles[kFogHalfSoft];
@@ -159,7 +159,7 @@ void Visualizer::DrawFogTiles(DrawContext& context, const TileLayerVisual& layer
     tiles.diagonals[FogPiece::kDownLeft] = &m_fogTiles[kFogDiagonalMirroredU];
     tiles.diagonals[FogPiece::kUpRight] = &m_fogTiles[kFogDiagonalMirroredV];
     tiles.diagonals[FogPiece::kUpLeft] = &m_fogTiles[kFogDiagonalMirroredBoth];
-    DrawFogCells(*context.quadBatch, cells, GetLayerTileRect(cells, map.patchOrigin, true, 1), origin,
+    DrawFogCells(*context.quadBatch, cells, GetLayerTileRect(cells, map.currentPosition, true, 1), origin,
                  cells.depth, tiles);
 }
 

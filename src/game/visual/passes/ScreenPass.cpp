@@ -151,7 +151,7 @@ void Visualizer::SetSlotOffsets()
     for (const auto& [id, visual] : m_tileMapVisuals) {
         if (visual.slot <= 0 || visual.slot >= kLightOverlaySlots)
             continue;
-        const fpVector2 at = visual.tileMap->patchOrigin;
+        const fpVector2 at = visual.tileMap->currentPosition;
         offsets[static_cast<size_t>(4 * visual.slot)] = at.x;
         offsets[static_cast<size_t>(4 * visual.slot + 1)] = at.y;
     }

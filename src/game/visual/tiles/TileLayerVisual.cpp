@@ -34,7 +34,7 @@ void TileLayerVisual::Draw(Visualizer& visualizer, DrawContext& /*context*/, con
     if (!visualizer.m_lightBatch)
         return;
     const fpRect& view = visualizer.m_viewRect;
-    const fpVector2 at = layer.tileMap->patchOrigin;
+    const fpVector2 at = layer.tileMap->currentPosition;
     LightOverlayBatch& batch = *visualizer.m_lightBatch;
     layer.DrawSpans(batch, fpRect(view.x - at.x, view.y - at.y, view.width, view.height),
                     visualizer.m_spanScratch);

@@ -81,7 +81,7 @@ void TileMapVisual::DrawHull(Visualizer& visualizer, const TileMapVisual& visual
         return;
     LightOverlayBatch& batch = *visualizer.m_lightBatch;
     const fpRect& view = visualizer.m_viewRect;
-    const fpVector2 at = visual.tileMap->patchOrigin;
+    const fpVector2 at = visual.tileMap->currentPosition;
     DrawHullQuads(batch, visual.hull, fpRect(view.x - at.x, view.y - at.y, view.width, view.height),
                   static_cast<uint8_t>(visual.slot));
     // The decals carry the draw position themselves.

@@ -160,14 +160,12 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         game->GetWorld().PlaySound("hum", 1.0f, 1.0f);
         const double playTime = persistent->TotalPlayTime;
         const double campaignTime = persistent->CampaignPlayTime;
-        Camera2D& camera = game->GetWorld().Camera;
-        camera.viewport = fpRect(0.0f, 0.0f, 1920.0f, 1080.0f);
-        camera.UpdateTransform();
+        const Camera2D& camera = game->GetWorld().Camera;
         Frame(50.0);
         EXPECT_EQ(Count(steps, "DebugTools"), c.simulatorUpdates);
         EXPECT_EQ(game->GetSimulator().GetPhysicsSimulator().GetUpdateCount(), c.physicsSteps);
         const Visualizer& visualizer = game->GetVisualizer();
-        EXPECT_EQ(visualizer.GetViewRect() == camera.visibleRect, c.visualizerUpdates > 0)
+        EXPECT_EQ(visualizer.GetViewRect().width, c.visualizerUpdates > 0 ? 1920.0f : 0.0f)
             << "an update takes the camera's view";
         EXPECT_FLOAT_EQ(float(visualizer.GetTime()), c.visualizerUpdates > 0 ? c.visualizerFrameTime : 0.0f);
         EXPECT_NEAR(persistent->TotalPlayTime - playTime, c.played, 1e-6);
@@ -176,6 +174,9 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         EXPECT_EQ(game->GetSession().soundRequests.empty(), c.soundsPlayed);
         EXPECT_EQ(game->GetWorld().Money.Displayed == 321, c.hudUpdated);
         EXPECT_EQ(game->GetWorld().ScreenRect.width, c.sessionTime > 0.0f ? 1920.0f : 0.0f);
+        // The battle camera draws into screen 0, so it sees as much of the world as the screen shows.
+        EXPECT_EQ(camera.viewport, game->GetWorld().ScreenRect);
+        EXPECT_EQ(camera.visibleRect.width, c.sessionTime > 0.0f ? 1920.0f : 0.0f);
         game.reset();
     }
 }

@@ -18,7 +18,7 @@ protected:
     TileMap& AddShip(const fpVector2& at)
     {
         auto map = test::GridTileMap({"...", "___"});
-        map->patchOrigin = at;
+        map->currentPosition = at;
         world->AssignEntityId(*map);
         TileMap& ship = static_cast<TileMap&>(world->AddEntity(std::move(map)));
         world->TileMapBuilt.Emit(ship);
@@ -98,7 +98,7 @@ TEST_F(ScreenPassTest, TheSlotOffsetsHoldEachShipsDrawPositionAndMoveWithIt)
     EXPECT_EQ(slotOffset(first), fpVector2(100, 200));
     EXPECT_EQ(slotOffset(second), fpVector2(3000, 50));
     const auto spans = visualizer->FindTileMapVisual(second.Id)->layers[0].spans;
-    second.patchOrigin = fpVector2(2500, 80);
+    second.currentPosition = fpVector2(2500, 80);
     DrawFrame();
     EXPECT_EQ(slotOffset(second), fpVector2(2500, 80));
     EXPECT_EQ(slotOffset(first), fpVector2(100, 200));
