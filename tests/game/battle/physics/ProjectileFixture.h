@@ -102,7 +102,10 @@ protected:
                               std::make_shared<RigidCharacter>(ChainDefinition()), 0.0f);
         character->Update(0.0f);
         RigidCharacter& made = *character;
-        world->Characters->Registry[actor.Id].character = std::move(character);
+        RigidCharacterSimulator::CharacterRecord& record = world->Characters->Registry[actor.Id];
+        record.character = std::move(character);
+        // Held at the chest: the first pass leaves records of hanging entities where they are.
+        record.attached = true;
         simulator->GetPhysicsSimulator().SetCollisionBox(actor, {-20.0f, -60.0f, 80.0f, 60.0f});
         return made;
     }
