@@ -92,12 +92,12 @@ const ShotProbe kProbes[] = {
     {"02-continue_profiles.png", 1180, 334, "dark"},
     {"02-continue_profiles.png", 1676, 334, "dark"},
     // The crew's ship after the opening: the camera on the leader, who stands on the ship's floor.
-    {"10-crew_ship.png", 960, 600, "crew"},
-    {"10-crew_ship.png", 1200, 536, "pale"},
+    {"10-crew_ship.png", 960, 530, "crew"},
+    {"10-crew_ship.png", 1120, 592, "pale"},
     {"10-crew_ship.png", 1200, 800, "dark"},
     // The crew's ship, with the HUD's top bar.
     {"03-continue_crew_ship.png", 960, 50, "dark"},
-    {"03-continue_crew_ship.png", 960, 600, "crew"},
+    {"03-continue_crew_ship.png", 960, 530, "crew"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
     {"11-pause.png", 1590, 402, "orange"},
