@@ -114,5 +114,23 @@ TEST_F(MiniMapGLTest, TheShipsCellsItsZoneAndTheCameraCornersLandWhereTheyShould
     EXPECT_TRUE(PixelNear(image, 92, 58, kBlack)) << "nothing outside the camera's rectangle";
 }
 
+TEST_F(MiniMapGLTest, AShipSlidingAwayIsDrawnWhereTheBattleShowsIt)
+{
+    world->Registry.TileMaps.ForEach(
+        [](TileMap& ship) { ship.currentPosition = ship.Body.GetPosition() + fpVector2(240.0f, 0.0f); });
+    map->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+    const RgbaImage image =
+        test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+
+    // 240 pixels to the right are 144 units at scale 4, 36 pixels of the frame: the ship's corner is at
+    // pixel (204, 112.5), and its zone goes with it.
+    EXPECT_TRUE(PixelNear(image, 204 + 18 + 9, 112 + 18 + 4, kInner, 12)) << "the revealed cell (1, 2)";
+    EXPECT_TRUE(PixelNear(image, 204 + 5 * 18 + 9, 112 + 18 + 4, kFilled, 12))
+        << "the unexplored cell (5, 2)";
+    EXPECT_TRUE(PixelNear(image, 213 + 36, 142, kZone, 12)) << "the zone's icon";
+    EXPECT_TRUE(PixelNear(image, 168 + 18, 112 + 18 + 4, kBlack)) << "where the docked ship would be";
+}
+
 } // namespace
 } // namespace vek
