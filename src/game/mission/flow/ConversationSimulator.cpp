@@ -168,6 +168,8 @@ void ConversationSimulator::Follow(SequenceConversation& conversation) const
     const DialogLine& line = dialog.GetLines()[conversation.LineIndex];
     const Actor* speaker = line.remote ? nullptr : FindSpeaker(m_world, line.speaker);
     conversation.SpeakerId = speaker ? speaker->Id : 0;
+    // The talk box styles the line by the speaker's side.
+    conversation.FactionName = speaker ? speaker->Faction.str() : std::string();
     conversation.PointerAllowed = !m_world.GetSession().IsOnSpaceMap();
     conversation.FocusPoint = speaker ? speaker->Body.GetBoxCentre() : m_world.Camera.position;
     m_world.CameraState.Target = conversation.FocusPoint;

@@ -86,6 +86,8 @@ TEST_F(ConversationDriver, AFrameFollowsTheSpeakerAndARemoteLineKeepsTheCamerasF
     SequenceConversation* conversation = Playing();
     ASSERT_NE(conversation, nullptr);
     EXPECT_EQ(conversation->SpeakerId, ava.Id);
+    EXPECT_FALSE(ava.Faction.empty());
+    EXPECT_EQ(conversation->FactionName, ava.Faction.str()) << "the line is styled by the speaker's side";
     EXPECT_TRUE(conversation->PointerAllowed);
     const fpRect box = ava.Body.GetBounds();
     EXPECT_FLOAT_EQ(conversation->FocusPoint.x, box.x + box.width / 2.0f);
@@ -95,6 +97,7 @@ TEST_F(ConversationDriver, AFrameFollowsTheSpeakerAndARemoteLineKeepsTheCamerasF
     world->Camera.position = fpVector2(5.0f, 6.0f);
     Frame();
     EXPECT_EQ(conversation->SpeakerId, 0u) << "the ship speaks remotely";
+    EXPECT_EQ(conversation->FactionName, "");
     EXPECT_FLOAT_EQ(conversation->FocusPoint.x, world->Camera.position.x);
     EXPECT_FLOAT_EQ(conversation->FocusPoint.y, world->Camera.position.y);
 }
