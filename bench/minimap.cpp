@@ -1,7 +1,7 @@
 // The battle minimap on Mesa's software rasteriser. One frame of two docked ships of 40 x 20 cells with 60
 // object icons and the camera's corners, the ship images already painted, against a loop writing as many
-// quads (two images, 60 icons, four corners) into one quad batch: the ratio is the widget's overhead, to
-// stay at 1.5 or less. Then painting the image of one 85 x 43 ship, in milliseconds.
+// quads (the two images at their drawn size, 60 icons, four corners) into one quad batch: the ratio is the
+// widget's overhead, to stay at 1.5 or less. Then painting the image of one 85 x 43 ship, in milliseconds.
 #include "../tests/support/GridTileMap.h"
 #include "OffscreenGL.h"
 #include "engine/foundation/definitions/DefinitionTableBase.h"
@@ -105,6 +105,7 @@ struct Battle
         for (int i = 0; i < 2; ++i) {
             auto made = RevealedShip(40, 20);
             made->Body.SetPosition(vek::fpVector2(0.0f, 1500.0f * float(i)));
+            made->currentPosition = made->Body.GetPosition();
             world.AssignEntityId(*made);
             const vek::Entity& ship = world.AddEntity(std::move(made));
             for (int k = 0; k < kIcons / 2; ++k) {
@@ -158,19 +159,34 @@ void MiniMapFrameWithoutRedraw(benchmark::State& state)
 }
 BENCHMARK(MiniMapFrameWithoutRedraw)->Unit(benchmark::kMicrosecond);
 
-// The yardstick: as many quads of one texture through one batch.
+// The yardstick: the same quads through one batch, with none of the widget's work: the two ship images out
+// of their targets at their drawn size, the icons and the four corners.
 void SameQuadsThroughOneBatch(benchmark::State& state)
 {
     GLSetup& gl = Setup();
-    const vek::Texture texture = gl.assets.GetTexture(kIcon);
+    const vek::Texture icon = gl.assets.GetTexture(kIcon);
+    const vek::Texture corner = gl.assets.GetTexture("Textures/Minimap/camera_corner");
     gl.assets.UploadPending();
+    const vek::Texture images[] = {vek::GetLargeRenderTarget(0)->GetTexture(),
+                                   vek::GetLargeRenderTarget(1)->GetTexture()};
+    // 40 x 20 cells at 18 x 9 texels a cell.
+    const vek::fpRect image(0.0f, 0.0f, 720.0f, 180.0f);
     vek::QuadBatch batch(2047);
     batch.GetCamera() = ScreenCamera();
-    const vek::fpRect whole(0.0f, 0.0f, texture.region.width, texture.region.height);
+    const auto whole = [](const vek::Texture& texture) {
+        return vek::fpRect(0.0f, 0.0f, texture.region.width, texture.region.height);
+    };
     for (auto _ : state) {
+        batch.GetCamera() = ScreenCamera();
         batch.Begin(vek::kBlendAlpha, vek::fpMatrix4::Identity());
-        for (int i = 0; i < kIcons + 6; ++i)
-            batch.AddTexture(texture, whole, vek::fpVector2(float(i * 13 % 1000), float(i * 7 % 500)),
+        for (int i = 0; i < 2; ++i)
+            batch.AddTexture(images[i], image, vek::fpVector2(240.0f, 170.0f + 225.0f * float(i)),
+                             vek::ColorWhite(), vek::fpVector2(), vek::fpVector2(1.0f, 1.0f), 0.0f, 0.0f);
+        for (int i = 0; i < kIcons; ++i)
+            batch.AddTexture(icon, whole(icon), vek::fpVector2(float(i * 13 % 1000), float(i * 7 % 500)),
+                             vek::ColorWhite(), vek::fpVector2(), vek::fpVector2(1.0f, 1.0f), 0.0f, 0.0f);
+        for (int i = 0; i < 4; ++i)
+            batch.AddTexture(corner, whole(corner), vek::fpVector2(300.0f + 400.0f * float(i % 2), 200.0f),
                              vek::ColorWhite(), vek::fpVector2(), vek::fpVector2(1.0f, 1.0f), 0.0f, 0.0f);
         batch.End();
         glFinish();

@@ -3,7 +3,7 @@
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
-#include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/ShipsDocking.h"
 
 #include <algorithm>
 #include <string_view>
@@ -23,21 +23,13 @@ bool AnyPending(const World& world)
     return world.FirstUnfinishedSequence() != nullptr;
 }
 
-bool AnyShipDocking(const World& world)
-{
-    bool docking = false;
-    world.Registry.TileMaps.ForEach(
-        [&docking](const TileMap& map) { docking = docking || map.dockingState == DockingState::DockingIn; });
-    return docking;
-}
-
 } // namespace
 
 MiniMapHoldFlags ComputeMiniMapHold(bool& latch, const World& world, const MiniMapHoldInputs& inputs)
 {
     const bool frozen = world.InputLock.GetValue() != 0;
     const bool inBar = world.CurrentEncounter && world.CurrentEncounter->missionType == EncounterKind::Bar;
-    if (!inBar && AnyShipDocking(world))
+    if (!inBar && AnyShipDockingIn(world))
         latch = true;
     else if (latch)
         latch = AnyPending(world) || inputs.talkShowing || frozen;

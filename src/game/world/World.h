@@ -350,6 +350,10 @@ public:
         float Rate = 0.0f;
     };
     MoneyCounter Money;
+    // How dark the battle is drawn on the second screen, 0..1.
+    float SecondScreenDimming = 0.0f;
+    // Set while a crew member has "LootDetection": the minimap then shows loot through the fog.
+    bool LootDetection = false;
     // Seconds left of a full-screen flash.
     float FlashTime = 0.0f;
     Color4 FlashColor = Color4White();

@@ -7,6 +7,9 @@
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/world/entities/Actor.h"
 
+#include "game/definitions/presentation/MenuDefinition.h"
+
+#include "../../support/MenuFlagOverride.h"
 #include "../../support/WalkTiles.h"
 #include "HudFixture.h"
 
@@ -247,11 +250,54 @@ TEST_F(TalkBox, ATapAfterAResetIsSwallowedOnlyForThreeTenthsOfASecond)
 
 TEST_F(TalkBox, ATapContinuesOnlyWhileTheMenusAllowIt)
 {
-    Step();
-    Step();
-    Step();
-    Tap();
-    EXPECT_EQ(dialogLabel->typingState, ComplexLabel::kPageFinished) << "the default allows taps";
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        const MenuFlagOverride option(&MenuDefinition::TapOnTalkUIToContinue, allowed);
+        talk->Reset();
+        Step(0.31f);
+        Step();
+        Step();
+        ASSERT_EQ(dialogLabel->typingState, ComplexLabel::kTyping);
+        Tap();
+        EXPECT_EQ(dialogLabel->typingState, allowed ? ComplexLabel::kPageFinished : ComplexLabel::kTyping);
+        if (!allowed)
+            Press("menu_accept");
+        ASSERT_EQ(dialogLabel->typingState, ComplexLabel::kPageFinished) << "accept continues either way";
+        Tap();
+        EXPECT_EQ(dialogLabel->typingState == ComplexLabel::kPageFinished, !allowed)
+            << "on a cut page a tap shows the rest only while allowed";
+    }
+}
+
+TEST_F(TalkBox, AFactionsOwnStyleStandsOverItsTemplatesAndTheDefaults)
+{
+    struct Case
+    {
+        const char* faction;
+        Color4 text;
+        Color4 name;
+    };
+    const Case cases[] = {
+        {"", {0.21f, 0.14f, 0.1f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"pirates", {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.2f, 1.0f}},
+        {"wardens", {0.2f, 0.9f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.2f, 1.0f}},
+        {"no_such_faction", {0.21f, 0.14f, 0.1f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+    const auto expectColor = [](const Color4& seen, const Color4& wanted) {
+        EXPECT_NEAR(seen.r, wanted.r, 1e-4f);
+        EXPECT_NEAR(seen.g, wanted.g, 1e-4f);
+        EXPECT_NEAR(seen.b, wanted.b, 1e-4f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faction);
+        talk->Reset();
+        conversation->FactionName = c.faction;
+        Step();
+        ASSERT_TRUE(talk->shown);
+        expectColor(dialogLabel->GetLayoutNode()->color, c.text);
+        expectColor(nameTag->GetLayoutNode()->color, c.name);
+        EXPECT_FALSE(talk->GetBackground().IsEmpty());
+    }
 }
 
 } // namespace

@@ -51,7 +51,9 @@ void ShipFog::RevealAt(iVector2 cell)
 {
     if (!m_layer || Stops(cell))
         return;
-    Cell(cell) |= TileCell::kHoleOrNoFog;
+    uint32_t& word = Cell(cell);
+    m_map.minimapDirty = m_map.minimapDirty || (word & TileCell::kHoleOrNoFog) == 0;
+    word |= TileCell::kHoleOrNoFog;
     QueueNeighbours(cell);
 }
 
@@ -75,6 +77,7 @@ bool ShipFog::Spread()
         QueueNeighbours(cell);
         revealed = true;
     }
+    m_map.minimapDirty = m_map.minimapDirty || revealed;
     return revealed;
 }
 
@@ -111,6 +114,7 @@ void ShipFog::Reset()
                 if (!m_layer->Contains({x, y}) || TileCell::RoomIndexOf(Cell({x, y})) != index)
                     continue;
                 Cell({x, y}) &= ~TileCell::kHoleOrNoFog;
+                m_map.minimapDirty = true;
                 GraphNode* node = m_map.GetCell({x, y});
                 if (node && NodeKind::IsStanding(node->kindBits))
                     node->blockingFlags |= kPathBlockFogOfWar;

@@ -298,9 +298,24 @@ void MiniMapRenderer::UpdateIconVisibility()
         if (const auto carried = m_world->Attachments.find(object.Id); carried != m_world->Attachments.end())
             if (const Entity* carrier = m_world->Registry.FindEntity(carried->second.CarrierId))
                 at = carrier;
-        entry.visible = counted && !IsHiddenByFog(*m_world, at->Body.GetBoxCentre(),
-                                                  static_cast<uint32_t>(at->ParentMapId));
+        const bool detected =
+            m_world->LootDetection && object.Definition && object.Definition->isLootCollected;
+        entry.visible = counted && (detected || !IsHiddenByFog(*m_world, at->Body.GetBoxCentre(),
+                                                               static_cast<uint32_t>(at->ParentMapId)));
     }
+}
+
+void MiniMapRenderer::UpdateShipsMoving()
+{
+    m_shipsMoving = std::any_of(m_ships.begin(), m_ships.end(), [](const Ship& ship) {
+        const fpVector2 offset = ship.map->currentPosition - ship.map->Body.GetPosition();
+        return offset.x * offset.x + offset.y * offset.y > 1.0f;
+    });
+}
+
+fpVector2 MiniMapRenderer::DrawnAt(const Entity& entity, const fpVector2& point) const
+{
+    return m_shipsMoving ? point + m_world->GetTileMapDrawOffset(entity) : point;
 }
 
 void MiniMapRenderer::Update(const UpdateInfo& info)
@@ -335,6 +350,7 @@ void MiniMapRenderer::Update(const UpdateInfo& info)
                 m_freeTargets.push_back(target);
     }
     UpdateIconVisibility();
+    UpdateShipsMoving();
 }
 
 bool MiniMapRenderer::IsHiddenByFog(const World& world, const fpVector2& point, uint32_t tileMapId)
@@ -403,7 +419,8 @@ void MiniMapRenderer::DrawShips(DrawContext& context, const MiniMapFrame& frame,
     QuadBatch& batch = *context.quadBatch;
     for (const Ship& ship : m_ships) {
         const TileMap& map = *ship.map;
-        const fpVector2 origin = frame.ToMap(map.Body.GetPosition());
+        // A ship sliding in or away is drawn where the battle shows it, its icons with it.
+        const fpVector2 origin = frame.ToMap(m_shipsMoving ? map.currentPosition : map.Body.GetPosition());
         const TileMapLayer* layer = map.GetForegroundLayer();
         if (ship.target && layer) {
             const fpRect region(0.0f, 0.0f, static_cast<float>(layer->width) * ship.cellSize.texels.x,
@@ -442,7 +459,7 @@ void MiniMapRenderer::DrawIcons(DrawContext& context, const MiniMapFrame& frame,
             ? m_world->TurnActorIds[size_t(m_world->SelectedTurnActor)]
             : 0u);
     for (const auto& [object, entry] : icons) {
-        const fpVector2 p = object->Body.GetPosition();
+        const fpVector2 p = DrawnAt(*object, object->Body.GetPosition());
         if (!frame.InCullWindow(p))
             continue;
         const fpVector2 at = frame.ToMap(p);
@@ -477,7 +494,7 @@ void MiniMapRenderer::DrawPointerIcons(DrawContext& context, const MiniMapFrame&
         if (!target ||
             (m_world->GetTileFlagsAt(target->GetTilePosition(), 0u) & TileCell::kOutsideOrHole) == 0)
             continue;
-        const fpVector2 p = target->Body.GetBoxCentre();
+        const fpVector2 p = DrawnAt(*target, target->Body.GetBoxCentre());
         if (frame.InCullWindow(p))
             AddAnchored(*context.quadBatch, icon, frame.ToMap(p), {0.5f, 1.0f}, {m_scale, m_scale}, 0.0f,
                         color);

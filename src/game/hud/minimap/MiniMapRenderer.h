@@ -92,6 +92,9 @@ private:
     void UpdateShipsRect();
     void UpdateUserView();
     void UpdateIconVisibility();
+    void UpdateShipsMoving();
+    // Where the entity is drawn: its ship's draw offset added while ships move.
+    fpVector2 DrawnAt(const Entity& entity, const fpVector2& point) const;
     void ClampViewToWidget(float margin);
     void RedrawShipMaps(DrawContext& context);
     void DrawShips(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
@@ -117,6 +120,7 @@ private:
     Texture m_objectiveZone;
     Texture m_marker;
     bool m_targetsTaken = false;
+    bool m_shipsMoving = false;
     bool m_clip = true;
     bool m_active = false;
     bool m_userView = false;

@@ -1,6 +1,8 @@
 #include "game/hud/tactics/TacticsUI.h"
 
+#include "engine/foundation/color/Color4.h"
 #include "engine/graphics/batches/DrawContext.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/sprites/Sprite.h"
 #include "engine/graphics/sprites/SpriteManager.h"
 #include "engine/graphics/view/Screen.h"
@@ -23,6 +25,7 @@
 #include "game/hud/tactics/CrewUI.h"
 #include "game/hud/tactics/TacticsQueries.h"
 #include "game/hud/tactics/TurnUI.h"
+#include "game/menus/frontend/ScreenFill.h"
 #include "game/session/campaign/PersonaState.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
@@ -523,6 +526,12 @@ void TacticsUI::Draw(DrawContext& context)
     if (m_miniMapButton != nullptr)
         m_miniMapButton->hidden = busy || IsMiniMapOnSecondScreen();
     Menu::Draw(context);
+    const float dimming = m_game->world.SecondScreenDimming;
+    if (context.screenIndex == 1 && !single && dimming > 0.0f && context.quadBatch != nullptr) {
+        context.quadBatch->End();
+        FillScreen(context, PackColor(Color4(0.0f, 0.0f, 0.0f, dimming)));
+        context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
+    }
 }
 
 } // namespace vek

@@ -13,6 +13,7 @@
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/tilemap/ShipsDocking.h"
 
 namespace vek {
 namespace {
@@ -58,13 +59,17 @@ ConversationSimulator::ConversationSimulator(Simulator& owner, World& world) : m
 {
 }
 
-bool ConversationSimulator::Start(const_string_ref name, bool /*deferWhileDocking*/)
+bool ConversationSimulator::Start(const_string_ref name, bool deferWhileDocking)
 {
     const auto definition = ConversationDefinition::GetTable().Find(name);
     if (!definition) {
         LogHandler::Log(LogChannel::kScript, LogHandler::kWarning,
                         "Conversation '" + name.str() + "' is not defined");
         return false;
+    }
+    if (deferWhileDocking && AnyShipDockingIn(m_world)) {
+        m_afterDocking.push_back(name.str());
+        return true;
     }
     auto conversation = std::make_shared<SequenceConversation>();
     conversation->Dialogs = PickDialogs(*definition, m_world);
@@ -113,6 +118,16 @@ bool ConversationSimulator::TalkTo(uint32_t actorId, int32_t kind)
     return true;
 }
 
+void ConversationSimulator::StartAfterDocking()
+{
+    if (m_afterDocking.empty() || AnyShipDockingIn(m_world))
+        return;
+    const std::vector<std::string> names = std::move(m_afterDocking);
+    m_afterDocking.clear();
+    for (const std::string& name : names)
+        Start(const_string_ref(name), false);
+}
+
 SequenceConversation* ConversationSimulator::Playing() const
 {
     Sequence* first = m_world.FirstUnfinishedSequence();
@@ -128,6 +143,7 @@ void ConversationSimulator::Update(const UpdateInfo&, float)
         ui.SetOnTalkSkip([this] { Skip(); });
         m_bound = true;
     }
+    StartAfterDocking();
     if (m_world.FirstUnfinishedSequence() == nullptr) {
         std::string& pending = m_world.GetSession().GetPersistent().PendingConversation;
         if (!pending.empty()) {
@@ -152,6 +168,8 @@ void ConversationSimulator::Follow(SequenceConversation& conversation) const
     const DialogLine& line = dialog.GetLines()[conversation.LineIndex];
     const Actor* speaker = line.remote ? nullptr : FindSpeaker(m_world, line.speaker);
     conversation.SpeakerId = speaker ? speaker->Id : 0;
+    // The talk box styles the line by the speaker's side.
+    conversation.FactionName = speaker ? speaker->Faction.str() : std::string();
     conversation.PointerAllowed = !m_world.GetSession().IsOnSpaceMap();
     conversation.FocusPoint = speaker ? speaker->Body.GetBoxCentre() : m_world.Camera.position;
     m_world.CameraState.Target = conversation.FocusPoint;

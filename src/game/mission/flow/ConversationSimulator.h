@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -24,8 +25,9 @@ class ConversationSimulator
 public:
     ConversationSimulator(Simulator& owner, World& world);
 
-    // Queues the conversation; false when it is not defined or none of its dialogs can be played. The
-    // flag is for the docking deferral, which does not exist yet.
+    // Queues the conversation; false when it is not defined or none of its dialogs can be played. With the
+    // flag, while a ship is docking in, it is held back and queued once the ships have docked (its
+    // dialogs picked then); true when it is defined.
     bool Start(const_string_ref name, bool deferWhileDocking);
     // A talk with the character: kind 1 its persona's first "OncePerEncounter" conversation, refused once
     // the character was talked to; kind 0 its first "Personal" one whose "Level" the persona has reached in
@@ -51,6 +53,7 @@ public:
 
 private:
     SequenceConversation* Playing() const;
+    void StartAfterDocking();
     const_string_ref FindTalk(uint32_t actorId, int32_t kind) const;
     void Finish(SequenceConversation& conversation);
     // Shows the conversation's modal and holds the step until the reply; false when it has none.
@@ -61,6 +64,8 @@ private:
     World& m_world;
     bool m_bound = false;
     std::unordered_set<uint32_t> m_talkedTo;
+    // Held back while a ship docks in, in the order they were asked for.
+    std::vector<std::string> m_afterDocking;
 };
 
 // The dialogs the conversation plays: its steps in order, each picked once, leaving out a dialog with a line

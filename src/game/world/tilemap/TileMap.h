@@ -4,10 +4,10 @@
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/math/iVector2Hash.h"
-#include "game/world/tilemap/CrewPosition.h"
 #include "game/world/entities/Entity.h"
-#include "game/world/paths/Graph.h"
 #include "game/world/levels/Patchset.h"
+#include "game/world/paths/Graph.h"
+#include "game/world/tilemap/CrewPosition.h"
 #include "game/world/tilemap/RoomInfo.h"
 #include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/tilemap/TileMapZone.h"
@@ -91,8 +91,9 @@ public:
     int32_t nextShopIndex = 0;
     int32_t highestSpawnPriority = std::numeric_limits<int32_t>::min();
     std::vector<CrewPosition> crewPositions;
-    // Set when cells are revealed, so that the minimap paints the ship again; not saved.
-    bool minimapDirty = false;
+    // Set when the map is made and when its fog changes, so that the minimap paints the ship again; not
+    // saved.
+    bool minimapDirty = true;
 
     // Null while no foreground layer is set.
     const TileMapLayer* GetForegroundLayer() const;

@@ -91,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P(Cells, FogOfWarTest, ::testing::ValuesIn(kCells),
 
 class FogOfWarPathTest : public FogOfWarTest
 {
+protected:
+    // Room 1 over the cells (5, 1) to (7, 1), behind the door; it has fog of war.
+    void AddFoggedRoom()
+    {
+        RoomInfo room;
+        room.x = 5;
+        room.y = 1;
+        room.width = 3;
+        room.height = 1;
+        ship->rooms.push_back(room);
+        for (int32_t x = 5; x < 8; ++x)
+            ship->layers[0]->cells[size_t(x + 10)] |= 1u << TileCell::kRoomIndexShift;
+    }
 };
 
 TEST_F(FogOfWarPathTest, RevealedPlacesLoseTheirFogAndAClosingDoorStopsTheNextReveal)
@@ -109,6 +122,25 @@ TEST_F(FogOfWarPathTest, RevealedPlacesLoseTheirFogAndAClosingDoorStopsTheNextRe
     EXPECT_NE(ship->GetForegroundLayer()->GetCellWord({4, 1}) & TileCell::kInactiveObject, 0u);
 }
 
+TEST_F(FogOfWarPathTest, TheMinimapPaintsTheShipAgainOnlyWhenItsFogChanges)
+{
+    EXPECT_TRUE(ship->minimapDirty) << "a new ship has no image yet";
+    ship->minimapDirty = false;
+    Tiles().RevealFog();
+    EXPECT_TRUE(ship->minimapDirty);
+    ship->minimapDirty = false;
+    Tiles().RevealFog();
+    EXPECT_FALSE(ship->minimapDirty) << "nothing new came out of the fog";
+    Open();
+    Tiles().RevealFog();
+    EXPECT_TRUE(ship->minimapDirty) << "the door let the reveal through";
+
+    AddFoggedRoom();
+    ship->minimapDirty = false;
+    Tiles().ResetFog();
+    EXPECT_TRUE(ship->minimapDirty) << "the room took its fog back";
+}
+
 TEST_F(FogOfWarPathTest, QueuedActorsAreShownToTheirEnemiesOnceWhateverTheRevealFinds)
 {
     world->RevealQueue = {7, 9};
@@ -122,14 +154,7 @@ TEST_F(FogOfWarPathTest, QueuedActorsAreShownToTheirEnemiesOnceWhateverTheReveal
 
 TEST_F(FogOfWarPathTest, ResettingPutsRoomsWithFogBackButNotRoomZero)
 {
-    RoomInfo room;
-    room.x = 5;
-    room.y = 1;
-    room.width = 3;
-    room.height = 1;
-    ship->rooms.push_back(room);
-    for (int32_t x = 5; x < 8; ++x)
-        ship->layers[0]->cells[size_t(x + 10)] |= 1u << TileCell::kRoomIndexShift;
+    AddFoggedRoom();
     Open();
     Tiles().RevealFog();
     Tiles().ResetFog();

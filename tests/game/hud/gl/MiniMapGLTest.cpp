@@ -1,7 +1,11 @@
 #include "engine/runtime/assets/AssetSet.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/presentation/PointerDefinition.h"
+#include "game/hud/PointerVisual.h"
 #include "game/hud/minimap/MiniMapRenderer.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/ScreenResolution.h"
+#include "game/world/entities/GameObject.h"
 #include "game/world/tilemap/TileCell.h"
 
 #include "../../../engine/graphics/gl/GLTestContext.h"
@@ -24,6 +28,16 @@ constexpr uint8_t kFilled[4] = {0x55, 0x66, 0x77, 255};
 constexpr uint8_t kInner[4] = {0x22, 0x33, 0x33, 255};
 constexpr uint8_t kZone[4] = {0xE0, 0x40, 0x40, 255};
 constexpr uint8_t kCorner[4] = {0xF0, 0xF0, 0xF0, 255};
+constexpr uint8_t kGoal[4] = {0xFF, 0xD0, 0x40, 255};
+
+int PixelsLike(const RgbaImage& image, int left, int top, int size, const uint8_t (&colour)[4])
+{
+    int count = 0;
+    for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x)
+            count += PixelNear(image, x, y, colour, 24) ? 1 : 0;
+    return count;
+}
 
 class MiniMapGLTest : public test::HudFixture
 {
@@ -112,6 +126,50 @@ TEST_F(MiniMapGLTest, TheShipsCellsItsZoneAndTheCameraCornersLandWhereTheyShould
     EXPECT_TRUE(PixelNear(image, 380, 212, kCorner, 12)) << "bottom right";
     EXPECT_TRUE(PixelNear(image, 240, 58, kBlack)) << "only the corners are marked";
     EXPECT_TRUE(PixelNear(image, 92, 58, kBlack)) << "nothing outside the camera's rectangle";
+}
+
+TEST_F(MiniMapGLTest, AShipSlidingAwayIsDrawnWhereTheBattleShowsIt)
+{
+    world->Registry.TileMaps.ForEach(
+        [](TileMap& ship) { ship.currentPosition = ship.Body.GetPosition() + fpVector2(240.0f, 0.0f); });
+    map->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+    const RgbaImage image =
+        test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+
+    // 240 pixels to the right are 144 units at scale 4, 36 pixels of the frame: the ship's corner is at
+    // pixel (204, 112.5), and its zone goes with it.
+    EXPECT_TRUE(PixelNear(image, 204 + 18 + 9, 112 + 18 + 4, kInner, 12)) << "the revealed cell (1, 2)";
+    EXPECT_TRUE(PixelNear(image, 204 + 5 * 18 + 9, 112 + 18 + 4, kFilled, 12))
+        << "the unexplored cell (5, 2)";
+    EXPECT_TRUE(PixelNear(image, 213 + 36, 142, kZone, 12)) << "the zone's icon";
+    EXPECT_TRUE(PixelNear(image, 168 + 18, 112 + 18 + 4, kBlack)) << "where the docked ship would be";
+}
+
+TEST_F(MiniMapGLTest, APointersIconShowsOverAnExploredTileOnly)
+{
+    m_assets.GetTexture("Pointers/minimap_goal");
+    m_assets.UploadPending();
+    const auto definition = std::make_shared<GameObjectDefinition>();
+    for (const fpVector2 at : {fpVector2(180.0f, 150.0f), fpVector2(660.0f, 150.0f)}) {
+        auto made = std::make_unique<GameObject>(GameObject::kPlain, definition, Random::GetGlobal());
+        made->Body.SetPosition(at);
+        world->AssignEntityId(*made);
+        const Entity& target = world->AddEntity(std::move(made));
+        auto pointer = std::make_unique<PointerVisual>(PointerDefinition::GetTable().Find("objective"));
+        DrawContext lookupOnly;
+        pointer->Draw(lookupOnly, m_assets);
+        ASSERT_FALSE(pointer->GetMinimapIcon().IsEmpty());
+        world->Pointers[World::PointerKey("objective", target.Id)] = std::move(pointer);
+    }
+    test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+    const RgbaImage image =
+        test::DrawTargetFrame(kClear, [this](DrawContext& context) { map->Draw(context); });
+
+    // The icon's 16 texels are 16 pixels; its bottom centre stands on the target: cell (1, 2)'s centre is
+    // pixel (195, 135), cell (5, 2)'s, in the unexplored room, (294, 135).
+    EXPECT_GT(PixelsLike(image, 187, 119, 16, kGoal), 10) << "over the revealed room";
+    EXPECT_EQ(PixelsLike(image, 286, 119, 16, kGoal), 0) << "over the unexplored room";
 }
 
 } // namespace

@@ -155,5 +155,33 @@ TEST_F(TacticsGL, InRoamingThePauseAndActivateButtonsShowWithTheirGlyphs)
     }
 }
 
+TEST_F(TacticsGL, OnTheSecondScreenTheBattleIsDimmedByTheWorldsValue)
+{
+    Screen::SetScreens({Screen(iVector2(kWidth, kHeight)), Screen(iVector2(kWidth, kHeight))});
+    ScreenResolution::Apply(0.0f);
+    Rebuild();
+    Run(1);
+    struct Case
+    {
+        int32_t screen;
+        float dimming;
+        uint8_t grey;
+    };
+    const Case cases[] = {{1, 0.0f, 96}, {1, 0.5f, 48}, {1, 2.0f, 0}, {0, 0.5f, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", dimming " << c.dimming);
+        Tactics().screen = c.screen;
+        world->SecondScreenDimming = c.dimming;
+        const RgbaImage frame = test::DrawTargetFrame(kClear, [this, &c](DrawContext& context) {
+            context.screenIndex = c.screen;
+            context.quadBatch->Begin(kBlendAlpha, fpMatrix4::Identity());
+            Tactics().Draw(context);
+            context.quadBatch->End();
+        });
+        const uint8_t grey[4] = {c.grey, c.grey, c.grey, 255};
+        EXPECT_TRUE(test::PixelNear(frame, kWidth / 2, kHeight / 2, grey, 4)) << "the middle of the battle";
+    }
+}
+
 } // namespace
 } // namespace vek

@@ -24,6 +24,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -333,6 +334,76 @@ TEST_F(MiniMapRendererTest, TheVisibleFlagFollowsTheFogAndTheHideFlags)
         shaped.Activation.Enabled = c.enabled;
         Step();
         EXPECT_EQ(map->GetIcons().at({1, &shaped}).visible, c.visible);
+    }
+}
+
+TEST_F(MiniMapRendererTest, LootDetectionShowsCollectableLootThroughTheFog)
+{
+    struct Case
+    {
+        const char* name;
+        bool detection;
+        bool collectable;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no detection", false, true, false},
+        {"detected", true, true, true},
+        {"detection finds only loot that is collected", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->LootDetection = c.detection;
+        GameObject& loot =
+            AddObject(kSpecialTypeLoot, GameObject::kPlain, {540.0f, 150.0f}, false,
+                      [&c](GameObjectDefinition& definition) { definition.isLootCollected = c.collectable; });
+        Step();
+        EXPECT_EQ(map->GetIcons().at({40, &loot}).visible, c.visible) << "deep in the fog";
+    }
+}
+
+TEST_F(MiniMapRendererTest, IconsOfAMovingShipAreDrawnWhereTheShipIsDrawn)
+{
+    for (uint32_t& cell : ship->layers[0]->cells)
+        cell |= TileCell::kHoleOrNoFog;
+    GameObject& object = AddObject(kSpecialTypeNone, GameObject::kPlain, {540.0f, 150.0f});
+    m_assets.GetTexture("Pointers/minimap_goal");
+    m_assets.UploadPending();
+    auto pointer = std::make_unique<PointerVisual>(PointerDefinition::GetTable().Find("objective"));
+    DrawContext lookupOnly;
+    pointer->Draw(lookupOnly, m_assets);
+    world->Pointers[World::PointerKey("objective", object.Id)] = std::move(pointer);
+    map->SetRect(fpRect(0.0f, 0.0f, 1920.0f, 1080.0f));
+    map->SetClip(false);
+    const MiniMapFrame frame(2.0f, Screen::Get(0).visibleRect, fpVector2(600.0f, 180.0f),
+                             MenuDefinition::GetDefault()->MiniMapPixelSnap);
+
+    struct Case
+    {
+        const char* name;
+        fpVector2 drawnAt;
+        fpVector2 shift;
+    };
+    const Case cases[] = {
+        {"docked", {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {"sliding away", {300.0f, -40.0f}, {300.0f, -40.0f}},
+        {"within a pixel counts as still", {0.6f, 0.6f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ship->currentPosition = ship->Body.GetPosition() + c.drawnAt;
+        Step();
+        test::RecordingDraw draw;
+        map->Draw(draw.context);
+        const std::vector<DrawnIcon> icons = DrawnIcons(draw.device);
+        ASSERT_EQ(icons.size(), 2u + 4u) << "the object's icon, the pointer's, the camera's corners";
+        const fpVector2 objectAt = frame.ToMap(object.Body.GetPosition() + c.shift);
+        const fpVector2 pointerAt = frame.ToMap(object.Body.GetBoxCentre() + c.shift);
+        for (const auto& [box, at] :
+             {std::pair(icons[0].box, objectAt), std::pair(icons[1].box, pointerAt)}) {
+            EXPECT_NEAR(box.x + box.width / 2.0f, at.x, 0.01f);
+            EXPECT_NEAR(box.Bottom(), at.y, 0.01f);
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 #include "game/definitions/presentation/ConversationDefinition.h"
 #include "game/script/sequences/SequenceConversation.h"
 
+#include "game/world/tilemap/TileMap.h"
+
 #include "../../../support/BattleFixture.h"
+#include "../../../support/GridTileMap.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,8 @@ TEST_F(ConversationDriver, AFrameFollowsTheSpeakerAndARemoteLineKeepsTheCamerasF
     SequenceConversation* conversation = Playing();
     ASSERT_NE(conversation, nullptr);
     EXPECT_EQ(conversation->SpeakerId, ava.Id);
+    EXPECT_FALSE(ava.Faction.empty());
+    EXPECT_EQ(conversation->FactionName, ava.Faction.str()) << "the line is styled by the speaker's side";
     EXPECT_TRUE(conversation->PointerAllowed);
     const fpRect box = ava.Body.GetBounds();
     EXPECT_FLOAT_EQ(conversation->FocusPoint.x, box.x + box.width / 2.0f);
@@ -92,6 +97,7 @@ TEST_F(ConversationDriver, AFrameFollowsTheSpeakerAndARemoteLineKeepsTheCamerasF
     world->Camera.position = fpVector2(5.0f, 6.0f);
     Frame();
     EXPECT_EQ(conversation->SpeakerId, 0u) << "the ship speaks remotely";
+    EXPECT_EQ(conversation->FactionName, "");
     EXPECT_FLOAT_EQ(conversation->FocusPoint.x, world->Camera.position.x);
     EXPECT_FLOAT_EQ(conversation->FocusPoint.y, world->Camera.position.y);
 }
@@ -153,6 +159,33 @@ TEST_F(ConversationDriver, APendingConversationStartsOnceWhenNothingElseIsQueued
     Frame();
     Frame();
     EXPECT_EQ(Playing(), nullptr) << "not started again";
+}
+
+TEST_F(ConversationDriver, AConversationHeldForTheDockingStartsOnceTheShipsHaveDocked)
+{
+    SpawnActor("ava", fpVector2(64.0f, 64.0f));
+    SpawnActor("bosun", fpVector2(128.0f, 64.0f));
+    auto made = GridTileMap(std::vector<std::string>(3, std::string(4, '.')));
+    world->AssignEntityId(*made);
+    auto& ship = static_cast<TileMap&>(world->AddEntity(std::move(made)));
+    ship.dockingState = DockingState::DockingIn;
+    const auto update = [this] { Driver().Update(UpdateInfo{1.0f / 60.0f, 0.0, false}, 1.0f); };
+
+    EXPECT_TRUE(Driver().Start("crew_boarding", true));
+    EXPECT_FALSE(Driver().Start("no_such_conversation", true));
+    update();
+    EXPECT_EQ(Playing(), nullptr) << "held while the ship docks in";
+
+    ASSERT_TRUE(Driver().Start("pirate_hail", false)) << "without the flag it does not wait";
+    world->Sequences.clear();
+
+    ship.dockingState = DockingState::Docked;
+    update();
+    ASSERT_NE(Playing(), nullptr);
+    EXPECT_EQ(Playing()->Label, "crew_boarding");
+    world->Sequences.clear();
+    update();
+    EXPECT_EQ(Playing(), nullptr) << "started once";
 }
 
 } // namespace
