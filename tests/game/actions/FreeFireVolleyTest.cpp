@@ -61,7 +61,9 @@ protected:
 TEST_F(FreeFireVolleyTest, AComputerActorFiresWithinASecondPlusItsHoldAfterAutoConfirmAndTheShotHits)
 {
     Actor& grunt = *enemy;
-    Actor& target = *crew;
+    // The crew member nearest the grunt stands in the line of fire.
+    Actor& target = *world->Registry.FindActor(world->Party.back());
+    ASSERT_GT(target.Body.GetPosition().x, crew->Body.GetPosition().x);
     Dress(target);
     grunt.Weapon = const_string_ref("pistol");
     grunt.Facing = {-1.0f, 0.0f};
@@ -136,10 +138,11 @@ TEST_F(FreeFireVolleyTest, ASecondaryWeaponAlternatesAcrossFiredUsesButNotAcross
 
 TEST_F(FreeFireVolleyTest, APlayersBlockedMuzzleDoesNotFire)
 {
-    // The gun reaches into the hull wall behind the crew member.
+    // The crew member faces the hull wall at its left, and its gun reaches forward into it (the curve is
+    // measured facing right and mirrored).
     crew->Facing = {-1.0f, 0.0f};
     for (AimPose& pose : crew->AimCurve.poses)
-        pose.offset = {-130.0f, 0.0f};
+        pose.offset = {130.0f, 0.0f};
     ASSERT_TRUE(Actions().SelectActionByName(*crew, "attack"));
     Step();
     ASSERT_FALSE(simulator->GetActorSimulator().GetAimSimulator().IsAimClear(*crew));

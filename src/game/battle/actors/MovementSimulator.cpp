@@ -8,6 +8,7 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/movement/StepMotion.h"
 #include "game/battle/physics/PhysicsSimulator.h"
+#include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/battle/ships/NodeKind.h"
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
@@ -61,6 +62,20 @@ GraphEdgeKind KindOf(const PathNodeRef& step)
 bool IsLandingKind(GraphEdgeKind kind)
 {
     return kind == GraphEdgeKind::Drop || kind == GraphEdgeKind::JumpUp;
+}
+
+// A climb-back step lets go of the ground under the feet early, so the jump's arc is not pulled down.
+constexpr float kClimbBackRelease = 0.2236068f;
+
+// How much of the rigid character's ground offset the step takes: all, or a share fading out over the
+// first part of a climb-back.
+float GroundOffsetWeight(const Actor& actor)
+{
+    if (actor.CurrentStep.IsEmpty() || KindOf(actor.CurrentStep) != GraphEdgeKind::JumpUp)
+        return 1.0f;
+    if (actor.StepDuration - actor.StepTime <= kClimbBackRelease)
+        return 0.0f;
+    return std::clamp(1.0f - 4.0f * actor.StepTime / (actor.StepDuration - kClimbBackRelease), 0.0f, 1.0f);
 }
 
 int32_t StepRows(const GraphEdge& edge)
@@ -318,8 +333,12 @@ void MovementSimulator::PlaceBody(Actor& actor, FrameState& frame)
         if (frame.moved)
             FaceAlong(actor, step);
     }
-    // The rigid character's ground offset is added here once characters stand on their feet; until then
-    // it is 0, as for an actor without one.
+    // The feet stand on slopes and steps; an aiming actor measures them where its pose has them.
+    if (m_world.Characters && !IsFlyer(actor) && !IsOnLadderStep(actor)) {
+        const float weight = GroundOffsetWeight(actor);
+        if (weight > 0.0f)
+            position.y += weight * m_world.Characters->GetGroundOffset(actor, position, !actor.Aiming);
+    }
     actor.Body.SetPosition(position);
 }
 

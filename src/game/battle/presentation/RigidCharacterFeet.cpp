@@ -1,9 +1,12 @@
 // Feet that stand on the floors and slopes of the walk graph, and how far that lifts an actor.
+#include "engine/foundation/color/PackedColor.h"
 #include "engine/foundation/math/Angle.h"
 #include "engine/graphics/characters/RigidCharacter.h"
 #include "engine/graphics/characters/RigidCharacterDefinition.h"
+#include "engine/runtime/debug/DebugDraw.h"
 #include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/battle/ships/NodeKind.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/paths/Graph.h"
 #include "game/world/tilemap/WorldUnits.h"
@@ -98,6 +101,19 @@ RigidCharacterSimulator::GroundProbe GroundOf(const GraphNode* node, float x)
     if ((node->kindBits & NodeKind::kSlopeUp) != 0)
         return {bottom - float(kTileHeight) * t, kSlopeUpNormal};
     return {kInfinity, {0.0f, -1.0f}};
+}
+
+// The ground a foot is planted on, for one frame: a ring at the point and a short line along the normal.
+void DrawGround(fpVector2 point, fpVector2 normal)
+{
+    constexpr float kRingRadius = 5.0f;
+    constexpr float kNormalLength = 10.0f;
+    DebugDraw* draw = GetWorldDebugDraw();
+    if (!draw || !std::isfinite(point.y))
+        return;
+    draw->AddCircle(point.x, point.y, kRingRadius, PackedColorRed(), 0.0f);
+    const fpVector2 tip = point + normal * kNormalLength;
+    draw->AddLine(point.x, point.y, tip.x, tip.y, PackedColorRed(), 0.0f);
 }
 
 // -1, 0 or +1.
@@ -197,6 +213,8 @@ void RigidCharacterSimulator::PlantFeet(CharacterRecord& record, const Actor& ac
         const fpVector2 footAt = Position(foot);
         const GroundProbe ground = ProbeGround(actor, footAt.x - drawOffset.x);
         const float groundY = ground.y + drawOffset.y;
+        if (GetDebugFlags().debugFootPlanting)
+            DrawGround({footAt.x, groundY}, ground.normal);
         const float d = groundY - (footAt.y - kLiftReach + depth);
         if (!(d >= 0.0f && d < kTurnReach))
             continue;

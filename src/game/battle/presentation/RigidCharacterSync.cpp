@@ -9,6 +9,8 @@
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 
+#include <boost/algorithm/string/predicate.hpp>
+
 namespace vek {
 namespace {
 
@@ -24,6 +26,18 @@ const PropertyMap& StateProperties(const BehaviorMachine& machine)
 bool HasClip(const RigidCharacter& character, const std::string& clip)
 {
     return !clip.empty() && character.GetDefinition().FindClip(clip).has_value();
+}
+
+// The clip named like the state; a machine written in another case than the character's clips still finds
+// them, since saved actors keep the state names as they are. Empty when there is none.
+std::string StateClip(const RigidCharacter& character, const std::string& state)
+{
+    if (HasClip(character, state))
+        return state;
+    for (const CharacterClip& clip : character.GetDefinition().GetData().clips)
+        if (boost::iequals(clip.name, state))
+            return clip.name;
+    return {};
 }
 
 } // namespace
@@ -87,8 +101,8 @@ void RigidCharacterSimulator::PlayStateAnimation(GameObject& object, CharacterRe
             player.Play(request);
         }
     } else {
-        std::string clip = name;
-        if (!HasClip(character, clip))
+        std::string clip = StateClip(character, name);
+        if (clip.empty())
             clip = properties.GetString("FallbackAnimation", "");
         if (!HasClip(character, clip)) {
             machine.RaiseEvent("done");

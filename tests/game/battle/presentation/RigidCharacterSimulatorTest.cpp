@@ -6,6 +6,7 @@
 #include "engine/graphics/characters/RigidCharacterDefinition.h"
 #include "engine/runtime/behavior/BehaviorMachine.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/GameObjectModes.h"
 #include "game/definitions/objects/StateMachineDefinition.h"
 #include "game/definitions/presentation/AnimationMarkerDefinition.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kAimLimit = kPi / 2.0f - 0.001f;
 
 class RigidCharacterSimulatorTest : public BattleFixture
 {
@@ -47,6 +50,15 @@ protected:
         actor.ActorDef = copy;
         actor.Definition = copy;
         return *copy;
+    }
+    // Aimed as the aim state shows it: the measured compound over the character's own clips.
+    static void PlayAimCompound(RigidCharacter& character)
+    {
+        AnimationPlayRequest aimed;
+        aimed.channel = 2;
+        aimed.subPlayer = 2;
+        aimed.playMode = kPlayLoop;
+        ASSERT_TRUE(character.GetAnimationPlayer().Play(aimed));
     }
 };
 
@@ -148,6 +160,35 @@ TEST_F(StateSyncTest, AMissingClipTriesTheFallbackAndElseEndsTheStateAtOnce)
     EXPECT_EQ(actor->AnimationMachine->GetName(), "After");
 }
 
+// The shipped machine names its states in lower case, the shipped gunner its clips capitalised.
+TEST_F(RigidCharacterSimulatorTest, TheSampleGunnerPlaysTheClipOfEachStateWhateverItsCase)
+{
+    Actor& actor = SpawnActor("crew_gunner", {300.0f, 200.0f});
+    ASSERT_EQ(actor.GetAnimationStateName(), "idle");
+    RigidCharacter& character = CharacterOf(actor);
+    AnimationPlayer& player = character.GetAnimationPlayer();
+    EXPECT_FALSE(player.IsLayerDone(0)) << "the idle clip plays";
+
+    actor.RaiseAnimationTrigger("aim");
+    actor.AnimationChanged = true;
+    Characters().UpdateFirstPass(kFrame);
+    ASSERT_EQ(actor.GetAnimationStateName(), "aim");
+    ASSERT_FALSE(player.IsLayerDone(0)) << "the aim clip plays";
+    // The arm is where the aim clip alone puts it at the same time.
+    RigidCharacter bare(std::static_pointer_cast<const RigidCharacterDefinition>(
+        character.GetDefinition().shared_from_this()));
+    AnimationPlayRequest aim;
+    aim.clipName = "Aim";
+    aim.startTime = player.GetLayerTime(0);
+    ASSERT_TRUE(bare.GetAnimationPlayer().Play(aim));
+    bare.Update(0.0f);
+    AffineTransform expected, muzzle;
+    ASSERT_TRUE(bare.GetBoneTransform("Muzzle", expected, -1));
+    ASSERT_TRUE(character.GetBoneTransform("Muzzle", muzzle, -1));
+    EXPECT_NEAR(muzzle.translation.x - character.position.x, expected.translation.x, 0.01f);
+    EXPECT_NEAR(muzzle.translation.y - character.position.y, expected.translation.y, 0.01f);
+}
+
 TEST_F(RigidCharacterSimulatorTest, AMarkerSoundsFromItsThirdArrivalUntilItsEntryRunsOut)
 {
     ScopedRow<AnimationMarkerDefinition> row("rung", [](AnimationMarkerDefinition& marker) {
@@ -205,12 +246,7 @@ TEST_F(RigidCharacterSimulatorTest, TheGunnersAimCurvePutsTheMuzzleWhereItsChara
     const AimCurve& curve = actor.AimCurve;
     ASSERT_FALSE(curve.wholeTurn);
     RigidCharacter& character = CharacterOf(actor);
-    // Aimed as the aim state shows it: the measured compound over the character's own clips.
-    AnimationPlayRequest aimed;
-    aimed.channel = 2;
-    aimed.subPlayer = 2;
-    aimed.playMode = kPlayLoop;
-    ASSERT_TRUE(character.GetAnimationPlayer().Play(aimed));
+    PlayAimCompound(character);
     for (int k = 0; k <= 8; ++k) {
         const float angle = kPi / 2.0f - static_cast<float>(k) * kPi / 8.0f;
         Characters().SetAimPose(actor, angle, 2);
@@ -224,6 +260,36 @@ TEST_F(RigidCharacterSimulatorTest, TheGunnersAimCurvePutsTheMuzzleWhereItsChara
             << "sample " << k;
     }
     EXPECT_GT(curve.poses[0].offset.y, curve.poses[8].offset.y) << "aimed down, the muzzle is lower";
+}
+
+// Shots leave from the muzzle as drawn: the curve measured facing right serves a gunner mirrored to the left.
+TEST_F(RigidCharacterSimulatorTest, AMirroredGunnersMuzzleIsWhereItsAimCurvePutsItAtEveryAngle)
+{
+    const fpVector2 position(300.0f, 200.0f);
+    Actor& actor = SpawnActor("crew_gunner", position);
+    ASSERT_EQ(actor.Definition->directionMode, kDirectionFlipX) << "the sample gunner mirrors";
+    RigidCharacter& character = CharacterOf(actor);
+    PlayAimCompound(character);
+    for (const float facing : {1.0f, -1.0f})
+        for (int k = 0; k <= 8; ++k) {
+            // Within the aim's reach, a hair short of the vertical, where the curve's front half ends.
+            const float relative =
+                std::clamp(kPi / 2.0f - static_cast<float>(k) * kPi / 8.0f, -kAimLimit, kAimLimit);
+            actor.Facing = {facing, 0.0f};
+            actor.AimAngle = relative;
+            Characters().SetAimPose(actor, relative, 2);
+            actor.AnimationChanged = true;
+            Characters().UpdateFirstPass(0.0f);
+            AffineTransform muzzle;
+            ASSERT_TRUE(Characters().GetBoneTransform(actor.Id, "Muzzle", muzzle, -1));
+            const fpVector2 expected = Actor::GetMuzzlePosition(actor);
+            EXPECT_NEAR(muzzle.translation.x, expected.x, 0.01f) << "facing " << facing << ", sample " << k;
+            EXPECT_NEAR(muzzle.translation.y, expected.y, 0.01f) << "facing " << facing << ", sample " << k;
+            const float drawn = std::atan2(muzzle.linear[1], muzzle.linear[0]);
+            const float curve = actor.AimCurve.Evaluate(Actor::GetNormalizedAimAngle(actor)).angle;
+            EXPECT_NEAR(std::remainder(drawn - curve, 2.0f * kPi), 0.0f, 1e-4f)
+                << "facing " << facing << ", sample " << k;
+        }
 }
 
 TEST_F(RigidCharacterSimulatorTest, WithoutAMuzzleTheAimPivotsHalfTheCollisionBoxUp)
