@@ -1,7 +1,9 @@
 // One frame of the battle renderer on the null device, beside bench/battle_frame.cpp's whole battle frame:
 // Visualizer::Update, Render and RenderOverlay for the generated "pirate_raid" ship with eight actors, their
-// effects and thirty more, and ten trails. The yardstick writes as many quads as the frame drew; the frame
-// should take under 1 ms of CPU, half of what a whole battle frame with eight actors may take.
+// effects and thirty more, and ten trails, in combat with the markers over it (health bars, an aim preview
+// and its blast ring, a reachable area with a walk then run path and its destination marker, a zone and the
+// aim gizmo). The yardstick writes as many quads as the frame drew; the frame should take under 1 ms of
+// CPU, half of what a whole battle frame with eight actors may take.
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/PrimitiveBatch.h"
 #include "engine/graphics/batches/QuadBatch.h"
@@ -10,6 +12,7 @@
 #include "engine/runtime/system/SystemComponents.h"
 #include "game/session/game/GameGraphics.h"
 
+#include "BattleMarkers.h"
 #include "VisualScene.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +43,7 @@ struct FrameScene
 {
     FrameScene()
     {
+        marked = vek::bench::AddBattleMarkers(scene);
         scene.visualizer->RecreateRenderTargets();
         context.quadBatch = &quads;
         context.primitiveBatch = &primitives;
@@ -56,11 +60,14 @@ struct FrameScene
     vek::QuadBatch quads{2047};
     vek::PrimitiveBatch primitives;
     vek::DrawContext context;
+    bool marked = false;
 };
 
 void VisualizerFrame(benchmark::State& state)
 {
     FrameScene frame;
+    if (!frame.marked)
+        state.SkipWithError("no floor for the path markers");
     CountingDevice device;
     vek::ScopedGraphicsDevice installed(device);
     for (auto _ : state)

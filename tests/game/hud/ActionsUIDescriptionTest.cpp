@@ -43,6 +43,33 @@ protected:
         ASSERT_GE(bar->GetHighlighted(), 0);
         actor.CurrentAction = bar->GetEntries()[static_cast<size_t>(bar->GetHighlighted())].action;
     }
+    // The actor's one action, of that definition, chosen from the bar and made current.
+    void ChooseOnlyAction(Actor& actor, std::shared_ptr<const ActionDefinition> definition)
+    {
+        ActionPtr action(new Action(std::move(definition)));
+        action->Id = world->AssignActionId();
+        actor.Actions.push_back(action);
+        Frame();
+        ASSERT_EQ(bar->GetEntries().size(), 1u);
+        bar->ChooseEntry(bar->GetEntries()[0]);
+        actor.CurrentAction = action;
+        Frame();
+    }
+    // What the breakdown's two panels read.
+    struct DetailTexts
+    {
+        std::string names;
+        std::string values;
+        std::string totalName;
+        std::string totalValue;
+    };
+    DetailTexts Details() const
+    {
+        return {DetailLabel("panel_damage_details", "label_damage_details_names")->GetDisplayText(),
+                DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
+                DetailLabel("panel_damage_total", "label_damage_total_name")->GetDisplayText(),
+                DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText()};
+    }
 };
 
 TEST(ActionWrapPadding, OneNewlinePerExtraLineOfTheName)
@@ -292,8 +319,6 @@ TEST_F(ActionDescriptionTest, TheDamageBreakdownListsTheBaseTheCriticalBonusTheS
         definition->displayDamageDetails = const_string_ref(c.attack);
         definition->localizedNameId = const_string_ref("action_melee");
         definition->damage = c.action;
-        ActionPtr action(new Action(definition));
-        action->Id = world->AssignActionId();
         Actor& actor = AddActor({}, actorDefinition);
         actor.Weapon = const_string_ref(c.weapon);
         actor.ShotsPerClip = c.shotsPerClip;
@@ -303,18 +328,12 @@ TEST_F(ActionDescriptionTest, TheDamageBreakdownListsTheBaseTheCriticalBonusTheS
         for (const DamageInfo& bonus : c.bonuses)
             actor.DamageModifiers[const_string_ref(c.attack)].push_back(
                 {const_string_ref("action_grenade"), bonus});
-        actor.Actions.push_back(action);
-        Frame();
-        ASSERT_EQ(bar->GetEntries().size(), 1u);
-        bar->ChooseEntry(bar->GetEntries()[0]);
-        actor.CurrentAction = action;
-        Frame();
-        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_names")->GetDisplayText(),
-                  c.names);
-        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
-                  c.values);
-        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_name")->GetDisplayText(), "Total");
-        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), c.total);
+        ASSERT_NO_FATAL_FAILURE(ChooseOnlyAction(actor, definition));
+        const DetailTexts details = Details();
+        EXPECT_EQ(details.names, c.names);
+        EXPECT_EQ(details.values, c.values);
+        EXPECT_EQ(details.totalName, "Total");
+        EXPECT_EQ(details.totalValue, c.total);
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_details")->hidden);
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_total")->hidden);
     }
@@ -345,8 +364,6 @@ TEST_F(ActionDescriptionTest, ChargeDetailsListTheChargesAndTheStepsWithTheCurre
         auto definition = std::make_shared<ActionDefinition>();
         definition->localizedNameId = const_string_ref("action_melee");
         definition->properties.GetOrAdd(c.counter) = Variant("true");
-        ActionPtr action(new Action(definition));
-        action->Id = world->AssignActionId();
         Actor& actor = AddActor({});
         if (c.perk) {
             auto charges =
@@ -354,18 +371,12 @@ TEST_F(ActionDescriptionTest, ChargeDetailsListTheChargesAndTheStepsWithTheCurre
             charges->Charges = c.charges;
             actor.Perks.push_back(charges);
         }
-        actor.Actions.push_back(action);
-        Frame();
-        ASSERT_EQ(bar->GetEntries().size(), 1u);
-        bar->ChooseEntry(bar->GetEntries()[0]);
-        actor.CurrentAction = action;
-        Frame();
-        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_names")->GetDisplayText(),
-                  c.names);
-        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
-                  c.values);
-        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_name")->GetDisplayText(), "");
-        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), "");
+        ASSERT_NO_FATAL_FAILURE(ChooseOnlyAction(actor, definition));
+        const DetailTexts details = Details();
+        EXPECT_EQ(details.names, c.names);
+        EXPECT_EQ(details.values, c.values);
+        EXPECT_EQ(details.totalName, "");
+        EXPECT_EQ(details.totalValue, "");
         EXPECT_FALSE(Panel()->FindChildByName("panel_damage_details")->hidden);
     }
 }
@@ -410,19 +421,12 @@ TEST_F(ActionDescriptionTest, AManualPerkShowsOnItsOwnLineAndAddsToTheTotalsUppe
         perk->changes.damage[const_string_ref("Melee")] = c.change;
         auto definition = std::make_shared<ActionDefinition>();
         definition->displayDamageDetails = const_string_ref("Melee");
-        ActionPtr action(new Action(definition));
-        action->Id = world->AssignActionId();
         Actor& actor = AddActor({}, actorDefinition);
         actor.Perks.push_back(std::make_shared<HeldPerk>(perk));
-        actor.Actions.push_back(action);
-        Frame();
-        ASSERT_EQ(bar->GetEntries().size(), 1u);
-        bar->ChooseEntry(bar->GetEntries()[0]);
-        actor.CurrentAction = action;
-        Frame();
-        EXPECT_EQ(DetailLabel("panel_damage_details", "label_damage_details_values")->GetDisplayText(),
-                  c.values);
-        EXPECT_EQ(DetailLabel("panel_damage_total", "label_damage_total_value")->GetDisplayText(), c.total);
+        ASSERT_NO_FATAL_FAILURE(ChooseOnlyAction(actor, definition));
+        const DetailTexts details = Details();
+        EXPECT_EQ(details.values, c.values);
+        EXPECT_EQ(details.totalValue, c.total);
     }
 }
 

@@ -256,6 +256,7 @@ bool ActionWalk::HandleInput(UserInput& input, ActionContext& context)
                     CoverChosen = false;
             }
         }
+        world.WalkCursorOnTarget = !Path.steps.empty() || DoorId != 0;
         bool ready = !cursor.NeedsConfirmation();
         if (cursor.NeedsConfirmation()) {
             const GameObject* door = world.Registry.GameObjects.Find(DoorId);

@@ -10,6 +10,7 @@
 #include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/debug/DebugOption.h"
 #include "game/actions/movement/ActionRoam.h"
 #include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
@@ -115,8 +116,16 @@ bool HasExtraActions(const Actor& actor)
 
 } // namespace
 
+PathMarkers::DebugFlags& PathMarkers::GetDebugFlags()
+{
+    static DebugFlags flags;
+    return flags;
+}
+
 PathMarkers::PathMarkers(AssetHandler& assets, World& world) : m_assets(assets), m_world(world)
 {
+    // Built and dropped: no debug menu collects them yet.
+    DebugOption(DebugOption::kToggle, "disablePath", "visualizer");
     m_connection = m_world.MovementOptionsChanged.Connect(this, &PathMarkers::OnMovementOptionsChanged);
     m_sprites = m_assets.Find<SpriteManager>(const_string_ref(kSpriteSet), true);
     if (m_sprites) {
@@ -292,8 +301,10 @@ void PathMarkers::UpdateLine(float dt, Actor& actor)
             m_endMarker.reset();
             m_endMarkerKey = -1;
         } else {
-            const int32_t key = target != 0 ? kInteraction | (m_destinationRun ? kRunBit : 0)
-                                            : ChooseEndMarker(*destination, m_world);
+            int32_t key = kForbidden;
+            if (m_world.WalkCursorOnTarget)
+                key = target != 0 ? kInteraction | (m_destinationRun ? kRunBit : 0)
+                                  : ChooseEndMarker(*destination, m_world);
             PlaceEndMarker(key, targetObject ? targetObject->Body.GetBoxCentre()
                                              : MarkerPointOf(destinationTile, kMarkerRise));
         }
@@ -517,7 +528,8 @@ void PathMarkers::AddSurfacePoints(const iVector2& tile, std::vector<PolylinePoi
 
 bool PathMarkers::IsPathShown(const Actor* actor) const
 {
-    if (!IsPlayerTurn() || m_world.InputLock.GetValue() != 0 || !HasPathTree() || HasUnfinishedEvac(m_world))
+    if (GetDebugFlags().disablePath || !IsPlayerTurn() || m_world.InputLock.GetValue() != 0 ||
+        !HasPathTree() || HasUnfinishedEvac(m_world))
         return false;
     if (!actor || !actor->CurrentAction || !actor->CurrentAction->Definition)
         return false;

@@ -47,6 +47,14 @@ public:
         kRunBit = 1,
     };
 
+    // The switch of the debug option "disablePath": the path visuals are not drawn, zones and the gizmo
+    // still are. Nothing in the game sets it, a developer's tool may.
+    struct DebugFlags
+    {
+        bool disablePath = false;
+    };
+    static DebugFlags& GetDebugFlags();
+
     // "UI/ui" must be loaded for the sprites; without it they do not exist and are not drawn.
     PathMarkers(AssetHandler& assets, World& world);
     PathMarkers(const PathMarkers&) = delete;

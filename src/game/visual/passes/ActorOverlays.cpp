@@ -37,6 +37,8 @@ constexpr float kAimMarkerSwing = 0.9f - 0.85f;
 constexpr float kBarBelowBox = 20.0f;
 constexpr float kNumberBelowBar = 5.0f;
 constexpr float kIconSpacing = 60.0f;
+// A lowered pop-up cover with a unit on or heading for its tile: the unit's own bar is the one to read.
+constexpr int32_t kCoverTakenState = 3;
 
 // A live aim preview whose shooter, if still there, is ready and not firing yet.
 bool IsAimingPreview(const Projectile& projectile, const World& world)
@@ -169,7 +171,7 @@ void Visualizer::DrawAimMarker(QuadBatch& quads)
 bool Visualizer::IsHealthBarShown(const GameObject& object) const
 {
     const GameObjectDefinition* definition = object.Definition.get();
-    if (!definition || object.HitPoints < 1)
+    if (!definition || object.HitPoints < 1 || object.OccupancyState == kCoverTakenState)
         return false;
     bool shown = false;
     if (object.ObjectType == GameObject::kPlain)

@@ -1,4 +1,5 @@
 #include "game/actions/movement/ActionWalk.h"
+#include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/physics/PhysicsSimulator.h"
@@ -97,6 +98,37 @@ TEST_F(ActionWalkTest, ItMayRunWithoutMovementLeftOnlyForThePlayer)
             world->DisabledActionNames.insert(const_string_ref("run"));
         AIActorContext context = AIActorContext::ForActor(*simulator, *world, *c.actor);
         EXPECT_EQ(action.CanPerform(context), c.can) << c.name;
+    }
+}
+
+TEST_F(ActionWalkTest, TheCursorsTileTellsTheWorldWhetherItIsAWalkTarget)
+{
+    Actor& ava = Crew({2, 2});
+    Walker({6, 2}, {}, "pirate_grunt");
+    Select(ava);
+    UserInput input;
+    ActionContext first = Context(ava);
+    // The first input arms the cursor, which jumps onto the walker.
+    walk->HandleInput(input, first);
+    struct Case
+    {
+        const char* name;
+        iVector2 tile;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a free floor tile in reach", {4, 2}, true},
+        {"a tile another actor stands on", {6, 2}, false},
+        {"back in reach", {3, 2}, true},
+        {"the hull", {5, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->Cursor.PlaceOn(c.tile);
+        ActionContext context = Context(ava);
+        walk->HandleInput(input, context);
+        EXPECT_EQ(world->WalkCursorOnTarget, c.valid);
+        EXPECT_EQ(walk->HasPath(), c.valid);
     }
 }
 

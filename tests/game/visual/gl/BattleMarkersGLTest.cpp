@@ -4,15 +4,9 @@
 #include "game/actions/movement/ActionRoam.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/items/ProjectileDefinition.h"
-#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/entities/Projectile.h"
-#include "game/world/tilemap/TileCell.h"
-#include "game/world/tilemap/TileMap.h"
 
-#include "../../../support/GridTileMap.h"
-#include "LitFrameFixture.h"
-
-#include <cstdlib>
+#include "MarkerShipFixture.h"
 
 namespace vek {
 namespace {
@@ -20,27 +14,16 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 480;
 
-// A ship of eight rows filling the view, every cell explored, the bottom row floor. The current crew
-// member stands on (1, 6), inside an evacuation zone over (1, 6) and (2, 6) whose exit crate is on (1, 7).
-class BattleMarkersGLTest : public test::LitFrameFixture
+// A ship of eight rows. The current crew member stands on (1, 6), inside an evacuation zone over (1, 6)
+// and (2, 6) whose exit crate is on (1, 7).
+class BattleMarkersGLTest : public test::MarkerShipFixture
 {
 protected:
-    BattleMarkersGLTest() : LitFrameFixture(kWidth, kHeight) {}
+    BattleMarkersGLTest() : MarkerShipFixture(kWidth, kHeight) {}
     void SetUp() override
     {
-        LitFrameFixture::SetUp();
-        session->SetGameState(GameState::Combat);
-        world->TurnFactions = {world->PlayerFaction};
-        auto map = test::GridTileMap(
-            {"......", "......", "......", "......", "......", "......", "......", "______"});
-        for (uint32_t& cell : map->layers[0]->cells)
-            cell |= TileCell::kHoleOrNoFog;
-        map->Body.BoxSize = fpVector2(float(kWidth), float(kHeight));
-        world->AssignEntityId(*map);
-        ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
-        world->TileMapBuilt.Emit(*ship);
-        RecreateVisualizer();
-
+        MarkerShipFixture::SetUp();
+        AddShip(8);
         actor = &AddCurrentActor(fpVector2(180.0f, 419.0f));
         // The tile-map simulator places the nodes; here the actor's by hand.
         GraphNode* node = ship->GetCellAt(iVector2(1, 6));
@@ -55,35 +38,7 @@ protected:
         ship->zones.push_back(zone);
         m_assets.UploadPending();
     }
-    // A crate with its 60 x 60 box standing on the position, at full health so that it shows no bar.
-    GameObject& AddCrate(const fpVector2& position)
-    {
-        auto definition = std::make_shared<GameObjectDefinition>();
-        definition->hitPoints = 10;
-        auto made = std::make_unique<GameObject>(GameObject::kPlain, definition, Random::GetGlobal());
-        made->Body.SetPosition(position);
-        made->Body.BoxOrigin = fpVector2(-30.0f, -60.0f);
-        made->Body.BoxSize = fpVector2(60.0f, 60.0f);
-        made->HitPoints = 10;
-        world->AssignEntityId(*made);
-        return static_cast<GameObject&>(world->AddEntity(std::move(made)));
-    }
-    // Pixels of the rectangle within the tolerance of the colour (alpha not compared).
-    static int CountPixels(const RgbaImage& frame, int x0, int y0, int x1, int y1, const uint8_t (&rgb)[3],
-                           int tolerance)
-    {
-        int count = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, frame.size.y); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, frame.size.x); ++x) {
-                const uint8_t* p = frame.At(x, y);
-                if (std::abs(p[0] - rgb[0]) <= tolerance && std::abs(p[1] - rgb[1]) <= tolerance &&
-                    std::abs(p[2] - rgb[2]) <= tolerance)
-                    ++count;
-            }
-        return count;
-    }
 
-    TileMap* ship = nullptr;
     Actor* actor = nullptr;
 };
 

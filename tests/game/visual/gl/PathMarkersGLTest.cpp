@@ -2,14 +2,10 @@
 
 #include "game/actions/movement/ActionWalk.h"
 #include "game/definitions/actors/ActionDefinition.h"
-#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/paths/PathPreview.h"
-#include "game/world/tilemap/TileCell.h"
-#include "game/world/tilemap/TileMap.h"
 
-#include "../../../support/GridTileMap.h"
 #include "../../../support/ScreenFrame.h"
-#include "LitFrameFixture.h"
+#include "MarkerShipFixture.h"
 
 #include <algorithm>
 
@@ -22,25 +18,14 @@ constexpr int kHeight = 240;
 // A ship of four rows, the bottom one floor, every cell explored, filling the view; the current crew member
 // stands on (0, 2) with the walk selected, tiles (1, 2) and (2, 2) in walk range and (3, 2) to (5, 2) in run
 // range, and the walk planned to (4, 2).
-class PathMarkersGLTest : public test::LitFrameFixture
+class PathMarkersGLTest : public test::MarkerShipFixture
 {
 protected:
-    PathMarkersGLTest() : LitFrameFixture(kWidth, kHeight) {}
+    PathMarkersGLTest() : MarkerShipFixture(kWidth, kHeight) {}
     void SetUp() override
     {
-        LitFrameFixture::SetUp();
-        session->SetGameState(GameState::Combat);
-        world->TurnFactions = {world->PlayerFaction};
-
-        auto map = test::GridTileMap({"......", "......", "......", "______"});
-        for (uint32_t& cell : map->layers[0]->cells)
-            cell |= TileCell::kHoleOrNoFog;
-        map->Body.BoxSize = fpVector2(float(kWidth), float(kHeight));
-        world->AssignEntityId(*map);
-        ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
-        world->TileMapBuilt.Emit(*ship);
-
-        RecreateVisualizer();
+        MarkerShipFixture::SetUp();
+        AddShip(4);
         Actor& actor = AddCurrentActor(fpVector2(60.0f, 179.0f));
         actor.Node = Node(0);
         auto definition = std::make_shared<ActionDefinition>();
@@ -70,6 +55,7 @@ protected:
             walk->Path.steps.push_back(world->PreviewEntries[size_t(x)].step);
             walk->Path.stepTargets.push_back({Node(x), 0});
         }
+        world->WalkCursorOnTarget = true;
         world->MovementOptionsChanged.Emit();
         m_assets.UploadPending();
     }
@@ -88,23 +74,12 @@ protected:
             }
         return {green, blue};
     }
-
-    TileMap* ship = nullptr;
 };
 
 TEST_F(PathMarkersGLTest, TheWalkAndRunLinesTheEndMarkerAndAHealthBarSitAtTheirTiles)
 {
-    // A damaged crate on (5, 1): its box of 60 x 60 stands on its position.
-    auto definition = std::make_shared<GameObjectDefinition>();
-    definition->hitPoints = 10;
-    auto made = std::make_unique<GameObject>(GameObject::kPlain, definition, Random::GetGlobal());
-    made->Body.SetPosition(fpVector2(660.0f, 119.0f));
-    made->Body.BoxOrigin = fpVector2(-30.0f, -60.0f);
-    made->Body.BoxSize = fpVector2(60.0f, 60.0f);
-    made->HitPoints = 5;
-    made->Faction = const_string_ref("pirates");
-    world->AssignEntityId(*made);
-    world->AddEntity(std::move(made));
+    // A damaged crate on (5, 1).
+    AddCrate(fpVector2(660.0f, 119.0f), 5).Faction = const_string_ref("pirates");
 
     const RgbaImage frame = DrawFrame("path_markers.png", 1.0f / 30.0f);
     // The floor anchors of row 2 are at y 180: the walk line over tiles 0 to 2, the run line from x 360 to

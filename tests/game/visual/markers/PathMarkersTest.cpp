@@ -64,11 +64,14 @@ protected:
         walk = new ActionWalk(definition);
         actor->CurrentAction = ActionPtr(walk);
         actor->ActionState = Actor::kActionSelected;
+        // The walk action sets it when its cursor's tile gives it a plan.
+        world->WalkCursorOnTarget = true;
         markers = std::make_unique<PathMarkers>(m_assets, *world);
     }
     void TearDown() override
     {
         markers.reset();
+        PathMarkers::GetDebugFlags() = PathMarkers::DebugFlags();
         VisualizerFixture::TearDown();
     }
 
@@ -127,6 +130,36 @@ protected:
         return static_cast<GameObject&>(world->AddEntity(std::move(made)));
     }
 
+    // Sequences of (type, done), in queue order.
+    using SequenceList = std::vector<std::pair<const char*, bool>>;
+    void QueueSequences(const SequenceList& sequences)
+    {
+        world->Sequences.clear();
+        for (const auto& [type, done] : sequences) {
+            world->Sequences.push_back(std::make_shared<Sequence>(type));
+            world->Sequences.back()->Done = done;
+        }
+    }
+    // The quads of one Draw, begun as the screen pass begins it.
+    std::vector<test::RecordedQuad> DrawnQuads()
+    {
+        RecordingDevice device;
+        ScopedGraphicsDevice installed(device);
+        QuadBatch quads(1024);
+        DrawContext context;
+        context.quadBatch = &quads;
+        quads.Begin(kBlendAlpha, fpMatrix4::Identity());
+        markers->Draw(context, fpMatrix4::Identity());
+        quads.End();
+        return test::RecordedQuads(device);
+    }
+    bool DrawsTexture(const std::vector<test::RecordedQuad>& drawn, const char* name) const
+    {
+        const uint32_t texture = m_assets.FindTexture(name).GetGLName();
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const test::RecordedQuad& quad) { return quad.texture == texture; });
+    }
+
     TileMap* ship = nullptr;
     Actor* actor = nullptr;
     ActionWalk* walk = nullptr;
@@ -160,10 +193,17 @@ TEST_F(PathMarkersTest, TheEndMarkerStandsAboveTheDestinationTile)
     struct Case
     {
         int32_t destination;
+        bool valid;
         int32_t key;
     };
-    for (const Case c : {Case{2, PathMarkers::kPlain}, Case{4, PathMarkers::kPlain | PathMarkers::kRunBit}}) {
+    const Case cases[] = {
+        {2, true, PathMarkers::kPlain},
+        {4, true, PathMarkers::kPlain | PathMarkers::kRunBit},
+        {3, false, PathMarkers::kForbidden},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.destination);
+        world->WalkCursorOnTarget = c.valid;
         PlanTo(c.destination);
         markers->Update(kFrame);
         EXPECT_EQ(markers->GetEndMarkerKey(), c.key);
@@ -267,16 +307,8 @@ TEST_F(PathMarkersTest, ABoxFramesAReachableDoorWithItsCornersMirroredOutwards)
     world->MovementOptionsChanged.Emit();
     markers->Update(kFrame);
 
-    RecordingDevice device;
-    ScopedGraphicsDevice installed(device);
-    QuadBatch quads(1024);
-    DrawContext context;
-    context.quadBatch = &quads;
-    quads.Begin(kBlendAlpha, fpMatrix4::Identity());
-    markers->Draw(context, fpMatrix4::Identity());
-    quads.End();
     std::vector<fpRect> drawn;
-    for (const test::RecordedQuad& quad : test::RecordedQuads(device)) {
+    for (const test::RecordedQuad& quad : DrawnQuads()) {
         const fpVector2 end = quad.position + quad.size;
         drawn.push_back(fpRect(std::min(quad.position.x, end.x), std::min(quad.position.y, end.y),
                                std::abs(quad.size.x), std::abs(quad.size.y)));
@@ -378,15 +410,7 @@ TEST_F(PathMarkersTest, RoamingMarksOnlyTheRoamingWalksDestination)
     roam->RoamPath.stepTargets.push_back({Node(3), 0});
     markers->Update(kFrame);
     // Nothing but the marker: no lines, boxes or warning, though the walk's line was built before.
-    RecordingDevice device;
-    ScopedGraphicsDevice scope{device};
-    QuadBatch quads{256};
-    DrawContext context;
-    context.quadBatch = &quads;
-    quads.Begin(kBlendAlpha, fpMatrix4::Identity());
-    markers->Draw(context, fpMatrix4::Identity());
-    quads.End();
-    const auto drawn = test::RecordedQuads(device);
+    const auto drawn = DrawnQuads();
     ASSERT_EQ(drawn.size(), 1u);
     const Texture marker = m_assets.FindTexture("textures/path/marker_walk");
     EXPECT_EQ(drawn.front().texture, marker.GetGLName());
@@ -414,7 +438,7 @@ TEST_F(PathMarkersTest, AZoneShowsASlotPerTileAndACounterPerCrewMemberLitForThos
     struct Case
     {
         const char* name;
-        std::vector<std::pair<const char*, bool>> sequences; // type, done
+        SequenceList sequences;
         float alpha;
     };
     const Case cases[] = {
@@ -425,11 +449,7 @@ TEST_F(PathMarkersTest, AZoneShowsASlotPerTileAndACounterPerCrewMemberLitForThos
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world->Sequences.clear();
-        for (const auto& [type, done] : c.sequences) {
-            world->Sequences.push_back(std::make_shared<Sequence>(type));
-            world->Sequences.back()->Done = done;
-        }
+        QueueSequences(c.sequences);
         markers->Update(kFrame);
         ASSERT_EQ(markers->GetZones().size(), 1u);
         const PathMarkers::ZoneVisual& visual = markers->GetZones().at(zone.entityId);
@@ -505,7 +525,7 @@ TEST_F(PathMarkersTest, AQueuedEvacuationHidesThePathVisualsWhereverItStands)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<const char*, bool>> sequences; // type, done
+        SequenceList sequences;
         bool shown;
     };
     const Case cases[] = {
@@ -515,25 +535,39 @@ TEST_F(PathMarkersTest, AQueuedEvacuationHidesThePathVisualsWhereverItStands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world->Sequences.clear();
-        for (const auto& [type, done] : c.sequences) {
-            world->Sequences.push_back(std::make_shared<Sequence>(type));
-            world->Sequences.back()->Done = done;
-        }
-        RecordingDevice device;
-        ScopedGraphicsDevice scope{device};
-        QuadBatch quads{512};
-        DrawContext context;
-        context.quadBatch = &quads;
-        quads.Begin(kBlendAlpha, fpMatrix4::Identity());
-        markers->Draw(context, fpMatrix4::Identity());
-        quads.End();
+        QueueSequences(c.sequences);
         // The walk line's texture, drawn or not.
-        const uint32_t line = m_assets.FindTexture("Textures/Path/line_active_walk").GetGLName();
-        const auto drawn = test::RecordedQuads(device);
-        EXPECT_EQ(std::any_of(drawn.begin(), drawn.end(),
-                              [&](const test::RecordedQuad& quad) { return quad.texture == line; }),
-                  c.shown);
+        EXPECT_EQ(DrawsTexture(DrawnQuads(), "Textures/Path/line_active_walk"), c.shown);
+    }
+}
+
+TEST_F(PathMarkersTest, TheDebugSwitchHidesThePathButNotTheGizmo)
+{
+    Reach(4, 3);
+    PlanTo(2);
+    markers->RecreateEffect();
+    actor->AimGizmoShown = true;
+    actor->AimTargetPoint = fpVector2(500.0f, 200.0f);
+    markers->Update(kFrame);
+    // The headless textures share one name: the quads are told apart by where they lie and how they blend.
+    const auto drawsAt = [](const std::vector<test::RecordedQuad>& drawn, const fpVector2& point) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const test::RecordedQuad& quad) {
+            const fpVector2 end = quad.position + quad.size;
+            return std::min(quad.position.x, end.x) <= point.x &&
+                   point.x <= std::max(quad.position.x, end.x) &&
+                   std::min(quad.position.y, end.y) <= point.y && point.y <= std::max(quad.position.y, end.y);
+        });
+    };
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled);
+        PathMarkers::GetDebugFlags().disablePath = disabled;
+        const auto drawn = DrawnQuads();
+        const bool lines = std::any_of(drawn.begin(), drawn.end(), [](const test::RecordedQuad& quad) {
+            return quad.blendMode == kBlendAdditive;
+        });
+        EXPECT_EQ(lines, !disabled) << "the area and the walk line";
+        EXPECT_EQ(drawsAt(drawn, fpVector2(300.0f, -80.0f)), !disabled) << "the end marker";
+        EXPECT_TRUE(drawsAt(drawn, fpVector2(500.0f, 200.0f))) << "the gizmo";
     }
 }
 

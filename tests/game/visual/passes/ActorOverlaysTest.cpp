@@ -176,6 +176,7 @@ TEST_F(ActorOverlaysTest, TheHealthBarShowsByItsRule)
         bool showAlways;
         bool explored;
         bool shown;
+        int32_t occupancy = 0;
     };
     const Case cases[] = {
         {"full health", 10, 10, false, true, false},
@@ -184,10 +185,13 @@ TEST_F(ActorOverlaysTest, TheHealthBarShowsByItsRule)
         {"no hit points left", 10, 0, true, true, false},
         {"in an unexplored room", 10, 5, false, false, false},
         {"no maximum", 0, 5, true, true, false},
+        {"a lowered pop-up cover nobody uses", 10, 5, false, true, true, 2},
+        {"a pop-up cover with a unit on its tile", 10, 5, true, true, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& object = AddObject(c.maximum, c.hitPoints, c.showAlways);
+        object.OccupancyState = c.occupancy;
         for (uint32_t& cell : ship->layers[0]->cells)
             cell = c.explored ? cell | TileCell::kHoleOrNoFog : cell & ~TileCell::kHoleOrNoFog;
         DrawFrame();
