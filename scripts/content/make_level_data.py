@@ -362,7 +362,10 @@ def whole_ship():
     main.entities += [custom(1, "info", "room_info", 180, 90), custom(2, "start", "player_start", 240, 270),
                       custom(3, "exit", "exit", 1800, 270), custom(4, "guard", "crew_position", 1200, 270),
                       custom(5, "bar_info", "room_info", 1500, 90, [("Environment", "engine_room")]),
-                      custom(6, "door", "door", 1140, 330)]
+                      custom(6, "door", "door", 1140, 330),
+                      # The bar's two counters, selling the encounter's master loot in this order.
+                      custom(7, "shop_bowler", "shop_counter", 1440, 270),
+                      custom(8, "shop_reward", "shop_counter", 1620, 270)]
     return patchset("sample_ship", [patch("whole_ship", "", [main])])
 
 

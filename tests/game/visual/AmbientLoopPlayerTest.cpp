@@ -1,11 +1,11 @@
 #include "game/visual/AmbientLoopPlayer.h"
 
-#include "engine/audio/IMusicPlayer.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/presentation/EffectDefinition.h"
 #include "game/world/entities/Effect.h"
 
+#include "../../support/RecordingMusicPlayer.h"
 #include "VisualizerFixture.h"
 
 #include <map>
@@ -57,28 +57,7 @@ private:
     SoundHandle m_next = 0;
 };
 
-// One music channel: its track, whether it plays and its volume.
-class MusicChannel : public IMusicPlayer
-{
-public:
-    void Stop(float) override { playing = false; }
-    void SetTrack(const std::string& name) override { track = name; }
-    void Start(int32_t, float) override { playing = true; }
-    void Play(const std::string& name, int32_t, float) override
-    {
-        track = name;
-        playing = true;
-        ++plays;
-    }
-    void SetPaused(bool) override {}
-    bool IsPlaying() override { return playing; }
-    void SetVolume(float value, bool) override { volume = value; }
-
-    std::string track;
-    bool playing = false;
-    float volume = 1.0f;
-    int plays = 0;
-};
+using MusicChannel = test::RecordingMusicPlayer;
 
 class AmbientLoopPlayerTest : public test::VisualizerFixture
 {

@@ -6,6 +6,7 @@
 #include "engine/foundation/settings/PlatformServices.h"
 #include "engine/foundation/text/ValueParsing.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,12 @@ namespace {
 
 std::mutex g_instanceMutex;
 std::unique_ptr<SettingsHandler> g_instance;
+std::atomic<uint64_t> g_revision{0};
+
+void Revise()
+{
+    g_revision.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Declares one "Setting" element; an unknown type declares nothing.
 void RegisterDefinition(SettingsHandler& settings, const pugi::xml_node& element)
@@ -59,6 +66,7 @@ SettingsHandler& SettingsHandler::Create()
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     VEK_CHECK(!g_instance, "The settings store exists already");
     g_instance.reset(new SettingsHandler());
+    Revise();
     return *g_instance;
 }
 
@@ -67,12 +75,18 @@ void SettingsHandler::Destroy()
     std::unique_ptr<SettingsHandler> dropped;
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     dropped.swap(g_instance);
+    Revise();
 }
 
 SettingsHandler* SettingsHandler::Instance()
 {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     return g_instance.get();
+}
+
+uint64_t SettingsHandler::GetRevision()
+{
+    return g_revision.load(std::memory_order_relaxed);
 }
 
 int SettingsHandler::ParsePersistence(std::string_view text)
@@ -107,6 +121,7 @@ void SettingsHandler::Register(std::string_view key, const std::string& descript
     entry.persistence = persistence;
     entry.visibility = visibility;
     entry.changedEvent.reset();
+    Revise();
 }
 
 void SettingsHandler::LoadDefinitions(const std::string& path)
@@ -268,6 +283,7 @@ void SettingsHandler::LoadFromUserDefaults()
                 entry.value = Variant(*text);
         }
     }
+    Revise();
     m_dirty = false;
 }
 
@@ -306,6 +322,7 @@ void SettingsHandler::Update(const std::string& key, Entry& entry, const Variant
     const Variant oldValue = entry.value;
     entry.value.SetValue(value.Value());
     const Variant newValue = entry.value;
+    Revise();
     if ((entry.persistence & kKeptInUserDefaults) != 0)
         m_dirty = true;
     // Handlers may register the key again, which drops the entry's event while it is emitting.

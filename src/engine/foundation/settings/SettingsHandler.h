@@ -50,6 +50,9 @@ public:
     static void Destroy();
     // The store, or nullptr before Create and after Destroy.
     static SettingsHandler* Instance();
+    // Grows whenever any value may have changed (the store made or dropped, a key declared, a value set or
+    // loaded), so that a reader may keep what it read while the number stays. Any thread, without a lock.
+    static uint64_t GetRevision();
 
     // "temporary", "persistent", "permanent", "profile"; anything else gives kUnknownPersistence.
     static int ParsePersistence(std::string_view text);

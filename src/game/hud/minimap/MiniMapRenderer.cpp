@@ -13,12 +13,14 @@
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "engine/ui/menus/MenuComponents.h"
+#include "game/battle/Simulator.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/definitions/presentation/MenuDefinition.h"
 #include "game/hud/GameUIComponents.h"
 #include "game/hud/PointerVisual.h"
 #include "game/hud/minimap/MiniMapFrame.h"
+#include "game/mission/presentation/CameraSimulator.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/GameSession.h"
 #include "game/visual/Culling.h"
@@ -216,8 +218,10 @@ fpVector2 MiniMapRenderer::ClampToShips(const fpVector2& point) const
 
 void MiniMapRenderer::SetCamera(const fpVector2& point)
 {
-    m_world->View.FocusPoint = point;
-    m_world->CameraState.Target = point;
+    // Through the battle camera, so that it keeps the place as a pan of the player's; it gets there at
+    // its next update.
+    if (GameUIComponents* battle = GameUIComponents::From(GetContext()))
+        battle->simulator.GetCameraSimulator().PanTo(point, 0.0f);
 }
 
 void MiniMapRenderer::ClampViewToWidget(float margin)

@@ -69,8 +69,8 @@ const Entity* LiveEntity(const World& world, uint32_t id)
 } // namespace
 
 CameraSimulator::CameraSimulator(Simulator& owner, World& world)
-    : m_owner(owner), m_world(world), m_pan(std::make_unique<CameraPanController>(world)),
-      m_random(kRandomSeed)
+    : m_owner(owner), m_world(world), m_menu(MenuOptions()),
+      m_pan(std::make_unique<CameraPanController>(world)), m_random(kRandomSeed)
 {
     ConfigurePan();
 }
@@ -84,16 +84,22 @@ bool CameraSimulator::IsCombat() const
 
 void CameraSimulator::ConfigurePan()
 {
-    const MenuDefinition& menu = MenuOptions();
-    const bool phone = Screen::IsPhone();
+    // Read again only when a setting, the game state or the screen kind may have changed: the settings'
+    // lookups would otherwise cost the camera more than the rest of its frame.
+    const PanInputs inputs{SettingsHandler::GetRevision(), IsCombat(), Screen::IsPhone(), m_panEnabled};
+    if (m_panInputs && *m_panInputs == inputs)
+        return;
+    m_panInputs = inputs;
     float resistance = 0.0f;
-    if (IsCombat())
-        resistance = phone ? menu.CameraResistanceTacticsSmallScreen : menu.CameraResistanceTactics;
+    if (inputs.combat)
+        resistance =
+            inputs.phone ? m_menu.CameraResistanceTacticsSmallScreen : m_menu.CameraResistanceTactics;
     else
-        resistance = phone ? menu.CameraResistanceRoamingSmallScreen : menu.CameraResistanceRoaming;
+        resistance =
+            inputs.phone ? m_menu.CameraResistanceRoamingSmallScreen : m_menu.CameraResistanceRoaming;
     m_pan->SetResistance(resistance);
-    m_pan->SetResistanceDecrement(menu.CameraResistanceDecrementPerSecond);
-    m_pan->SetOffsetMode(menu.CameraResistanceTempOffset ? 0 : 1);
+    m_pan->SetResistanceDecrement(m_menu.CameraResistanceDecrementPerSecond);
+    m_pan->SetOffsetMode(m_menu.CameraResistanceTempOffset ? 0 : 1);
     m_pan->SetPanSpeed(Setting("TacticsCamera.PanSpeed", 1200.0f));
     m_pan->SetEnabled(m_panEnabled && Flag("TacticsCamera.MouseControl"));
 }
@@ -136,7 +142,13 @@ void CameraSimulator::ResumeAutoCamera(const Entity* entity)
 
 void CameraSimulator::PanTo(const fpVector2& point, float seconds)
 {
-    m_panTo = Glide{m_world.View.FocusPoint, point, seconds, 0.0f, true};
+    // Field by field: a whole new glide each frame stalls on its copy through the stack.
+    m_panTo.From = m_world.View.FocusPoint;
+    m_panTo.To = point;
+    m_panTo.Duration = seconds;
+    m_panTo.Elapsed = 0.0f;
+    m_panTo.Active = true;
+    m_world.CameraState.Target = point;
     m_world.View.Panned = true;
 }
 
@@ -150,6 +162,8 @@ void CameraSimulator::SetPanEnabled(bool enabled)
 void CameraSimulator::StopPanning()
 {
     m_pan->SetEnabled(false);
+    // The next frame enables it again as the settings say.
+    m_panInputs.reset();
     m_panTo.Active = false;
 }
 
@@ -161,7 +175,7 @@ bool CameraSimulator::HandleInput(UserInput& input)
     if (bullet.Kind == kBulletTimeChance && IsBulletTimeActive() &&
         (input.IsPressed("skip") || input.pointer.tap))
         m_world.BulletTimeState.EndTime = m_clock;
-    const MenuDefinition& menu = MenuOptions();
+    const MenuDefinition& menu = m_menu;
     if (!menu.EnableZoom)
         return false;
     Camera2D& camera = m_world.Camera;
@@ -323,6 +337,8 @@ fpVector2 CameraSimulator::FollowTarget() const
 void CameraSimulator::UpdateZoom(float dt)
 {
     Camera2D& camera = m_world.Camera;
+    if (camera.zoom == camera.requestedZoom)
+        return;
     camera.zoom += (camera.requestedZoom - camera.zoom) * (1.0f - std::pow(kZoomEasing, dt));
     if (std::fabs(camera.requestedZoom - camera.zoom) < 1e-4f)
         camera.zoom = camera.requestedZoom;

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vek {
 
 class CameraPanController;
 class Entity;
+class MenuDefinition;
 class Sequence;
 class Simulator;
 class World;
@@ -68,6 +70,16 @@ private:
         bool Active = false;
     };
 
+    // What the pan controller's settings were read for.
+    struct PanInputs
+    {
+        uint64_t settingsRevision = 0;
+        bool combat = false;
+        bool phone = false;
+        bool enabled = false;
+        bool operator==(const PanInputs&) const = default;
+    };
+
     void ConfigurePan();
     bool IsCombat() const;
     bool IsHidden(const Entity& entity) const;
@@ -88,7 +100,10 @@ private:
 
     Simulator& m_owner;
     World& m_world;
+    // The menus' row, fixed once its tables have loaded, as the pan controller keeps it.
+    const MenuDefinition& m_menu;
     std::unique_ptr<CameraPanController> m_pan;
+    std::optional<PanInputs> m_panInputs;
     Random m_random;
     double m_clock = 0.0;
     bool m_panEnabled = true;

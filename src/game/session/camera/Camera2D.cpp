@@ -1,7 +1,6 @@
 #include "game/session/camera/Camera2D.h"
 
 #include "engine/foundation/settings/LogHandler.h"
-#include "engine/graphics/view/MatrixMath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,22 +29,37 @@ float ClampAxis(float centre, float visible, float start, float size)
 
 void Camera2D::UpdateTransform()
 {
-    view = MakeTranslation(-position.x, -position.y, 0.0f);
-    view = MultiplyMatrix4(view, MakeScale(zoom, zoom, 1.0f));
-    view = MultiplyMatrix4(view, MakeTranslation(viewport.x + viewport.width * 0.5f,
-                                                 viewport.y + viewport.height * 0.5f, 0.0f));
+    // A scale and a translation only: both matrices are written out term by term, in the order the general
+    // product and cofactor inverse would take, so the values are theirs to the bit at a fraction of the cost
+    // (the battle camera rebuilds its view every frame).
+    float x = -position.x * zoom + (viewport.x + viewport.width * 0.5f);
+    float y = -position.y * zoom + (viewport.y + viewport.height * 0.5f);
     if (pixelSnap) {
         // std::round takes halves away from zero.
-        view.m[12] = std::round(view.m[12]);
-        view.m[13] = std::round(view.m[13]);
+        x = std::round(x);
+        y = std::round(y);
     }
-    if (!InvertMatrix(view, inverseView)) {
+    view = fpMatrix4::Identity();
+    view.m[0] = view.m[5] = zoom;
+    view.m[12] = x;
+    view.m[13] = y;
+    const float determinant = zoom * zoom;
+    if (determinant == 0.0f || !std::isfinite(determinant) || !std::isfinite(x) || !std::isfinite(y)) {
         LogSingularViewOnce();
         return;
     }
-    const fpVector2 first = TransformPoint(inverseView, fpVector2(viewport.x, viewport.y));
-    const fpVector2 second = TransformPoint(inverseView, fpVector2(viewport.Right(), viewport.Bottom()));
-    visibleRect = fpRect::FromCorners(first, second);
+    const float f = 1.0f / determinant;
+    inverseView = fpMatrix4::Identity();
+    inverseView.m[0] = inverseView.m[5] = zoom * f;
+    inverseView.m[10] = inverseView.m[15] = determinant * f;
+    inverseView.m[12] = (zoom * -x) * f;
+    inverseView.m[13] = (zoom * -y) * f;
+    const auto corner = [this](float cornerX, float cornerY) {
+        return fpVector2(cornerX * inverseView.m[0] + inverseView.m[12],
+                         cornerY * inverseView.m[5] + inverseView.m[13]);
+    };
+    visibleRect =
+        fpRect::FromCorners(corner(viewport.x, viewport.y), corner(viewport.Right(), viewport.Bottom()));
 }
 
 void Camera2D::ClampToBounds(const fpRect& bounds)

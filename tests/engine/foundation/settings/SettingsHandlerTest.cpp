@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -245,6 +247,44 @@ TEST_F(SettingsHandlerTest, RegisteringAgainReplacesTheValue)
     m_settings->Register("MusicVolume", "again", Variant(0.9f), SettingsHandler::kPersistent,
                          SettingsHandler::kPublic);
     EXPECT_FLOAT_EQ(m_settings->GetFloat("MusicVolume"), 0.9f);
+}
+
+// A reader that keeps what it read while the revision stays must see every way a value can change, and
+// keeps its copy when nothing did.
+TEST_F(SettingsHandlerTest, EveryChangeOfAValueRaisesTheRevision)
+{
+    const std::vector<std::pair<const char*, std::function<void(SettingsHandler&)>>> changes = {
+        {"set", [](SettingsHandler& s) { s.Set("MusicVolume", Variant(0.3f)); }},
+        {"take", [](SettingsHandler& s) { s.TakeString("Cutscene.Name"); }},
+        {"reset", [](SettingsHandler& s) { s.ResetToDefaults(SettingsHandler::kPersistent); }},
+        {"register",
+         [](SettingsHandler& s) {
+             s.Register("Game.DirectAim", "", Variant(1), SettingsHandler::kPersistent,
+                        SettingsHandler::kPublic);
+         }},
+        {"user defaults",
+         [this](SettingsHandler& s) {
+             m_userDefaults->values["Game.DirectAim"] = "0";
+             s.LoadFromUserDefaults();
+         }},
+    };
+    m_settings->Set("Cutscene.Name", Variant("Outro"));
+    m_settings->Set("MusicVolume", Variant(0.5f));
+    for (const auto& [name, change] : changes) {
+        const uint64_t before = SettingsHandler::GetRevision();
+        change(*m_settings);
+        EXPECT_GT(SettingsHandler::GetRevision(), before) << name;
+    }
+    const uint64_t kept = SettingsHandler::GetRevision();
+    m_settings->Set("MusicVolume", Variant(m_settings->GetFloat("MusicVolume")));
+    m_settings->Set("NoSuchKey", Variant(1));
+    EXPECT_EQ(SettingsHandler::GetRevision(), kept) << "nothing changed";
+
+    SettingsHandler::Destroy();
+    EXPECT_GT(SettingsHandler::GetRevision(), kept) << "the store is gone";
+    const uint64_t gone = SettingsHandler::GetRevision();
+    m_settings = &SettingsHandler::Create();
+    EXPECT_GT(SettingsHandler::GetRevision(), gone) << "a new store";
 }
 
 TEST(SettingsHandlerCodes, PersistenceAndVisibilityTexts)

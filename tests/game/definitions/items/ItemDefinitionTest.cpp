@@ -53,7 +53,7 @@ TEST(HatDefinition, SampleRowsInheritOverrideAndResetTheirLists)
          kRarityDefault,
          60,
          "",
-         false,
+         true,
          {{"hats_common", 1}, {"shop_hats", 1}},
          "",
          {},

@@ -1,9 +1,11 @@
 #include "game/hud/minimap/MiniMapRenderer.h"
 
 #include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/system/UpdateInfo.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/hud/minimap/MiniMapFrame.h"
+#include "game/mission/presentation/CameraSimulator.h"
 #include "game/world/entities/GameObject.h"
 #include "game/world/tilemap/TileCell.h"
 
@@ -62,6 +64,8 @@ protected:
     {
         map.reset();
         components.reset();
+        // Its simulators let go of the HUD as they go, so before the HUD.
+        simulator.reset();
         Random::ShutdownGlobal();
         HudFixture::TearDown();
     }
@@ -82,6 +86,15 @@ protected:
         return static_cast<GameObject&>(world->AddEntity(std::move(made)));
     }
     void Step(float dt = kFrame) { map->Update(UpdateInfo{dt, 0.0, false}); }
+    // The map moves the camera through the battle camera; the simulators are made only where a test
+    // follows the focus, since they would take the objects the other tests make by hand for their own.
+    void UseBattleCamera() { simulator->CreateSimulators(); }
+    // The battle camera's frame, which takes the focus where the map sent it.
+    void CameraStep()
+    {
+        session->frameTime = kFrame;
+        simulator->GetCameraSimulator().Update(UpdateInfo{kFrame, 0.0, false});
+    }
     // Moves the camera as the camera simulator would, then the widget's frame.
     void MoveCameraTo(fpVector2 point)
     {
@@ -409,6 +422,7 @@ TEST_F(MiniMapRendererTest, IconsOfAMovingShipAreDrawnWhereTheShipIsDrawn)
 
 TEST_F(MiniMapRendererTest, AUserViewReturnsToTheCameraInAQuarterSecond)
 {
+    UseBattleCamera();
     map->SetActive(true);
     Step();
     Press(fpVector2(250.0f, 125.0f));
@@ -417,7 +431,9 @@ TEST_F(MiniMapRendererTest, AUserViewReturnsToTheCameraInAQuarterSecond)
     // Dragged 30 units right: 100 world pixels.
     input.pointer.position = fpVector2(280.0f, 125.0f);
     map->HandleInput(input);
+    CameraStep();
     EXPECT_NEAR(world->View.FocusPoint.x, 700.0f, 0.01f);
+    EXPECT_TRUE(world->View.Panned) << "the camera keeps the place instead of following a unit back";
     Release();
     EXPECT_FALSE(map->IsPanning());
     EXPECT_EQ(map->GetUserViewCentre(), fpVector2(600.0f, 180.0f)) << "a drag moves the camera, not the view";
@@ -439,6 +455,7 @@ TEST_F(MiniMapRendererTest, AUserViewReturnsToTheCameraInAQuarterSecond)
 
 TEST_F(MiniMapRendererTest, HoldingBeyondTheDragAreaPansAtThePanSpeed)
 {
+    UseBattleCamera();
     const float speed = SettingsHandler::Instance()->GetFloat("Minimap.PanSpeed");
     ASSERT_GT(speed, 0.0f);
     map->SetActive(true);
@@ -447,10 +464,12 @@ TEST_F(MiniMapRendererTest, HoldingBeyondTheDragAreaPansAtThePanSpeed)
     // The drag area is the widget less B * 600 / 2 = 90 units either side horizontally: 190 to 310.
     input.pointer.position = fpVector2(395.0f, 125.0f);
     map->HandleInput(input);
+    CameraStep();
     const float start = world->View.FocusPoint.x;
     for (int frame = 0; frame < 10; ++frame) {
         map->HandleInput(input);
         Step();
+        CameraStep();
     }
     EXPECT_NEAR(world->View.FocusPoint.x - start, speed * 10.0f * kFrame, 0.5f);
     EXPECT_LE(world->View.FocusPoint.x, 1200.0f + 600.0f / 2.1f + 0.01f) << "within reach of the ship";
@@ -458,10 +477,12 @@ TEST_F(MiniMapRendererTest, HoldingBeyondTheDragAreaPansAtThePanSpeed)
 
 TEST_F(MiniMapRendererTest, ATapOnTheInactiveMapJumpsTheCameraAtTheNextUpdate)
 {
+    UseBattleCamera();
     Step();
     map->JumpCameraTo(fpVector2(310.0f, 125.0f));
     EXPECT_TRUE(world->View.PanLocked);
     Step();
+    CameraStep();
     // 60 units right of the centre: 200 world pixels.
     EXPECT_NEAR(world->CameraState.Target.x, 800.0f, 0.01f);
     EXPECT_NEAR(world->View.FocusPoint.y, 180.0f, 0.01f);
@@ -469,6 +490,7 @@ TEST_F(MiniMapRendererTest, ATapOnTheInactiveMapJumpsTheCameraAtTheNextUpdate)
     const fpVector2 before = world->View.FocusPoint;
     map->JumpCameraTo(fpVector2(10.0f, 10.0f));
     Step();
+    CameraStep();
     EXPECT_EQ(world->View.FocusPoint, before) << "outside the widget";
 }
 

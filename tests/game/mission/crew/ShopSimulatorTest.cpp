@@ -155,7 +155,7 @@ TEST_F(ShopSimulatorTest, ACrewMemberJoinsTheCrewWithALoadout)
 namespace vek {
 namespace {
 
-// A bar whose master loot is a repeatable hat, a one-time rare one (900 credits, 20 reputation, the quest
+// A bar whose master loot is a repeatable gun, a one-time rare hat (900 credits, 20 reputation, the quest
 // "gold_rush") and a name that is no item.
 class ShopLootTest : public ShopSimulatorTest
 {
@@ -167,7 +167,7 @@ protected:
         ShopSimulatorTest::SetUp();
         auto bar = std::make_shared<EncounterDefinition>();
         bar->sharedLocationName = const_string_ref("test_bar");
-        bar->masterLoot = {const_string_ref("bowler"), const_string_ref("golden_bowler"),
+        bar->masterLoot = {const_string_ref("pistol"), const_string_ref("golden_bowler"),
                            const_string_ref("no_such_item")};
         world->CurrentEncounter = bar;
     }
@@ -204,8 +204,8 @@ TEST_F(ShopLootTest, TheLootIsTheMasterLootAtTheShopIndex)
         const char* item;
     };
     const Case cases[] = {
-        {"repeatable", 0, false, "bowler"},
-        {"repeatable, index taken", 0, true, "bowler"},
+        {"repeatable", 0, false, "pistol"},
+        {"repeatable, index taken", 0, true, "pistol"},
         {"one-time", 1, false, "golden_bowler"},
         {"one-time, taken", 1, true, nullptr},
         {"no item of that name", 2, false, nullptr},
@@ -219,8 +219,9 @@ TEST_F(ShopLootTest, TheLootIsTheMasterLootAtTheShopIndex)
             Taken().insert(uint32_t(c.index));
         const CostRecord loot = Shops().GetShopLoot(Shop(c.index), 1);
         EXPECT_EQ(loot.IsSet(), c.item != nullptr);
-        if (c.item)
+        if (c.item) {
             EXPECT_EQ(loot.Item->GetName().str(), c.item);
+        }
     }
     persistent->Encounters.clear();
     const CostRecord rare = Shops().GetShopLoot(Shop(1), 1);

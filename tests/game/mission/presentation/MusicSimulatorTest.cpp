@@ -4,8 +4,10 @@
 #include "game/definitions/campaign/Constants.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/script/sequences/SequenceConversation.h"
+#include "game/visual/AmbientLoopPlayer.h"
 
 #include "../../../support/BattleFixture.h"
+#include "../../../support/RecordingMusicPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,78 @@ TEST_F(MusicSimulatorTest, AConversationLowersTheMusicAndItComesBack)
     for (int i = 0; i < 100; ++i)
         Step();
     EXPECT_FLOAT_EQ(session->ambientVolume, 1.0f);
+}
+
+// The choice as the player hears it: the battle's two music channels behind the game's cross-fader, from the
+// raid's tension music. A fade shares the volume between the old and the new channel, then stops the old
+// one; without a fade the new track takes the current channel at once.
+TEST_F(MusicSimulatorTest, TheMusicPlayersTakeEachChoiceWithItsFade)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> set;
+        const char* track;
+        float fade;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"territory", [&] { world->CurrentEncounter.reset(); }, "menu_loop", constants.musicFadeIn, 1},
+        {"combat", [&] { session->SetGameState(GameState::Combat); }, "raid_combat",
+         constants.musicCombatIntroFade, 1},
+        {"override", [&] { Music().Override("boss_theme"); }, "boss_theme", constants.musicOverrideFadeIn, 1},
+        {"victory, once",
+         [&] {
+             session->SetGameState(GameState::Combat);
+             session->musicChoice = "victory_sting";
+         },
+         "victory_sting", constants.musicFadeIn, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->playback = AmbientPlayback{};
+        session->ambientVolume = 1.0f;
+        world->CurrentEncounter = encounter;
+        session->musicChoice.clear();
+        session->SetGameState(GameState::Roaming);
+        Music().Override("");
+        test::RecordingMusicPlayer channels[2];
+        AmbientLoopPlayer player(nullptr, &channels[0], &channels[1], *world);
+        // A quarter of the fade a frame, or a tenth of a second without one.
+        const float dt = c.fade > 0.0f ? c.fade / 4.0f : 0.1f;
+        auto frame = [&] {
+            Step(dt);
+            player.Update(UpdateInfo{dt, 0.0, false});
+        };
+        auto current = [&]() -> test::RecordingMusicPlayer& {
+            return channels[AmbientLoopPlayer::GetCurrentChannel()];
+        };
+        auto other = [&]() -> test::RecordingMusicPlayer& {
+            return channels[1 - AmbientLoopPlayer::GetCurrentChannel()];
+        };
+        for (int i = 0; i < 40; ++i)
+            frame();
+        ASSERT_EQ(current().track, "raid_tension");
+        ASSERT_TRUE(current().playing);
+
+        c.set();
+        frame();
+        if (c.fade > 0.0f) {
+            frame();
+            EXPECT_EQ(other().track, c.track);
+            EXPECT_NEAR(other().volume, 0.5f, 1e-4f) << "half way through the fade";
+            EXPECT_NEAR(current().volume, 0.5f, 1e-4f);
+            EXPECT_TRUE(current().playing) << "the old track still fades out";
+            frame();
+            frame();
+            frame();
+        }
+        EXPECT_EQ(current().track, c.track);
+        EXPECT_EQ(current().mode, c.mode);
+        EXPECT_TRUE(current().playing);
+        EXPECT_FLOAT_EQ(current().volume, 1.0f);
+        EXPECT_FALSE(other().playing) << "the tension music is gone";
+    }
 }
 
 } // namespace

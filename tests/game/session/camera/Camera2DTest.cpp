@@ -1,5 +1,5 @@
-#include "engine/graphics/view/MatrixMath.h"
 #include "game/session/camera/Camera2D.h"
+#include "engine/graphics/view/MatrixMath.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +53,8 @@ TEST(Camera2D, PixelSnapRoundsHalvesAwayFromZero)
         bool snap;
         fpVector2 translation;
     } cases[] = {
-        {{0.0f, 0.0f}, true, {3.0f, 3.0f}},
-        {{5.0f, 5.0f}, true, {-3.0f, -3.0f}},
-        {{0.0f, 0.0f}, false, {2.5f, 2.5f}},
-        {{5.0f, 5.0f}, false, {-2.5f, -2.5f}},
+        {{0.0f, 0.0f}, true, {3.0f, 3.0f}},  {{5.0f, 5.0f}, true, {-3.0f, -3.0f}},
+        {{0.0f, 0.0f}, false, {2.5f, 2.5f}}, {{5.0f, 5.0f}, false, {-2.5f, -2.5f}},
         {{0.4f, -0.6f}, true, {2.0f, 3.0f}},
     };
     for (const auto& c : cases) {
@@ -76,6 +74,42 @@ TEST(Camera2D, VisibleRectangleIsTheViewportSeenThroughTheZoom)
 
     const Camera2D offset = MakeCamera({0.0f, 0.0f}, 0.5f, {100.0f, 20.0f, 200.0f, 100.0f});
     ExpectRect(offset.visibleRect, {-200.0f, -100.0f, 400.0f, 200.0f});
+}
+
+// The view is written out rather than multiplied; it must stay the general product and inverse exactly,
+// or drawn frames and hit tests would drift apart by a rounding.
+TEST(Camera2D, TheViewAndInverseAreTheGeneralProductAndInverseToTheBit)
+{
+    const struct
+    {
+        fpVector2 position;
+        float zoom;
+        fpRect viewport;
+        bool snap;
+    } cases[] = {
+        {{13.3f, -7.9f}, 0.125f, {10.0f, 20.0f, 641.0f, 479.0f}, false},
+        {{1234.567f, 89.01f}, 1.1f, {0.0f, 0.0f, 1920.0f, 1080.0f}, false},
+        {{-0.3f, 1e5f}, 3.7f, {5.0f, 7.0f, 333.0f, 111.0f}, true},
+        {{960.5f, 540.25f}, 1.0f / 1.1f, {0.0f, 0.0f, 1280.0f, 720.0f}, true},
+    };
+    for (const auto& c : cases) {
+        const Camera2D camera = MakeCamera(c.position, c.zoom, c.viewport, c.snap);
+        fpMatrix4 view = MultiplyMatrix4(MakeTranslation(-c.position.x, -c.position.y, 0.0f),
+                                         MakeScale(c.zoom, c.zoom, 1.0f));
+        view = MultiplyMatrix4(view, MakeTranslation(c.viewport.x + c.viewport.width * 0.5f,
+                                                     c.viewport.y + c.viewport.height * 0.5f, 0.0f));
+        if (c.snap) {
+            view.m[12] = std::round(view.m[12]);
+            view.m[13] = std::round(view.m[13]);
+        }
+        fpMatrix4 inverse;
+        ASSERT_TRUE(Camera2D::InvertMatrix(view, inverse));
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(camera.view.m[i], view.m[i]) << "zoom " << c.zoom << ", view element " << i;
+            EXPECT_EQ(camera.inverseView.m[i], inverse.m[i])
+                << "zoom " << c.zoom << ", inverse element " << i;
+        }
+    }
 }
 
 TEST(Camera2D, ViewTimesInverseIsTheIdentity)

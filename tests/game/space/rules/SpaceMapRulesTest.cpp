@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -304,6 +306,28 @@ TEST_F(SpaceMapRulesMarkerTest, ANewQuestIsPresentedOnceWithACameraStop)
     EXPECT_EQ(status.pointers.size(), 1u);
     EXPECT_TRUE(world.cameraTargets.empty());
     EXPECT_FALSE(world.tourPending);
+}
+
+// The sample territory's own map, as a new campaign and then the won wreck leave the sample quests.
+TEST_F(SpaceMapRulesMarkerTest, TheSampleQuestsAreMarkedOnTheirNodesOfTheSampleMap)
+{
+    for (const char* file : {"outer_rim.ge", "outer_rim_north.ge"}) {
+        std::ifstream in(std::string(VEK_BUNDLE_DIR) + "/SpaceMaps/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        bundle.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    persistent->Territory = "outer_rim";
+    rules.LoadTerritoryMap();
+    ASSERT_EQ(session.spaceMap.GetName(), "outer_rim");
+    status.pointers.clear();
+    rules.UpdateQuestMarkers();
+    EXPECT_EQ(PointerNodes(), std::vector<std::string>{"first_steps objective at wreck_drift"});
+
+    persistent->Quests.Find("first_steps")->Completed = true;
+    persistent->Quests.EnsureQuest(const_string_ref("second_steps"));
+    status.pointers.clear();
+    rules.UpdateQuestMarkers();
+    EXPECT_EQ(PointerNodes(), std::vector<std::string>{"second_steps objective at pirate_den"});
 }
 
 TEST_F(SpaceMapRulesMarkerTest, NoPointersWhileAJumpLeaves)

@@ -222,6 +222,8 @@ TEST_F(SampleShips, OnePatchBar)
                              "crew_position 10,4 room 2",
                              "room_info 12,1 room 2 disabled",
                              "door 9,5 room 1",
+                             "shop_counter 12,4 room 2",
+                             "shop_counter 13,4 room 2",
                          }));
     ASSERT_EQ(map.rooms.size(), 3u);
     EXPECT_EQ(map.rooms[2].environmentName, "engine_room");
