@@ -31,6 +31,8 @@ protected:
         LitFrameFixture::SetUp();
         session->SetGameState(GameState::Combat);
         world->TurnFactions = {world->PlayerFaction};
+        // Before the ship, so that it meets the ship as it joins.
+        RecreateVisualizer();
         auto map = test::GridTileMap(
             {"......", "......", "......", "......", "......", "......", "......", "______"});
         for (uint32_t& cell : map->layers[0]->cells)
@@ -39,7 +41,6 @@ protected:
         world->AssignEntityId(*map);
         ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
         world->TileMapBuilt.Emit(*ship);
-        RecreateVisualizer();
 
         actor = &AddCurrentActor(fpVector2(180.0f, 419.0f));
         // The tile-map simulator places the nodes; here the actor's by hand.

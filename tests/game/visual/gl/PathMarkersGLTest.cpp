@@ -31,6 +31,8 @@ protected:
         LitFrameFixture::SetUp();
         session->SetGameState(GameState::Combat);
         world->TurnFactions = {world->PlayerFaction};
+        // Before the ship, so that it meets the ship as it joins.
+        RecreateVisualizer();
 
         auto map = test::GridTileMap({"......", "......", "......", "______"});
         for (uint32_t& cell : map->layers[0]->cells)
@@ -40,7 +42,6 @@ protected:
         ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
         world->TileMapBuilt.Emit(*ship);
 
-        RecreateVisualizer();
         Actor& actor = AddCurrentActor(fpVector2(60.0f, 179.0f));
         actor.Node = Node(0);
         auto definition = std::make_shared<ActionDefinition>();
