@@ -7,6 +7,7 @@
 #include "game/world/tilemap/TileMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vek {
@@ -35,20 +36,27 @@ constexpr uint8_t kOpenU = 4;
 constexpr uint8_t kOpenD = 8;
 constexpr uint8_t kAllOpen = kOpenR | kOpenL | kOpenU | kOpenD;
 
-// Empty cells outside the ship count as closed, so that no fringe faces them; a slope opens the sides its
-// bits name.
+// The open sides of a solid cell by its slope bits 29 to 31: a slope opens the sides its bits name.
+constexpr std::array<uint8_t, 8> kSlopeOpenSides = [] {
+    std::array<uint8_t, 8> table{};
+    for (uint32_t bits = 0; bits < 8; ++bits) {
+        const uint32_t w = bits << 29;
+        uint8_t open = 0;
+        if ((w & kSlopeSide) == kSlopeSide)
+            open |= kOpenR;
+        if ((w & kSlopeSide) == kSlope)
+            open |= kOpenL;
+        if ((w & kSlope) != 0)
+            open |= (w & kSlopeDown) != 0 ? kOpenD : kOpenU;
+        table[bits] = open;
+    }
+    return table;
+}();
+
+// Empty cells outside the ship count as closed, so that no fringe faces them.
 uint8_t OpenSides(uint32_t w)
 {
-    if ((w & (kMaterial | kOutside)) == 0)
-        return kAllOpen;
-    uint8_t open = 0;
-    if ((w & kSlopeSide) == kSlopeSide)
-        open |= kOpenR;
-    if ((w & kSlopeSide) == kSlope)
-        open |= kOpenL;
-    if ((w & kSlope) != 0)
-        open |= (w & kSlopeDown) != 0 ? kOpenD : kOpenU;
-    return open;
+    return (w & (kMaterial | kOutside)) == 0 ? kAllOpen : kSlopeOpenSides[w >> 29];
 }
 
 // The open sides of the cells a rectangle's fringes look at (one column and two rows round it, open space
@@ -71,8 +79,11 @@ public:
             }
             const uint32_t* row =
                 layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(layer.width);
-            for (int32_t c = m_c0; c < c1 + 1; ++c)
-                *out++ = c < 0 || c >= layer.width ? kAllOpen : OpenSides(row[c]);
+            // The columns beside the rectangle may lie outside the layer.
+            *out++ = m_c0 < 0 ? kAllOpen : OpenSides(row[m_c0]);
+            for (int32_t c = m_c0 + 1; c < c1; ++c)
+                *out++ = OpenSides(row[c]);
+            *out++ = c1 >= layer.width ? kAllOpen : OpenSides(row[c1]);
         }
     }
 
