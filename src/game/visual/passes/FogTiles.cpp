@@ -6,6 +6,9 @@
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMapLayer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace vek {
 
 namespace {
@@ -43,19 +46,9 @@ void AddFogQuad(QuadBatch& batch, const TextureRef& tile, float left, float righ
               z);
 }
 
-} // namespace
-
-uint32_t FogCell(const TileMapLayer& layer, int32_t x, int32_t y)
+// The piece of a cell, its neighbours read through at(dx, dy).
+template <typename Read> FogPiece Classify(const Read& at)
 {
-    if (x < 0 || y < 0 || x >= layer.width || y >= layer.height)
-        return 0;
-    const size_t index = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(layer.width);
-    return index < layer.cells.size() ? layer.cells[index] : 0;
-}
-
-FogPiece ClassifyFogCell(const TileMapLayer& layer, int32_t x, int32_t y)
-{
-    const auto at = [&](int32_t dx, int32_t dy) { return FogCell(layer, x + dx, y + dy); };
     FogPiece piece;
     const uint32_t cell = at(0, 0);
     if ((cell & kClearOfFog) != 0)
@@ -87,16 +80,17 @@ FogPiece ClassifyFogCell(const TileMapLayer& layer, int32_t x, int32_t y)
     if (half && ((up | down) & kNoHalves) != 0)
         return piece;
 
-    const bool twoUp = Marked(at(0, -2));
-    const bool twoDown = Marked(at(0, 2));
-    const bool a = Marked(upLeft) || (twoUp && SlopeOf(up) == 7);
-    const bool b = Marked(upRight) || (twoUp && SlopeOf(up) == 3);
-    const bool e = Marked(downLeft) || (twoDown && SlopeOf(down) == 5);
-    const bool f = Marked(downRight) || (twoDown && SlopeOf(down) == 1);
-    if ((cell & kCornerCell) != 0 && !Marked(left) && !Marked(right) &&
-        int(a) + int(b) + int(e) + int(f) == 1) {
+    // A diagonal needs a slope above or below, which most cells lack.
+    if ((cell & kCornerCell) != 0 && ((up | down) & TileCell::kSlope) != 0 && !Marked(left) &&
+        !Marked(right)) {
+        const bool twoUp = Marked(at(0, -2));
+        const bool twoDown = Marked(at(0, 2));
+        const bool a = Marked(upLeft) || (twoUp && SlopeOf(up) == 7);
+        const bool b = Marked(upRight) || (twoUp && SlopeOf(up) == 3);
+        const bool e = Marked(downLeft) || (twoDown && SlopeOf(down) == 5);
+        const bool f = Marked(downRight) || (twoDown && SlopeOf(down) == 1);
         const uint32_t middle = a || b ? up : down;
-        if ((middle & TileCell::kSlope) != 0) {
+        if (int(a) + int(b) + int(e) + int(f) == 1 && (middle & TileCell::kSlope) != 0) {
             piece.shape = FogPiece::kDiagonal;
             piece.corner = f   ? FogPiece::kDownRight
                            : e ? FogPiece::kDownLeft
@@ -111,12 +105,37 @@ FogPiece ClassifyFogCell(const TileMapLayer& layer, int32_t x, int32_t y)
     return piece;
 }
 
+} // namespace
+
+uint32_t FogCell(const TileMapLayer& layer, int32_t x, int32_t y)
+{
+    if (x < 0 || y < 0 || x >= layer.width || y >= layer.height)
+        return 0;
+    const size_t index = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(layer.width);
+    return index < layer.cells.size() ? layer.cells[index] : 0;
+}
+
+FogPiece ClassifyFogCell(const TileMapLayer& layer, int32_t x, int32_t y)
+{
+    return Classify([&](int32_t dx, int32_t dy) { return FogCell(layer, x + dx, y + dy); });
+}
+
 void DrawFogCells(QuadBatch& batch, const TileMapLayer& layer, const iRect& cells, const fpVector2& origin,
                   float z, const FogTileSet& tiles)
 {
+    const ptrdiff_t width = layer.width;
+    // Cells whose neighbours (one column and two rows round them) all lie in the layer are read directly.
+    const bool whole = layer.cells.size() >= static_cast<size_t>(std::max(layer.width, 0)) *
+                                                 static_cast<size_t>(std::max(layer.height, 0));
     for (int32_t i = cells.y; i < cells.y + cells.height; ++i)
         for (int32_t j = cells.x; j < cells.x + cells.width; ++j) {
-            const FogPiece piece = ClassifyFogCell(layer, j, i);
+            FogPiece piece;
+            if (whole && j >= 1 && j < layer.width - 1 && i >= 2 && i < layer.height - 2) {
+                const uint32_t* at = layer.cells.data() + j + i * width;
+                piece = Classify([at, width](int32_t dx, int32_t dy) { return at[dx + dy * width]; });
+            } else {
+                piece = ClassifyFogCell(layer, j, i);
+            }
             if (piece.shape == FogPiece::kNone)
                 continue;
             const float x = origin.x + static_cast<float>(j) * kCellWidth;

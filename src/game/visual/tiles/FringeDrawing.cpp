@@ -7,6 +7,7 @@
 #include "game/world/tilemap/TileMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vek {
@@ -28,41 +29,68 @@ constexpr uint64_t kHashKey = 0x9E3779B9u;
 
 using List = FringeSet::List;
 
-// The cell words of one layer, open space outside it.
+// Which sides of a cell are open, one bit each.
+constexpr uint8_t kOpenR = 1;
+constexpr uint8_t kOpenL = 2;
+constexpr uint8_t kOpenU = 4;
+constexpr uint8_t kOpenD = 8;
+constexpr uint8_t kAllOpen = kOpenR | kOpenL | kOpenU | kOpenD;
+
+// The open sides of a solid cell by its slope bits 29 to 31: a slope opens the sides its bits name.
+constexpr std::array<uint8_t, 8> kSlopeOpenSides = [] {
+    std::array<uint8_t, 8> table{};
+    for (uint32_t bits = 0; bits < 8; ++bits) {
+        const uint32_t w = bits << 29;
+        uint8_t open = 0;
+        if ((w & kSlopeSide) == kSlopeSide)
+            open |= kOpenR;
+        if ((w & kSlopeSide) == kSlope)
+            open |= kOpenL;
+        if ((w & kSlope) != 0)
+            open |= (w & kSlopeDown) != 0 ? kOpenD : kOpenU;
+        table[bits] = open;
+    }
+    return table;
+}();
+
+// Empty cells outside the ship count as closed, so that no fringe faces them.
+uint8_t OpenSides(uint32_t w)
+{
+    return (w & (kMaterial | kOutside)) == 0 ? kAllOpen : kSlopeOpenSides[w >> 29];
+}
+
+// The open sides of the cells a rectangle's fringes look at (one column and two rows round it, open space
+// outside the layer), read once per draw: each cell is asked about by up to a dozen neighbours.
 class Cells
 {
 public:
-    explicit Cells(const TileMapLayer& layer) : m_layer(layer) {}
+    Cells(const TileMapLayer& layer, int32_t c0, int32_t r0, int32_t c1, int32_t r1)
+        : m_c0(c0 - 1), m_r0(r0 - 2), m_stride(c1 - c0 + 2)
+    {
+        // Reused between draws, as the view's fringes are drawn every frame on the main thread.
+        thread_local std::vector<uint8_t> scratch;
+        scratch.resize(static_cast<size_t>(m_stride) * static_cast<size_t>(r1 - r0 + 4));
+        m_open = scratch.data();
+        uint8_t* out = m_open;
+        for (int32_t r = m_r0; r < r1 + 2; ++r) {
+            if (r < 0 || r >= layer.height) {
+                out = std::fill_n(out, m_stride, kAllOpen);
+                continue;
+            }
+            const uint32_t* row =
+                layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(layer.width);
+            // The columns beside the rectangle may lie outside the layer.
+            *out++ = m_c0 < 0 ? kAllOpen : OpenSides(row[m_c0]);
+            for (int32_t c = m_c0 + 1; c < c1; ++c)
+                *out++ = OpenSides(row[c]);
+            *out++ = c1 >= layer.width ? kAllOpen : OpenSides(row[c1]);
+        }
+    }
 
-    uint32_t At(int32_t c, int32_t r) const
-    {
-        if (c < 0 || r < 0 || c >= m_layer.width || r >= m_layer.height)
-            return 0;
-        return m_layer
-            .cells[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(m_layer.width)];
-    }
-    // Empty cells outside the ship count as closed, so that no fringe faces them.
-    static bool Solid(uint32_t w) { return (w & (kMaterial | kOutside)) != 0; }
-    bool OpenR(int32_t c, int32_t r) const
-    {
-        const uint32_t w = At(c, r);
-        return !Solid(w) || (w & kSlopeSide) == kSlopeSide;
-    }
-    bool OpenL(int32_t c, int32_t r) const
-    {
-        const uint32_t w = At(c, r);
-        return !Solid(w) || (w & kSlopeSide) == kSlope;
-    }
-    bool OpenD(int32_t c, int32_t r) const
-    {
-        const uint32_t w = At(c, r);
-        return !Solid(w) || ((w & kSlope) != 0 && (w & kSlopeDown) != 0);
-    }
-    bool OpenU(int32_t c, int32_t r) const
-    {
-        const uint32_t w = At(c, r);
-        return !Solid(w) || ((w & kSlope) != 0 && (w & kSlopeDown) == 0);
-    }
+    bool OpenR(int32_t c, int32_t r) const { return (At(c, r) & kOpenR) != 0; }
+    bool OpenL(int32_t c, int32_t r) const { return (At(c, r) & kOpenL) != 0; }
+    bool OpenD(int32_t c, int32_t r) const { return (At(c, r) & kOpenD) != 0; }
+    bool OpenU(int32_t c, int32_t r) const { return (At(c, r) & kOpenU) != 0; }
     bool FloorLeft(int32_t c, int32_t r) const
     {
         return !OpenL(c - 1, r) && (OpenD(c - 1, r) ? !OpenD(c - 1, r + 1) : OpenL(c - 1, r - 1));
@@ -81,7 +109,16 @@ public:
     }
 
 private:
-    const TileMapLayer& m_layer;
+    uint8_t At(int32_t c, int32_t r) const
+    {
+        return m_open[static_cast<size_t>(c - m_c0) +
+                      static_cast<size_t>(r - m_r0) * static_cast<size_t>(m_stride)];
+    }
+
+    int32_t m_c0;
+    int32_t m_r0;
+    int32_t m_stride;
+    uint8_t* m_open = nullptr;
 };
 
 // both, only p, only q, neither.
@@ -227,11 +264,16 @@ void DrawFringes(LightOverlayBatch& batch, const FringeSet& fringes, const TileM
 {
     if (layer.cells.size() < static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height))
         return;
-    const Cells cells(layer);
     const int32_t w = layer.width, h = layer.height;
-    for (int32_t r = std::max(rect.y, 0); r < std::min(rect.y + rect.height, h); ++r) {
-        for (int32_t c = std::max(rect.x, 0); c < std::min(rect.x + rect.width, w); ++c) {
-            const uint32_t word = cells.At(c, r);
+    const int32_t c0 = std::max(rect.x, 0), c1 = std::min(rect.x + rect.width, w);
+    const int32_t r0 = std::max(rect.y, 0), r1 = std::min(rect.y + rect.height, h);
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    const Cells cells(layer, c0, r0, c1, r1);
+    for (int32_t r = r0; r < r1; ++r) {
+        const uint32_t* row = layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(w);
+        for (int32_t c = c0; c < c1; ++c) {
+            const uint32_t word = row[c];
             if ((word & kMaterial) == 0)
                 continue;
             const Placer place{batch, fringes, base, EnvironmentOf(map, word) << 24, c, r};

@@ -22,11 +22,12 @@ class MarkerShipFixture : public LitFrameFixture
 protected:
     MarkerShipFixture(int width, int height) : LitFrameFixture(width, height) {}
 
-    // The ship of that many rows, then a renderer that meets it.
+    // The ship of that many rows, and a renderer made before it, so that it meets the ship as it joins.
     void AddShip(int rows)
     {
         session->SetGameState(GameState::Combat);
         world->TurnFactions = {world->PlayerFaction};
+        RecreateVisualizer();
         std::vector<std::string> grid(static_cast<size_t>(rows - 1), "......");
         grid.push_back("______");
         auto map = GridTileMap(grid);
@@ -36,7 +37,6 @@ protected:
         world->AssignEntityId(*map);
         ship = &static_cast<TileMap&>(world->AddEntity(std::move(map)));
         world->TileMapBuilt.Emit(*ship);
-        RecreateVisualizer();
     }
 
     // A crate of 10 hit points with its 60 x 60 box standing on the position.

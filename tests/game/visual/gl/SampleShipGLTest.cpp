@@ -1,6 +1,8 @@
 #include "../../../engine/graphics/gl/GLTestContext.h"
 
+#include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/visual/RigidCharacterFactory.h"
 #include "game/world/generator/LevelGenerator.h"
 #include "game/world/levels/Tileset.h"
 #include "game/world/tilemap/TileCell.h"
@@ -8,6 +10,8 @@
 #include "game/world/tilemap/TileMapLayer.h"
 
 #include "LitFrameFixture.h"
+
+#include <cstdlib>
 
 namespace vek {
 namespace {
@@ -25,6 +29,7 @@ protected:
     {
         LitFrameFixture::SetUp();
         session->SetGameState(GameState::Combat);
+        world->Characters = std::make_unique<RigidCharacterSimulator>();
         // First, so that it meets the ship as it joins the world.
         RecreateVisualizer();
         tilesets["Tilesets/drifter.xml"] = std::make_shared<Tileset>("Tilesets/drifter.xml");
@@ -47,6 +52,38 @@ protected:
         camera.position = corner + fpVector2(960.0f, 540.0f);
         camera.UpdateTransform();
         world->TileMapBuilt.Emit(*ship);
+    }
+    // A gunner standing at the point, its character in the registry before it joins and posed there once,
+    // as the battle's character passes have it.
+    void AddGunner(const fpVector2& at)
+    {
+        auto made = std::make_unique<Actor>(std::make_shared<ActorDefinition>(), Random::GetGlobal());
+        made->Body.SetPosition(at);
+        made->Body.BoxOrigin = fpVector2(-30.0f, -100.0f);
+        made->Body.BoxSize = fpVector2(60.0f, 100.0f);
+        made->HitPoints = 10;
+        made->Faction = const_string_ref(world->PlayerFaction);
+        world->AssignEntityId(*made);
+        RigidCharacterSimulator::CharacterRecord& record = world->Characters->Registry[made->Id];
+        record.character = visualizer->GetCharacters().Create("Characters/Crew/gunner");
+        ASSERT_NE(record.character, nullptr);
+        record.character->position = at;
+        RigidCharacterFactory::Update(*record.character, fpVector2(), 0.0f);
+        record.bounds = fpRect(-30.0f, -100.0f, 60.0f, 100.0f);
+        world->AddEntity(std::move(made));
+    }
+    // How many pixels of the rectangle differ clearly between two frames.
+    static int Changed(const RgbaImage& a, const RgbaImage& b, int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = a.At(x, y);
+                const uint8_t* q = b.At(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24)
+                    ++count;
+            }
+        return count;
     }
     // The cells holding solid tiles.
     static iRect SolidCells(const TileMapLayer& layer)
@@ -89,6 +126,30 @@ TEST_F(SampleShipGLTest, TheGeneratedShipsTilesFillItsRowsOfTheView)
     EXPECT_GT(CountColour(frame, 0, 60, kWidth, 360, tile), kWidth * 300 / 8) << "the ship's tiles";
     EXPECT_EQ(CountColour(frame, 0, 0, kWidth, 55, tile), 0) << "open space above the ship";
     EXPECT_EQ(CountColour(frame, 0, 370, kWidth, kHeight, tile), 0) << "open space below it";
+}
+
+TEST_F(SampleShipGLTest, TwoGunnersStandOnTheShipAndChangeOnlyTheirOwnPixels)
+{
+    const RgbaImage empty = DrawFrame("sample_ship_empty.png", 1.0f / 30.0f);
+    // Screen pixels are world pixels halved, from the view's corner.
+    const auto screen = [&](const fpVector2& point) {
+        return iVector2(int((point.x - corner.x) / 2.0f), int((point.y - corner.y) / 2.0f));
+    };
+    const fpVector2 first = corner + fpVector2(600.0f, 650.0f), second = corner + fpVector2(1200.0f, 650.0f);
+    AddGunner(first);
+    AddGunner(second);
+    const RgbaImage frame = DrawFrame("sample_ship_gunners.png", 1.0f / 30.0f);
+    for (const fpVector2& at : {first, second}) {
+        SCOPED_TRACE(testing::Message() << at.x);
+        // The character's 60 x 100 box, at half size.
+        const iVector2 foot = screen(at);
+        EXPECT_GT(Changed(empty, frame, foot.x - 15, foot.y - 50, foot.x + 15, foot.y), 100)
+            << "the gunner is drawn";
+    }
+    // Between them and below the ship the frame is the ship alone.
+    const iVector2 middle = screen(corner + fpVector2(900.0f, 650.0f));
+    EXPECT_EQ(Changed(empty, frame, middle.x - 20, middle.y - 50, middle.x + 20, middle.y), 0);
+    EXPECT_EQ(Changed(empty, frame, 0, 400, kWidth, kHeight), 0);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "engine/graphics/batches/LightOverlayBatch.h"
 #include "engine/graphics/textures/DynamicTexture.h"
 #include "engine/graphics/textures/PngWriter.h"
-#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "game/visual/FringeSet.h"
 #include "game/visual/tiles/FringeDrawing.h"
 #include "game/world/entities/Ladder.h"
@@ -13,7 +12,7 @@
 #include "../../../support/FrameFolder.h"
 #include "../../../support/PhysicsBodies.h"
 #include "../../../support/ScreenFrame.h"
-#include "../VisualizerFixture.h"
+#include "LitFrameFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,27 +42,18 @@ Texture Filled(const iVector2& size, uint8_t alpha)
 
 // A 6 x 5 ship of the sample tile set: open rows 0 to 2 with a wall at the right of row 1 and a mirrored
 // slope picture (no solid cell) at column 1 of row 2, a floor row 3 and the hull row 4; a ladder of two
-// tiles stands on the floor at column 3.
-class TileMapGLTest : public test::VisualizerFixture
+// tiles stands on the floor at column 3. The renderer is made before the ship joins, as the battle's is.
+class TileMapGLTest : public test::LitFrameFixture
 {
 protected:
-    // The game registers the fringe set type at start-up.
-    static void SetUpTestSuite()
-    {
-        VisualizerFixture::SetUpTestSuite();
-        RegisterAssetType<FringeSet>("FringeSet");
-    }
+    TileMapGLTest() : LitFrameFixture(kWidth, kHeight) {}
     void SetUp() override
     {
-        VisualizerFixture::SetUp();
-        Screen::SetScreens({Screen(iVector2(kWidth, kHeight))});
-    }
-    void TearDown() override
-    {
-        Screen::SetScreens({});
-        VisualizerFixture::TearDown();
+        LitFrameFixture::SetUp();
+        RecreateVisualizer();
     }
 
+    // Every cell explored, so that no fog lies over the world pass.
     TileMap& AddShip()
     {
         auto tileset = std::make_shared<Tileset>("Tilesets/drifter.xml");
@@ -82,6 +72,8 @@ protected:
             layer->cells[size_t(c + 3 * 6)] = tile("floor") | solid;
             layer->cells[size_t(c + 4 * 6)] = tile("solid") | solid;
         }
+        for (uint32_t& cell : layer->cells)
+            cell |= TileCell::kHoleOrNoFog;
         layer->tileset = tileset;
         auto map = std::make_unique<TileMap>(Random::GetGlobal());
         map->layers = {layer};
@@ -102,6 +94,19 @@ protected:
         world->TileMapBuilt.Emit(ship);
         m_assets.UploadPending();
         return ship;
+    }
+
+    // The tiles, the ladder and the fringes where the ship puts them, in neutral light; where nothing is
+    // drawn the frame keeps its clear colour.
+    static void ExpectShipPixels(const RgbaImage& frame, const uint8_t (&clear)[4])
+    {
+        EXPECT_TRUE(test::PixelNear(frame, 247, 202, kTile)) << "a floor tile's lit square";
+        EXPECT_TRUE(test::PixelNear(frame, 135, 165, kTile)) << "the mirrored slope fills its lower left";
+        EXPECT_TRUE(test::PixelNear(frame, 225, 165, clear)) << "and leaves its lower right";
+        EXPECT_TRUE(test::PixelNear(frame, 420, 90, kLadder)) << "the ladder's platform piece";
+        EXPECT_TRUE(test::PixelNear(frame, 60, 175, kFringe)) << "the floor's fringe above its tile";
+        EXPECT_TRUE(test::PixelNear(frame, 596, 90, kFringe)) << "the wall's fringe left of it";
+        EXPECT_TRUE(test::PixelNear(frame, 300, 30, clear)) << "open space";
     }
 };
 
@@ -130,14 +135,15 @@ TEST_F(TileMapGLTest, TheShipsLayerShowsItsTilesItsLadderAndItsFringes)
     });
     std::filesystem::create_directories(test::FrameFolder());
     EXPECT_TRUE(WritePng((test::FrameFolder() / "ship_tiles.png").string(), frame));
+    ExpectShipPixels(frame, kBlack);
+}
 
-    EXPECT_TRUE(test::PixelNear(frame, 247, 202, kTile)) << "a floor tile's lit square";
-    EXPECT_TRUE(test::PixelNear(frame, 135, 165, kTile)) << "the mirrored slope fills its lower left";
-    EXPECT_TRUE(test::PixelNear(frame, 225, 165, kBlack)) << "and leaves its lower right";
-    EXPECT_TRUE(test::PixelNear(frame, 420, 90, kLadder)) << "the ladder's platform piece";
-    EXPECT_TRUE(test::PixelNear(frame, 60, 175, kFringe)) << "the floor's fringe above its tile";
-    EXPECT_TRUE(test::PixelNear(frame, 596, 90, kFringe)) << "the wall's fringe left of it";
-    EXPECT_TRUE(test::PixelNear(frame, 300, 30, kBlack)) << "open space";
+// The whole battle frame: the draw list's layer entry through the light batch, the light map and the fog.
+TEST_F(TileMapGLTest, TheWorldPassDrawsTheExploredShipAsItsLayerDoes)
+{
+    AddShip();
+    const uint8_t red[4] = {255, 0, 0, 255};
+    ExpectShipPixels(DrawFrame("ship_world_pass.png"), red);
 }
 
 } // namespace
