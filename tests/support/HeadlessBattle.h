@@ -73,14 +73,11 @@ protected:
         Actor& actor = SpawnActor(definition, fpVector2(tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f));
         return actor;
     }
-    // Two of the crew at the left, two enemies at the right, idle until the alert pass sees them. The party
-    // is the world's crew, as the game's is: the mission is lost when none of it is alive.
+    // Two of the crew at the left, two enemies at the right, idle until the alert pass sees them.
     void SpawnSides()
     {
-        for (const int32_t x : {0, 1}) {
-            world->CrewIds.push_back(SpawnAt("crew_gunner", {x, 2}).Id);
-            world->Party.push_back(world->CrewIds.back());
-        }
+        for (const int32_t x : {0, 1})
+            world->Party.push_back(SpawnAt("crew_gunner", {x, 2}).Id);
         for (const int32_t x : {9, 10})
             enemyIds.push_back(SpawnAt("pirate_grunt", {x, 2}).Id);
     }

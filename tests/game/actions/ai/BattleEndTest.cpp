@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         FreeFireFixture::SetUp();
+        // The party is the world's crew, as the game's is: the mission is lost only when none of it lives.
+        world->CrewIds = world->Party;
         world->Registry.Actors.ForEach([this](Actor& actor) {
             actor.AimCurve.pivotHeight = kChestHeight;
             DressFollowing(actor);
