@@ -282,7 +282,7 @@ void Simulator::UpdateInputLock()
     if (!locked || m_world.GetSession().GetGameState() != GameState::Roaming ||
         m_world.EncounterState == kEncounterStarting || m_world.EncounterState == kEncounterRunning)
         return;
-    if (Actor* actor = GetCurrentTurnActor(); IsAlive(actor))
+    if (Actor* actor = m_actors->GetCurrentActor(); IsAlive(actor))
         m_actors->GetMovementSimulator().StopActor(*actor);
 }
 
@@ -316,14 +316,6 @@ bool Simulator::HandleInput(UserInput& input)
     if (manualCamera && !m_world.View.Panned)
         m_camera->ResumeAutoCamera(nullptr);
     return false;
-}
-
-Actor* Simulator::GetCurrentTurnActor() const
-{
-    const int32_t index = m_world.SelectedTurnActor;
-    if (index < 0 || size_t(index) >= m_world.TurnActorIds.size())
-        return nullptr;
-    return m_world.Registry.FindActor(m_world.TurnActorIds[size_t(index)]);
 }
 
 void Simulator::SaveState(OutputArchive& out) const

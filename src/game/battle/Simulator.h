@@ -115,8 +115,8 @@ public:
     // InputArchive::CorruptData.
     void LoadState(InputArchive& in, Random& random);
 
-    // Whether an autosave may be written now: not while a "spawn", "triggerTrap" or "conversation" sequence is
-    // unfinished, nor in combat while an actor has a walk pending.
+    // Whether an autosave may be written now: not while a "spawn", "triggerTrap" or "conversation" sequence
+    // is unfinished, nor in combat while an actor has a walk pending.
     bool HasNoBlockingSequence() const;
     // A new difficulty: the campaign's, its lowest index, the setting "Game.Difficulty" and every actor's
     // actions. Nothing for the current one.
@@ -198,8 +198,6 @@ private:
     void UpdateInputLock();
     void HandleDebugPlacementInput(UserInput& input);
     void RepairAfterLoad();
-    // The actor whose turn it is; null when none is, or it is gone.
-    Actor* GetCurrentTurnActor() const;
     // A ship of the "ship" or "evac" level; null, logged, when its patch cannot make one.
     TileMap* SpawnFixedShip(const char* level, const std::string& patchset, const std::string& patch,
                             const std::string& hull, bool playerShip, float dockingTime);

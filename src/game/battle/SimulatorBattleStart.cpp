@@ -158,7 +158,7 @@ TileMap* Simulator::SpawnFixedShip(const char* level, const std::string& patchse
 void Simulator::RepairAfterLoad()
 {
     m_crew->RebuildParty();
-    Actor* focus = GetCurrentTurnActor();
+    Actor* focus = m_actors->GetCurrentActor();
     if (!IsAlive(focus))
         focus = m_world.Party.empty() ? nullptr : m_world.Registry.FindActor(m_world.Party.front());
     if (focus)

@@ -133,7 +133,7 @@ void Simulator::SpawnDebugEntity(const std::string& definitionName, int32_t kind
     if (Actor* previous = m_world.Registry.FindActor(m_placementId))
         if (!m_actors->GetMovementSimulator().SnapActor(*previous))
             m_entities->RemoveEntity(*previous, true);
-    const Actor* centre = GetCurrentTurnActor();
+    const Actor* centre = m_actors->GetCurrentActor();
     if (!centre)
         centre = m_world.Registry.FindActor(m_world.LeaderActorId);
     const iVector2 around = centre ? centre->GetTilePosition() : iVector2();
@@ -165,7 +165,7 @@ void Simulator::SpawnDebugEntity(const std::string& definitionName, int32_t kind
 
 void Simulator::SetCurrentActorWeapon(const std::string& weapon)
 {
-    Actor* actor = GetCurrentTurnActor();
+    Actor* actor = m_actors->GetCurrentActor();
     if (!actor)
         return;
     m_actors->SetWeapon(*actor, const_string_ref(weapon));
@@ -176,7 +176,7 @@ void Simulator::SetCurrentActorWeapon(const std::string& weapon)
 
 void Simulator::SetCurrentActorHat(const std::string& hat)
 {
-    Actor* actor = GetCurrentTurnActor();
+    Actor* actor = m_actors->GetCurrentActor();
     if (!actor)
         return;
     const const_string_ref name(hat);
@@ -206,7 +206,7 @@ void Simulator::TeleportLeader(const std::string& definitionName)
 
 void Simulator::ApplyModifierToCurrentActor(const std::string& modifier)
 {
-    Actor* actor = GetCurrentTurnActor();
+    Actor* actor = m_actors->GetCurrentActor();
     if (!actor)
         return;
     ModifierSimulator& modifiers = m_actors->GetModifierSimulator();

@@ -77,6 +77,11 @@ AIActorContext AIActorContext::ForActor(Simulator& owner, World& world, Actor& a
     return context;
 }
 
+fpVector2 AIActorContext::GetPivot() const
+{
+    return TheActor->AimCurve.GetPivot(Position);
+}
+
 AIActorContext AIActorContext::MovedTo(iVector2 tile) const
 {
     AIActorContext moved = *this;

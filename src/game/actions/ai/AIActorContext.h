@@ -71,9 +71,8 @@ struct AIActorContext
     // A reachable object next to the tile that touches an attackable target, to be broken open.
     GameObject* FindCoverToDestroy() const;
 
-    // Where the actor's gun pivots at the context position; the position itself until actors carry their
-    // aim curves.
-    fpVector2 GetPivot() const { return Position; }
+    // Where the actor's gun pivots at the context position, by its aim curve: shots leave from there.
+    fpVector2 GetPivot() const;
     // Appends the entities of the player and enemy categories in the square of half-size r around the pivot.
     void GatherTargetsInRadius(std::vector<Entity*>& out, float r) const;
     // From the shooter's centre standing at its tile to the target's at its: out of range (farther than

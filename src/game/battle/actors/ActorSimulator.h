@@ -143,6 +143,8 @@ public:
     ModifierSimulator& GetModifierSimulator() { return m_modifiers; }
     ActorActionSimulator& GetActionSimulator() { return m_actions; }
     AlertSimulator& GetAlertSimulator() { return m_alerts; }
+    // The actor whose turn it is; null when none is, or it is gone.
+    Actor* GetCurrentActor() const;
 
 private:
     void OnEntityAdded(Entity& entity);
@@ -152,8 +154,6 @@ private:
     GameObject* FindHolder(const std::vector<Entity*>& listed, iVector2 tile, const Actor* excluded,
                            const fpRect* overlapRect) const;
 
-    // The actor whose turn it is; null when none is, or it is gone.
-    Actor* GetCurrentActor() const;
     bool AllSequencesFinished() const;
     bool IsCombat() const;
     // The faction whose turn it is.

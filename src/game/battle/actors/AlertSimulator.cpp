@@ -2,6 +2,7 @@
 
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "game/battle/Simulator.h"
+#include "game/battle/actors/ActorSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/campaign/Constants.h"
 #include "game/mission/flow/ConversationSimulator.h"
@@ -115,12 +116,8 @@ void AlertSimulator::RecomputeCentre(IntroGroup& group) const
 
 void AlertSimulator::OrderForVisit(std::vector<IntroGroup>& groups) const
 {
-    const int32_t index = m_world.SelectedTurnActor;
-    const std::vector<uint32_t>& turnIds = m_world.TurnActorIds;
-    const Actor* current = index >= 0 && size_t(index) < turnIds.size()
-                               ? m_world.Registry.FindActor(turnIds[size_t(index)])
-                               : nullptr;
-    if (groups.size() < 2 || !current || current->RemovalState != 0)
+    const Actor* current = m_owner.GetActorSimulator().GetCurrentActor();
+    if (groups.size() < 2 || !current)
         return;
     fpVector2 from = current->Body.GetPosition();
     for (size_t k = groups.size(); k >= 1; --k) {

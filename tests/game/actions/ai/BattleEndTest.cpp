@@ -2,10 +2,12 @@
 // fire-solution search gives them (else guard), and one side is gone within the frame limit.
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/actors/AimSimulator.h"
+#include "game/battle/objects/GameObjectSimulator.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/presentation/VisualRig.h"
 #include "game/session/game/GameSession.h"
-#include "game/world/entities/Projectile.h"
 
 #include "../FreeFireFixture.h"
 
@@ -24,6 +26,8 @@ namespace {
 constexpr int32_t kFrameLimit = 30000;
 // The crew carry no AI profile, whose reach would be 0; they fire as far as the sample enemies do.
 constexpr float kCrewRange = 1800.0f;
+// Enough that no first shot ends the battle: the enemies play turns of their own.
+constexpr int32_t kHitPoints = 20;
 
 // One activation: the round, the faction and the actor made current.
 struct Activation
@@ -57,10 +61,29 @@ protected:
     void SetUp() override
     {
         FreeFireFixture::SetUp();
+        // The party is the world's crew, as the game's is: the mission is lost only when none of it lives.
+        world->CrewIds = world->Party;
         world->Registry.Actors.ForEach([this](Actor& actor) {
             actor.AimCurve.pivotHeight = kChestHeight;
-            Dress(actor);
+            DressFollowing(actor);
+            actor.HitPoints = kHitPoints;
         });
+        simulator->GetGameObjectSimulator().SetTrace(&hitSteps);
+    }
+    void TearDown() override
+    {
+        if (simulator)
+            simulator->GetGameObjectSimulator().SetTrace(nullptr);
+        FreeFireFixture::TearDown();
+    }
+    // The dressed character follows its actor as the game's do, its root at the chest.
+    void DressFollowing(Actor& actor)
+    {
+        Dress(actor);
+        world->Characters->Registry[actor.Id].attached = false;
+        VisualRig rig = actor.Definition->visuals;
+        rig.Offset = fpVector2(0.0f, -kChestHeight);
+        actor.OwnVisualRig = rig;
     }
     bool EnemiesLeft() const
     {
@@ -96,38 +119,29 @@ protected:
     void Play()
     {
         std::map<uint32_t, int32_t> hitPoints;
+        world->Registry.Actors.ForEach([&](const Actor& actor) { hitPoints[actor.Id] = actor.HitPoints; });
         const Actor* shown = nullptr;
         int32_t shownRound = -1;
         int32_t endFrame = -1;
         for (frame = 0; frame < kFrameLimit; ++frame) {
-            // The shots alive before and after the frame, and whom their damage records name.
-            std::vector<uint32_t> struckIds;
-            const auto collectStruck = [&] {
-                world->Registry.Projectiles.ForEach([&](const Projectile& shot) {
-                    if (!shot.IsPreview)
-                        for (const Projectile::Hit& hit : shot.DamageHits)
-                            struckIds.push_back(hit.EntityId);
-                });
-            };
-            // A melee blow goes through the same hit as a shot, which counts it as damage taken.
-            std::map<uint32_t, int32_t> takenBefore;
-            world->Registry.Actors.ForEach(
-                [&](const Actor& actor) { takenBefore[actor.Id] = actor.DamageTakenThisTurn; });
-            collectStruck();
+            hitSteps.clear();
             Step();
-            collectStruck();
-            world->Registry.Actors.ForEach([&](const Actor& actor) {
-                auto [it, added] = hitPoints.try_emplace(actor.Id, actor.HitPoints);
-                if (!added && it->second != actor.HitPoints) {
-                    changes.push_back({frame, actor.Id, it->second, actor.HitPoints});
-                    const bool struck =
-                        std::find(struckIds.begin(), struckIds.end(), actor.Id) != struckIds.end() ||
-                        actor.DamageTakenThisTurn > takenBefore[actor.Id];
-                    EXPECT_TRUE(struck) << "actor " << actor.Id << " changed without a hit naming it";
-                    EXPECT_LT(actor.HitPoints, it->second);
-                    it->second = actor.HitPoints;
-                }
-            });
+            // A shot or a blow that damages an actor goes through the hit, which notes it; one that kills
+            // may take the actor away in the same frame, which counts as a fall to 0.
+            const auto damagingHits =
+                std::count(hitSteps.begin(), hitSteps.end(), std::string("ActorSimulator::OnActorHit"));
+            int32_t changed = 0;
+            for (auto& [id, before] : hitPoints) {
+                const Actor* actor = world->Registry.FindActor(id);
+                const int32_t after = actor ? actor->HitPoints : 0;
+                if (after == before)
+                    continue;
+                changes.push_back({frame, id, before, after});
+                EXPECT_LT(after, before) << "actor " << id << " at frame " << frame;
+                before = after;
+                ++changed;
+            }
+            EXPECT_LE(changed, damagingHits) << "hit points changed without a hit at frame " << frame;
             const int32_t fade = session->colourFadeState;
             if (!EnemiesLeft() || fade != GameSession::kColourFadeNone) {
                 if (endFrame < 0)
@@ -161,6 +175,7 @@ protected:
             shown = current;
             shownRound = world->RoundNumber;
             log.push_back({world->RoundNumber, current->Faction.str(), current->Id});
+
             EXPECT_EQ(current->ActionsLeft, current->ActorDef->actionsPerTurn);
             EXPECT_EQ(current->WalkDistanceLeft, current->ActorDef->walkDistance);
             if (current->Faction.view() == world->PlayerFaction)
@@ -184,11 +199,12 @@ protected:
     int32_t defeatFrames = -1;
     std::vector<Activation> log;
     std::vector<HitPointChange> changes;
+    // The hit's steps of the current frame.
+    std::vector<std::string> hitSteps;
 };
 
-// Off: the characters follow their actors now and the battle ends within the frame limit, but no shot lands
-// (no hit-point change is seen). The message tells who held the turn at the end.
-TEST_F(BattleEndTest, DISABLED_TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageOnlyFromShots)
+// The message tells who held the turn when it did not end.
+TEST_F(BattleEndTest, TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageOnlyFromHits)
 {
     Play();
     ASSERT_LT(frame, kFrameLimit) << "the battle did not end: round " << world->RoundNumber
@@ -201,8 +217,9 @@ TEST_F(BattleEndTest, DISABLED_TheBattleEndsWithinTheFrameLimitWithRoundsRisingA
         EXPECT_EQ(session->colourFadeState, GameSession::kColourFadeDone);
         EXPECT_NEAR(float(defeatFrames) * kDt, 2.0f, 2.0f * kDt) << "the defeat's fade lasts 2 s";
     }
-    // Rounds rise by one, the crew first in each.
+    // Rounds rise by one, the crew first in each; the enemies had turns of their own.
     ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const Activation& a) { return a.faction != "crew"; }));
     EXPECT_EQ(log.front().round, 1);
     EXPECT_EQ(log.front().faction, "crew");
     for (size_t i = 1; i < log.size(); ++i) {

@@ -1,6 +1,7 @@
 // The fire-solution search: how many tries the profile allows, and the exact first try.
 #include "engine/foundation/math/Random.h"
 #include "game/actions/ai/AIActorContext.h"
+#include "game/battle/actors/AimSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 
@@ -26,8 +27,8 @@ protected:
         RedefineActor(*enemy,
                       [](ActorDefinition& definition) { definition.ai = const_string_ref("steady"); });
         enemy->Facing = {-1.0f, 0.0f};
-        // Within the shot's reach, with nobody between.
-        enemy->Body.SetPosition(TileMiddle({3, 2}));
+        // Within the shot's reach, standing on the crew's floor, with nobody between.
+        enemy->Body.SetPosition(enemy->TileToWorld({3, 2}));
         for (const uint32_t id : world->Party)
             if (id != crew->Id)
                 world->Registry.FindActor(id)->Body.SetPosition(TileMiddle({6, 2}));
@@ -61,9 +62,11 @@ protected:
         return answer;
     }
     static fpVector2 TileMiddle(iVector2 tile) { return {tile.x * 120.0f + 60.0f, tile.y * 60.0f + 30.0f}; }
+    // From the enemy's chest, where its shots leave, to the crew member's centre.
     float ExactAngle() const
     {
-        const fpVector2 apart = crew->Body.GetBoxCentre() - enemy->Body.GetPosition();
+        const fpVector2 apart =
+            crew->Body.GetBoxCentre() - (enemy->Body.GetPosition() - fpVector2(0.0f, kChestHeight));
         return std::atan2(apart.y, apart.x);
     }
 
@@ -91,6 +94,32 @@ TEST_F(FireSolutionTest, TheTriesOfTheProfileDecideWhetherAShotIsSearchedAtAll)
             EXPECT_FLOAT_EQ(answer.angle, ExactAngle()) << "the first try is the exact angle";
         }
     }
+}
+
+// The crew member's turn as the fixture begins it: the enemy at the chain's hit box, on the same floor.
+using FireSolutionShotTest = FreeFireFixture;
+
+TEST_F(FireSolutionShotTest, AShotFiredAtTheSolutionsAngleStrikesTheTarget)
+{
+    std::unordered_set<int32_t> known{int32_t(enemy->Id)};
+    AIActorContext context = AIActorContext::ForActor(*simulator, *world, *crew);
+    context.Targets = &known;
+    uint32_t target = 0;
+    float angle = 0.0f;
+    bool coversIgnored = false;
+    ASSERT_TRUE(context.FindFireSolution(target, angle, coversIgnored, 1800.0f));
+    ASSERT_EQ(target, enemy->Id);
+    EXPECT_NEAR(angle, 0.0f, 1e-5f) << "level with the target's centre from the chest, not from the feet";
+    simulator->GetActorSimulator().GetAimSimulator().AimAt(*crew, angle);
+    crew->AimAngle = crew->AimGoal;
+    ASSERT_TRUE(Actions().SelectActionByName(*crew, "attack"));
+    Actions().ConfirmCurrentAction(*crew);
+    const uint32_t enemyId = enemy->Id;
+    const int32_t before = enemy->HitPoints;
+    EXPECT_TRUE(StepUntil([&] {
+        const Actor* struck = world->Registry.FindActor(enemyId);
+        return !struck || struck->HitPoints < before;
+    })) << "the shot passed the target's hit box";
 }
 
 } // namespace

@@ -137,6 +137,9 @@ TEST_F(TurnSimulatorTest, TheTimerStageCountsThePlayersTurnEndsOnlyWhileTheAlarm
         world->AlarmStep = 0;
         world->AlarmActivated = c.alarmActive;
         SpawnSides();
+        // The enemies' shots land: the crew has to live through the three rounds.
+        for (const uint32_t id : world->Party)
+            world->Registry.FindActor(id)->HitPoints = 1000;
         StartCombat();
         RunRounds(3);
         EXPECT_EQ(simulator->GetGameObjectSimulator().reinforcementWaves, c.waves);
