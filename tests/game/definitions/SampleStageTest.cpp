@@ -81,7 +81,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {BannerDefinition::GetTable(), "banners", 5},
         {BarkDefinition::GetTable(), "barks", 6},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
-        {GameObjectDefinition::GetTable(), "gameobjects", 14},
+        {GameObjectDefinition::GetTable(), "gameobjects", 15},
         {ActorDefinition::GetTable(), "actors", 10},
         {MaterialDefinition::GetTable(), "materials", 2},
         {MissionObjectiveDefinition::GetTable(), "mission_objectives", 5},

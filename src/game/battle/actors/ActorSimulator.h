@@ -94,16 +94,19 @@ public:
     // The game object that holds the tile: a standing actor (not `excluded`) or cover, else an actor walking
     // there; with `overlap` also a plain object whose box reaches into it. Null when none does.
     GameObject* FindActorAtTile(iVector2 tile, const Actor* excluded, bool overlap) const;
-    // The objects that may hold a tile within the area, gathered once for many tile questions in a row.
-    void GatherOccupants(const fpRect& area, std::vector<Entity*>& out) const;
-    // `FindActorAtTile` without overlap, asked of occupants gathered over an area that holds the tile.
-    GameObject* FindOccupant(const std::vector<Entity*>& occupants, iVector2 tile,
-                             const Actor* excluded) const;
+    // The tiles within the area for which `FindActorAtTile` without overlap finds a holder, gathered once
+    // for many tile questions in a row; sorted, each once.
+    void GatherOccupiedTiles(const fpRect& area, const Actor* excluded, std::vector<iVector2>& out) const;
+    static bool IsOccupiedIn(const std::vector<iVector2>& occupiedTiles, iVector2 tile);
     // The ids of the enemies (actors only, or every game object) on the six side neighbours of the tile
     // that do not fly; out is emptied first.
     void CollectAdjacentTargets(const Actor& actor, iVector2 tile, bool actorsOnly,
                                 std::vector<uint32_t>& out) const;
     bool HasAdjacentTargets(const Actor& actor, iVector2 tile, bool actorsOnly) const;
+    // The tiles of every game object that `HasAdjacentTargets` (not actors only) counts for the actor, so
+    // that many tiles can be asked in a row through `HasTargetBeside`.
+    void GatherTargetTiles(const Actor& actor, std::vector<iVector2>& out) const;
+    static bool HasTargetBeside(const std::vector<iVector2>& targetTiles, iVector2 tile);
     // Appends the cover objects within half a tile of the box.
     void CollectEntitiesNearBox(float x, float y, float width, float height,
                                 std::vector<uint32_t>& out) const;
@@ -153,6 +156,11 @@ private:
     // The tile's holder among the listed objects; with a rectangle also a plain object whose box reaches in.
     GameObject* FindHolder(const std::vector<Entity*>& listed, iVector2 tile, const Actor* excluded,
                            const fpRect* overlapRect) const;
+    // A listed object that holds its own tile (not yet asked which tile); null when it holds none.
+    static GameObject* AsHolder(Entity& listed, const Actor* excluded);
+    // An actor (not `excluded`) walking to the tile.
+    GameObject* FindWalkingTo(iVector2 tile, const Actor* excluded) const;
+    static bool IsTargetFor(const Actor& actor, const GameObject& object);
 
     bool AllSequencesFinished() const;
     bool IsCombat() const;

@@ -14,6 +14,7 @@
 #include "game/world/paths/TilePath.h"
 #include "game/world/tilemap/WorldUnits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vek {
@@ -36,6 +37,11 @@ fpRect TileRect(iVector2 tile)
     return {float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth), float(kTileHeight)};
 }
 
+bool RowMajor(iVector2 a, iVector2 b)
+{
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
 bool OverlapsStrictly(const GameObject& object, const fpRect& rect)
 {
     const fpVector2 corner = object.Body.GetPosition() + object.Body.BoxOrigin;
@@ -54,37 +60,58 @@ GameObject* ActorSimulator::FindActorAtTile(iVector2 tile, const Actor* excluded
     return FindHolder(listed, tile, excluded, overlap ? &rect : nullptr);
 }
 
-void ActorSimulator::GatherOccupants(const fpRect& area, std::vector<Entity*>& out) const
+void ActorSimulator::GatherOccupiedTiles(const fpRect& area, const Actor* excluded,
+                                         std::vector<iVector2>& out) const
 {
     out.clear();
-    m_world.Physics.GetObjectsInRect(area, kOccupyingKinds, out);
+    std::vector<Entity*>& listed = m_world.Physics.ScratchObjectList();
+    m_world.Physics.GetObjectsInRect(area, kOccupyingKinds, listed);
+    for (Entity* entity : listed)
+        if (const GameObject* holder = AsHolder(*entity, excluded))
+            out.push_back(holder->GetTilePosition());
+    m_world.Registry.Actors.ForEach([&](Actor& actor) {
+        if (&actor != excluded && actor.RemovalState == 0 && !actor.WalkPath.steps.empty())
+            out.push_back(actor.GetWalkDestination());
+    });
+    std::sort(out.begin(), out.end(), RowMajor);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-GameObject* ActorSimulator::FindOccupant(const std::vector<Entity*>& occupants, iVector2 tile,
-                                         const Actor* excluded) const
+bool ActorSimulator::IsOccupiedIn(const std::vector<iVector2>& occupiedTiles, iVector2 tile)
 {
-    return FindHolder(occupants, tile, excluded, nullptr);
+    return std::binary_search(occupiedTiles.begin(), occupiedTiles.end(), tile, RowMajor);
+}
+
+GameObject* ActorSimulator::AsHolder(Entity& listed, const Actor* excluded)
+{
+    if (listed.RemovalState != 0 || listed.Type != EntityType::GameObject)
+        return nullptr;
+    auto& object = static_cast<GameObject&>(listed);
+    if (object.OccupancyState >= kLoweredPopUpState)
+        return nullptr;
+    if (!object.IsActor())
+        return &object;
+    const auto& actor = static_cast<const Actor&>(object);
+    return actor.WalkPath.steps.empty() && &actor != excluded ? &object : nullptr;
 }
 
 GameObject* ActorSimulator::FindHolder(const std::vector<Entity*>& listed, iVector2 tile,
                                        const Actor* excluded, const fpRect* overlapRect) const
 {
     for (Entity* entity : listed) {
-        if (entity->RemovalState != 0 || entity->Type != EntityType::GameObject)
+        GameObject* holder = AsHolder(*entity, excluded);
+        if (!holder)
             continue;
-        auto& object = static_cast<GameObject&>(*entity);
-        if (object.OccupancyState >= kLoweredPopUpState)
-            continue;
-        const bool plain = object.ObjectType == GameObject::kPlain;
-        if (object.GetTilePosition() != tile &&
-            !(overlapRect && plain && OverlapsStrictly(object, *overlapRect)))
-            continue;
-        if (!object.IsActor())
-            return &object;
-        const auto& actor = static_cast<const Actor&>(object);
-        if (actor.WalkPath.steps.empty() && &actor != excluded)
-            return &object;
+        const bool plain = holder->ObjectType == GameObject::kPlain;
+        if (holder->GetTilePosition() == tile ||
+            (overlapRect && plain && OverlapsStrictly(*holder, *overlapRect)))
+            return holder;
     }
+    return FindWalkingTo(tile, excluded);
+}
+
+GameObject* ActorSimulator::FindWalkingTo(iVector2 tile, const Actor* excluded) const
+{
     GameObject* walking = nullptr;
     m_world.Registry.Actors.ForEach([&](Actor& actor) {
         if (!walking && &actor != excluded && actor.RemovalState == 0 && !actor.WalkPath.steps.empty() &&
@@ -191,8 +218,7 @@ void ActorSimulator::CollectAdjacentTargets(const Actor& actor, iVector2 tile, b
 {
     out.clear();
     const auto visit = [&](const GameObject& object) {
-        if (object.RemovalState == 0 && !object.Definition->isFlying && object.Faction != actor.Faction &&
-            IsSideNeighbour(tile, object.GetTilePosition()))
+        if (IsTargetFor(actor, object) && IsSideNeighbour(tile, object.GetTilePosition()))
             out.push_back(object.Id);
     };
     if (actorsOnly)
@@ -206,6 +232,26 @@ bool ActorSimulator::HasAdjacentTargets(const Actor& actor, iVector2 tile, bool 
     std::vector<uint32_t> targets;
     CollectAdjacentTargets(actor, tile, actorsOnly, targets);
     return !targets.empty();
+}
+
+bool ActorSimulator::IsTargetFor(const Actor& actor, const GameObject& object)
+{
+    return object.RemovalState == 0 && !object.Definition->isFlying && object.Faction != actor.Faction;
+}
+
+void ActorSimulator::GatherTargetTiles(const Actor& actor, std::vector<iVector2>& out) const
+{
+    out.clear();
+    m_world.Registry.GameObjects.ForEach([&](const GameObject& object) {
+        if (IsTargetFor(actor, object))
+            out.push_back(object.GetTilePosition());
+    });
+}
+
+bool ActorSimulator::HasTargetBeside(const std::vector<iVector2>& targetTiles, iVector2 tile)
+{
+    return std::any_of(targetTiles.begin(), targetTiles.end(),
+                       [tile](iVector2 at) { return IsSideNeighbour(tile, at); });
 }
 
 iVector2 ActorSimulator::GetTargetTile(const Actor& actor) const

@@ -4,6 +4,7 @@
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
 #include "engine/foundation/math/iVector2Hash.h"
+#include "game/battle/physics/GatheredBodies.h"
 #include "game/world/paths/PathPreview.h"
 #include "game/world/paths/TilePath.h"
 
@@ -139,7 +140,10 @@ private:
     bool IsInFog(iVector2 tile) const;
     // The interactive objects of an entry found in the rectangle, of one special type unless -1.
     void CollectObjects(Actor& actor, PathPreviewEntry& entry, const fpRect& rect, int32_t specialType);
-    void AddDoor(Actor& actor, PathPreviewEntry& entry, GameObject& door);
+    // QueryCover, asking the gathered cover bodies where they hold the tile.
+    int32_t QueryCoverWith(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height,
+                           const GatheredBodies* covers);
+    void AddDoor(PathPreviewEntry& entry, GameObject& door);
     void MarkDeadEnds(iVector2 startTile);
     bool HasLowWall(iVector2 tile) const;
 
@@ -148,8 +152,12 @@ private:
     TilePath m_scratchPath;
     std::vector<Entity*> m_scratchBodies;
     std::vector<iVector2> m_scratchTiles;
-    // The objects that may hold a tile of the preview being built, gathered once over its area.
-    std::vector<Entity*> m_previewOccupants;
+    // What the preview being built asks of many tiles, gathered once over its area: the tiles held, the
+    // tiles of the actor's targets, the interaction sensors and the cover bodies.
+    std::vector<iVector2> m_previewOccupied;
+    std::vector<iVector2> m_previewTargets;
+    GatheredBodies m_previewSensors;
+    GatheredBodies m_previewCovers;
     // The preview entry of each reached tile, by index.
     std::unordered_map<iVector2, uint32_t> m_previewIndex;
     bool m_pathsDirty = false;

@@ -6,6 +6,7 @@
 #include "engine/runtime/debug/DebugDraw.h"
 #include "engine/runtime/debug/DebugOption.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/battle/Simulator.h"
 #include "game/battle/physics/ConvexFans.h"
 #include "game/battle/physics/DebugDrawPhysics.h"
 #include "game/battle/physics/HullChains.h"
@@ -13,6 +14,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/InteractionType.h"
 #include "game/definitions/objects/PhysicalObjectDefinition.h"
+#include "game/mission/entities/EntitySimulator.h"
 #include "game/session/game/WorldDebugDraw.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
@@ -101,7 +103,7 @@ uint32_t PhysicsSimulator::GetAwakeColour()
     return 0xFFFF00FFu;
 }
 
-PhysicsSimulator::PhysicsSimulator(Simulator&, World& world) : m_world(world)
+PhysicsSimulator::PhysicsSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world)
 {
     DebugOption(DebugOption::kToggle, "physics", "game debug");
     DebugOption(DebugOption::kButton, "shake", "game debug");
@@ -164,6 +166,7 @@ void PhysicsSimulator::Step(const UpdateInfo& info)
     }
     UpdateLooseDisplay(m_clock.GetAlpha());
     UpdateFading(info.dt);
+    ReplaceStillObjects();
     m_world.Registry.ShapeObjects.ForEach([&](ShapeObject& shape) {
         shape.Occupied = m_world.Physics.OverlapsObjects(shape.Body.GetBounds(), kActorKind);
     });
@@ -241,6 +244,21 @@ void PhysicsSimulator::UpdateFading(float dt)
         if (object.FadeCountdown.IsFinished() && object.RemovalState == 0)
             m_world.RemoveEntity(object, true);
     }
+}
+
+void PhysicsSimulator::ReplaceStillObjects()
+{
+    // The replacement's spawn and the removal may change the list.
+    m_stillIds.clear();
+    for (const uint32_t id : m_replacing) {
+        const Entity* entity = m_world.Registry.FindEntity(id);
+        if (entity && entity->RemovalState == 0 && entity->Body.BoxBody && !entity->Body.BoxBody->IsAwake())
+            m_stillIds.push_back(id);
+    }
+    EntitySimulator& entities = m_owner.GetEntitySimulator();
+    for (const uint32_t id : m_stillIds)
+        if (Entity* entity = m_world.Registry.FindEntity(id); entity && entity->RemovalState == 0)
+            entities.SpawnGameObjectFromPhysical(static_cast<PhysicalObject&>(*entity));
 }
 
 void PhysicsSimulator::InterpolateDisplay(PhysicsBody& body, float alpha)
@@ -608,10 +626,17 @@ void PhysicsSimulator::CreateGameObjectBody(GameObject& object)
                             : fpRect(float(area.x), float(area.y), float(area.width), float(area.height));
         AddBox(created, sensor, kFriction, 0.0f, true, kInteraction);
     }
-    if (definition.disabledRemovesCollision && !object.Activation.Enabled) {
-        SetCollisionCategory(object, definition.collisionType, false);
-        SetCollisionCategory(object, kBackgroundObject, true);
-    }
+    ApplyEnabledCollision(object);
+}
+
+void PhysicsSimulator::ApplyEnabledCollision(GameObject& object)
+{
+    const GameObjectDefinition& definition = *object.Definition;
+    if (!definition.disabledRemovesCollision)
+        return;
+    const bool enabled = object.Activation.Enabled;
+    SetCollisionCategory(object, enabled ? kBackgroundObject : definition.collisionType, false);
+    SetCollisionCategory(object, enabled ? definition.collisionType : kBackgroundObject, true);
 }
 
 void PhysicsSimulator::CreateLadderBody(Ladder& ladder)
@@ -698,9 +723,10 @@ void PhysicsSimulator::CreatePhysicalBody(PhysicalObject& object)
     const PhysicalObjectDefinition& definition = *object.Definition;
     PhysicsBody& body = object.Body;
     // Replaced by a game object once still, which the entity rules do; anything else fades out.
-    if (!(object.HasReplacement && !definition.replacementWhenStill.empty()) &&
-        std::find(m_fading.begin(), m_fading.end(), object.Id) == m_fading.end())
-        m_fading.push_back(object.Id);
+    std::vector<uint32_t>& pass =
+        object.HasReplacement && !definition.replacementWhenStill.empty() ? m_replacing : m_fading;
+    if (std::find(pass.begin(), pass.end(), object.Id) == pass.end())
+        pass.push_back(object.Id);
     // Detached, the stored values are the current ones; the angle is given once the fixtures are made.
     body.SetDetached(true);
     const fpRect& box = definition.collisionBox;
@@ -895,8 +921,10 @@ void PhysicsSimulator::DestroyBodies(Entity& entity)
     PhysicsBody& body = entity.Body;
     if (entity.Type == EntityType::TileMap)
         RemoveHullCopies(static_cast<TileMap&>(entity));
-    if (entity.Type == EntityType::PhysicalObject)
+    if (entity.Type == EntityType::PhysicalObject) {
         std::erase(m_fading, entity.Id);
+        std::erase(m_replacing, entity.Id);
+    }
     if (!body.BoxBody)
         return;
     // Detaching copies the place into the stored values, which whoever still reads the entity then sees.

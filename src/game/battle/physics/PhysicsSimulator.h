@@ -83,6 +83,9 @@ public:
     void SetCollisionBox(GameObject& object, const fpRect& box);
     // Sets (or clears) kind bits of the entity's body and of its main fixture's category.
     void SetCollisionCategory(Entity& entity, uint32_t kinds, bool set);
+    // With "DisabledRemovesCollision" the object's kinds are its definition's while it is enabled and
+    // "background_object" while it is not; whoever enables or disables it calls this.
+    void ApplyEnabledCollision(GameObject& object);
     // The ship's hull chains on its own body and on every ship body that carried copies of them.
     void BuildHull(TileMap& ship);
     // Copies the ship's hull chains onto the other ship's body, placed where the ship lies.
@@ -177,6 +180,8 @@ private:
     void UpdateLooseDisplay(float alpha);
     // Counts down the fades of the loose objects that are not replaced once still; a finished one goes.
     void UpdateFading(float dt);
+    // Debris that has come to rest becomes the game object its definition names.
+    void ReplaceStillObjects();
     // Box2D's shapes and the bodies' places over the view, for one frame.
     void DrawDebug();
     // Hanging things near the view swing in a slow wave across the ship.
@@ -187,6 +192,7 @@ private:
     bool PassesHull(b2Body& debris);
     static FixturePair PairOf(const b2Contact& contact);
 
+    Simulator& m_owner;
     World& m_world;
     FixedStepClock m_clock;
     std::vector<QueuedExplosion> m_explosions;
@@ -194,6 +200,9 @@ private:
     std::vector<b2Body*> m_bodies;
     // The ids of the loose objects without a replacement, from their body's making to its end.
     std::vector<uint32_t> m_fading;
+    // Physical objects that a game object replaces once they rest, and the ones found still this step.
+    std::vector<uint32_t> m_replacing;
+    std::vector<uint32_t> m_stillIds;
     // Box2D enables every contact again before each step: the pairs that pass stay listed until they part.
     std::set<FixturePair> m_passing;
     int m_updates = 0;

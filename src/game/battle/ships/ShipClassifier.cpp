@@ -1,10 +1,12 @@
 #include "game/battle/ships/ShipClassifier.h"
 
 #include "game/battle/ships/NodeKind.h"
+#include "game/battle/ships/ShipDebugOverlays.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/world/levels/Tileset.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/WorldUnits.h"
 
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 namespace vek {
 namespace {
 
+// A level's misplaced ladder stays marked long after the ship is built.
+constexpr float kBadLadderSeconds = 1000.0f;
 constexpr uint32_t kSlopeShift = 29;
 constexpr uint32_t kShapeFloorUp = 7;
 constexpr uint32_t kShapeFloorDown = 3;
@@ -218,6 +222,9 @@ void ShipClassifier::AddLadder(const iRect& localTiles)
         topNode.ladder = true;
         if (m_layer->Contains(iVector2(x, top + 1)))
             Cell(x, top + 1) |= TileCell::kSolid;
+    } else {
+        const fpVector2 at = m_map.TileToWorld(iVector2(x, top));
+        DrawPlacementError({at.x, at.y, float(kTileWidth), float(kTileHeight)}, kBadLadderSeconds);
     }
     for (int32_t y = top + 1; y < top + localTiles.height; ++y) {
         const bool stepOff =

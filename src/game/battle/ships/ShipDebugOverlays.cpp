@@ -4,6 +4,7 @@
 #include "engine/foundation/math/CompassDirection.h"
 #include "engine/runtime/debug/DebugDraw.h"
 #include "game/battle/ships/NodeKind.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/world/EntityRegistry.h"
 #include "game/world/entities/Entity.h"
 #include "game/world/tilemap/TileCell.h"
@@ -203,6 +204,12 @@ void DrawShipOverlays(const EntityRegistry& entities, TileMap& map, const ShipDe
         DrawDoors(draw, entities, map, *currentActorTile);
     if (toggles.crewPositions)
         DrawCrewPositions(draw, map, view);
+}
+
+void DrawPlacementError(const fpRect& tile, float seconds)
+{
+    if (DebugDraw* draw = GetWorldDebugDraw())
+        draw->AddRect(tile.x, tile.y, tile.width, tile.height, PackedColorRed(), seconds);
 }
 
 } // namespace vek

@@ -43,4 +43,8 @@ struct ShipDebugToggles
 void DrawShipOverlays(const EntityRegistry& entities, TileMap& map, const ShipDebugToggles& toggles,
                       const fpRect& view, std::optional<iVector2> currentActorTile, DebugDraw& draw);
 
+// A level's placement error (a ladder or hatch that does not fit its ship), shown at the tile's world
+// rectangle for that long whether or not an overlay is on.
+void DrawPlacementError(const fpRect& tile, float seconds);
+
 } // namespace vek

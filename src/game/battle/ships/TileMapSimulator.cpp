@@ -36,6 +36,7 @@ namespace vek {
 namespace {
 
 constexpr int32_t kLadderSearchTiles = 19;
+constexpr float kNoLadderAboveSeconds = 60.0f;
 constexpr int32_t kDoorClosed = kPathBlockDoorClosed;
 constexpr int32_t kDoorLocked = kPathBlockDoorLocked;
 constexpr int32_t kDoorBits = kDoorClosed | kDoorLocked;
@@ -148,6 +149,9 @@ GraphNode* TileMapSimulator::FindLadderNodeAbove(iVector2 worldTile)
         if (node && node->ladder)
             return node;
     }
+    DrawPlacementError({float(worldTile.x * kTileWidth), float(worldTile.y * kTileHeight), float(kTileWidth),
+                        float(kTileHeight)},
+                       kNoLadderAboveSeconds);
     return GetNode(worldTile - iVector2(0, kLadderSearchTiles + 1));
 }
 

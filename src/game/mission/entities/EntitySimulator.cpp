@@ -123,6 +123,14 @@ PhysicalObject* EntitySimulator::SpawnPhysicalObject(std::string_view name, fpVe
     return Place(std::make_unique<PhysicalObject>(std::move(definition), GetRandom()), position, add);
 }
 
+GameObject* EntitySimulator::SpawnGameObjectFromPhysical(PhysicalObject& object)
+{
+    GameObject* replacement =
+        SpawnGameObject(object.Definition->replacementWhenStill, object.Body.GetPosition(), true);
+    RemoveEntity(object, true);
+    return replacement;
+}
+
 Projectile* EntitySimulator::SpawnProjectile(std::string_view name, fpVector2 position, fpVector2 direction,
                                              bool add)
 {

@@ -61,6 +61,9 @@ public:
     // Actors included, of the class their definition asks for.
     GameObject* SpawnGameObject(std::string_view name, fpVector2 position, bool add);
     PhysicalObject* SpawnPhysicalObject(std::string_view name, fpVector2 position, bool add);
+    // The game object of the physical object's "ReplacementWhenStill" at its place (null when the name is
+    // unknown); the physical object is removed either way.
+    GameObject* SpawnGameObjectFromPhysical(PhysicalObject& object);
     // Launched along the unit direction.
     Projectile* SpawnProjectile(std::string_view name, fpVector2 position, fpVector2 direction, bool add);
     // Turned by the rotation (radians).

@@ -48,7 +48,9 @@ void InteractionSimulator::SetDoorState(Door& door, bool open, bool locked, bool
                                            : door.Definition->deactivateSound,
                                       door, kCueVolume, kCuePitch);
     }
-    m_owner.GetPhysicsSimulator().SetBlocking(door, !open);
+    PhysicsSimulator& physics = m_owner.GetPhysicsSimulator();
+    physics.SetBlocking(door, !open);
+    physics.ApplyEnabledCollision(door);
     TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
     tiles.UpdateObjectTiles(door);
     tiles.SetTilesBlocked(door, nullptr);
@@ -115,6 +117,7 @@ void InteractionSimulator::InteractWithForce(uint32_t, uint32_t objectId, int32_
         return;
     object->RaiseAnimationTrigger("activate");
     object->Activation.Enabled = !object->Activation.Enabled;
+    m_owner.GetPhysicsSimulator().ApplyEnabledCollision(*object);
 }
 
 void InteractionSimulator::ActivateObject(uint32_t objectId, bool activate)
@@ -131,6 +134,7 @@ void InteractionSimulator::ActivateObject(uint32_t objectId, bool activate)
 void InteractionSimulator::SetObjectEnabled(GameObject& object, bool enabled, bool)
 {
     object.Activation.Enabled = enabled;
+    m_owner.GetPhysicsSimulator().ApplyEnabledCollision(object);
 }
 
 } // namespace vek

@@ -15,6 +15,8 @@ namespace {
 constexpr float kQueryPolygonRadius = 0.01f;
 constexpr float kStartInsideSlack = 0.0025f;
 constexpr float kDegenerateSegment = 1e-5f;
+// Far above Box2D's overlap tolerance (ten times its epsilon), far below a pixel.
+constexpr float kBoundsTolerance = 1e-4f;
 
 b2Vec2 ToMetres(const fpVector2& pixels)
 {
@@ -32,45 +34,61 @@ bool Matches(const b2Fixture& fixture, uint32_t mask)
     return (fixture.GetFilterData().categoryBits & mask) != 0;
 }
 
+// A query rectangle as Box2D sees it: a box with the polygons' skin, and its bounds.
+struct QueryBox
+{
+    explicit QueryBox(const fpRect& rect)
+    {
+        const float halfWidth = rect.width / 2.0f;
+        const float halfHeight = rect.height / 2.0f;
+        box.SetAsBox(halfWidth * kPixelsToMetres, halfHeight * kPixelsToMetres,
+                     ToMetres({rect.x + halfWidth, rect.y + halfHeight}), 0.0f);
+        box.m_radius = kQueryPolygonRadius;
+        bounds.lowerBound = ToMetres({rect.x, rect.y});
+        bounds.upperBound = ToMetres({rect.x + rect.width, rect.y + rect.height});
+    }
+
+    bool Overlaps(const b2Fixture& fixture) const
+    {
+        return b2TestOverlap(fixture.GetShape(), 0, &box, 0, fixture.GetBody()->GetTransform(),
+                             b2Transform(b2Vec2_zero, b2Rot(0.0f)));
+    }
+
+    b2PolygonShape box;
+    b2AABB bounds;
+};
+
 // The broad phase's candidates, kept when their shape really overlaps the query box.
 class OverlapQuery : public b2QueryCallback
 {
 public:
-    OverlapQuery(const fpRect& rect, uint32_t mask, std::vector<Entity*>* out) : m_mask(mask), m_out(out)
+    OverlapQuery(const fpRect& rect, uint32_t mask, std::vector<Entity*>* out,
+                 std::vector<b2Fixture*>* fixtures = nullptr)
+        : m_query(rect), m_mask(mask), m_out(out), m_fixtures(fixtures)
     {
-        const float halfWidth = rect.width / 2.0f;
-        const float halfHeight = rect.height / 2.0f;
-        m_box.SetAsBox(halfWidth * kPixelsToMetres, halfHeight * kPixelsToMetres,
-                       ToMetres({rect.x + halfWidth, rect.y + halfHeight}), 0.0f);
-        m_box.m_radius = kQueryPolygonRadius;
-        m_transform.SetIdentity();
-        m_bounds.lowerBound = ToMetres({rect.x, rect.y});
-        m_bounds.upperBound = ToMetres({rect.x + rect.width, rect.y + rect.height});
     }
 
-    const b2AABB& Bounds() const { return m_bounds; }
+    const b2AABB& Bounds() const { return m_query.bounds; }
     bool Found() const { return m_found; }
 
     bool ReportFixture(b2Fixture* fixture) override
     {
-        if (!Matches(*fixture, m_mask))
-            return true;
-        b2Body& body = *fixture->GetBody();
-        if (!b2TestOverlap(fixture->GetShape(), 0, &m_box, 0, body.GetTransform(), m_transform))
+        if (!Matches(*fixture, m_mask) || !m_query.Overlaps(*fixture))
             return true;
         m_found = true;
+        if (m_fixtures)
+            m_fixtures->push_back(fixture);
         if (!m_out)
-            return false;
-        m_out->push_back(EntityOf(body));
+            return m_fixtures != nullptr;
+        m_out->push_back(EntityOf(*fixture->GetBody()));
         return true;
     }
 
 private:
-    b2PolygonShape m_box;
-    b2Transform m_transform;
-    b2AABB m_bounds;
+    QueryBox m_query;
     uint32_t m_mask;
     std::vector<Entity*>* m_out;
+    std::vector<b2Fixture*>* m_fixtures;
     bool m_found = false;
 };
 
@@ -131,6 +149,26 @@ void PhysicsWorld::GetObjectsInRect(const fpRect& rect, uint32_t mask, std::vect
 {
     OverlapQuery query(rect, mask, &out);
     m_world->QueryAABB(&query, query.Bounds());
+}
+
+void PhysicsWorld::GetFixturesInRect(const fpRect& rect, uint32_t mask, std::vector<b2Fixture*>& out) const
+{
+    OverlapQuery query(rect, mask, nullptr, &out);
+    m_world->QueryAABB(&query, query.Bounds());
+}
+
+bool PhysicsWorld::FixtureOverlaps(const b2Fixture& fixture, const fpRect& rect)
+{
+    // Shapes whose skins are apart by more than Box2D's touching tolerance cannot overlap: the cheap
+    // bounds test spares most of the exact ones.
+    const b2AABB& bounds = fixture.GetAABB(0);
+    const float skin = kQueryPolygonRadius + kBoundsTolerance;
+    const b2Vec2 low = ToMetres({rect.x, rect.y});
+    const b2Vec2 high = ToMetres({rect.x + rect.width, rect.y + rect.height});
+    if (bounds.lowerBound.x > high.x + skin || bounds.upperBound.x < low.x - skin ||
+        bounds.lowerBound.y > high.y + skin || bounds.upperBound.y < low.y - skin)
+        return false;
+    return QueryBox(rect).Overlaps(fixture);
 }
 
 bool PhysicsWorld::OverlapsObjects(const fpRect& rect, uint32_t mask) const

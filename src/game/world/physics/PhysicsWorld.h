@@ -8,6 +8,7 @@
 #include <vector>
 
 class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace vek {
@@ -42,6 +43,11 @@ public:
     // Appends the entity of every matching fixture whose shape overlaps the rectangle, once per fixture.
     void GetObjectsInRect(const fpRect& rect, uint32_t mask, std::vector<Entity*>& out) const;
     bool OverlapsObjects(const fpRect& rect, uint32_t mask) const;
+    // The fixtures behind GetObjectsInRect's entities, in its order, to be asked again about smaller
+    // rectangles with FixtureOverlaps.
+    void GetFixturesInRect(const fpRect& rect, uint32_t mask, std::vector<b2Fixture*>& out) const;
+    // Whether GetObjectsInRect would list the fixture for the rectangle.
+    static bool FixtureOverlaps(const b2Fixture& fixture, const fpRect& rect);
     // Appends the hits along the segment sorted by fraction: first the entities whose bounds hold `from`,
     // at fraction 0, then the ray's, which passes through fixtures outside the mask. With firstOnly a hit
     // at the start ends the trace, and the ray keeps only its nearest hit.

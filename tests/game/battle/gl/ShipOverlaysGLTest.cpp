@@ -9,6 +9,7 @@
 #include "engine/runtime/debug/DebugDraw.h"
 #include "game/battle/ships/NodeKind.h"
 #include "game/battle/ships/ShipDebugOverlays.h"
+#include "game/session/game/WorldDebugDraw.h"
 #include "game/world/EntityRegistry.h"
 
 #include "../../../support/GridTileMap.h"
@@ -132,6 +133,23 @@ TEST_F(ShipOverlaysGLTest, TheGraphOutlinesNodesByKindAndPointsEachEdgeAtItsTarg
     EXPECT_TRUE(Near(image, 90, 30, kWhite)) << "the walking edge, on the floor's side";
     EXPECT_TRUE(test::PixelNear(image, 150, 30, kBackground)) << "no edge leads back";
     EXPECT_TRUE(test::PixelNear(image, 60, 15, kBackground)) << "outlines only";
+}
+
+TEST_F(ShipOverlaysGLTest, APlacementErrorIsOutlinedInRedAtItsTileWithoutAnyOverlay)
+{
+    CreateWorldDebugDraw(&assets, font);
+    DebugDraw& shown = *GetWorldDebugDraw();
+    shown.SetProjection(fpRect(0.0f, 0.0f, float(kWidth), float(kHeight)));
+    DrawPlacementError({120.0f, 60.0f, 120.0f, 60.0f}, 60.0f);
+    const RgbaImage image =
+        test::DrawTargetFrame(kClear, [&shown](DrawContext& context) { shown.Render(context); });
+    ReleaseWorldDebugDraw();
+    EXPECT_TRUE(Near(image, 120, 90, kRed)) << "its left edge";
+    EXPECT_TRUE(Near(image, 239, 90, kRed)) << "its right edge";
+    EXPECT_TRUE(Near(image, 180, 60, kRed)) << "its top edge";
+    EXPECT_TRUE(test::PixelNear(image, 180, 90, kBackground)) << "outlined only";
+    EXPECT_TRUE(test::PixelNear(image, 60, 90, kBackground)) << "nothing beside it";
+    EXPECT_TRUE(test::PixelNear(image, 180, 30, kBackground)) << "nothing above it";
 }
 
 TEST_F(ShipOverlaysGLTest, CellWordsGiveWayToRoomIndicesAndBlockFlagsShowWhereSet)

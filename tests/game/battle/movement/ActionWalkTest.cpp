@@ -6,6 +6,7 @@
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/definitions/objects/PathBlockFlags.h"
 #include "game/session/game/GameSession.h"
+#include "game/world/World.h"
 
 #include "MovementFixture.h"
 
@@ -62,6 +63,20 @@ protected:
         return *walk;
     }
     ActionContext Context(Actor& actor) { return ActionContext{*simulator, *world, actor}; }
+    // One frame of cursor input: the cursor put on the tile, tapped there or the confirm button pressed.
+    bool Input(Actor& actor, iVector2 tile, bool tap, bool confirm)
+    {
+        world->Cursor.PlaceOn(tile);
+        // The cursor's own input keeps its tapped flag for the frame of the tap only.
+        if (tap)
+            world->Cursor.MarkClicked();
+        else
+            world->Cursor.ClearClicked();
+        walk->ConfirmRequested = confirm;
+        UserInput input;
+        ActionContext context = Context(actor);
+        return walk->HandleInput(input, context);
+    }
     ActionWalk* walk = nullptr;
 };
 
@@ -130,6 +145,74 @@ TEST_F(ActionWalkTest, TheCursorsTileTellsTheWorldWhetherItIsAWalkTarget)
         EXPECT_EQ(world->WalkCursorOnTarget, c.valid);
         EXPECT_EQ(walk->HasPath(), c.valid);
     }
+}
+
+TEST_F(ActionWalkTest, TheCursorPlansOnANewTileAndWalksOnASecondTapOrConfirm)
+{
+    struct Frame
+    {
+        iVector2 tile;
+        bool tap;
+        bool confirm;
+        bool handled;
+        int32_t plannedTo; // column of the planned destination, -1 for no plan
+        bool walking;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"a tile tapped twice walks",
+         {{{5, 2}, true, false, false, 5, false}, {{5, 2}, true, false, true, -1, true}}},
+        {"a new tile only plans",
+         {{{5, 2}, true, false, false, 5, false}, {{4, 2}, true, false, false, 4, false}}},
+        {"the cursor resting on the tile does not walk",
+         {{{5, 2}, true, false, false, 5, false}, {{5, 2}, false, false, false, 5, false}}},
+        {"confirm walks at once", {{{5, 2}, false, true, true, -1, true}}},
+        {"a tile stood on gives no plan",
+         {{{6, 2}, true, false, false, -1, false}, {{6, 2}, true, false, false, -1, false}}},
+        {"a tile out of reach gives no plan", {{{10, 2}, true, true, false, -1, false}}},
+    };
+    GiveBox(Walker({6, 2}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& ava = Crew({2, 2}, [](ActorDefinition& d) { d.runDistance = 0.0f; });
+        Select(ava);
+        world->Cursor.Activate(60);
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& frame = c.frames[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Input(ava, frame.tile, frame.tap, frame.confirm), frame.handled);
+            EXPECT_EQ(walk->HasPath() ? walk->Path.stepTargets.front().node->worldTile.x : -1,
+                      frame.plannedTo);
+            EXPECT_EQ(ava.HasWalkSteps(), frame.walking);
+            if (frame.walking) {
+                EXPECT_EQ(ava.GetWalkDestination(), frame.tile);
+                EXPECT_TRUE(ava.Moved);
+                EXPECT_EQ(ava.WalkDistanceLeft, 0.0f) << "the movement is spent";
+            }
+        }
+        world->Cursor.Deactivate();
+        Entities().RemoveEntityById(ava.Id, true, true);
+    }
+}
+
+TEST_F(ActionWalkTest, ADoorBesideTheActorIsUsedWithoutWalking)
+{
+    Door& door = DoorAt(6);
+    Actor& ava = Crew({5, 2});
+    Select(ava);
+    world->Cursor.Activate(60);
+    EXPECT_FALSE(Input(ava, {6, 2}, true, false)) << "the first tap picks the door";
+    EXPECT_TRUE(walk->HasDoorOnly());
+    EXPECT_FALSE(door.Activation.Active);
+    EXPECT_TRUE(Input(ava, {6, 2}, true, false));
+    EXPECT_TRUE(door.Activation.Active) << "opened by the second tap";
+    EXPECT_FALSE(ava.HasWalkSteps());
+    EXPECT_FALSE(walk->HasDoorOnly()) << "the door is forgotten once used";
+    EXPECT_EQ(world->RevealQueue, std::vector<uint32_t>{ava.Id});
 }
 
 TEST_F(ActionWalkTest, AComputerActorWalksToItsOrdersTile)

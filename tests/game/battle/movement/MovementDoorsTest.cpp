@@ -29,11 +29,6 @@ const std::vector<std::string> kCorridor = {
     "############",
 };
 
-fpVector2 Middle(iVector2 tile)
-{
-    return {(float(tile.x) + 0.5f) * 120.0f, (float(tile.y) + 0.5f) * 60.0f};
-}
-
 class MovementDoorsTest : public test::MovementFixture
 {
 protected:
@@ -41,16 +36,6 @@ protected:
     {
         MovementFixture::SetUp();
         Ship(kCorridor);
-    }
-    // A closed, unlocked door filling rows 1 and 2 of the column.
-    Door& DoorAt(int32_t column)
-    {
-        GameObject* made = Entities().SpawnGameObject("door", Middle({column, 2}), true);
-        auto& door = static_cast<Door&>(*made);
-        door.Activation.Active = false;
-        door.Activation.Enabled = true;
-        Tiles().SetTilesBlocked(door, nullptr);
-        return door;
     }
     Actor& Grounded(iVector2 tile, float walkDistance)
     {

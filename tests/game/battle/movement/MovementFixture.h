@@ -3,7 +3,9 @@
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/actors/MovementSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/mission/entities/EntitySimulator.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/Door.h"
 
 #include "../ships/WalkGraphFixture.h"
 
@@ -49,6 +51,16 @@ protected:
         actor.Definition = definition;
         Movement().SnapActor(actor);
         return actor;
+    }
+    // A closed, unlocked door filling rows 1 and 2 of the column (or the object of that name there).
+    Door& DoorAt(int32_t column, const char* name = "door", int32_t row = 2)
+    {
+        const fpVector2 middle((float(column) + 0.5f) * 120.0f, (float(row) + 0.5f) * 60.0f);
+        auto& door = static_cast<Door&>(*Entities().SpawnGameObject(name, middle, true));
+        door.Activation.Active = false;
+        door.Activation.Enabled = true;
+        Tiles().SetTilesBlocked(door, nullptr);
+        return door;
     }
     void WalkTo(Actor& actor, iVector2 tile) { Movement().FindPathTo(actor, tile, 0, actor.WalkPath); }
     // Frames until the walk has no steps left, at most `limit`.

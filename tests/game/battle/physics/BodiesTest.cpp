@@ -2,6 +2,7 @@
 #include "game/battle/physics/PhysicsSimulator.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/mission/objects/InteractionSimulator.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/Door.h"
 #include "game/world/entities/Ladder.h"
@@ -140,8 +141,14 @@ TEST_F(BodiesTest, AnObjectDisabledWhereThatRemovesItsCollisionIsBackground)
     Door& door = Add(std::move(owned), {600.0f, 300.0f});
     EXPECT_EQ(door.Body.MainFixture->GetFilterData().categoryBits, 32);
     EXPECT_EQ(door.Body.CollisionCategory, 32u);
-    Physics().SetCollisionCategory(door, 32, false);
-    Physics().SetCollisionCategory(door, definition->collisionType, true);
+    // Enabled or disabled later, by the interaction rules, it changes its kinds with it.
+    InteractionSimulator& interaction = simulator->GetInteractionSimulator();
+    interaction.SetObjectEnabled(door, true, true);
+    EXPECT_EQ(door.Body.MainFixture->GetFilterData().categoryBits, 4 | 16);
+    EXPECT_EQ(door.Body.CollisionCategory, definition->collisionType);
+    interaction.SetDoorState(door, false, true, false);
+    EXPECT_EQ(door.Body.MainFixture->GetFilterData().categoryBits, 32) << "locked, so disabled";
+    interaction.SetDoorState(door, true, false, false);
     EXPECT_EQ(door.Body.MainFixture->GetFilterData().categoryBits, 4 | 16);
 }
 

@@ -1,5 +1,7 @@
 #include "game/battle/physics/PhysicsSimulator.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/PhysicalObjectDefinition.h"
+#include "game/world/entities/GameObject.h"
 #include "game/world/entities/PhysicalObject.h"
 
 #include "../ships/WalkGraphFixture.h"
@@ -110,6 +112,33 @@ TEST_F(LooseObjectsTest, DebrisWithoutReplacementFadesAtOnceWhenEmbeddedElseAfte
     Run(8 * 30);
     world->FlushRemovals();
     EXPECT_EQ(world->Registry.FindEntity(freeId), nullptr);
+}
+
+TEST_F(LooseObjectsTest, DebrisWithAReplacementBecomesItsGameObjectOnceAtRest)
+{
+    AddShip(kHullShip);
+    PhysicalObject& plate = AddPlate({900.0f, 200.0f}, false);
+    const uint32_t plateId = plate.Id;
+    const auto stills = [&] {
+        std::vector<const GameObject*> found;
+        world->Registry.GameObjects.ForEach([&](const GameObject& object) {
+            if (object.Definition->GetName().view() == "debris_plate_still")
+                found.push_back(&object);
+        });
+        return found;
+    };
+    Run(10);
+    EXPECT_TRUE(stills().empty()) << "still falling";
+    // Box2D puts a body to sleep half a second after it stops.
+    Run(3 * 30);
+    world->FlushRemovals();
+    EXPECT_EQ(world->Registry.FindEntity(plateId), nullptr);
+    const std::vector<const GameObject*> replaced = stills();
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_NEAR(replaced[0]->Body.GetPosition().x, 900.0f, 2.0f);
+    EXPECT_NEAR(replaced[0]->Body.GetPosition().y, kRestingY, 1.0f);
+    Run(30);
+    EXPECT_EQ(stills().size(), 1u) << "replaced once";
 }
 
 TEST_F(LooseObjectsTest, ATwelvePointOutlineBecomesTwoFansSharingItsFirstPoint)

@@ -38,9 +38,18 @@ fpRect TileRect(iVector2 tile)
     return {float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth), float(kTileHeight)};
 }
 
-fpRect Widened(const fpRect& rect, float by)
+fpRect Widened(const fpRect& rect, float byX, float byY = 0.0f)
 {
-    return {rect.x - by, rect.y, rect.width + 2.0f * by, rect.height};
+    return {rect.x - byX, rect.y - byY, rect.width + 2.0f * byX, rect.height + 2.0f * byY};
+}
+
+fpRect Union(const fpRect& a, const fpRect& b)
+{
+    const float right = std::max(a.Right(), b.Right());
+    const float bottom = std::max(a.Bottom(), b.Bottom());
+    const float x = std::min(a.x, b.x);
+    const float y = std::min(a.y, b.y);
+    return {x, y, right - x, bottom - y};
 }
 
 // The tiles of the reached nodes, as one rectangle.
@@ -122,7 +131,18 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
     std::vector<PathTreeEntry> reached;
     m_world.WalkTree->CollectReachableNodes(reached);
     ActorSimulator& actors = m_owner.GetActorSimulator();
-    actors.GatherOccupants(AreaOf(reached), m_previewOccupants);
+    TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
+    const fpRect area = AreaOf(reached);
+    actors.GatherOccupiedTiles(area, &actor, m_previewOccupied);
+    actors.GatherTargetTiles(actor, m_previewTargets);
+    // Covers stand beside the tiles; sensors are looked for up to a tile aside and along ladders.
+    m_previewCovers.Gather(m_world.Physics, Widened(area, float(kTileWidth), float(kTileHeight)),
+                           kCoverBodies);
+    fpRect sensorArea = Widened(area, float(kTileWidth));
+    for (const PathTreeEntry& node : reached)
+        if (node.node->ladder)
+            sensorArea = Union(sensorArea, tiles.GetLadderRect(*node.node));
+    m_previewSensors.Gather(m_world.Physics, sensorArea, kInteractionSensors);
     for (const PathTreeEntry& node : reached) {
         PathPreviewEntry& entry = entries.emplace_back();
         entry.node = node.node;
@@ -130,10 +150,11 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
         entry.cost = node.cost;
         m_previewIndex[node.node->worldTile] = uint32_t(entries.size() - 1);
         const iVector2 tile = node.node->worldTile;
-        entry.coverBits = QueryCover(tile, entry.rightCoverId, entry.leftCoverId, kCoverHeight);
-        if (actors.FindOccupant(m_previewOccupants, tile, &actor))
+        entry.coverBits =
+            QueryCoverWith(tile, entry.rightCoverId, entry.leftCoverId, kCoverHeight, &m_previewCovers);
+        if (ActorSimulator::IsOccupiedIn(m_previewOccupied, tile))
             entry.markers |= PreviewMarker::kOccupied;
-        else if (actors.HasAdjacentTargets(actor, tile, false))
+        else if (ActorSimulator::HasTargetBeside(m_previewTargets, tile))
             entry.markers |= PreviewMarker::kNextToTarget;
         if (query.costLimit != 0.0f && (actor.WalkDistanceLeft <= 0.0f || actor.WalkDistanceLeft < node.cost))
             entry.markers |= PreviewMarker::kRun;
@@ -147,7 +168,6 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
         if ((entries[from].markers & PreviewMarker::kRun) == (entry.markers & PreviewMarker::kRun))
             inner[from] = true;
     }
-    TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
     for (size_t i = 0; i < entries.size(); ++i) {
         PathPreviewEntry& entry = entries[i];
         const fpRect own = TileMapSimulator::NodeRect(*entry.node);
@@ -188,7 +208,10 @@ void MovementSimulator::CollectObjects(Actor& actor, PathPreviewEntry& entry, co
                                        int32_t specialType)
 {
     m_scratchBodies.clear();
-    m_owner.GetPhysicsSimulator().QueryEntitiesInRect(rect, kInteractionSensors, m_scratchBodies);
+    if (m_previewSensors.Holds(rect))
+        m_previewSensors.CollectInRect(rect, m_scratchBodies);
+    else
+        m_owner.GetPhysicsSimulator().QueryEntitiesInRect(rect, kInteractionSensors, m_scratchBodies);
     InteractionSimulator& interaction = m_owner.GetInteractionSimulator();
     for (Entity* entity : m_scratchBodies) {
         if (entity->Type != EntityType::GameObject || entity->IsActor())
@@ -202,7 +225,7 @@ void MovementSimulator::CollectObjects(Actor& actor, PathPreviewEntry& entry, co
         if (specialType >= 0 && type != specialType)
             continue;
         if (type == kSpecialTypeDoor) {
-            AddDoor(actor, entry, object);
+            AddDoor(entry, object);
         } else {
             entry.objects.push_back({object.Id, entry.node->worldTile});
             entry.markers |= PreviewMarker::kInteractive;
@@ -210,17 +233,16 @@ void MovementSimulator::CollectObjects(Actor& actor, PathPreviewEntry& entry, co
     }
 }
 
-void MovementSimulator::AddDoor(Actor& actor, PathPreviewEntry& entry, GameObject& door)
+void MovementSimulator::AddDoor(PathPreviewEntry& entry, GameObject& door)
 {
     const iVector2 doorTile = door.GetTilePosition();
     const PathPreviewEntry* doorEntry = FindPreviewEntry(doorTile);
     const bool hatch = door.Definition->interactInLadders;
     FindActivationTiles(door, m_scratchTiles);
-    ActorSimulator& actors = m_owner.GetActorSimulator();
     const PathPreviewEntry* best = nullptr;
     for (const iVector2 tile : m_scratchTiles) {
         const PathPreviewEntry* candidate = FindPreviewEntry(tile);
-        if (!candidate || actors.FindOccupant(m_previewOccupants, tile, &actor))
+        if (!candidate || ActorSimulator::IsOccupiedIn(m_previewOccupied, tile))
             continue;
         bool acceptable = true;
         if (!candidate->step.IsEmpty()) {
@@ -362,6 +384,12 @@ bool MovementSimulator::HasLowWall(iVector2 tile) const
 
 int32_t MovementSimulator::QueryCover(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height)
 {
+    return QueryCoverWith(tile, rightId, leftId, height, nullptr);
+}
+
+int32_t MovementSimulator::QueryCoverWith(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height,
+                                          const GatheredBodies* covers)
+{
     rightId = leftId = 0;
     GraphNode* node = m_owner.GetTileMapSimulator().GetNode(tile);
     if (!node || (node->kindBits & kGraphNodeStandingMask) == 0)
@@ -375,7 +403,12 @@ int32_t MovementSimulator::QueryCover(iVector2 tile, uint32_t& rightId, uint32_t
         if ((dx != 1 && dx != -1) || id != 0)
             continue;
         uint32_t found = 0;
-        if (!physics.FindEntityOnTile(edge.to->worldTile, kCoverBodies, found))
+        const iVector2 at = edge.to->worldTile;
+        if (covers && covers->Holds(TileRect(at)))
+            found = covers->FindOnTile(at);
+        else
+            physics.FindEntityOnTile(at, kCoverBodies, found);
+        if (found == 0)
             continue;
         const GameObject* object = m_world.Registry.GameObjects.Find(found);
         if (object && IsCoverFor(*object, dx, height))

@@ -1,0 +1,46 @@
+#include "game/battle/physics/GatheredBodies.h"
+
+#include "game/world/entities/Entity.h"
+#include "game/world/physics/PhysicsWorld.h"
+#include "game/world/tilemap/WorldUnits.h"
+
+#include <box2d/box2d.h>
+
+namespace vek {
+
+void GatheredBodies::Gather(const PhysicsWorld& physics, const fpRect& area, uint32_t kinds)
+{
+    m_area = area;
+    m_fixtures.clear();
+    m_bodies.clear();
+    physics.GetFixturesInRect(area, kinds, m_fixtures);
+    for (b2Fixture* fixture : m_fixtures) {
+        Entity* entity = EntityOf(*fixture->GetBody());
+        m_bodies.push_back({fixture, entity, entity->GetTilePosition()});
+    }
+}
+
+bool GatheredBodies::Holds(const fpRect& rect) const
+{
+    return rect.x >= m_area.x && rect.y >= m_area.y && rect.x + rect.width <= m_area.x + m_area.width &&
+           rect.y + rect.height <= m_area.y + m_area.height;
+}
+
+void GatheredBodies::CollectInRect(const fpRect& rect, std::vector<Entity*>& out) const
+{
+    for (const Gathered& body : m_bodies)
+        if (PhysicsWorld::FixtureOverlaps(*body.fixture, rect))
+            out.push_back(body.entity);
+}
+
+uint32_t GatheredBodies::FindOnTile(iVector2 tile) const
+{
+    const fpRect rect(float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth),
+                      float(kTileHeight));
+    for (const Gathered& body : m_bodies)
+        if (body.tile == tile && PhysicsWorld::FixtureOverlaps(*body.fixture, rect))
+            return body.entity->Id;
+    return 0;
+}
+
+} // namespace vek
