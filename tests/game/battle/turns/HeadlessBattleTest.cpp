@@ -88,6 +88,9 @@ private:
 TEST_F(HeadlessBattleTest, RoundsRiseWithThePlayersFactionFirstAndOneSaveARound)
 {
     SpawnSides();
+    // The enemies' shots land: the crew has to live through the three rounds.
+    for (const uint32_t id : world->Party)
+        world->Registry.FindActor(id)->HitPoints = 1000;
     StartCombat();
     RunRounds(3);
     ASSERT_EQ(world->RoundNumber, 4);
