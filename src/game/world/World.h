@@ -319,6 +319,8 @@ public:
     std::vector<std::unique_ptr<Entity>> PendingAdditions;
     std::string Label;
     std::string PlayerFaction = "drifters";
+    // Screen 0's visible rectangle, set each frame by the game object.
+    fpRect ScreenRect;
     // What the battle camera shows, in pixels; the HUD's focus rectangle in a battle.
     fpRect ViewRect;
     // Set when the HUD used the frame's input.

@@ -337,8 +337,9 @@ void Game::Update(const UpdateInfo& frame)
     UpdateInfo scaled = frame;
     scaled.dt *= m_session->timeScale;
     m_session->sessionTime += scaled.dt;
+    m_world->ScreenRect = Screen::Get(0).visibleRect;
     // The battle camera draws into screen 0; without its viewport it would see nothing.
-    m_world->Camera.viewport = Screen::Get(0).visibleRect;
+    m_world->Camera.viewport = m_world->ScreenRect;
     m_world->Camera.UpdateTransform();
     if (m_userInterface->IsModalOpen()) {
         m_simulator->GetPhysicsSimulator().Update(scaled);

@@ -1,6 +1,5 @@
 #include "engine/foundation/math/Random.h"
 #include "engine/foundation/settings/CheckReleaseError.h"
-#include "engine/graphics/view/Screen.h"
 #include "engine/runtime/assets/AssetLoadError.h"
 #include "engine/runtime/input/UserInput.h"
 #include "game/battle/Simulator.h"
@@ -174,8 +173,9 @@ TEST_F(GameTest, WhatAFrameRunsByWhatHoldsTheBattle)
         EXPECT_NEAR(game->GetSession().sessionTime, c.sessionTime, 1e-6);
         EXPECT_EQ(game->GetSession().soundRequests.empty(), c.soundsPlayed);
         EXPECT_EQ(game->GetWorld().Money.Displayed == 321, c.hudUpdated);
+        EXPECT_EQ(game->GetWorld().ScreenRect.width, c.sessionTime > 0.0f ? 1920.0f : 0.0f);
         // The battle camera draws into screen 0, so it sees as much of the world as the screen shows.
-        EXPECT_EQ(camera.viewport, c.sessionTime > 0.0f ? Screen::Get(0).visibleRect : fpRect());
+        EXPECT_EQ(camera.viewport, game->GetWorld().ScreenRect);
         EXPECT_EQ(camera.visibleRect.width, c.sessionTime > 0.0f ? 1920.0f : 0.0f);
         game.reset();
     }
