@@ -371,7 +371,8 @@ def whole_ship():
 
 def player_ships():
     """The player's ship "cutter": two decks joined by a ladder, docking on the right at its exit, with the
-    navigation console that opens the space map."""
+    navigation console that opens the space map. The console stands at its tile's anchor, the middle of the
+    floor, so that every point of its tile names it."""
     main = shell(4, 2)
     for x in range(1, 12):
         main.rows[3][x] = FLOOR
@@ -382,7 +383,7 @@ def player_ships():
                       custom(4, "bridge", "crew_position", 360, 150, [("Priority", "2")]),
                       custom(5, "galley", "crew_position", 600, 150),
                       custom(6, "helm", "crew_position", 840, 150, [("CrewName", "bosun")]),
-                      custom(7, "console", "map_console", 1080, 330)]
+                      custom(7, "console", "map_console", 1140, 360)]
     return patchset("player_ships", [patch("cutter", "", [main], environment="engine_room")])
 
 

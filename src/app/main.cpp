@@ -1,16 +1,15 @@
+#include "engine/foundation/text/WholeNumber.h"
 #include "engine/runtime/system/GameHooks.h"
 #include "game/session/game/GameStartupHooks.h"
 #include "game/session/saves/BuildVersion.h"
 #include "platform/shell/AppDelegate.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -39,25 +38,14 @@ void PrintUsage()
               "                     from the program's folder)");
 }
 
-// The whole text must be the number.
-template <class T> std::optional<T> ParseNumber(std::string_view text)
-{
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 // "WxH", both positive.
 std::optional<vek::iVector2> ParseSize(std::string_view text)
 {
     const size_t x = text.find('x');
     if (x == std::string_view::npos)
         return std::nullopt;
-    const std::optional<int> width = ParseNumber<int>(text.substr(0, x));
-    const std::optional<int> height = ParseNumber<int>(text.substr(x + 1));
+    const std::optional<int> width = vek::ParseWholeNumber<int>(text.substr(0, x));
+    const std::optional<int> height = vek::ParseWholeNumber<int>(text.substr(x + 1));
     if (!width || !height || *width <= 0 || *height <= 0)
         return std::nullopt;
     return vek::iVector2(*width, *height);
@@ -124,11 +112,11 @@ int main(int argc, char** argv)
                 return UsageError("--window takes a size such as 1280x720, not " + value);
             options.windowSize = *size;
         } else if (option == "--frames") {
-            options.frames = ParseNumber<int>(value);
+            options.frames = vek::ParseWholeNumber<int>(value);
             if (!options.frames || *options.frames < 0)
                 return UsageError("--frames takes a count of frames, not " + value);
         } else {
-            const std::optional<float> seconds = ParseNumber<float>(value);
+            const std::optional<float> seconds = vek::ParseWholeNumber<float>(value);
             if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0f)
                 return UsageError("--dt takes a frame time in seconds, not " + value);
             options.frameTime = *seconds;

@@ -92,18 +92,26 @@ const ShotProbe kProbes[] = {
     {"02-continue_profiles.png", 1180, 334, "dark"},
     {"02-continue_profiles.png", 1676, 334, "dark"},
     // The crew's ship after the opening: the camera on the leader, who stands on the ship's floor.
-    {"10-crew_ship.png", 960, 530, "crew"},
-    {"10-crew_ship.png", 1120, 592, "pale"},
+    {"10-crew_ship.png", 960, 520, "crew"},
+    {"10-crew_ship.png", 1300, 600, "pale"},
     {"10-crew_ship.png", 1200, 800, "dark"},
-    // The crew's ship, with the HUD's top bar.
-    {"03-continue_crew_ship.png", 960, 50, "dark"},
-    {"03-continue_crew_ship.png", 960, 530, "crew"},
+    // The space map the console opened: the ship's marker on the home dock in the middle, the node's white
+    // ring round it; after the tap, the camera on the wreck's node with the ship's marker on it.
+    {"11-space_map.png", 960, 540, "pale"},
+    {"11-space_map.png", 960, 504, "white"},
+    {"12-wreck_node.png", 956, 536, "pale"},
+    // The accepted mission: the wreck docked at the crew's ship, its dock ring and its dark, unseen inside.
+    {"13-wreck_docked.png", 1120, 380, "orange"},
+    {"13-wreck_docked.png", 1400, 520, "dark"},
+    // The second start loads the mission the campaign was left in, the crew aboard, with the HUD's top bar.
+    {"03-continue_mission.png", 960, 50, "dark"},
+    {"03-continue_mission.png", 960, 520, "crew"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
-    {"11-pause.png", 1590, 402, "orange"},
-    {"11-pause.png", 1590, 696, "slate"},
-    {"13-main_menu_again.png", 1300, 392, "orange"},
-    {"13-main_menu_again.png", 1300, 686, "slate"},
+    {"14-pause.png", 1590, 402, "orange"},
+    {"14-pause.png", 1590, 696, "slate"},
+    {"16-main_menu_again.png", 1300, 392, "orange"},
+    {"16-main_menu_again.png", 1300, 686, "slate"},
 };
 
 // Text boxes of the road, in virtual units: each holds a plain face and its caption.
@@ -114,10 +122,11 @@ struct TextBox
 };
 
 const TextBox kTexts[] = {
-    {"01-logos.png", {590, 460, 740, 170}},     {"04-main_menu.png", {1240, 360, 400, 60}},
-    {"04-main_menu.png", {1240, 460, 400, 60}}, {"04-main_menu.png", {1240, 556, 400, 60}},
-    {"04-main_menu.png", {1240, 654, 400, 60}}, {"05-profiles.png", {1140, 210, 600, 70}},
-    {"07-difficulty.png", {700, 540, 500, 70}}, {"02-continue_profiles.png", {1140, 310, 620, 50}},
+    {"01-logos.png", {590, 460, 740, 170}},      {"04-main_menu.png", {1240, 360, 400, 60}},
+    {"04-main_menu.png", {1240, 460, 400, 60}},  {"04-main_menu.png", {1240, 556, 400, 60}},
+    {"04-main_menu.png", {1240, 654, 400, 60}},  {"05-profiles.png", {1140, 210, 600, 70}},
+    {"07-difficulty.png", {700, 540, 500, 70}},  {"02-continue_profiles.png", {1140, 310, 620, 50}},
+    {"12-wreck_node.png", {1080, 664, 280, 44}},
 };
 
 bool Near(const test::PngImage& image, int x, int y, const std::function<bool(const Pixel&)>& colour)
@@ -185,7 +194,7 @@ TEST(Playthrough, PlaysTheRoadThenLoadsTheCampaignOnTheSameData)
     std::filesystem::create_directories(shots);
     test::TempFolder home;
     ASSERT_EQ(PlayScript("playthrough", {"--demo"}, home, shots), 0);
-    // The road saves the campaign on board the crew's ship, before any battle.
+    // The road saves the campaign aboard the crew's ship and again as the mission it accepted begins.
     const PersistentHeader header = ReadFirstSlotHeader(home);
     EXPECT_FALSE(header.NewCampaignPending);
     EXPECT_EQ(header.Difficulty, "Regular");

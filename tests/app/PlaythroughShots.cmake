@@ -10,10 +10,13 @@ set(VEK_PLAYTHROUGH_SHOTS
     08-difficulty_popup.png
     09-junker.png
     10-crew_ship.png
-    11-pause.png
-    12-leave_question.png
-    13-main_menu_again.png
-    14-exit_focused.png
+    11-space_map.png
+    12-wreck_node.png
+    13-wreck_docked.png
+    14-pause.png
+    15-leave_question.png
+    16-main_menu_again.png
+    17-exit_focused.png
     01-continue_main_menu.png
     02-continue_profiles.png
-    03-continue_crew_ship.png)
+    03-continue_mission.png)

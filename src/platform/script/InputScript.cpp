@@ -1,8 +1,8 @@
 #include "platform/script/InputScript.h"
 
+#include "engine/foundation/text/WholeNumber.h"
 #include "engine/runtime/input/InputNames.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -24,16 +24,6 @@ std::vector<std::string_view> SplitWords(std::string_view line)
     return words;
 }
 
-template <class T> std::optional<T> ParseWhole(std::string_view text)
-{
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 // One line's step; throws a bare problem text, which the caller places.
 class LineParser
 {
@@ -48,7 +38,7 @@ public:
     }
     float Number(size_t index) const
     {
-        const std::optional<float> value = ParseWhole<float>(m_words[index]);
+        const std::optional<float> value = ParseWholeNumber<float>(m_words[index]);
         if (!value || !std::isfinite(*value))
             throw "not a number: " + std::string(m_words[index]);
         return *value;
@@ -94,7 +84,7 @@ bool ParseStep(const LineParser& parser, ScriptStep& step, InputScript& script)
     const std::string_view command = parser.Words()[0];
     if (command == "seed") {
         parser.Expect(1);
-        const std::optional<uint32_t> seed = ParseWhole<uint32_t>(parser.Words()[1]);
+        const std::optional<uint32_t> seed = ParseWholeNumber<uint32_t>(parser.Words()[1]);
         if (!seed)
             throw "a seed is a whole number from 0, not " + std::string(parser.Words()[1]);
         script.seed = *seed;

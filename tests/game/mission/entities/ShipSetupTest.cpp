@@ -1,7 +1,9 @@
+#include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/ships/NodeKind.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/definitions/encounters/HullDefinition.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/entities/Door.h"
 #include "game/world/entities/Ladder.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +180,28 @@ TEST_F(ShipSetupTest, TheCutterComesAboardWithItsLadderMarkersAndNodes)
     EXPECT_EQ(node->worldTile, origin + iVector2(4, 5));
     EXPECT_EQ(world->Registry.Size(), 3u)
         << "the ship, its ladder and its console; the markers are the ship's";
+}
+
+// A player taps the console where its prompt stands, over its place, and the camera stands at any fraction
+// of a pixel: the points round its place must all name it, so the place may not be a tile's side edge.
+TEST_F(ShipSetupTest, TapsRoundTheCuttersConsoleNameTheConsole)
+{
+    TileMap& map = *Spawn("player_ships", "cutter", true, 0.0f);
+    const GameObject* console = nullptr;
+    world->Registry.GameObjects.ForEach([&](const GameObject& object) {
+        if (object.Definition && object.Definition->GetName().view() == "map_console")
+            console = &object;
+    });
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->GetTilePosition(), map.GetTilePosition() + iVector2(9, 5));
+    const fpVector2 place = console->Body.GetPosition();
+    for (const float dx : {-30.0f, -0.1f, 0.0f, 0.1f, 30.0f})
+        for (const float dy : {-1.0f, -30.0f, -55.0f}) {
+            const fpVector2 tap = place + fpVector2(dx, dy);
+            const iVector2 tapped(int32_t(std::floor(tap.x / 120.0f)), int32_t(std::floor(tap.y / 60.0f)));
+            EXPECT_EQ(simulator->GetActorSimulator().FindBestInteractable(tapped, 0, 7), console)
+                << "a tap " << dx << ", " << dy << " from its place";
+        }
 }
 
 // The sample ship holds a door between its two rooms; it takes its place aboard.
