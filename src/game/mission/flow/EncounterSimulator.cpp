@@ -73,7 +73,7 @@ void EncounterSimulator::Update(const UpdateInfo&)
                 ship = &map;
         });
         if (ship && ship->dockingState == DockingState::Docked)
-            m_world.EncounterState = kStateUnderWay;
+            GoUnderWay();
     }
     GameSession& session = m_world.GetSession();
     if (!session.pendingTrigger)
@@ -170,6 +170,17 @@ void EncounterSimulator::PrepareMission(const EncounterDefinition& encounter)
     }
 }
 
+void EncounterSimulator::GoUnderWay()
+{
+    m_world.EncounterState = kStateUnderWay;
+    const EncounterDefinition* encounter = m_world.CurrentEncounter.get();
+    if (!encounter || encounter->missionType != EncounterKind::Zarpo)
+        return;
+    // The battle's turns start with the crew placed aboard the boarded ship.
+    m_world.BoardingPending = true;
+    m_world.GetSession().SetGameState(GameState::Combat);
+}
+
 void EncounterSimulator::FinishLoad(EncounterLoadJob::Result& result)
 {
     if (!result.map) {
@@ -191,8 +202,10 @@ void EncounterSimulator::FinishLoad(EncounterLoadJob::Result& result)
         if (m_world.GetTileMapIdAtEntity(actor) == m_shipId && m_shipId != 0)
             m_world.Spawns.AddActor(actor, 0);
     });
-    m_world.EncounterState = docking == 0.0f ? kStateUnderWay : kStateDocking;
+    m_world.EncounterState = kStateDocking;
     m_world.GetSession().SetGameState(GameState::Roaming);
+    if (docking == 0.0f)
+        GoUnderWay();
     m_owner.GetQuestSimulator().StartMission();
     m_world.EncounterStarted.Emit();
     SaveRequestedEvent.Emit(kSaveNow);

@@ -69,6 +69,8 @@ private:
     void FinishLoad(EncounterLoadJob::Result& result);
     // Back to the map after a generation that threw.
     void FailLoad(const std::string& error);
+    // The ship is docked and the mission begins; a boarding mission is fought from here on.
+    void GoUnderWay();
 
     Simulator& m_owner;
     World& m_world;

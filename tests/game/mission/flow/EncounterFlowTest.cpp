@@ -147,6 +147,28 @@ TEST_F(EncounterFlowTest, ALoadPreparesTheMissionThenDocksTheShipWithItsActorsCo
     EXPECT_EQ(ship->dockingState, DockingState::Docked);
 }
 
+TEST_F(EncounterFlowTest, ABoardingMissionIsFoughtOnceItsShipHasDockedABarIsNot)
+{
+    struct Case
+    {
+        const char* encounter;
+        GameState docked;
+    };
+    const Case cases[] = {{"scout_wreck", GameState::Combat}, {"rusty_bar", GameState::Roaming}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encounter);
+        TearDown();
+        SetUp();
+        Trigger(c.encounter, false, true);
+        Frame();
+        EXPECT_EQ(session->GetGameState(), GameState::Roaming) << "while the ship docks";
+        for (int i = 0; i < 600 && world->EncounterState != EncounterSimulator::kStateUnderWay; ++i)
+            Frame();
+        ASSERT_EQ(world->EncounterState, EncounterSimulator::kStateUnderWay);
+        EXPECT_EQ(session->GetGameState(), c.docked);
+    }
+}
+
 // The wreck's ship docks away from the player's, its exit elsewhere than at the world's origin: the scout
 // the kill objective asks for must stand on it whatever the seed.
 TEST_F(EncounterFlowTest, TheScoutWreckHoldsTheScoutItsObjectiveAsksForInItsStartRoom)
