@@ -56,6 +56,11 @@ bool Pale(const Pixel& p)
 {
     return p[0] > 180 && p[1] > 180 && p[2] > 180;
 }
+// A health bar's green.
+bool Health(const Pixel& p)
+{
+    return p[1] > 160 && p[0] < 110 && p[2] < 110;
+}
 // The sample crew's red suits.
 bool Crew(const Pixel& p)
 {
@@ -71,7 +76,7 @@ struct ShotProbe
 };
 
 const std::map<std::string, std::function<bool(const Pixel&)>> kColours = {
-    {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate}, {"pale", Pale}, {"crew", Crew}};
+    {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate}, {"pale", Pale}, {"crew", Crew}, {"health", Health}};
 
 // Fitted to the placeholder art of the sample bundle.
 const ShotProbe kProbes[] = {
@@ -103,15 +108,17 @@ const ShotProbe kProbes[] = {
     // The accepted mission: the wreck docked at the crew's ship, its dock ring and its dark, unseen inside.
     {"13-wreck_docked.png", 1120, 380, "orange"},
     {"13-wreck_docked.png", 1400, 520, "dark"},
+    // The battle on the wreck: the camera on the crew member whose turn it is, its health bar under it.
+    {"14-battle.png", 960, 660, "health"},
     // The second start loads the mission the campaign was left in, the crew aboard, with the HUD's top bar.
     {"03-continue_mission.png", 960, 50, "dark"},
     {"03-continue_mission.png", 960, 520, "crew"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
-    {"14-pause.png", 1590, 402, "orange"},
-    {"14-pause.png", 1590, 696, "slate"},
-    {"16-main_menu_again.png", 1300, 392, "orange"},
-    {"16-main_menu_again.png", 1300, 686, "slate"},
+    {"15-pause.png", 1590, 402, "orange"},
+    {"15-pause.png", 1590, 696, "slate"},
+    {"17-main_menu_again.png", 1300, 392, "orange"},
+    {"17-main_menu_again.png", 1300, 686, "slate"},
 };
 
 // Text boxes of the road, in virtual units: each holds a plain face and its caption.

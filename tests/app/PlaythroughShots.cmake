@@ -13,10 +13,11 @@ set(VEK_PLAYTHROUGH_SHOTS
     11-space_map.png
     12-wreck_node.png
     13-wreck_docked.png
-    14-pause.png
-    15-leave_question.png
-    16-main_menu_again.png
-    17-exit_focused.png
+    14-battle.png
+    15-pause.png
+    16-leave_question.png
+    17-main_menu_again.png
+    18-exit_focused.png
     01-continue_main_menu.png
     02-continue_profiles.png
     03-continue_mission.png)
