@@ -24,6 +24,7 @@
 #include "../../../support/FrameFolder.h"
 #include "../../../support/GridTileMap.h"
 #include "../../../support/ScreenFrame.h"
+#include "../../../support/VisualizerFrame.h"
 
 #include <cmath>
 #include <filesystem>
@@ -107,18 +108,7 @@ protected:
     RgbaImage DrawFrame(const char* name)
     {
         m_visualizer->Update(UpdateInfo{kDt, 0.0, false});
-        m_assets.UploadPending();
-        QuadBatch quads(2047);
-        PrimitiveBatch primitives;
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        m_visualizer->Render(context);
-        const RgbaImage frame =
-            test::DrawTargetFrame(kClear, [&](DrawContext& drawn) { m_visualizer->RenderOverlay(drawn); });
-        std::filesystem::create_directories(test::FrameFolder());
-        EXPECT_TRUE(WritePng((test::FrameFolder() / name).string(), frame));
-        return frame;
+        return test::DrawVisualizerFrame(*m_visualizer, m_assets, kClear, name);
     }
     static bool IsClear(const RgbaImage& frame, int x, int y)
     {

@@ -11,6 +11,7 @@
 
 #include "../../../support/FrameFolder.h"
 #include "../../../support/ScreenFrame.h"
+#include "../../../support/VisualizerFrame.h"
 #include "../VisualizerFixture.h"
 
 #include <filesystem>
@@ -56,17 +57,7 @@ protected:
     RgbaImage DrawFrame(const char* name, float dt = 0.0f)
     {
         Frame(dt);
-        m_assets.UploadPending();
-        QuadBatch quads(2047);
-        PrimitiveBatch primitives;
-        DrawContext context;
-        context.quadBatch = &quads;
-        context.primitiveBatch = &primitives;
-        visualizer->Render(context);
-        const RgbaImage frame =
-            DrawTargetFrame(0xFF0000FFu, [&](DrawContext& drawn) { visualizer->RenderOverlay(drawn); });
-        std::filesystem::create_directories(FrameFolder());
-        EXPECT_TRUE(WritePng((FrameFolder() / name).string(), frame));
+        const RgbaImage frame = DrawVisualizerFrame(*visualizer, m_assets, 0xFF0000FFu, name);
         EXPECT_EQ(visualizer->GetDroppedQuads(), 0);
         return frame;
     }
