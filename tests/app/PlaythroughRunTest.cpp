@@ -66,6 +66,11 @@ bool Crew(const Pixel& p)
 {
     return p[0] > 130 && p[1] < 100 && p[2] < 90;
 }
+// The territory's dim, bluish backdrop behind the ships, not the frame's clear black.
+bool Backdrop(const Pixel& p)
+{
+    return p[2] >= 8 && p[0] < 60 && p[1] < 60 && p[2] < 60;
+}
 
 struct ShotProbe
 {
@@ -76,7 +81,8 @@ struct ShotProbe
 };
 
 const std::map<std::string, std::function<bool(const Pixel&)>> kColours = {
-    {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate}, {"pale", Pale}, {"crew", Crew}, {"health", Health}};
+    {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate},
+    {"pale", Pale},   {"crew", Crew}, {"health", Health}, {"backdrop", Backdrop}};
 
 // Fitted to the placeholder art of the sample bundle.
 const ShotProbe kProbes[] = {
@@ -110,9 +116,14 @@ const ShotProbe kProbes[] = {
     {"13-wreck_docked.png", 1400, 520, "dark"},
     // The battle on the wreck: the camera on the crew member whose turn it is, its health bar under it.
     {"14-battle.png", 960, 660, "health"},
-    // The second start loads the mission the campaign was left in, the crew aboard, with the HUD's top bar.
+    // The second start loads the mission the campaign was left in: the wreck docks again, its dock ring by
+    // the crew's airlock, its battle begins with the current crew member's health bar, the territory's
+    // backdrop behind.
     {"03-continue_mission.png", 960, 50, "dark"},
-    {"03-continue_mission.png", 960, 520, "crew"},
+    {"03-continue_mission.png", 960, 560, "crew"},
+    {"03-continue_mission.png", 960, 660, "health"},
+    {"03-continue_mission.png", 1120, 436, "orange"},
+    {"03-continue_mission.png", 100, 840, "backdrop"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
     {"15-pause.png", 1590, 402, "orange"},

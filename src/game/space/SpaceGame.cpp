@@ -101,7 +101,9 @@ void SpaceGame::Save(OutputArchive& out) const
 
 void SpaceGame::Load(InputArchive& in)
 {
-    m_world->Clear();
+    // The session's record, read just before, may hold the encounter a quit interrupted as it began: the
+    // mission flow loads it again.
+    m_world->RemoveAllActors();
     m_world->LoadCamera(in);
     m_world->LoadActors(in);
     // The record keeps no position: the ship stands where the campaign says.

@@ -92,6 +92,11 @@ void SpaceWorld::MarkAllForRemoval()
 void SpaceWorld::Clear()
 {
     ClearEncounterRequest();
+    RemoveAllActors();
+}
+
+void SpaceWorld::RemoveAllActors()
+{
     MarkAllForRemoval();
     ProcessRemovals();
 }

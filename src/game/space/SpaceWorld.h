@@ -51,6 +51,8 @@ public:
     void MarkForRemoval(SpaceActor& actor);
     // Drops an encounter request the map made and removes every actor.
     void Clear();
+    // Removes every actor; the session's encounter request stays.
+    void RemoveAllActors();
     // Removes the marked actors, announcing each; actors that a handler marks go in the next round.
     void ProcessRemovals();
     // Drops the pending encounter request when the map made it (it names a location); a debug request

@@ -106,8 +106,9 @@ void Visualizer::Connect()
     m_connections.push_back(m_world.EntityAdded.Connect(this, &Visualizer::OnEntityAdded));
     m_connections.push_back(m_world.TileMapBuilt.Connect(this, &Visualizer::OnTileMapChanged));
     m_connections.push_back(m_world.EntityRemoved.Connect(this, &Visualizer::OnEntityRemoved));
+    // The map resets after a load as well as on entering a territory: a loaded campaign gets its backdrop.
     m_connections.push_back(
-        m_world.GetSession().territoryEnteredEvent.Connect(this, &Visualizer::OnTerritoryChanged));
+        m_world.GetSession().spaceMapResetEvent.Connect(this, &Visualizer::OnTerritoryChanged));
 }
 
 void Visualizer::LoadFogTiles()

@@ -108,6 +108,24 @@ TEST_F(SpaceGameTest, SavingAndLoadingKeepsTheShipItsNodeAndAnOpenedGate)
     EXPECT_FALSE(session.spaceMap.FindNodeByName("derelict")->gateLocked);
 }
 
+// A campaign saved as a mission began holds its encounter request in the session's record, which is read
+// before this one: loading the map must leave it for the mission flow.
+TEST_F(SpaceGameTest, LoadingKeepsTheEncounterRequestTheSessionRead)
+{
+    m_space->GetSimulator().EnterTerritory("outer_rim", Named("home_dock").id);
+    const Bytes saved = WrittenBytes([&](OutputArchive& out) { m_space->Save(out); });
+    m_space.reset();
+
+    GameSession session(m_persistent);
+    session.ApplyTerritoryToSpaceState(m_assets);
+    session.pendingTrigger = std::make_shared<EncounterTrigger>("scout_wreck", "wreck_drift");
+    session.pendingTrigger->transitionStarted = true;
+    const std::shared_ptr<EncounterTrigger> request = session.pendingTrigger;
+    SpaceGame loaded(m_components, session);
+    ASSERT_EQ(LoadError(saved, loaded), "(no error)");
+    EXPECT_EQ(session.pendingTrigger, request);
+}
+
 TEST_F(SpaceGameTest, ACorruptRecordFailsTheLoad)
 {
     const Bytes saved = WrittenBytes([&](OutputArchive& out) { m_space->Save(out); });

@@ -411,11 +411,21 @@ TEST_F(VisualizerTest, EachShipsHullSeedIsReportedOnce)
     EXPECT_EQ(settings.GetString("Game.PlayerHullSeed"), "") << "a rebuilt ship keeps its hull";
 }
 
-TEST_F(VisualizerTest, ANewTerritoryChoosesItsBackdrop)
+// The space map resets on entering a territory and after a load; a load enters no territory, so the
+// reset alone must bring the backdrop.
+TEST_F(VisualizerTest, TheMapsResetChoosesTheTerritorysBackdrop)
 {
-    session->territoryEnteredEvent.Emit();
-    EXPECT_EQ(visualizer->GetBackdrop().GetBackdropName(), session->GetTerritoryBackdrop());
-    EXPECT_EQ(visualizer->GetBackdrop().GetBackdropName(), "default");
+    const struct
+    {
+        const char* territory;
+        const char* backdrop;
+    } cases[] = {{"outer_rim", "nebula"}, {"no_such_territory", "default"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.territory);
+        persistent->Territory = c.territory;
+        session->spaceMapResetEvent.Emit();
+        EXPECT_EQ(visualizer->GetBackdrop().GetBackdropName(), c.backdrop);
+    }
 }
 
 TEST_F(VisualizerTest, BuiltOnAnotherThreadItTouchesNoDevice)

@@ -1,7 +1,9 @@
 #include "engine/foundation/math/Random.h"
+#include "game/battle/ships/ZoneSimulator.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveType.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/flow/EncounterSimulator.h"
 #include "game/mission/flow/EvacSimulator.h"
 #include "game/mission/flow/MissionCompleteSimulator.h"
@@ -9,15 +11,18 @@
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameEvents.h"
 #include "game/session/game/GameSession.h"
+#include "game/world/entities/GameObject.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/BattleFixture.h"
+#include "../../../support/ScopedRow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +245,31 @@ TEST_F(EncounterFlowTest, TheObjectivesCountWhatTheirKindAsksFor)
         std::function<void(ObjectiveState&)> act;
         int32_t progress;
         bool done;
+        // The loaded row changed for the case, and what the mission needs before it starts; both optional.
+        std::function<void(MissionObjectiveDefinition&)> row = nullptr;
+        std::function<void()> arrange = nullptr;
+    };
+    const auto zoneRow = [](MissionObjectiveDefinition& row) {
+        row.type = kObjectiveZone;
+        row.target = const_string_ref("reactor");
+    };
+    // The zone object at the crew's start, and one crew member that much to the right of it.
+    const auto zoneAndParty = [this](float partyOffset) {
+        return [this, partyOffset] {
+            TileMap& home = *world->FindTileMapById(world->PlayerShipId);
+            home.objectiveZones["reactor"] =
+                int32_t(Entities().SpawnGameObject("objective_zone", home.playerStart, true)->Id);
+            world->Party = {SpawnActor("crew_gunner", home.playerStart + fpVector2(partyOffset, 0.0f)).Id};
+        };
+    };
+    // The objective's zone is up; the player's turn ends.
+    const auto endTurnInZone = [this](ObjectiveState&) {
+        const TileMap& home = *world->FindTileMapById(world->PlayerShipId);
+        ASSERT_EQ(home.zones.size(), 1u);
+        EXPECT_EQ(home.zones[0].type, ZoneType::Type1);
+        EXPECT_EQ(home.zones[0].name, "reactor");
+        world->ZoneTurnEnded = true;
+        Frame();
     };
     const std::vector<Case> cases = {
         {"clear_the_deck",
@@ -279,16 +309,26 @@ TEST_F(EncounterFlowTest, TheObjectivesCountWhatTheirKindAsksFor)
              Frame();
          },
          5, true},
+        // Done as it starts: nobody walks anywhere.
+        {"hold_the_line", [](ObjectiveState&) {}, 5, true,
+         [](MissionObjectiveDefinition& row) { row.type = kObjectiveEvacuateAuto; }},
+        {"hold_the_line", endTurnInZone, 5, true, zoneRow, zoneAndParty(0.0f)},
+        {"hold_the_line", endTurnInZone, 0, false, zoneRow, zoneAndParty(1200.0f)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.objective);
+        SCOPED_TRACE(std::string(c.objective) + ", case " + std::to_string(&c - cases.data()));
         TearDown();
         SetUp();
+        std::optional<test::ScopedRow<MissionObjectiveDefinition>> row;
+        if (c.row)
+            row.emplace(c.objective, c.row);
+        if (c.arrange)
+            c.arrange();
         QuestState& quests = persistent->Quests;
         ObjectiveState* state = quests.CreateObjectiveState(world->MissionObjectives, c.objective, 0);
         ASSERT_NE(state, nullptr);
         Quests().StartMission();
-        ASSERT_EQ(state->State, ObjectiveState::kActive);
+        ASSERT_NE(state->State, ObjectiveState::kInactive);
         c.act(*state);
         EXPECT_EQ(state->Progress, c.progress);
         EXPECT_EQ(state->State >= ObjectiveState::kDone, c.done);

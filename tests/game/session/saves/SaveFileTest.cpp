@@ -1,7 +1,12 @@
 #include "../SaveFileSupport.h"
 
+#include "engine/runtime/assets/AssetHandler.h"
+#include "engine/runtime/assets/AssetTypeRegistry.h"
 #include "engine/runtime/progress/AchievementProgress.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/session/saves/BuildVersion.h"
+#include "game/space/SpaceGame.h"
+#include "game/space/SpaceMapAsset.h"
 
 #include <zlib.h>
 
@@ -253,6 +258,70 @@ TEST_F(SaveFileTest, AFileWithAnUnnamedPickupDeckLoadsAndSavesBack)
         ASSERT_NO_THROW(SaveFile::Load(owners, *SaveFile::OpenEnvelope(std::move(buffer), formatVersion)));
         bytes = BytesOfSave(SaveFile::Build(owners));
     }
+}
+
+// The fuzz program's campaign: the real space game over the sample territory, the world as an opaque
+// record.
+struct FuzzCampaign
+{
+    FuzzCampaign()
+    {
+        static const bool registered = RegisterAssetType<SpaceMapAsset>("SpaceMap");
+        (void)registered;
+        persistent->Difficulty = "Regular";
+        persistent->Territory = "outer_rim";
+    }
+    SaveFileOwners Owners() { return {*persistent, session, *space, world, nullptr, &assets}; }
+
+    AssetHandler assets;
+    SystemComponents components = [this] {
+        SystemComponents made;
+        made.assetHandler = &assets;
+        return made;
+    }();
+    std::shared_ptr<Persistent> persistent = std::make_shared<Persistent>();
+    GameSession session{persistent};
+    std::unique_ptr<SpaceGame> space = std::make_unique<SpaceGame>(components, session);
+    OpaqueRecord world;
+};
+
+std::vector<uint8_t> ReadSeed(const std::string& name)
+{
+    std::ifstream in(std::string(VEK_SOURCE_DIR) + "/fuzz/seeds/save_file/" + name, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The fuzz program's seed of a campaign quit as its mission began: the session holds the started request.
+// It is written here through the owners the fuzz program loads it with, so a change to any of their
+// records shows as a difference to the committed seed.
+TEST_F(SaveFileTest, TheStartedTriggerSeedIsTheSaveOfACampaignQuitAsItsMissionBegan)
+{
+    std::vector<uint8_t> written;
+    {
+        FuzzCampaign campaign;
+        campaign.space->EnterTerritory();
+        campaign.session.pendingTrigger = std::make_shared<EncounterTrigger>("scout_wreck", "wreck_drift");
+        campaign.session.pendingTrigger->transitionStarted = true;
+        written = BytesOfSave(SaveFile::Build(campaign.Owners()));
+    }
+    const std::vector<uint8_t> seed = ReadSeed("started_trigger");
+    if (seed != written) {
+        const std::filesystem::path now = std::filesystem::temp_directory_path() / "started_trigger";
+        std::ofstream(now, std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.data()), std::streamsize(written.size()));
+        ADD_FAILURE() << "the committed seed differs from the save written now, which is in " << now;
+    }
+
+    FuzzCampaign loaded;
+    uint32_t formatVersion = 0;
+    ByteBuffer buffer(seed.size());
+    buffer.Append(seed.data(), seed.size());
+    ASSERT_NO_THROW(
+        SaveFile::Load(loaded.Owners(), *SaveFile::OpenEnvelope(std::move(buffer), formatVersion)));
+    EncounterTrigger started("scout_wreck", "wreck_drift");
+    started.transitionStarted = true;
+    ASSERT_NE(loaded.session.pendingTrigger, nullptr) << "the map's load keeps the request";
+    EXPECT_EQ(*loaded.session.pendingTrigger, started);
 }
 
 } // namespace

@@ -216,6 +216,65 @@ TEST_F(IngameTest, TheLoadingPhasesFrameByFrame)
     }
 }
 
+// A real load: the trigger's job waits on the worker, held here, while the state fades to black (not for a
+// bar visit) and shows the overlay; a trigger that comes meanwhile waits too. Once the worker runs, the
+// ship joins, the overlay goes and the game shows again.
+TEST_F(IngameTest, ATriggersLoadRunsOnTheWorkerBehindTheFadeAndTheOverlay)
+{
+    const struct
+    {
+        const char* encounter;
+        bool barVisit;
+        std::vector<int32_t> phases;
+    } cases[] = {{"scout_wreck", false, {0, 1, 2, 0}}, {"rusty_bar", true, {0, 2, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encounter);
+        const std::unique_ptr<Ingame> state = MakeState();
+        TickUntilShown(*state);
+        Game* game = state->GetGame();
+        if (game->IsCutscenePlaying()) {
+            game->OnCutsceneFinished();
+            Tick(*state);
+        }
+        GameSession& session = game->GetSession();
+        session.EnterSpaceMap();
+        session.pendingTrigger = std::make_shared<EncounterTrigger>(c.encounter, "wreck_drift");
+        session.pendingTrigger->transitionStarted = true;
+        std::vector<int32_t> phases{state->GetLoadingPhase()};
+        const auto frame = [&] {
+            GetPumpedWorkQueue()->Pump();
+            m_time += test::kFrameTime;
+            state->Update(UpdateInfo{test::kFrameTime, m_time, false});
+            if (phases.back() != state->GetLoadingPhase())
+                phases.push_back(state->GetLoadingPhase());
+        };
+        std::shared_ptr<EncounterTrigger> waiting;
+        {
+            WorkerGate gate;
+            for (int i = 0; i < 60; ++i)
+                frame();
+            ASSERT_TRUE(game->IsLoading()) << "the job waits for the worker";
+            EXPECT_EQ(game->IsLoadingBarVisit(), c.barVisit);
+            EXPECT_FALSE(state->GetLoadingMenu().IsHidden());
+            waiting = std::make_shared<EncounterTrigger>("no_such_encounter", "");
+            session.pendingTrigger = waiting;
+            frame();
+            EXPECT_EQ(session.pendingTrigger, waiting) << "a trigger during a load waits";
+        }
+        for (int i = 0; i < 300 && (game->IsLoading() || state->GetLoadingPhase() != 0); ++i) {
+            while (GetThreadedWorkQueue()->IsBusy())
+                std::this_thread::yield();
+            frame();
+        }
+        EXPECT_EQ(phases, c.phases);
+        EXPECT_FALSE(game->IsLoading());
+        ASSERT_NE(game->GetWorld().CurrentEncounter, nullptr);
+        EXPECT_EQ(game->GetWorld().CurrentEncounter->GetName().view(), c.encounter);
+        EXPECT_GE(game->GetWorld().EncounterState, EncounterSimulator::kStateDocking);
+        EXPECT_EQ(session.pendingTrigger, nullptr) << "taken up once the load was over";
+    }
+}
+
 TEST_F(IngameTest, ARestartDuringALoadWaitsForTheOverlayAndKeepsTheCampaignRecord)
 {
     const std::unique_ptr<Ingame> state = MakeState();
