@@ -17,7 +17,9 @@ TILES = [
     ("floor", {"File": "floor.png", "Solid": "true", "Material": "metal"}),
     ("wall", {"File": "wall.png", "Solid": "true", "Material": "glass"}),
     ("ladder", {"File": "ladder.png", "Special": "ladder"}),
-    ("ladder_top", {"File": "ladder_top.png", "Special": "ladder", "Solid": "true"}),
+    # The open cell a ladder leaves at its top, where one steps off onto the deck; a solid top would be a
+    # wall there, with nowhere to stand.
+    ("ladder_top", {"File": "ladder_top.png", "Special": "ladder"}),
     ("slope_floor_up", {"File": "slope_fu.png", "Slope": "FloorUp", "Solid": "true"}),
     ("slope_floor_down", {"File": "slope_fd.png", "Slope": "FloorDown", "Solid": "true"}),
     ("slope_ceiling_up", {"File": "slope_cu.png", "Slope": "CeilingUp", "Solid": "true"}),
@@ -372,12 +374,13 @@ def whole_ship():
 def player_ships():
     """The player's ship "cutter": two decks joined by a ladder, docking on the right at its exit, with the
     navigation console that opens the space map. The console stands at its tile's anchor, the middle of the
-    floor, so that every point of its tile names it."""
+    floor, so that every point of its tile names it. The ladder rises through the upper deck's floor; its
+    top is the upper deck's place to stand over the shaft."""
     main = shell(4, 2)
     for x in range(1, 12):
         main.rows[3][x] = FLOOR
-    main.rows[3][10] = LADDER_TOP
-    main.rows[4][10] = main.rows[5][10] = LADDER
+    main.rows[2][10] = LADDER_TOP
+    main.rows[3][10] = main.rows[4][10] = main.rows[5][10] = LADDER
     main.entities += [custom(1, "info", "room_info", 180, 90), custom(2, "start", "player_start", 240, 330),
                       custom(3, "exit", "exit", 1380, 330),
                       custom(4, "bridge", "crew_position", 360, 150, [("Priority", "2")]),

@@ -507,14 +507,6 @@ void MovementSimulator::FindPathTo(Actor& actor, iVector2 targetTile, int32_t cl
     SearchPath(actor, query, out);
 }
 
-void MovementSimulator::PlanWalkTo(Actor& actor, iVector2 targetTile, iVector2 /*direction*/, TilePath& out)
-{
-    actor.WalkPath.Clear();
-    FindPathTo(actor, targetTile, 0, actor.WalkPath);
-    UpdatePaused(actor, m_skipThisFrame);
-    out = actor.WalkPath;
-}
-
 void MovementSimulator::FindReachableTilesInCostRange(Actor& actor, iVector2 start,
                                                       std::vector<iVector2>& out, float minCost,
                                                       float maxCost)

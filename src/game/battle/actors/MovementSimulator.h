@@ -3,15 +3,16 @@
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
 #include "engine/foundation/math/iVector2.h"
-#include "engine/foundation/math/iVector2Hash.h"
+#include "game/battle/actors/movement/TileBox.h"
+#include "game/battle/actors/movement/TileFlagsMemo.h"
 #include "game/battle/physics/GatheredBodies.h"
 #include "game/world/paths/PathPreview.h"
 #include "game/world/paths/TilePath.h"
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -49,8 +50,8 @@ public:
     bool SnapToGraph(Actor& actor, fpVector2 position);
     bool SnapActor(Actor& actor);
     void DetachFromGraph(Actor& actor);
-    // Replaces the actor's walk path by FindPathTo's path to the tile and copies it into `out`. The
-    // direction is for continuing or turning back a step under way, which roaming will use.
+    // Replaces the actor's walk path by a path to the tile that first goes on with the step under way, or
+    // turns back along it, when that step goes the direction or its exact reverse; copies it into `out`.
     void PlanWalkTo(Actor& actor, iVector2 targetTile, iVector2 direction, TilePath& out);
     // Ends its walk where it stands.
     void StopActor(Actor& actor);
@@ -120,6 +121,11 @@ private:
     };
 
     bool IsSkipAllowed() const;
+    // What blocks a step chosen by direction: locked doors and air outside combat, "PathBlock" in it.
+    int32_t DirectionMask(const Actor& actor) const;
+    // The step under way when it goes that way to an open node, or the edge back along it when the
+    // direction is its exact reverse; empty otherwise.
+    PathNodeRef FindStepAlongCurrent(const Actor& actor, iVector2 direction) const;
     bool IsPlayerControlled(const Actor& actor) const;
     float ClimbSpeed(const Actor& actor) const;
     float DurationOf(const Actor& actor, const GraphEdge& step) const;
@@ -141,25 +147,30 @@ private:
     // The interactive objects of an entry found in the rectangle, of one special type unless -1.
     void CollectObjects(Actor& actor, PathPreviewEntry& entry, const fpRect& rect, int32_t specialType);
     // QueryCover, asking the gathered cover bodies where they hold the tile.
-    int32_t QueryCoverWith(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height,
-                           const GatheredBodies* covers);
+    int32_t QueryCoverWith(const GraphNode& node, uint32_t& rightId, uint32_t& leftId, int32_t height,
+                           const GatheredBodies* covers, TileFlagsMemo* flags);
+    // The door's activation tiles, found once per preview.
+    const std::vector<iVector2>& PreviewActivationTiles(const GameObject& door);
+    // The world's tile flags, through the memo when there is one.
+    uint32_t FlagsAt(iVector2 tile, TileFlagsMemo* flags) const;
     void AddDoor(PathPreviewEntry& entry, GameObject& door);
     void MarkDeadEnds(iVector2 startTile);
-    bool HasLowWall(iVector2 tile) const;
+    bool HasLowWall(iVector2 tile, TileFlagsMemo* flags) const;
 
     Simulator& m_owner;
     World& m_world;
     TilePath m_scratchPath;
     std::vector<Entity*> m_scratchBodies;
-    std::vector<iVector2> m_scratchTiles;
     // What the preview being built asks of many tiles, gathered once over its area: the tiles held, the
     // tiles of the actor's targets, the interaction sensors and the cover bodies.
     std::vector<iVector2> m_previewOccupied;
     std::vector<iVector2> m_previewTargets;
     GatheredBodies m_previewSensors;
     GatheredBodies m_previewCovers;
+    TileFlagsMemo m_previewFlags;
+    std::vector<std::pair<uint32_t, std::vector<iVector2>>> m_previewActivation;
     // The preview entry of each reached tile, by index.
-    std::unordered_map<iVector2, uint32_t> m_previewIndex;
+    TileBox<uint32_t> m_previewIndex;
     bool m_pathsDirty = false;
     bool m_skipThisFrame = false;
     bool m_skipHeld = false;

@@ -570,15 +570,26 @@ void PhysicsSimulator::CreateBodies(Entity& entity)
         CreateStaticBody(entity);
 }
 
-b2Body* PhysicsSimulator::CreateStaticBody(Entity& entity)
+b2Body* PhysicsSimulator::CreateBody(PhysicsWorld& physics, Entity& entity, fpVector2 position,
+                                     fpVector2 velocity, bool dynamic, bool bullet, float angle,
+                                     float angularVelocity)
 {
     b2BodyDef bodyDefinition;
-    bodyDefinition.type = b2_staticBody;
-    bodyDefinition.position = ToMetres(entity.Body.GetPosition());
-    bodyDefinition.angle = entity.Body.GetAngle();
+    bodyDefinition.type = dynamic ? b2_dynamicBody : b2_staticBody;
+    bodyDefinition.position = ToMetres(position);
+    bodyDefinition.linearVelocity = ToMetres(velocity);
+    bodyDefinition.bullet = bullet;
+    bodyDefinition.angle = angle;
+    bodyDefinition.angularVelocity = angularVelocity;
     bodyDefinition.userData.pointer = reinterpret_cast<uintptr_t>(&entity);
-    entity.Body.BoxBody = m_world.Physics.GetBox2DWorld().CreateBody(&bodyDefinition);
+    entity.Body.BoxBody = physics.GetBox2DWorld().CreateBody(&bodyDefinition);
     return entity.Body.BoxBody;
+}
+
+b2Body* PhysicsSimulator::CreateStaticBody(Entity& entity)
+{
+    return CreateBody(m_world.Physics, entity, entity.Body.GetPosition(), {}, false, false,
+                      entity.Body.GetAngle(), 0.0f);
 }
 
 b2Fixture* PhysicsSimulator::AddBox(b2Body& body, const fpRect& pixels, float friction, float density,
@@ -734,17 +745,11 @@ void PhysicsSimulator::CreatePhysicalBody(PhysicalObject& object)
     body.BoxSize = {box.width, box.height};
     body.CollisionCategory = definition.collisionType;
     body.CollideAgainst = definition.collideAgainst;
-    b2BodyDef bodyDefinition;
-    bodyDefinition.type = b2_dynamicBody;
-    bodyDefinition.position = ToMetres(body.Position);
-    bodyDefinition.linearVelocity = ToMetres(body.Velocity);
-    bodyDefinition.bullet = definition.continuousCollisionDetection;
-    bodyDefinition.linearDamping = definition.linearDamping;
-    bodyDefinition.angularDamping = definition.angularDamping;
-    bodyDefinition.gravityScale = definition.gravityFactor;
-    bodyDefinition.userData.pointer = reinterpret_cast<uintptr_t>(&object);
-    b2Body* created = m_world.Physics.GetBox2DWorld().CreateBody(&bodyDefinition);
-    body.BoxBody = created;
+    b2Body* created = CreateBody(m_world.Physics, object, body.Position, body.Velocity, true,
+                                 definition.continuousCollisionDetection, 0.0f, 0.0f);
+    created->SetLinearDamping(definition.linearDamping);
+    created->SetAngularDamping(definition.angularDamping);
+    created->SetGravityScale(definition.gravityFactor);
 
     const std::vector<std::vector<fpVector2>> polygons = OutlinePolygons(object);
     if (object.SpawnCheck && (body.CollideAgainst & kInterior) != 0)
@@ -796,11 +801,7 @@ void PhysicsSimulator::CreateShipBody(TileMap& ship)
     body.BoxOrigin = {};
     body.BoxSize =
         layer ? fpVector2(float(layer->width * kTileWidth), float(layer->height * kTileHeight)) : fpVector2();
-    b2BodyDef bodyDefinition;
-    bodyDefinition.type = b2_staticBody;
-    bodyDefinition.position = ToMetres(body.GetPosition());
-    bodyDefinition.userData.pointer = reinterpret_cast<uintptr_t>(&ship);
-    body.BoxBody = m_world.Physics.GetBox2DWorld().CreateBody(&bodyDefinition);
+    CreateBody(m_world.Physics, ship, body.GetPosition(), {}, false, false, 0.0f, 0.0f);
     // A ship's body never moves: its place stays the exact one that its tiles count from, not the one
     // read back from Box2D's metres (which detaching would copy).
     body.Detached = true;

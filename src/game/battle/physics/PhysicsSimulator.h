@@ -25,6 +25,7 @@ class Ladder;
 class ShapeObject;
 class PhysicalObject;
 class PhysicsBody;
+class PhysicsWorld;
 class TileMap;
 class Simulator;
 class World;
@@ -73,6 +74,10 @@ public:
     // As the entity joins and leaves the world.
     void CreateBodies(Entity& entity);
     void DestroyBodies(Entity& entity);
+    // A Box2D body in the physics world for the entity, static unless dynamic, at the position with the
+    // velocity (pixels), angle and spin; it becomes the entity's body.
+    static b2Body* CreateBody(PhysicsWorld& physics, Entity& entity, fpVector2 position, fpVector2 velocity,
+                              bool dynamic, bool bullet, float angle, float angularVelocity);
     // A game object that does not block lets bodies and shots through its box (an open door).
     void SetBlocking(GameObject& object, bool blocking);
     // New bounds (pixels from the position) for the entity; its main fixture becomes a box over them grown

@@ -45,7 +45,10 @@ std::string StateClip(const RigidCharacter& character, const std::string& state)
 void RigidCharacterSimulator::SyncState(GameObject& object, CharacterRecord& record)
 {
     BehaviorMachine& machine = *object.AnimationMachine;
-    if (!machine.Step())
+    // A state switched to by name rather than by a step, as a walk switches to its state, shows from its
+    // start too.
+    const bool stepped = machine.Step();
+    if (!stepped && machine.GetName() == record.syncedState)
         return;
     const PropertyMap& properties = StateProperties(machine);
     if (properties.GetBool("ClearInputs", false))

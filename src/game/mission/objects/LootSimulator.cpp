@@ -11,6 +11,7 @@
 #include "game/hud/UserInterface.h"
 #include "game/mission/entities/EntitySimulator.h"
 #include "game/mission/flow/MissionRewards.h"
+#include "game/mission/objects/InteractionSimulator.h"
 #include "game/session/campaign/CampaignMoney.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
@@ -53,7 +54,8 @@ void LootSimulator::PickUp(GameObject& object)
                     decks.Draw(definition->pickupTable.view(), excluded, tier, nullptr))
                 taken.push_back(entry->GetName().str());
     }
-    object.Activation.Enabled = false;
+    // Through the interaction rules, so that an object whose collision goes with its enabled flag loses it.
+    m_owner.GetInteractionSimulator().SetObjectEnabled(object, false, true);
     m_owner.GetEntitySimulator().RemoveEntity(object, false);
 }
 

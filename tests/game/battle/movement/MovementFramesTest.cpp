@@ -82,6 +82,52 @@ TEST_F(MovementFramesTest, TurningBackHalfWayTakesTheHalfAlreadyWalked)
     EXPECT_NEAR(ava.Body.GetPosition().x, ava.TileToWorld({2, 2}).x, 0.01f);
 }
 
+// Half-way from (2, 2) to (3, 2) at a tile a second, a walk planned with a direction goes on with the step
+// or turns back along it first, and then takes the path from the node the step left.
+TEST_F(MovementFramesTest, APlannedWalkFirstGoesOnOrTurnsBackAlongTheStepUnderWay)
+{
+    struct Case
+    {
+        const char* name;
+        iVector2 direction;
+        iVector2 target;
+        int32_t frames;
+        size_t steps;
+    };
+    const Case cases[] = {
+        // On to (3, 2), then the path from (2, 2), whose first step the actor has just taken.
+        {"on with the step", {1, 0}, {5, 2}, 75, 4},
+        {"back to where the step began: that step back alone", {-1, 0}, {2, 2}, 15, 1},
+        {"back, then on beyond", {-1, 0}, {1, 2}, 45, 2},
+        {"a direction neither way: the path alone", {0, 1}, {5, 2}, 75, 3},
+    };
+    Ship(kCorridor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& ava = Walker({2, 2}, [](ActorDefinition& d) { Speed(d, 1.0f); });
+        WalkTo(ava, {3, 2});
+        Frames(ava, 15);
+        ASSERT_FALSE(ava.CurrentStep.IsEmpty());
+        TilePath planned;
+        Movement().PlanWalkTo(ava, c.target, c.direction, planned);
+        EXPECT_EQ(planned.steps.size(), c.steps);
+        EXPECT_EQ(ava.WalkPath.steps.size(), c.steps);
+        EXPECT_NEAR(FramesToArrive(ava), c.frames, 1);
+        EXPECT_EQ(ava.Node->worldTile, c.target);
+    }
+}
+
+TEST_F(MovementFramesTest, APlannedWalkFromRestIsThePath)
+{
+    Ship(kCorridor);
+    Actor& ava = Walker({2, 2}, [](ActorDefinition& d) { Speed(d, 1.0f); });
+    TilePath planned;
+    Movement().PlanWalkTo(ava, {4, 2}, {1, 0}, planned);
+    EXPECT_EQ(planned.steps.size(), 2u);
+    EXPECT_NEAR(FramesToArrive(ava), 60, 1);
+    EXPECT_EQ(ava.Node->worldTile, iVector2(4, 2));
+}
+
 TEST_F(MovementFramesTest, ASkipFinishesTwentyStepsInOneFrame)
 {
     Ship(kCorridor);

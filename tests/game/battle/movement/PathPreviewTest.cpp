@@ -19,11 +19,11 @@ const std::vector<std::string> kCorridor = {
     "############",
 };
 
-// Two decks joined by a ladder through the upper deck's floor.
-const std::vector<std::string> kDecks = {
-    "#######", "#.....#", "###H###", "#..H..#", "#######",
+// Two decks joined by a ladder from the upper deck through its floor, with a ledge on its middle rung.
+const std::vector<std::string> kShaftWithLedge = {
+    "#######", "#..H..#", "###H###", "##.H###", "###H###", "#..H..#", "#######",
 };
-const test::LadderAt kShaft{{3, 4}, 2};
+const test::LadderAt kShaft{{3, 6}, 5};
 
 class PathPreviewTest : public test::MovementFixture
 {
@@ -103,8 +103,10 @@ TEST_F(PathPreviewTest, ADoorOnlyReachedByRunningHoldsItsTile)
     EXPECT_TRUE(world->PreviewDoorTiles.empty());
 }
 
-// A hatch in the ladder's lower rung is used from the deck the actor comes from: from below beside it,
-// from above on the rung over it, never from a tile reached through the hatch.
+// A hatch on the ledge's rung is used from the side the actor comes from, never from a tile it reaches
+// through the hatch. Its tiles are the ladder's top and that rung. Coming from below, the actor reaches the
+// rung through the hatch: no tile is acceptable, although the rung costs no more than the hatch's own
+// tile, which a plain door would accept.
 TEST_F(PathPreviewTest, AHatchIsUsedFromTheSideTheActorComesFrom)
 {
     const struct
@@ -113,17 +115,23 @@ TEST_F(PathPreviewTest, AHatchIsUsedFromTheSideTheActorComesFrom)
         iVector2 start;
         iVector2 used;
     } cases[] = {
-        {"from below", {5, 3}, {3, 3}},
-        {"from above", {5, 1}, {3, 2}},
+        {"from above", {5, 1}, {3, 1}},
+        {"from the ledge", {2, 3}, {3, 3}},
+        {"from below", {5, 5}, {-1, -1}},
     };
-    Ship(kDecks, {}, {kShaft});
+    Ship(kShaftWithLedge, {}, {kShaft});
     Door& hatch = DoorAt(3, "hatch", 3);
     for (const auto& c : cases) {
         Actor& ava = Crew(c.start, 8.0f);
         Movement().InvalidatePaths();
         Movement().RebuildPathPreview(ava);
-        for (const iVector2 tile : {iVector2(3, 3), iVector2(3, 2)})
+        for (const iVector2 tile : {iVector2(3, 1), iVector2(3, 3), iVector2(3, 5)}) {
+            ASSERT_NE(Markers(tile), -1) << c.name << " reaches row " << tile.y;
             EXPECT_EQ(ListedTile(tile, hatch.Id), c.used) << c.name << " at row " << tile.y;
+        }
+        const bool none = c.used == iVector2(-1, -1);
+        EXPECT_EQ((Markers({3, 3}) & PreviewMarker::kOccupied) != 0, none)
+            << c.name << ": with no tile to use it from, the hatch holds its own";
         Entities().RemoveEntityById(ava.Id, true, true);
     }
 }

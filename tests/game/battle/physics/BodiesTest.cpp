@@ -132,6 +132,36 @@ TEST_F(BodiesTest, EachKindOfEntityGetsItsStaticBodyAndFixtures)
     EXPECT_EQ(point.Body.BoxBody->GetFixtureList(), nullptr);
 }
 
+// Made on its own, a body is in the physics world in metres and moving as asked, and is the entity's.
+TEST_F(BodiesTest, ABodyMadeForAnEntityIsItsBodyWhereAndHowItWasAsked)
+{
+    struct Case
+    {
+        bool dynamic;
+        bool bullet;
+        b2BodyType type;
+    };
+    for (const Case c : {Case{true, true, b2_dynamicBody}, Case{false, false, b2_staticBody}}) {
+        ShapeObject shape(ShapeObject::kPoint, Random::GetGlobal());
+        b2Body* body = PhysicsSimulator::CreateBody(world->Physics, shape, {240.0f, -120.0f}, {60.0f, 0.0f},
+                                                    c.dynamic, c.bullet, 0.5f, c.dynamic ? 2.0f : 0.0f);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(shape.Body.BoxBody, body);
+        EXPECT_EQ(body->GetType(), c.type);
+        EXPECT_EQ(body->IsBullet(), c.bullet);
+        EXPECT_NEAR(body->GetPosition().x, 240.0f * kPixelsToMetres, 1e-5f);
+        EXPECT_NEAR(body->GetPosition().y, -120.0f * kPixelsToMetres, 1e-5f);
+        EXPECT_FLOAT_EQ(body->GetAngle(), 0.5f);
+        EXPECT_EQ(reinterpret_cast<Entity*>(body->GetUserData().pointer), &shape);
+        if (c.dynamic) {
+            EXPECT_NEAR(body->GetLinearVelocity().x, 60.0f * kPixelsToMetres, 1e-5f);
+            EXPECT_FLOAT_EQ(body->GetAngularVelocity(), 2.0f);
+        }
+        world->Physics.GetBox2DWorld().DestroyBody(body);
+        shape.Body.BoxBody = nullptr;
+    }
+}
+
 TEST_F(BodiesTest, AnObjectDisabledWhereThatRemovesItsCollisionIsBackground)
 {
     auto definition = std::make_shared<GameObjectDefinition>(*GameObjectDefinition::GetTable().Find("door"));

@@ -170,6 +170,41 @@ TEST_F(LooseObjectsTest, ATwelvePointOutlineBecomesTwoFansSharingItsFirstPoint)
     EXPECT_EQ(wheel.Body.MainFixture, wheel.Body.BoxBody->GetFixtureList()->GetNext());
 }
 
+// A tall oval (20 x 160 px half-axes, 12 points, so two fans) across a grate two rows above the floor: its
+// upper fan meets the grate's top face and its lower fan the bottom face, each from the room, while its
+// centre of mass lies in the grate. Both contacts let it through, so it falls to the floor and rests there,
+// where its centre is in the room and the floor holds it.
+TEST_F(LooseObjectsTest, DebrisAcrossAGrateFallsThroughItAndRestsOnTheFloorBelow)
+{
+    AddShip({
+        "##############",
+        "#............#",
+        "#............#",
+        "#............#",
+        "##########...#",
+        "#............#",
+        "#............#",
+        "#............#",
+        "#............#",
+        "#............#",
+        "##############",
+    });
+    std::vector<fpVector2> outline;
+    for (int i = 0; i < 12; ++i) {
+        const float angle = 3.14159265f + float(i) * 2.0f * 3.14159265f / 12.0f;
+        outline.push_back({20.0f * std::cos(angle), 160.0f * std::sin(angle)});
+    }
+    // The grate's faces lie at y 240 and 300, the floor's at 600; the centre of mass is 3.8 px below the
+    // body's place, the fans' centroids 43 px above it and 66 px below.
+    PhysicalObject& oval = AddLoose(FadingPlate(), {600.0f, 260.0f}, false, outline);
+    ASSERT_FALSE(oval.Body.Embedded);
+    Run(4 * 30);
+    const float y = oval.Body.BoxBody->GetWorldCenter().y / kPixelsToMetres;
+    EXPECT_GT(y, 400.0f) << "through the grate";
+    EXPECT_LT(y, 600.0f) << "on the floor";
+    EXPECT_LT(oval.Body.BoxBody->GetLinearVelocity().Length(), 0.05f);
+}
+
 TEST_F(LooseObjectsTest, ALampHangsFromTheCeilingAboveOrFiftyPixelsWithoutOne)
 {
     AddShip(kHullShip);

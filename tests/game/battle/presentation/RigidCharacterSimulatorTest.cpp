@@ -109,7 +109,7 @@ protected:
     void SetUp() override
     {
         RigidCharacterSimulatorTest::SetUp();
-        for (const char* name : {"Idle", ":Stop", "Nope", "Missing", "After"}) {
+        for (const char* name : {"Idle", ":Stop", "Nope", "Missing", "After", "Walk"}) {
             StateMachineDefinition::State& state = states.emplace_back();
             state.Name = name;
         }
@@ -158,6 +158,26 @@ TEST_F(StateSyncTest, AMissingClipTriesTheFallbackAndElseEndsTheStateAtOnce)
     Enter("Nope");
     EXPECT_TRUE(actor->AnimationMachine->Step());
     EXPECT_EQ(actor->AnimationMachine->GetName(), "After");
+}
+
+// A walk switches its actor's machine to its state by name, with no step of the machine: the character
+// follows all the same, from the clip's start.
+TEST_F(StateSyncTest, AStateSwitchedToByNamePlaysItsClipFromItsStart)
+{
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        actor->AnimationChanged = true;
+        Characters().UpdateFirstPass(kFrame);
+    }
+    const float idleTime = Player().GetLayerTime(0);
+    ASSERT_GT(idleTime, 5.0f * kFrame);
+    actor->AnimationMachine->SetState("Walk");
+    actor->AnimationChanged = true;
+    Characters().UpdateFirstPass(kFrame);
+    EXPECT_LE(Player().GetLayerTime(0), kFrame + 1e-4f) << "was " << idleTime;
+    EXPECT_FALSE(Player().IsLayerDone(0)) << "the walk clip plays";
+    actor->AnimationChanged = true;
+    Characters().UpdateFirstPass(kFrame);
+    EXPECT_GT(Player().GetLayerTime(0), kFrame) << "and goes on without starting again";
 }
 
 // The shipped machine names its states in lower case, the shipped gunner its clips capitalised.

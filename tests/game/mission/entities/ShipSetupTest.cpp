@@ -142,7 +142,8 @@ TEST_F(ShipSetupTest, ADockingTimeStartsTheShipAwayAndNoFogMaskFollowsTheGenerat
     EXPECT_EQ(player.hull, HullDefinition::Find("hull_player"));
 }
 
-// The cutter: two decks, a ladder of three tiles in column 10, three crew positions and a player start.
+// The cutter: two decks, a ladder of four tiles in column 10 from the upper deck's standing row through its
+// floor, three crew positions and a player start.
 TEST_F(ShipSetupTest, TheCutterComesAboardWithItsLadderMarkersAndNodes)
 {
     TileMap& map = *Spawn("player_ships", "cutter", true, 0.0f);
@@ -154,11 +155,11 @@ TEST_F(ShipSetupTest, TheCutterComesAboardWithItsLadderMarkersAndNodes)
     ASSERT_EQ(world->Registry.Ladders.Size(), 1u);
     const Ladder* ladder = nullptr;
     world->Registry.Ladders.ForEach([&](const Ladder& each) { ladder = &each; });
-    EXPECT_EQ(ladder->GetTileRect(), iRect(origin.x + 10, origin.y + 3, 1, 3));
+    EXPECT_EQ(ladder->GetTileRect(), iRect(origin.x + 10, origin.y + 2, 1, 4));
     EXPECT_EQ(ladder->ParentMapId, int32_t(map.Id));
     EXPECT_EQ(ladder->SourceId, int32_t(map.Id));
     const TileMapLayer& layer = *map.GetForegroundLayer();
-    for (int32_t y = 3; y <= 5; ++y) {
+    for (int32_t y = 2; y <= 5; ++y) {
         const uint32_t word = layer.GetCellWord(iVector2(10, y));
         EXPECT_NE(word & TileCell::kLadder, 0u) << y;
         EXPECT_EQ(word & TileCell::kTileIndexMask, 0u)
@@ -180,6 +181,37 @@ TEST_F(ShipSetupTest, TheCutterComesAboardWithItsLadderMarkersAndNodes)
     EXPECT_EQ(node->worldTile, origin + iVector2(4, 5));
     EXPECT_EQ(world->Registry.Size(), 3u)
         << "the ship, its ladder and its console; the markers are the ship's";
+}
+
+// The cutter's ladder joins its decks: its top is a place to stand on the upper deck, which one walks across,
+// and one climb leads from there to the lower deck's place at its foot and back.
+TEST_F(ShipSetupTest, TheCuttersLadderJoinsItsTwoDecks)
+{
+    TileMap& map = *Spawn("player_ships", "cutter", true, 0.0f);
+    const auto at = [&](int32_t x, int32_t y) -> const GraphNode& { return *map.GetCell(iVector2(x, y)); };
+    const auto hasEdge = [&](iVector2 from, iVector2 to, GraphEdgeKind kind) {
+        for (const GraphEdge& edge : at(from.x, from.y).edges)
+            if (edge.to == &at(to.x, to.y) && edge.kind == kind)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(at(10, 2).kindBits, NodeKind::kFloor) << "the top stands over the shaft";
+    EXPECT_TRUE(at(10, 2).ladder);
+    EXPECT_TRUE(at(10, 5).ladder);
+    struct Case
+    {
+        iVector2 from;
+        iVector2 to;
+        GraphEdgeKind kind;
+    };
+    const Case cases[] = {
+        {{9, 2}, {10, 2}, GraphEdgeKind::Walk},    {{10, 2}, {11, 2}, GraphEdgeKind::Walk},
+        {{11, 2}, {10, 2}, GraphEdgeKind::Walk},   {{10, 2}, {10, 5}, GraphEdgeKind::Ladder},
+        {{10, 5}, {10, 2}, GraphEdgeKind::Ladder}, {{9, 5}, {10, 5}, GraphEdgeKind::Walk},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(hasEdge(c.from, c.to, c.kind))
+            << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
 }
 
 // A player taps the console where its prompt stands, over its place, and the camera stands at any fraction

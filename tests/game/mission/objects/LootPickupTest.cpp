@@ -1,16 +1,20 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "game/definitions/items/LootTableLookup.h"
+#include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/mission/objects/LootSimulator.h"
 #include "game/world/entities/GameObject.h"
+#include "game/world/entities/Loot.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../../../support/BattleFixture.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,28 @@ TEST_F(LootPickupTest, AWalkEndingOnLootPicksItUpOnce)
             Entities().RemoveEntity(crate, true);
         Entities().FlushPendingRemovals();
     }
+}
+
+// Picked up, loot whose collision goes with its enabled flag is background until its removal ends.
+TEST_F(LootPickupTest, PickedUpLootThatLosesItsCollisionWhenDisabledLosesIt)
+{
+    auto definition =
+        std::make_shared<GameObjectDefinition>(*GameObjectDefinition::GetTable().Find("cargo_crate"));
+    definition->disabledRemovesCollision = true;
+    definition->collisionBox = {-60.0f, -60.0f, 120.0f, 60.0f};
+    auto owned = std::make_unique<Loot>(definition, Random::GetGlobal());
+    owned->Body.SetPosition(walker->Body.GetPosition());
+    world->AssignEntityId(*owned);
+    auto& crate = static_cast<GameObject&>(world->AddEntity(std::move(owned)));
+    ASSERT_NE(crate.Body.MainFixture, nullptr);
+    ASSERT_EQ(crate.Body.CollisionCategory, definition->collisionType);
+    ASSERT_NE(definition->collisionType, 32u);
+    simulator->GetLootSimulator().PickUp(crate);
+    EXPECT_EQ(world->LootTaken.size(), 1u);
+    EXPECT_FALSE(crate.Activation.Enabled);
+    EXPECT_EQ(crate.Body.CollisionCategory, 32u);
+    EXPECT_EQ(crate.Body.MainFixture->GetFilterData().categoryBits, 32);
+    Entities().FlushPendingRemovals();
 }
 
 TEST_F(LootPickupTest, OnlyTheLootUnderTheWalkerIsTouched)

@@ -18,6 +18,8 @@
 #include "game/world/tilemap/WorldUnits.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace vek {
 namespace {
@@ -89,16 +91,18 @@ bool IsCoverFor(const GameObject& object, int32_t side, int32_t height)
     }
 }
 
+// A tile the preview does not reach.
+constexpr uint32_t kNoEntry = UINT32_MAX;
+
 } // namespace
 
 const PathPreviewEntry* MovementSimulator::FindPreviewEntry(iVector2 tile) const
 {
-    const auto found = m_previewIndex.find(tile);
+    const uint32_t* index = m_previewIndex.At(tile);
     const std::vector<PathPreviewEntry>& entries = m_world.PreviewEntries;
-    if (found == m_previewIndex.end() || found->second >= entries.size() ||
-        entries[found->second].node->worldTile != tile)
+    if (!index || *index >= entries.size() || entries[*index].node->worldTile != tile)
         return nullptr;
-    return &entries[found->second];
+    return &entries[*index];
 }
 
 void MovementSimulator::RebuildPathPreview(Actor& actor)
@@ -125,7 +129,8 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
     m_world.PreviewDoorTiles.clear();
     std::vector<PathPreviewEntry>& entries = m_world.PreviewEntries;
     entries.clear();
-    m_previewIndex.clear();
+    m_previewIndex.Reset({}, {-1, -1}, kNoEntry);
+    m_previewActivation.clear();
     if (!m_world.WalkTree)
         return;
     std::vector<PathTreeEntry> reached;
@@ -143,15 +148,21 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
         if (node.node->ladder)
             sensorArea = Union(sensorArea, tiles.GetLadderRect(*node.node));
     m_previewSensors.Gather(m_world.Physics, sensorArea, kInteractionSensors);
+    // The cover test reads the tiles beside each one, up to four rows higher.
+    const iVector2 low(int32_t(std::floor(area.x / kTileWidth)), int32_t(std::floor(area.y / kTileHeight)));
+    const iVector2 high =
+        low + iVector2(int32_t(area.width) / kTileWidth - 1, int32_t(area.height) / kTileHeight - 1);
+    m_previewIndex.Reset(low, high, kNoEntry);
+    m_previewFlags.Reset(m_world, low - iVector2(1, 4), high + iVector2(1, 0));
     for (const PathTreeEntry& node : reached) {
         PathPreviewEntry& entry = entries.emplace_back();
         entry.node = node.node;
         entry.step = node.predecessor;
         entry.cost = node.cost;
-        m_previewIndex[node.node->worldTile] = uint32_t(entries.size() - 1);
+        *m_previewIndex.At(node.node->worldTile) = uint32_t(entries.size() - 1);
         const iVector2 tile = node.node->worldTile;
-        entry.coverBits =
-            QueryCoverWith(tile, entry.rightCoverId, entry.leftCoverId, kCoverHeight, &m_previewCovers);
+        entry.coverBits = QueryCoverWith(*node.node, entry.rightCoverId, entry.leftCoverId, kCoverHeight,
+                                         &m_previewCovers, &m_previewFlags);
         if (ActorSimulator::IsOccupiedIn(m_previewOccupied, tile))
             entry.markers |= PreviewMarker::kOccupied;
         else if (ActorSimulator::HasTargetBeside(m_previewTargets, tile))
@@ -164,7 +175,7 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
     for (const PathPreviewEntry& entry : entries) {
         if (entry.step.IsEmpty())
             continue;
-        const size_t from = m_previewIndex[entry.step.node->worldTile];
+        const size_t from = *m_previewIndex.At(entry.step.node->worldTile);
         if ((entries[from].markers & PreviewMarker::kRun) == (entry.markers & PreviewMarker::kRun))
             inner[from] = true;
     }
@@ -238,9 +249,9 @@ void MovementSimulator::AddDoor(PathPreviewEntry& entry, GameObject& door)
     const iVector2 doorTile = door.GetTilePosition();
     const PathPreviewEntry* doorEntry = FindPreviewEntry(doorTile);
     const bool hatch = door.Definition->interactInLadders;
-    FindActivationTiles(door, m_scratchTiles);
+    const std::vector<iVector2>& activationTiles = PreviewActivationTiles(door);
     const PathPreviewEntry* best = nullptr;
-    for (const iVector2 tile : m_scratchTiles) {
+    for (const iVector2 tile : activationTiles) {
         const PathPreviewEntry* candidate = FindPreviewEntry(tile);
         if (!candidate || ActorSimulator::IsOccupiedIn(m_previewOccupied, tile))
             continue;
@@ -276,6 +287,16 @@ void MovementSimulator::AddDoor(PathPreviewEntry& entry, GameObject& door)
     }
 }
 
+const std::vector<iVector2>& MovementSimulator::PreviewActivationTiles(const GameObject& door)
+{
+    for (const auto& [id, tiles] : m_previewActivation)
+        if (id == door.Id)
+            return tiles;
+    auto& [id, tiles] = m_previewActivation.emplace_back(door.Id, std::vector<iVector2>());
+    FindActivationTiles(door, tiles);
+    return tiles;
+}
+
 void MovementSimulator::CopyPreviewPathTo(iVector2 tile, TilePath& out) const
 {
     if (!m_world.WalkTree)
@@ -309,13 +330,47 @@ PathNodeRef MovementSimulator::FindStepThatWay(GraphNode& node, iVector2 directi
     return {};
 }
 
+int32_t MovementSimulator::DirectionMask(const Actor& actor) const
+{
+    return m_world.GetSession().GetGameState() != GameState::Combat
+               ? int32_t(kPathBlockDoorLocked | kPathBlockAir)
+               : int32_t(actor.ActorDef->pathBlockFlags);
+}
+
+PathNodeRef MovementSimulator::FindStepAlongCurrent(const Actor& actor, iVector2 direction) const
+{
+    if (actor.CurrentStep.IsEmpty())
+        return {};
+    const GraphEdge& step = actor.CurrentStep.Resolve();
+    if (GoesThatWay(step, direction) && (step.to->blockingFlags & DirectionMask(actor)) == 0)
+        return actor.CurrentStep;
+    if (PathStep::Direction(step) != -direction)
+        return {};
+    for (uint32_t index = 0; index < step.to->edges.size(); ++index)
+        if (step.to->edges[index].to == step.from)
+            return {step.to, index};
+    return {};
+}
+
+void MovementSimulator::PlanWalkTo(Actor& actor, iVector2 targetTile, iVector2 direction, TilePath& out)
+{
+    actor.WalkPath.Clear();
+    const PathNodeRef first = FindStepAlongCurrent(actor, direction);
+    // Back to the node the step left, part-way along it, the step itself is the whole walk.
+    const bool backHome = actor.Node && targetTile == actor.Node->worldTile && actor.StepTime > 0.0f;
+    if (first.IsEmpty() || !backHome)
+        FindPathTo(actor, targetTile, 0, actor.WalkPath);
+    if (!first.IsEmpty())
+        actor.WalkPath.AppendStep(first);
+    UpdatePaused(actor, m_skipThisFrame);
+    out = actor.WalkPath;
+}
+
 void MovementSimulator::QueueStepsInDirection(Actor& actor, iVector2 direction)
 {
     if (!actor.Node)
         return;
-    const int32_t mask = m_world.GetSession().GetGameState() != GameState::Combat
-                             ? int32_t(kPathBlockDoorLocked | kPathBlockAir)
-                             : int32_t(actor.ActorDef->pathBlockFlags);
+    const int32_t mask = DirectionMask(actor);
     PathNodeRef first;
     if (actor.CurrentStep.IsEmpty()) {
         if (GraphNode* node = m_owner.GetTileMapSimulator().GetNode(actor.Node->worldTile))
@@ -374,28 +429,33 @@ bool MovementSimulator::PathPassesTile(const TilePath& path, iVector2 tile)
     return false;
 }
 
-bool MovementSimulator::HasLowWall(iVector2 tile) const
+uint32_t MovementSimulator::FlagsAt(iVector2 tile, TileFlagsMemo* flags) const
 {
-    const auto stops = [this](iVector2 at) {
-        return (m_world.GetTileFlagsAt(at, 0) & TileCell::kStopsProjectiles) != 0;
-    };
+    return flags ? flags->FlagsAt(tile) : m_world.GetTileFlagsAt(tile, 0);
+}
+
+bool MovementSimulator::HasLowWall(iVector2 tile, TileFlagsMemo* flags) const
+{
+    const auto stops = [&](iVector2 at) { return (FlagsAt(at, flags) & TileCell::kStopsProjectiles) != 0; };
     return stops(tile) && stops(tile + iVector2(0, -1)) && !stops(tile + iVector2(0, -3));
 }
 
 int32_t MovementSimulator::QueryCover(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height)
 {
-    return QueryCoverWith(tile, rightId, leftId, height, nullptr);
+    rightId = leftId = 0;
+    const GraphNode* node = m_owner.GetTileMapSimulator().GetNode(tile);
+    return node ? QueryCoverWith(*node, rightId, leftId, height, nullptr, nullptr) : 0;
 }
 
-int32_t MovementSimulator::QueryCoverWith(iVector2 tile, uint32_t& rightId, uint32_t& leftId, int32_t height,
-                                          const GatheredBodies* covers)
+int32_t MovementSimulator::QueryCoverWith(const GraphNode& node, uint32_t& rightId, uint32_t& leftId,
+                                          int32_t height, const GatheredBodies* covers, TileFlagsMemo* flags)
 {
     rightId = leftId = 0;
-    GraphNode* node = m_owner.GetTileMapSimulator().GetNode(tile);
-    if (!node || (node->kindBits & kGraphNodeStandingMask) == 0)
+    if ((node.kindBits & kGraphNodeStandingMask) == 0)
         return 0;
+    const iVector2 tile = node.worldTile;
     PhysicsSimulator& physics = m_owner.GetPhysicsSimulator();
-    for (const GraphEdge& edge : node->edges) {
+    for (const GraphEdge& edge : node.edges) {
         if (edge.kind != GraphEdgeKind::Walk && edge.kind != GraphEdgeKind::Slope)
             continue;
         const int32_t dx = edge.to->worldTile.x - tile.x;
@@ -414,13 +474,13 @@ int32_t MovementSimulator::QueryCoverWith(iVector2 tile, uint32_t& rightId, uint
         if (object && IsCoverFor(*object, dx, height))
             id = found;
     }
-    const uint32_t slope = m_world.GetTileFlagsAt(tile, 0) & TileCell::kSlopeMask;
+    const uint32_t slope = FlagsAt(tile, flags) & TileCell::kSlopeMask;
     const uint32_t floorUp = TileCell::kSlope | TileCell::kFloorSlope | TileCell::kSlopeRising;
     const uint32_t floorDown = TileCell::kSlope | TileCell::kFloorSlope;
     int32_t bits = 0;
-    if (leftId != 0 || HasLowWall({tile.x - 1, slope == floorDown ? tile.y - 1 : tile.y}))
+    if (leftId != 0 || HasLowWall({tile.x - 1, slope == floorDown ? tile.y - 1 : tile.y}, flags))
         bits |= kCoverLeft;
-    if (rightId != 0 || HasLowWall({tile.x + 1, slope == floorUp ? tile.y - 1 : tile.y}))
+    if (rightId != 0 || HasLowWall({tile.x + 1, slope == floorUp ? tile.y - 1 : tile.y}, flags))
         bits |= kCoverRight;
     return bits;
 }
