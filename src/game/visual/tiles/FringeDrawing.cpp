@@ -150,16 +150,21 @@ uint32_t EnvironmentOf(const TileMap& map, uint32_t word)
     return static_cast<uint32_t>(std::clamp(map.rooms[room].environmentIndex, 0, 255));
 }
 
-// A piece a cell asks for: its list, pivot fraction, anchor and flip. The pieces are written once all
-// cells are read, in a loop of their own, which keeps the reading of the cells apart from the writing
-// of the quads.
+// Where a piece goes: its pivot fraction on the anchor, its flip and colour2.
+struct PiecePlace
+{
+    float fx, fy, ax, ay, sx, sy;
+    uint32_t colour2;
+};
+
+// A piece a cell asks for. The pieces are written once all cells are read, in a loop of their own, which
+// keeps the reading of the cells apart from the writing of the quads.
 struct PieceRequest
 {
     List list;
-    uint32_t colour2;
     int32_t c;
     int32_t r;
-    float fx, fy, ax, ay, sx, sy;
+    PiecePlace place;
 };
 
 struct Placer
@@ -171,7 +176,7 @@ struct Placer
 
     void operator()(List list, float fx, float fy, float ax, float ay, float sx, float sy) const
     {
-        *next++ = PieceRequest{list, colour2, c, r, fx, fy, ax, ay, sx, sy};
+        *next++ = PieceRequest{list, c, r, {fx, fy, ax, ay, sx, sy, colour2}};
     }
 };
 
@@ -283,13 +288,13 @@ PieceArt ArtOf(const Texture& piece)
             region.y * ih, region.Bottom() * ih};
 }
 
-inline void WriteArt(LightOverlayBatch& batch, const PieceArt& art, float fx, float fy, const fpVector3& base,
-                     float ax, float ay, float sx, float sy, uint32_t colour2)
+void WriteArt(LightOverlayBatch& batch, const PieceArt& art, const PiecePlace& piece, const fpVector3& base)
 {
-    const float w = art.width * sx, h = art.height * sy;
-    const float x0 = base.x + ax - w * fx, y0 = base.y + ay - h * fy;
+    const float w = art.width * piece.sx, h = art.height * piece.sy;
+    const float x0 = base.x + piece.ax - w * piece.fx, y0 = base.y + piece.ay - h * piece.fy;
     LightOverlayBatch::QuadType& quad = batch.AllocateQuad(*art.texture);
     constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    const uint32_t colour2 = piece.colour2;
     quad.vertices[0] = LightOverlayVertex{x0, y0, base.z, kWhite, art.left, art.top, colour2};
     quad.vertices[1] = LightOverlayVertex{x0, y0 + h, base.z, kWhite, art.left, art.bottom, colour2};
     quad.vertices[2] = LightOverlayVertex{x0 + w, y0, base.z, kWhite, art.right, art.top, colour2};
@@ -395,8 +400,7 @@ void DrawFringes(LightOverlayBatch& batch, const FringeSet& fringes, const TileM
     const Arts arts(fringes);
     for (const PieceRequest* piece = requests.data(); piece != next; ++piece)
         if (const PieceArt* art = arts.Find(piece->list, piece->c, piece->r))
-            WriteArt(batch, *art, piece->fx, piece->fy, base, piece->ax, piece->ay, piece->sx, piece->sy,
-                     piece->colour2);
+            WriteArt(batch, *art, piece->place, base);
 }
 
 void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list, const fpVector2& pivot,
@@ -407,7 +411,7 @@ void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list,
         return;
     const PieceArt art = ArtOf(list[list.size() > 1 ? VariantOf(list.size(), column, row) : 0]);
     if (art.texture)
-        WriteArt(batch, art, pivot.x, pivot.y, base, anchor.x, anchor.y, flip.x, flip.y, colour2);
+        WriteArt(batch, art, PiecePlace{pivot.x, pivot.y, anchor.x, anchor.y, flip.x, flip.y, colour2}, base);
 }
 
 } // namespace vek
