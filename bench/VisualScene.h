@@ -21,6 +21,7 @@
 #include "game/definitions/presentation/TrailDefinition.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameSession.h"
+#include "game/visual/RigidCharacterFactory.h"
 #include "game/visual/Visualizer.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
@@ -124,6 +125,8 @@ struct Scene
             vek::RigidCharacterSimulator::CharacterRecord& record = world.Characters->Registry[actor.Id];
             record.character = visualizer->GetCharacters().Create("Characters/Crew/gunner");
             record.character->position = actor.Body.GetPosition();
+            // Posed once, as the battle's character passes do every frame; unposed shapes sit at the origin.
+            vek::RigidCharacterFactory::Update(*record.character, vek::fpVector2(), 0.0f);
             record.bounds = vek::fpRect(-30.0f, -100.0f, 60.0f, 100.0f);
         }
         // Looping, so that all stay; each ordering, lit, smoky and plain.

@@ -1,13 +1,16 @@
 // Arbitrary bytes as a saved tile map, drawn as the ship renderer draws it: every layer's tile spans built
 // twice (as a second build event rebuilds them) over texture coordinates for every tile of its set, ladders
 // standing on cells the bytes choose, the span tree queried and drawn through the light batch into a
-// recording device, and the fringes of the sample pieces over the whole layer and past its edges. Nothing may
-// crash or read outside the cells.
+// recording device, the fringes of the sample pieces over the whole layer and past its edges, and the fog of
+// war over the same cells, its row masks checked against the cell-by-cell reading. Nothing may crash or read
+// outside the cells.
 #include "../tests/support/FringeFolder.h"
 #include "RecordRoundTrip.h"
 #include "engine/foundation/math/Random.h"
 #include "engine/graphics/batches/LightOverlayBatch.h"
+#include "engine/graphics/batches/QuadBatch.h"
 #include "engine/graphics/device/RecordingDevice.h"
+#include "game/visual/passes/FogTiles.h"
 #include "game/visual/tiles/FringeDrawing.h"
 #include "game/visual/tiles/TileLayerVisual.h"
 #include "game/visual/tiles/TileSpans.h"
@@ -58,6 +61,42 @@ vek::TileCoordinateList CoordinatesFor(const Fixture& fixture, const vek::Tilese
     return list;
 }
 
+bool SamePiece(const vek::FogPiece& a, const vek::FogPiece& b)
+{
+    return a.shape == b.shape && a.leftClosed == b.leftClosed && a.rightClosed == b.rightClosed &&
+           a.corner == b.corner;
+}
+
+// The fog of the rectangle, its pieces as the row masks give them against each cell's own reading.
+void DrawFog(const Fixture& fixture, const vek::TileMapLayer& layer, const vek::iRect& cells)
+{
+    const vek::FogRows rows(layer, cells);
+    for (int32_t y = cells.y; y < cells.y + cells.height; ++y) {
+        int32_t x = cells.x;
+        const auto expectNone = [&](int32_t end) {
+            for (; x < end; ++x)
+                if (vek::ClassifyFogCell(layer, x, y).shape != vek::FogPiece::kNone)
+                    std::abort();
+        };
+        rows.ForEach(y, [&](int32_t at, const vek::FogPiece& piece) {
+            expectNone(at);
+            if (!SamePiece(piece, vek::ClassifyFogCell(layer, at, y)))
+                std::abort();
+            ++x;
+        });
+        expectNone(cells.x + cells.width);
+    }
+    const vek::TextureRef tile = fixture.Piece(0);
+    vek::FogTileSet tiles;
+    tiles.soft = tiles.halfSoft = &tile;
+    for (const vek::TextureRef*& diagonal : tiles.diagonals)
+        diagonal = &tile;
+    vek::QuadBatch batch(256);
+    batch.Begin(0, vek::fpMatrix4::Identity());
+    vek::DrawFogCells(batch, layer, cells, vek::fpVector2(), layer.depth, tiles);
+    batch.End();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -101,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                          vek::iRect(-2, -2, layer->width + 4, layer->height + 4),
                          vek::fpVector3(0, 0, layer->depth));
         batch.End();
+        DrawFog(fixture, *layer, vek::iRect(-2, -3, layer->width + 4, layer->height + 6));
         const vek::fpVector2 at(float(tail) * 40.0f, -float(tail) * 3.0f);
         const vek::iRect cells = vek::LayerTileRect(screen, *layer, at, true, 1);
         if (cells.x < 0 || cells.y < 0 || cells.x + cells.width > layer->width ||

@@ -87,34 +87,49 @@ public:
         }
     }
 
-    bool OpenR(int32_t c, int32_t r) const { return (At(c, r) & kOpenR) != 0; }
-    bool OpenL(int32_t c, int32_t r) const { return (At(c, r) & kOpenL) != 0; }
-    bool OpenD(int32_t c, int32_t r) const { return (At(c, r) & kOpenD) != 0; }
-    bool OpenU(int32_t c, int32_t r) const { return (At(c, r) & kOpenU) != 0; }
-    bool FloorLeft(int32_t c, int32_t r) const
+    // The cell at (c, r) with its neighbours.
+    class Around
     {
-        return !OpenL(c - 1, r) && (OpenD(c - 1, r) ? !OpenD(c - 1, r + 1) : OpenL(c - 1, r - 1));
-    }
-    bool FloorRight(int32_t c, int32_t r) const
+    public:
+        Around(const uint8_t* cell, ptrdiff_t stride) : m_cell(cell), m_stride(stride) {}
+
+        // The sides of the cell dc columns right and dr rows down.
+        bool OpenR(int dc, int dr) const { return (At(dc, dr) & kOpenR) != 0; }
+        bool OpenL(int dc, int dr) const { return (At(dc, dr) & kOpenL) != 0; }
+        bool OpenD(int dc, int dr) const { return (At(dc, dr) & kOpenD) != 0; }
+        bool OpenU(int dc, int dr) const { return (At(dc, dr) & kOpenU) != 0; }
+        bool FloorLeft(int dr) const
+        {
+            return !OpenL(-1, dr) && (OpenD(-1, dr) ? !OpenD(-1, dr + 1) : OpenL(-1, dr - 1));
+        }
+        bool FloorRight(int dr) const
+        {
+            return !OpenR(1, dr) && (OpenD(1, dr) ? !OpenD(1, dr + 1) : OpenR(1, dr - 1));
+        }
+        bool CeilingLeft(int dr) const
+        {
+            return !OpenL(-1, dr) && (OpenU(-1, dr) ? !OpenU(-1, dr - 1) : OpenL(-1, dr + 1));
+        }
+        bool CeilingRight(int dr) const
+        {
+            return !OpenR(1, dr) && (OpenU(1, dr) ? !OpenU(1, dr - 1) : OpenR(1, dr + 1));
+        }
+
+    private:
+        uint8_t At(int dc, int dr) const { return m_cell[dc + dr * m_stride]; }
+
+        const uint8_t* m_cell;
+        ptrdiff_t m_stride;
+    };
+
+    Around At(int32_t c, int32_t r) const
     {
-        return !OpenR(c + 1, r) && (OpenD(c + 1, r) ? !OpenD(c + 1, r + 1) : OpenR(c + 1, r - 1));
-    }
-    bool CeilingLeft(int32_t c, int32_t r) const
-    {
-        return !OpenL(c - 1, r) && (OpenU(c - 1, r) ? !OpenU(c - 1, r - 1) : OpenL(c - 1, r + 1));
-    }
-    bool CeilingRight(int32_t c, int32_t r) const
-    {
-        return !OpenR(c + 1, r) && (OpenU(c + 1, r) ? !OpenU(c + 1, r - 1) : OpenR(c + 1, r + 1));
+        return Around(m_open + static_cast<ptrdiff_t>(c - m_c0) +
+                          static_cast<ptrdiff_t>(r - m_r0) * static_cast<ptrdiff_t>(m_stride),
+                      m_stride);
     }
 
 private:
-    uint8_t At(int32_t c, int32_t r) const
-    {
-        return m_open[static_cast<size_t>(c - m_c0) +
-                      static_cast<size_t>(r - m_r0) * static_cast<size_t>(m_stride)];
-    }
-
     int32_t m_c0;
     int32_t m_r0;
     int32_t m_stride;
@@ -135,75 +150,86 @@ uint32_t EnvironmentOf(const TileMap& map, uint32_t word)
     return static_cast<uint32_t>(std::clamp(map.rooms[room].environmentIndex, 0, 255));
 }
 
+// Where a piece goes: its pivot fraction on the anchor, its flip and colour2.
+struct PiecePlace
+{
+    float fx, fy, ax, ay, sx, sy;
+    uint32_t colour2;
+};
+
+// A piece a cell asks for. The pieces are written once all cells are read, in a loop of their own, which
+// keeps the reading of the cells apart from the writing of the quads.
+struct PieceRequest
+{
+    List list;
+    int32_t c;
+    int32_t r;
+    PiecePlace place;
+};
+
 struct Placer
 {
-    LightOverlayBatch& batch;
-    const FringeSet& fringes;
-    const fpVector3& base;
+    PieceRequest*& next;
     uint32_t colour2;
     int32_t c;
     int32_t r;
 
     void operator()(List list, float fx, float fy, float ax, float ay, float sx, float sy) const
     {
-        DrawFringePiece(batch, fringes.Get(list), fpVector2(fx, fy), base, fpVector2(ax, ay),
-                        fpVector2(sx, sy), colour2, c, r);
+        *next++ = PieceRequest{list, c, r, {fx, fy, ax, ay, sx, sy, colour2}};
     }
 };
 
-void DrawFlat(const Cells& cells, const Placer& place, bool up, bool down, float xm, float y0)
+void DrawFlat(const Cells::Around& cells, const Placer& place, bool up, bool down, float xm, float y0)
 {
-    const int32_t c = place.c, r = place.r;
     if (up) {
-        const bool p = cells.FloorLeft(c, r), q = cells.FloorRight(c, r);
+        const bool p = cells.FloorLeft(0), q = cells.FloorRight(0);
         place(Pick(p, q, List::kFloor, List::kFloorEnd, List::kFloorEnd, List::kFloorDoubleEnd), 0.5f, kThird,
               xm, y0, p && !q ? -1.0f : 1.0f, 1.0f);
     }
     if (down) {
-        const bool p = cells.CeilingLeft(c, r), q = cells.CeilingRight(c, r);
+        const bool p = cells.CeilingLeft(0), q = cells.CeilingRight(0);
         place(Pick(p, q, List::kCeiling, List::kCeilingEnd, List::kCeilingEnd, List::kCeilingDoubleEnd), 0.5f,
               kTwoThirds, xm, y0 + kTileHeight, p && !q ? -1.0f : 1.0f, 1.0f);
     }
 }
 
-void DrawSlope(const Cells& cells, const Placer& place, uint32_t word, bool up, bool down, float xm, float ym)
+void DrawSlope(const Cells::Around& cells, const Placer& place, uint32_t word, bool up, bool down, float xm,
+               float ym)
 {
-    const int32_t c = place.c, r = place.r;
     switch (word & kSlopeBits) {
     case 0xE0000000:
         if (down)
-            place(cells.CeilingRight(c, r) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, 1.0f,
+            place(cells.CeilingRight(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, 1.0f,
                   -1.0f);
         else
-            place(Pick(cells.FloorLeft(c, r + 1), cells.FloorRight(c, r), List::kFloorSlope,
-                       List::kFloorSlopeEndTop, List::kFloorSlopeEndBottom, List::kFloorSlopeDoubleEnd),
+            place(Pick(cells.FloorLeft(1), cells.FloorRight(0), List::kFloorSlope, List::kFloorSlopeEndTop,
+                       List::kFloorSlopeEndBottom, List::kFloorSlopeDoubleEnd),
                   0.5f, kThird, xm, ym, 1.0f, 1.0f);
         break;
     case 0xA0000000:
         if (up)
-            place(cells.FloorRight(c, r) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, 1.0f,
-                  1.0f);
+            place(cells.FloorRight(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, 1.0f, 1.0f);
         else
-            place(Pick(cells.CeilingLeft(c, r - 1), cells.CeilingRight(c, r), List::kCeilingSlope,
+            place(Pick(cells.CeilingLeft(-1), cells.CeilingRight(0), List::kCeilingSlope,
                        List::kCeilingSlopeEndBottom, List::kCeilingSlopeEndTop, List::kCeilingSlopeDoubleEnd),
                   0.5f, kTwoThirds, xm, ym, -1.0f, 1.0f);
         break;
     case 0x20000000:
         if (up)
-            place(cells.FloorLeft(c, r) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, -1.0f,
-                  1.0f);
+            place(cells.FloorLeft(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, -1.0f, 1.0f);
         else
-            place(Pick(cells.CeilingLeft(c, r), cells.CeilingRight(c, r - 1), List::kCeilingSlope,
+            place(Pick(cells.CeilingLeft(0), cells.CeilingRight(-1), List::kCeilingSlope,
                        List::kCeilingSlopeEndTop, List::kCeilingSlopeEndBottom, List::kCeilingSlopeDoubleEnd),
                   0.5f, kTwoThirds, xm, ym, 1.0f, 1.0f);
         break;
     default: // 0x60000000
         if (down)
-            place(cells.CeilingLeft(c, r) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, -1.0f,
+            place(cells.CeilingLeft(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, -1.0f,
                   -1.0f);
         else
-            place(Pick(cells.FloorLeft(c, r), cells.FloorRight(c, r + 1), List::kFloorSlope,
-                       List::kFloorSlopeEndBottom, List::kFloorSlopeEndTop, List::kFloorSlopeDoubleEnd),
+            place(Pick(cells.FloorLeft(0), cells.FloorRight(1), List::kFloorSlope, List::kFloorSlopeEndBottom,
+                       List::kFloorSlopeEndTop, List::kFloorSlopeDoubleEnd),
                   0.5f, kThird, xm, ym, -1.0f, 1.0f);
         break;
     }
@@ -217,23 +243,96 @@ List WallPiece(bool closedBelow, bool a, bool b)
     return Pick(a, b, List::kWall, List::kWallEndBottom, List::kWallEndTop, List::kWallDoubleEnd);
 }
 
-void DrawWalls(const Cells& cells, const Placer& place, uint32_t word, bool left, bool right, float x0,
-               float ym)
+void DrawWalls(const Cells::Around& cells, const Placer& place, uint32_t word, bool left, bool right,
+               float x0, float ym)
 {
-    const int32_t c = place.c, r = place.r;
     if (left && (word & kSlopeSide) != kSlopeSide) {
-        const bool a = !cells.OpenR(c, r - 1) && cells.OpenL(c - 1, r - 1);
-        const bool closedBelow = !cells.OpenR(c, r + 1);
-        place(WallPiece(closedBelow, a, closedBelow && cells.OpenL(c - 1, r + 1)), kThird, 0.5f, x0, ym, 1.0f,
-              1.0f);
+        const bool a = !cells.OpenR(0, -1) && cells.OpenL(-1, -1);
+        const bool closedBelow = !cells.OpenR(0, 1);
+        place(WallPiece(closedBelow, a, closedBelow && cells.OpenL(-1, 1)), kThird, 0.5f, x0, ym, 1.0f, 1.0f);
     }
     if (right && (word & kSlopeSide) != kSlope) {
-        const bool a = !cells.OpenL(c, r - 1) && cells.OpenR(c + 1, r - 1);
-        const bool closedBelow = !cells.OpenL(c, r + 1);
-        place(WallPiece(closedBelow, a, closedBelow && cells.OpenR(c + 1, r + 1)), kThird, 0.5f,
-              x0 + kTileWidth, ym, -1.0f, 1.0f);
+        const bool a = !cells.OpenL(0, -1) && cells.OpenR(1, -1);
+        const bool closedBelow = !cells.OpenL(0, 1);
+        place(WallPiece(closedBelow, a, closedBelow && cells.OpenR(1, 1)), kThird, 0.5f, x0 + kTileWidth, ym,
+              -1.0f, 1.0f);
     }
 }
+
+// The variant a cell takes of a list of n > 1 pieces.
+size_t VariantOf(size_t n, int32_t column, int32_t row)
+{
+    const uint64_t s = kHashKey + static_cast<uint64_t>(static_cast<int64_t>(column));
+    const uint64_t hash =
+        s ^ ((s << 6) + static_cast<uint64_t>(static_cast<int64_t>(row)) + (s >> 2) + kHashKey);
+    // A power of two, as the variant counts mostly are, spares the division.
+    return static_cast<size_t>((n & (n - 1)) == 0 ? hash & (n - 1) : hash % n);
+}
+
+// A piece as its quads take it: the size and uv of its region. Worked out per draw, not at load, as a
+// texture's size is known only once its image is decoded.
+struct PieceArt
+{
+    // None: the piece draws nothing.
+    const Texture* texture = nullptr;
+    float width = 0.0f, height = 0.0f, left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+};
+
+PieceArt ArtOf(const Texture& piece)
+{
+    if (!piece.physical)
+        return {};
+    const fpRect& region = piece.region;
+    const float iw = piece.physical->inverseWidth, ih = piece.physical->inverseHeight;
+    return {&piece,        region.width,        region.height, region.x * iw, region.Right() * iw,
+            region.y * ih, region.Bottom() * ih};
+}
+
+void WriteArt(LightOverlayBatch& batch, const PieceArt& art, const PiecePlace& piece, const fpVector3& base)
+{
+    const float w = art.width * piece.sx, h = art.height * piece.sy;
+    const float x0 = base.x + piece.ax - w * piece.fx, y0 = base.y + piece.ay - h * piece.fy;
+    LightOverlayBatch::QuadType& quad = batch.AllocateQuad(*art.texture);
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    const uint32_t colour2 = piece.colour2;
+    quad.vertices[0] = LightOverlayVertex{x0, y0, base.z, kWhite, art.left, art.top, colour2};
+    quad.vertices[1] = LightOverlayVertex{x0, y0 + h, base.z, kWhite, art.left, art.bottom, colour2};
+    quad.vertices[2] = LightOverlayVertex{x0 + w, y0, base.z, kWhite, art.right, art.top, colour2};
+    quad.vertices[3] = LightOverlayVertex{x0 + w, y0 + h, base.z, kWhite, art.right, art.bottom, colour2};
+}
+
+// Every list's pieces, list by list.
+class Arts
+{
+public:
+    explicit Arts(const FringeSet& fringes)
+    {
+        // Reused between draws like the cells.
+        thread_local std::vector<PieceArt> arts;
+        arts.clear();
+        for (size_t list = 0; list < FringeSet::kListCount; ++list) {
+            m_first[list] = static_cast<uint32_t>(arts.size());
+            for (const Texture& piece : fringes.Get(static_cast<List>(list)))
+                arts.push_back(ArtOf(piece));
+        }
+        m_first[FringeSet::kListCount] = static_cast<uint32_t>(arts.size());
+        m_arts = arts.data();
+    }
+
+    // Null for an empty list or a piece without a texture.
+    const PieceArt* Find(List list, int32_t column, int32_t row) const
+    {
+        const size_t n = m_first[list + 1] - m_first[list];
+        if (n == 0)
+            return nullptr;
+        const PieceArt& art = m_arts[m_first[list] + (n > 1 ? VariantOf(n, column, row) : 0)];
+        return art.texture ? &art : nullptr;
+    }
+
+private:
+    std::array<uint32_t, FringeSet::kListCount + 1> m_first{};
+    const PieceArt* m_arts = nullptr;
+};
 
 } // namespace
 
@@ -270,26 +369,38 @@ void DrawFringes(LightOverlayBatch& batch, const FringeSet& fringes, const TileM
     if (c0 >= c1 || r0 >= r1)
         return;
     const Cells cells(layer, c0, r0, c1, r1);
+    // At most four pieces a cell; reused between draws like the cells.
+    thread_local std::vector<PieceRequest> requests;
+    requests.resize(4 * static_cast<size_t>(c1 - c0) * static_cast<size_t>(r1 - r0));
+    PieceRequest* next = requests.data();
     for (int32_t r = r0; r < r1; ++r) {
         const uint32_t* row = layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(w);
         for (int32_t c = c0; c < c1; ++c) {
             const uint32_t word = row[c];
             if ((word & kMaterial) == 0)
                 continue;
-            const Placer place{batch, fringes, base, EnvironmentOf(map, word) << 24, c, r};
+            const Cells::Around around = cells.At(c, r);
+            const bool up = r >= 1 && around.OpenU(0, -1);
+            const bool down = r < h - 1 && around.OpenD(0, 1);
+            const bool left = c >= 1 && around.OpenL(-1, 0);
+            const bool right = c < w - 1 && around.OpenR(1, 0);
+            // Inside a wall: nothing faces open space (a slope always draws its edge).
+            if ((word & kSlope) == 0 && !(up || down || left || right))
+                continue;
+            const Placer place{next, EnvironmentOf(map, word) << 24, c, r};
             const float x0 = kTileWidth * static_cast<float>(c), y0 = kTileHeight * static_cast<float>(r);
             const float xm = x0 + kTileWidth / 2.0f, ym = y0 + kTileHeight / 2.0f;
-            const bool up = r >= 1 && cells.OpenU(c, r - 1);
-            const bool down = r < h - 1 && cells.OpenD(c, r + 1);
-            const bool left = c >= 1 && cells.OpenL(c - 1, r);
-            const bool right = c < w - 1 && cells.OpenR(c + 1, r);
             if ((word & kSlope) == 0)
-                DrawFlat(cells, place, up, down, xm, y0);
+                DrawFlat(around, place, up, down, xm, y0);
             else
-                DrawSlope(cells, place, word, up, down, xm, ym);
-            DrawWalls(cells, place, word, left, right, x0, ym);
+                DrawSlope(around, place, word, up, down, xm, ym);
+            DrawWalls(around, place, word, left, right, x0, ym);
         }
     }
+    const Arts arts(fringes);
+    for (const PieceRequest* piece = requests.data(); piece != next; ++piece)
+        if (const PieceArt* art = arts.Find(piece->list, piece->c, piece->r))
+            WriteArt(batch, *art, piece->place, base);
 }
 
 void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list, const fpVector2& pivot,
@@ -298,31 +409,9 @@ void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list,
 {
     if (list.empty())
         return;
-    size_t index = 0;
-    if (list.size() > 1) {
-        const uint64_t s = kHashKey + static_cast<uint64_t>(static_cast<int64_t>(column));
-        const uint64_t hash =
-            s ^ ((s << 6) + static_cast<uint64_t>(static_cast<int64_t>(row)) + (s >> 2) + kHashKey);
-        const uint64_t n = list.size();
-        // A power of two, as the variant counts mostly are, spares the division.
-        index = static_cast<size_t>((n & (n - 1)) == 0 ? hash & (n - 1) : hash % n);
-    }
-    const Texture& piece = list[index];
-    if (!piece.physical)
-        return;
-    const fpRect& region = piece.region;
-    const float w = region.width * flip.x, h = region.height * flip.y;
-    const float x0 = base.x + anchor.x - w * pivot.x, y0 = base.y + anchor.y - h * pivot.y;
-    const float iw = piece.physical->inverseWidth, ih = piece.physical->inverseHeight;
-    const float left = region.x * iw, right = region.Right() * iw;
-    const float top = region.y * ih, bottom = region.Bottom() * ih;
-    LightOverlayBatch::QuadType& quad = batch.AllocateQuad(piece);
-    const float xs[] = {x0, x0, x0 + w, x0 + w};
-    const float ys[] = {y0, y0 + h, y0, y0 + h};
-    const float us[] = {left, left, right, right};
-    const float vs[] = {top, bottom, top, bottom};
-    for (size_t i = 0; i < 4; ++i)
-        quad.vertices[i] = LightOverlayVertex{xs[i], ys[i], base.z, 0xFFFFFFFFu, us[i], vs[i], colour2};
+    const PieceArt art = ArtOf(list[list.size() > 1 ? VariantOf(list.size(), column, row) : 0]);
+    if (art.texture)
+        WriteArt(batch, art, PiecePlace{pivot.x, pivot.y, anchor.x, anchor.y, flip.x, flip.y, colour2}, base);
 }
 
 } // namespace vek
