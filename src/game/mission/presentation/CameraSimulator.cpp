@@ -459,9 +459,14 @@ fpVector2 CameraSimulator::ShakeOffset(float dt)
 
 void CameraSimulator::ClampToShips()
 {
-    fpRect ships;
-    if (!DockedShipsRect(m_world, ships))
+    if (!m_ships || m_ships->revision != m_world.ShipsRevision) {
+        ShipsBounds bounds{m_world.ShipsRevision};
+        bounds.any = DockedShipsRect(m_world, bounds.rectangle);
+        m_ships = bounds;
+    }
+    if (!m_ships->any)
         return;
+    const fpRect& ships = m_ships->rectangle;
     const Camera2D& camera = m_world.Camera;
     const float zoom = camera.zoom > 0.0f ? camera.zoom : 1.0f;
     m_world.View.FocusPoint =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/Random.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
 
 #include <cstdint>
@@ -70,6 +71,14 @@ private:
         bool Active = false;
     };
 
+    // The docked ships' rectangle as of a ships revision.
+    struct ShipsBounds
+    {
+        uint64_t revision = 0;
+        bool any = false;
+        fpRect rectangle;
+    };
+
     // What the pan controller's settings were read for.
     struct PanInputs
     {
@@ -104,6 +113,7 @@ private:
     const MenuDefinition& m_menu;
     std::unique_ptr<CameraPanController> m_pan;
     std::optional<PanInputs> m_panInputs;
+    std::optional<ShipsBounds> m_ships;
     Random m_random;
     double m_clock = 0.0;
     bool m_panEnabled = true;
