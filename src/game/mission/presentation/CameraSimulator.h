@@ -71,12 +71,14 @@ private:
         bool Active = false;
     };
 
-    // The docked ships' rectangle as of a ships revision.
+    // Where the focus may go near the docked ships, as of a ships revision and a view size.
     struct ShipsBounds
     {
         uint64_t revision = 0;
+        fpVector2 view;
         bool any = false;
-        fpRect rectangle;
+        fpVector2 low;
+        fpVector2 high;
     };
 
     // What the pan controller's settings were read for.

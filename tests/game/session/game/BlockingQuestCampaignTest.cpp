@@ -45,12 +45,6 @@ protected:
         GetPumpedWorkQueue()->Pump();
         Frame(m_time += test::kFrameTime);
     }
-    bool ConsoleFailed() const
-    {
-        const auto& sounds = game->GetSession().soundRequests;
-        return std::ranges::any_of(
-            sounds, [](const SoundRequest& sound) { return sound.cue.view() == "interaction_fail"; });
-    }
 
     double m_time = 10.0;
 
