@@ -329,12 +329,13 @@ def airlock_patches():
 
 def scout_airlock_patches():
     """The first mission's start room: an airlock whose scout is a forced spawn one tile from the exit, so
-    the crew meets it as soon as it boards."""
+    the crew meets it as soon as it boards, and a supply crate on the exit, which a crew member's walk into
+    the wreck picks up."""
     patches = []
     for suffix, environment in (("a", "corridor"), ("b", "engine_room")):
         main = with_room_info(shell(1, 1), "scout_airlock", [
             custom(4, "scout", "pirate_scout", 300, 150, [("ForceSpawn", "true")]),
-            custom(5, "exit", "exit", 180, 150)])
+            custom(5, "exit", "exit", 180, 150), custom(6, "crate", "supply_cache", 180, 150)])
         patches.append(patch(f"scout_airlock_{suffix}", "scout_airlock",
                              [door_opening("Dock", "3", 0, 1, 2), door_opening("DoorRight", "2", 3, 1, 2), main],
                              environment=environment))

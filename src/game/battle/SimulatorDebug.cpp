@@ -83,6 +83,8 @@ void Simulator::UpdateDebugTools()
         entity->Body.SetPosition(
             entity->Body.GetPosition() +
             fpVector2(float(m_placementStep.x) * kTileWidth, float(m_placementStep.y) * kTileHeight));
+        if (entity->Type == EntityType::TileMap)
+            ++m_world.ShipsRevision;
         if (entity->Type == EntityType::GameObject && m_placementStep.x != 0) {
             GameObject& object = static_cast<GameObject&>(*entity);
             if (object.Definition->directionMode == kDirectionFlipX)

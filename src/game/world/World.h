@@ -313,6 +313,9 @@ public:
     // Set by the game object after construction.
     std::unique_ptr<RigidCharacterSimulator> Characters;
     EntityRegistry Registry;
+    // Raised when a ship joins, leaves, docks, undocks or moves, so that what is derived from the ships
+    // can be kept until they change; not saved.
+    uint64_t ShipsRevision = 0;
     uint32_t LastEntityId = 0;
     std::unique_ptr<Projectile> PreviewProjectile;
     std::vector<Entity*> PendingRemovals;

@@ -47,6 +47,8 @@ Entity& World::AddEntity(std::unique_ptr<Entity> entity)
         m_hooks->CreateBodies(added);
     }
     Registry.Insert(*entity.release());
+    if (added.Type == EntityType::TileMap)
+        ++ShipsRevision;
     EntityAdded.Emit(added);
     return added;
 }
@@ -108,6 +110,7 @@ void World::RemoveNow(Entity& entity)
         if (*special == id)
             *special = 0;
     if (entity.Type == EntityType::TileMap) {
+        ++ShipsRevision;
         for (const auto& [childId, child] : Registry.GetIdMap()) {
             if (child->ParentMapId != int32_t(id))
                 continue;

@@ -108,6 +108,7 @@ void TileMapSimulator::UpdateDocking(TileMap& map, float dt, bool pauseEnded)
             map.currentPosition = map.dockedPosition;
             if (pauseEnded) {
                 map.dockingState = DockingState::Docked;
+                ++m_world.ShipsRevision;
             } else if (m_world.DockingPause <= 0.0f) {
                 if (map.dockingDuration != 0.0f) {
                     m_world.PlaySound("docking_impact", 1.0f, 1.0f);
@@ -152,6 +153,7 @@ void TileMapSimulator::UndockShip(TileMap& map)
 {
     map.dockingTimeLeft = map.dockingDuration = kUndockingTime;
     map.dockingState = DockingState::Undocking;
+    ++m_world.ShipsRevision;
     m_owner.GetEffectSimulator().TriggerEvent("undock");
     Shake(0.5f, true);
     m_owner.GetPhysicsSimulator().RemoveHullCopies(map);

@@ -32,6 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <typeinfo>
 
 namespace vek {
 namespace {
@@ -400,11 +403,11 @@ void CameraSimulator::OnObjectDestroyed(const Entity& entity)
 
 void CameraSimulator::StartSequenceBulletTime(Sequence* head)
 {
-    if (!head || head == m_bulletTimeSequence || head->GetTypeName() != "projectile")
+    // Checked every frame: the exact type stands for the "projectile" kind, without a name compare and a
+    // cast.
+    if (!head || head == m_bulletTimeSequence || typeid(*head) != typeid(SequenceProjectile))
         return;
-    const auto* shot = dynamic_cast<const SequenceProjectile*>(head);
-    if (!shot)
-        return;
+    const auto* shot = static_cast<const SequenceProjectile*>(head);
     if (shot->SlowMotion == 0)
         return;
     m_bulletTimeSequence = head;
@@ -424,7 +427,7 @@ void CameraSimulator::UpdateBulletTime(float dt)
 bool CameraSimulator::TutorialPopupHolds() const
 {
     for (const SequencePtr& sequence : m_world.Sequences) {
-        if (!sequence || sequence->Done || sequence->GetTypeName() != "actorEffect")
+        if (!sequence || sequence->Done || std::string_view(sequence->GetTypeName()) != "actorEffect")
             continue;
         const auto* effect = dynamic_cast<const SequenceActorEffect*>(sequence.get());
         if (!effect)
@@ -459,14 +462,28 @@ fpVector2 CameraSimulator::ShakeOffset(float dt)
 
 void CameraSimulator::ClampToShips()
 {
-    fpRect ships;
-    if (!DockedShipsRect(m_world, ships))
-        return;
     const Camera2D& camera = m_world.Camera;
     const float zoom = camera.zoom > 0.0f ? camera.zoom : 1.0f;
-    m_world.View.FocusPoint =
-        vek::ClampToShips(m_world.View.FocusPoint, ships,
-                          fpVector2(camera.viewport.width, camera.viewport.height) * (1.0f / zoom));
+    const fpVector2 view = fpVector2(camera.viewport.width, camera.viewport.height) * (1.0f / zoom);
+    if (!m_ships || m_ships->revision != m_world.ShipsRevision || !(m_ships->view == view)) {
+        // The clamp's own corners, so that clamping to them later gives what it would.
+        constexpr float kFar = std::numeric_limits<float>::infinity();
+        ShipsBounds bounds;
+        bounds.revision = m_world.ShipsRevision;
+        bounds.view = view;
+        fpRect ships;
+        bounds.any = DockedShipsRect(m_world, ships);
+        if (bounds.any) {
+            bounds.low = vek::ClampToShips({-kFar, -kFar}, ships, view);
+            bounds.high = vek::ClampToShips({kFar, kFar}, ships, view);
+        }
+        m_ships = bounds;
+    }
+    if (!m_ships->any)
+        return;
+    fpVector2& focus = m_world.View.FocusPoint;
+    focus = {std::clamp(focus.x, m_ships->low.x, m_ships->high.x),
+             std::clamp(focus.y, m_ships->low.y, m_ships->high.y)};
 }
 
 void CameraSimulator::PlaceCamera(const fpVector2& offset)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/Random.h"
+#include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
 
 #include <cstdint>
@@ -70,6 +71,16 @@ private:
         bool Active = false;
     };
 
+    // Where the focus may go near the docked ships, as of a ships revision and a view size.
+    struct ShipsBounds
+    {
+        uint64_t revision = 0;
+        fpVector2 view;
+        bool any = false;
+        fpVector2 low;
+        fpVector2 high;
+    };
+
     // What the pan controller's settings were read for.
     struct PanInputs
     {
@@ -104,6 +115,7 @@ private:
     const MenuDefinition& m_menu;
     std::unique_ptr<CameraPanController> m_pan;
     std::optional<PanInputs> m_panInputs;
+    std::optional<ShipsBounds> m_ships;
     Random m_random;
     double m_clock = 0.0;
     bool m_panEnabled = true;

@@ -229,6 +229,19 @@ TEST_F(ShopLootTest, TheLootIsTheMasterLootAtTheShopIndex)
     EXPECT_EQ(rare.Terms[1], 20);
 }
 
+// The sample bar's ship places two counters, indices 0 and 1: each must sell an item of its master loot.
+TEST_F(ShopLootTest, TheSampleBarsTwoCountersEachSellAnItem)
+{
+    world->CurrentEncounter = EncounterDefinition::GetTable().Find("rusty_bar");
+    ASSERT_NE(world->CurrentEncounter, nullptr);
+    for (const int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const CostRecord loot = Shops().GetShopLoot(Shop(index), 1);
+        ASSERT_TRUE(loot.IsSet());
+        EXPECT_EQ(loot.Item->GetName(), world->CurrentEncounter->masterLoot[size_t(index)]);
+    }
+}
+
 TEST_F(ShopLootTest, AOneTimeBuyNeedsItsQuestAndReputationAndIsThenSoldOut)
 {
     persistent->Money = 1000;

@@ -4,8 +4,10 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/mission/objects/InteractionSimulator.h"
 #include "game/mission/objects/LootSimulator.h"
+#include "game/session/campaign/EncounterTrigger.h"
 #include "game/world/entities/GameObject.h"
 #include "game/world/entities/Loot.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include "../../../support/ArchiveBytes.h"
 #include "../../../support/BattleFixture.h"
@@ -152,6 +154,47 @@ TEST_F(LootPickupTest, WhatWasTakenOutlivesASaveAndMakesTheHandOutRecords)
     ASSERT_EQ(records.size(), taken.size());
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i].name, taken[i]);
+}
+
+// The first mission's wreck holds a supply crate where the crew comes aboard: a walk ending on the exit
+// picks it up, whatever the seed; one ending short of it or on the scout's tile beyond does not.
+TEST_F(LootPickupTest, TheScoutWrecksCrateLiesOnTheCrewsWayIn)
+{
+    const struct
+    {
+        int tiles;
+        bool picked;
+    } cases[] = {{-1, false}, {0, true}, {1, false}};
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << ", " << c.tiles << " tiles in from the exit");
+            TearDown();
+            SetUp();
+            Random::InitGlobal(seed);
+            session->pendingTrigger = std::make_shared<EncounterTrigger>("scout_wreck", "wreck_drift");
+            session->pendingTrigger->transitionStarted = true;
+            Frame();
+            const TileMap* wreck = nullptr;
+            world->Registry.TileMaps.ForEach([&](TileMap& map) {
+                if (map.Id != world->PlayerShipId)
+                    wreck = &map;
+            });
+            ASSERT_NE(wreck, nullptr);
+            uint32_t crate = 0;
+            world->Registry.GameObjects.ForEach([&](GameObject& object) {
+                if (object.Definition->GetName().view() == "supply_cache")
+                    crate = object.Id;
+            });
+            ASSERT_NE(crate, 0u);
+            const iVector2 exit = wreck->GetTilePosition() + wreck->exitTile;
+            walker->Body.SetPosition(walker->TileToWorld(exit + iVector2(c.tiles, 0)));
+            world->LootTaken.clear();
+            Touch();
+            EXPECT_EQ(Gone(crate), c.picked);
+            EXPECT_EQ(world->LootTaken.size(), c.picked ? 3u : 0u);
+        }
+    }
 }
 
 } // namespace

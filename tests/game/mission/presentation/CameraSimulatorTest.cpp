@@ -3,22 +3,30 @@
 #include "engine/runtime/input/UserInput.h"
 #include "engine/runtime/popups/BasicPopup.h"
 #include "engine/runtime/system/UpdateInfo.h"
+#include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/campaign/Constants.h"
+#include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/definitions/objects/GameObjectModes.h"
 #include "game/definitions/objects/PathBlockFlags.h"
+#include "game/hud/minimap/MiniMapFrame.h"
+#include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/script/sequences/SequenceEnemyIntro.h"
 #include "game/script/sequences/SequenceProjectile.h"
 #include "game/script/sequences/SequenceTeleport.h"
 #include "game/world/paths/Graph.h"
+#include "game/world/tilemap/ShipExtent.h"
 
 #include "../../../support/BattleFixture.h"
+#include "../../../support/GridTileMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vek {
 namespace {
@@ -328,6 +336,77 @@ TEST_F(CameraSimulatorTest, PanToGlidesThereInTheSecondsAsAPan)
     EXPECT_NEAR(Focus().x, 300.0f, 1.0f);
     Run(0.6f);
     EXPECT_EQ(Focus(), fpVector2(600.0f, 0.0f));
+}
+
+// The camera keeps the docked ships' rectangle between frames: after each way the ships change, a far pan
+// must stop where a fresh rectangle puts it.
+TEST_F(CameraSimulatorTest, TheFocusStaysNearTheShipsAsTheyJoinDockUndockAndLeave)
+{
+    const std::vector<std::string> rows = {"######", "#....#", "#____#", "######"};
+    const GeneratorDefinition generator("ship", "", "", "", true);
+    TileMap* own =
+        Entities().SpawnShip(test::GridTileMap(rows), {}, generator, MissionSpawnRequests(), true, 0.0f);
+    ASSERT_NE(own, nullptr);
+    TileMap* visitor = nullptr;
+    const auto farPan = [&] {
+        Camera().PanTo({20000.0f, 20000.0f}, 0.0f);
+        Step(1.0f / 60.0f);
+        return Focus();
+    };
+    const auto expected = [&]() -> std::optional<fpVector2> {
+        fpRect ships;
+        if (!DockedShipsRect(*world, ships))
+            return std::nullopt;
+        return ClampToShips({20000.0f, 20000.0f}, ships, {1920.0f, 1080.0f});
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        bool clamped;
+    } cases[] = {
+        {"the own ship alone", [] {}, true},
+        {"a ship joins docked",
+         [&] {
+             visitor = Entities().SpawnShip(test::GridTileMap(rows), {}, generator, MissionSpawnRequests(),
+                                            false, 0.0f);
+         },
+         true},
+        {"it leaves docked",
+         [&] {
+             world->RemoveEntity(*visitor, true);
+             world->FlushRemovals();
+         },
+         true},
+        {"a ship docks in a second",
+         [&] {
+             visitor = Entities().SpawnShip(test::GridTileMap(rows), {}, generator, MissionSpawnRequests(),
+                                            false, 1.0f);
+             for (int i = 0; i < 600 && visitor->dockingState != DockingState::Docked; ++i)
+                 simulator->GetTileMapSimulator().Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+             ASSERT_EQ(visitor->dockingState, DockingState::Docked);
+         },
+         true},
+        {"it undocks", [&] { simulator->GetTileMapSimulator().UndockShip(*visitor); }, true},
+        {"both leave",
+         [&] {
+             world->RemoveEntity(*own, true);
+             world->RemoveEntity(*visitor, true);
+             world->FlushRemovals();
+         },
+         false},
+    };
+    std::optional<fpVector2> last;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        const fpVector2 focus = farPan();
+        const std::optional<fpVector2> fresh = expected();
+        ASSERT_EQ(fresh.has_value(), c.clamped);
+        EXPECT_EQ(focus, fresh.value_or(fpVector2(20000.0f, 20000.0f)));
+        EXPECT_NE(std::optional<fpVector2>(focus), last) << "each change moves the bound";
+        last = focus;
+    }
 }
 
 } // namespace

@@ -203,9 +203,9 @@ TEST_F(SaveFileTest, OnlyAnOlderMinorVersionIsUpgraded)
 
 TEST_F(SaveFileTest, AnUpgradeRecomputesTheInventoryFromTakenShopItems)
 {
-    // rusty_bar's second master loot entry gives two slots; its first is a hat; 99 is past the list.
+    // rusty_bar's third master loot entry gives two slots; its first is a hat; 99 is past the list.
     Persistent persistent;
-    persistent.Encounters["rusty_bar"].Taken = {0, 1, 99};
+    persistent.Encounters["rusty_bar"].Taken = {0, 2, 99};
     persistent.Items.Inventory.SizeLimit = 3;
     SaveFile::RefreshAfterLoad(persistent);
     EXPECT_EQ(persistent.Items.Inventory.SizeLimit, 14u);
