@@ -41,33 +41,10 @@ protected:
         ActorSimulatorFixture::TearDown();
     }
 
-    // The battle's turns have started; their start request is played.
-    void Combat()
-    {
-        session->SetGameState(GameState::Combat);
-        world->Sequences.clear();
-    }
     void Step(float dt = 1.0f / 60.0f)
     {
         m_time += dt;
         Actors().Update(UpdateInfo{dt, m_time, false});
-    }
-    void MakeCurrent(const std::vector<const Actor*>& actors, int32_t index = 0)
-    {
-        world->TurnActorIds.clear();
-        for (const Actor* actor : actors)
-            world->TurnActorIds.push_back(actor->Id);
-        world->SelectedTurnActor = index;
-    }
-    // The unplayed "turn" requests for another actor.
-    std::vector<const SequenceTurn*> ActorRequests() const
-    {
-        std::vector<const SequenceTurn*> requests;
-        for (const SequencePtr& sequence : world->Sequences)
-            if (const auto* turn = dynamic_cast<const SequenceTurn*>(sequence.get()))
-                if (!turn->Done && turn->Kind == SequenceTurn::kNextActor)
-                    requests.push_back(turn);
-        return requests;
     }
     size_t SoundsNamed(const char* cue) const
     {
