@@ -10,6 +10,8 @@
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/script/sequences/SequenceTeleport.h"
 #include "game/script/sequences/SequenceTurn.h"
+#include "game/session/campaign/ItemCollection.h"
+#include "game/session/campaign/Persistent.h"
 
 #include "../../../support/WalkTiles.h"
 #include "../../../support/WorldTexts.h"
@@ -424,6 +426,42 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     EXPECT_EQ(ava.Node->worldTile, iVector2(6, 2));
     EXPECT_EQ(planner.GetChosen(), -1);
     EXPECT_TRUE(planner.GetOrders().empty());
+}
+
+// After the loadout menu changed the campaign's loadouts, the next frame arms each crew member with its
+// loadout's weapon, or its own when the loadout names none the weapon table knows, and puts on its hat.
+TEST_F(ActorHubTest, ChangedLoadoutsArmTheCrewOnTheNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        const char* weapon; // null: an empty slot
+        const char* armed;
+    };
+    const std::vector<Case> cases = {
+        {"a known weapon", "burst_rifle", "burst_rifle"},
+        {"a name the weapon table lacks", "no_such_gun", "pistol"},
+        {"an empty slot", nullptr, "pistol"},
+    };
+    ItemCollection& items = session->GetPersistent().Items;
+    items.AddName(items.Crew, "ava");
+    Actor& ava = SpawnAt("ava", {2, 2});
+    ASSERT_EQ(ava.ActorDef->weapon.view(), "pistol");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loadout& loadout = *items.FindOrAddLoadout("ava");
+        loadout.Weapon = c.weapon ? items.AddName(items.Inventory, c.weapon) : 0;
+        loadout.Hat = items.AddName(items.Hats, "golden_bowler");
+        ava.Weapon = const_string_ref("rail_rifle");
+        world->LoadoutsChanged = true;
+        Step();
+        EXPECT_EQ(ava.Weapon.view(), c.armed);
+        EXPECT_EQ(ava.Hat.view(), "golden_bowler");
+        EXPECT_FALSE(world->LoadoutsChanged) << "read once";
+        ava.Weapon = const_string_ref("rail_rifle");
+        Step();
+        EXPECT_EQ(ava.Weapon.view(), "rail_rifle") << "nothing changed since";
+    }
 }
 
 } // namespace
