@@ -464,5 +464,26 @@ TEST_F(ActorHubTest, ChangedLoadoutsArmTheCrewOnTheNextFrame)
     }
 }
 
+// Each crew member's hat goes into its loadout by the hat's id in the campaign's hats; one the campaign does
+// not own leaves the slot empty.
+TEST_F(ActorHubTest, TheCrewsHatsAreStoredInTheirLoadouts)
+{
+    ItemCollection& items = session->GetPersistent().Items;
+    items.AddName(items.Crew, "ava");
+    items.AddName(items.Crew, "bosun");
+    const uint32_t bandana = items.AddName(items.Hats, "bandana");
+    const uint32_t bowler = items.AddName(items.Hats, "bowler");
+    Actor& ava = SpawnAt("ava", {2, 2});
+    Actor& bosun = SpawnAt("bosun", {4, 2});
+    world->CrewIds = {ava.Id, bosun.Id};
+    items.FindOrAddLoadout("ava")->Hat = bowler;
+    items.FindOrAddLoadout("bosun")->Hat = bowler;
+    ava.Hat = const_string_ref("bandana");
+    bosun.Hat = const_string_ref("golden_bowler");
+    Actors().StoreCrewHats();
+    EXPECT_EQ(items.FindLoadout("ava")->Hat, bandana);
+    EXPECT_EQ(items.FindLoadout("bosun")->Hat, 0u) << "a hat the campaign does not own";
+}
+
 } // namespace
 } // namespace vek
