@@ -485,5 +485,54 @@ TEST_F(ActorHubTest, TheCrewsHatsAreStoredInTheirLoadouts)
     EXPECT_EQ(items.FindLoadout("bosun")->Hat, 0u) << "a hat the campaign does not own";
 }
 
+TEST_F(ActorHubTest, TheDebugButtonsRefillOrHurtTheCurrentActorOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool refill;
+        bool current;
+        int32_t hitPoints;
+    };
+    const std::vector<Case> cases = {
+        {"refill", true, true, 6},
+        {"damage", false, true, 2},
+        {"refill without a current actor", true, false, 3},
+        {"damage without a current actor", false, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& ava = SpawnAt("ava", {2, 2});
+        ASSERT_EQ(ava.ActorDef->hitPoints, 6);
+        ava.HitPoints = 3;
+        ava.Cooldowns[1] = 2;
+        ava.Uses[1] = 1;
+        ava.ExpiredCooldowns = {1};
+        MakeCurrent({&ava}, c.current ? 0 : -1);
+        ActorSimulator::DebugFlags& debug = ActorSimulator::GetDebugFlags();
+        (c.refill ? debug.refill : debug.damage) = true;
+        Step();
+        EXPECT_FALSE(debug.refill || debug.damage) << "a button clears itself";
+        EXPECT_EQ(ava.HitPoints, c.hitPoints);
+        const bool refilled = c.refill && c.current;
+        EXPECT_EQ(ava.Cooldowns.empty(), refilled);
+        EXPECT_EQ(ava.Uses.empty(), refilled);
+        EXPECT_EQ(ava.ExpiredCooldowns.empty(), refilled);
+        Step();
+        EXPECT_EQ(ava.HitPoints, c.hitPoints) << "once";
+    }
+}
+
+TEST_F(ActorHubTest, TheAimHoldTimerRunsDownWhileNoSequenceIsPending)
+{
+    world->Sequences.clear();
+    world->AimTimer = 1.0f;
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(world->AimTimer, 0.75f);
+    simulator->GetSequenceSimulator().QueueWait(0, "", 5.0f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(world->AimTimer, 0.75f) << "held while a wait is pending";
+}
+
 } // namespace
 } // namespace vek
