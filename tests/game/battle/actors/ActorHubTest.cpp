@@ -534,5 +534,17 @@ TEST_F(ActorHubTest, TheAimHoldTimerRunsDownWhileNoSequenceIsPending)
     EXPECT_FLOAT_EQ(world->AimTimer, 0.75f) << "held while a wait is pending";
 }
 
+TEST_F(ActorHubTest, EverythingIsIdleOnlyWithNoWalkUnderWayOrPaused)
+{
+    Actor& ava = SpawnAt("ava", {2, 2});
+    SpawnAt("bosun", {5, 2});
+    EXPECT_TRUE(Actors().IsEverythingIdle());
+    test::SetWalkTiles(ava, {{3, 2}});
+    EXPECT_FALSE(Actors().IsEverythingIdle()) << "a walk under way";
+    ava.WalkPath.Clear();
+    ava.WalkPaused = true;
+    EXPECT_FALSE(Actors().IsEverythingIdle()) << "a walk held by a landing";
+}
+
 } // namespace
 } // namespace vek
