@@ -7,6 +7,7 @@
 #include "game/world/entities/Door.h"
 
 #include "../../support/HeadlessBattle.h"
+#include "../../support/MenuFlagOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -105,27 +106,89 @@ TEST_F(RoamActionTest, AKeyStepOpensTheClosedDoorAheadAndQueuesTheSteps)
     EXPECT_EQ(roam.Direction, iVector2(0, 0));
 }
 
-// A tap on a chest plans the walk there and picks the activation only once no walk is left: an object is
-// used at cost 0.
-TEST_F(RoamActionTest, ATappedChestIsUsedOnceTheWalkLeftCostsNothing)
+TEST_F(RoamActionTest, WithoutPointerControlATapPlansNoWalk)
+{
+    for (const bool control : {true, false}) {
+        SCOPED_TRACE(control ? "pointer control on" : "pointer control off");
+        test::MenuFlagOverride option(&MenuDefinition::RoamingMouseControl, control);
+        Tap(crew->TileToWorld(CrewTile() + iVector2(4, 0)) + fpVector2(0.0f, -10.0f));
+        EXPECT_EQ(!roam.RoamPath.steps.empty(), control);
+        roam.RoamPath.Clear();
+    }
+}
+
+// Holding the pointer down steers the actor towards the side of the view it is held on, once held for more
+// than half a second and more than 100 units off the view's middle on that axis.
+TEST_F(RoamActionTest, AHeldPointerStepsTowardsItsSideOfTheView)
+{
+    test::MenuFlagOverride option(&MenuDefinition::RoamingHoldMouseToMove, true);
+    world->ViewRect = fpRect(0.0f, 0.0f, 1200.0f, 600.0f);
+    const fpVector2 middle(600.0f, 300.0f);
+    struct Case
+    {
+        const char* name;
+        float held;
+        fpVector2 offset;
+        iVector2 direction;
+        bool panned = false;
+    };
+    const std::vector<Case> cases = {
+        {"101 units to the right", 0.6f, {101.0f, 0.0f}, {1, 0}},
+        {"100 units is not beyond", 0.6f, {100.0f, -100.0f}, {0, 0}},
+        {"101 up and to the left", 0.6f, {-101.0f, -101.0f}, {-1, -1}},
+        {"held for half a second only", 0.5f, {300.0f, 0.0f}, {0, 0}},
+        {"while the player pans the camera", 0.6f, {300.0f, 0.0f}, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->View.Panned = c.panned;
+        roam.Holding = true;
+        roam.HoldTimer = c.held;
+        roam.PendingAction = "activate";
+        roam.Door = 7;
+        UserInput input;
+        input.pointer.down = true;
+        input.pointer.position = middle + c.offset;
+        ActionContext context{*simulator, *world, *crew};
+        roam.HandleInput(input, context);
+        EXPECT_EQ(roam.Direction, c.direction);
+        const bool steered = c.held > 0.5f && !c.panned;
+        EXPECT_EQ(roam.Door, steered ? 0u : 7u) << "steering forgets the tapped target";
+    }
+    // Letting go ends the hold.
+    UserInput released;
+    ActionContext context{*simulator, *world, *crew};
+    roam.HandleInput(released, context);
+    EXPECT_FALSE(roam.Holding);
+}
+
+// A tap on something to use plans the walk there and picks the activation only once the walk left is short
+// enough: an object is used at cost 0, a character is talked to from two tiles away.
+TEST_F(RoamActionTest, ATappedObjectIsUsedOnceTheWalkLeftIsShortEnough)
 {
     struct Case
     {
         const char* name;
+        const char* definition;
+        bool character;
         int32_t offset;
         bool selectedAtOnce;
     };
     const std::vector<Case> cases = {
-        {"a chest on the actor's tile", 0, true},
-        {"a chest two tiles away", 2, false},
+        {"a chest on the actor's tile", "cargo_crate", false, 0, true},
+        {"a chest two tiles away", "cargo_crate", false, 2, false},
+        {"a character two tiles away", "quartermaster", true, 2, true},
+        {"a character three tiles away", "quartermaster", true, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        crew->Actions.push_back(CreateAction("activate"));
         const iVector2 at = CrewTile() + iVector2(c.offset, 0);
-        Entities().SpawnGameObject("cargo_crate", crew->TileToWorld(at), true);
+        if (c.character)
+            SpawnAt(c.definition, at);
+        else
+            Entities().SpawnGameObject(c.definition, crew->TileToWorld(at), true);
         Step();
         Tap(crew->TileToWorld(at) + fpVector2(0.0f, -10.0f));
         const bool selected =

@@ -134,7 +134,7 @@ bool ActorSimulator::IsEverythingIdle() const
 {
     bool idle = true;
     m_world.Registry.Actors.ForEach([&idle](const Actor& actor) {
-        if (!actor.WalkPath.steps.empty())
+        if (!actor.WalkPath.steps.empty() || actor.WalkPaused)
             idle = false;
     });
     return idle;

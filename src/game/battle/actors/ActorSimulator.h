@@ -60,7 +60,8 @@ public:
     ~ActorSimulator();
 
     void Update(const UpdateInfo& frame);
-    // Selection keys of the player's turn, then the current action's input; never consumes the input.
+    // Selection keys and taps on crew members in the player's turn, then the current action's input, and a
+    // tap on an enemy that the action left alone attacks it; never consumes the input.
     bool HandleInput(UserInput& input);
 
     // The effective definition from the actor's definition, the campaign's equipment and its modifiers, and
@@ -167,6 +168,14 @@ private:
     // The faction whose turn it is.
     const std::string& GetTurnFaction() const;
     void HandleSelectionKeys(UserInput& input);
+    // True when the tapped tile's actor takes the turn.
+    bool SelectTappedActor(const Actor& current, const UserInput& input);
+    // The tapped point and its tile column: the cursor's after it took a tap, else this frame's tap while
+    // the actor has no action; false for none.
+    bool FindTapTarget(const Actor& current, const UserInput& input, fpVector2& point, int32_t& column) const;
+    void TapToAttack(Actor& current, const UserInput& input);
+    // Selects and confirms "attack" and aims it at the point, when allowed.
+    void AimAttackAt(Actor& current, fpVector2 point);
     void UpdateLeaderOutsideCombat();
     void UpdateActorSteps(float dt);
     void UpdateCurrentActor(float dt);

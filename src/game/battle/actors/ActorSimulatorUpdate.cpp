@@ -88,6 +88,7 @@ void ActorSimulator::Update(const UpdateInfo& frame)
         if (current) {
             RestoreHitPoints(*current);
             current->Cooldowns.clear();
+            current->ExpiredCooldowns.clear();
             current->Uses.clear();
         }
     }
@@ -98,8 +99,8 @@ void ActorSimulator::Update(const UpdateInfo& frame)
         hit.canCrit = false;
         m_owner.GetGameObjectSimulator().ApplyHit(current ? current->Id : 0, hit, HitSource{}, 0);
     }
-    if (m_world.View.ControlTimer > 0.0f && AllSequencesFinished())
-        m_world.View.ControlTimer -= dt;
+    if (m_world.AimTimer > 0.0f && AllSequencesFinished())
+        m_world.AimTimer -= dt;
     UpdateLeaderOutsideCombat();
     if (debug.noClipActive)
         m_alerts.SkipEnemyIntro();

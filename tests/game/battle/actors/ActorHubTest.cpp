@@ -10,6 +10,8 @@
 #include "game/script/sequences/SequenceActorEffect.h"
 #include "game/script/sequences/SequenceTeleport.h"
 #include "game/script/sequences/SequenceTurn.h"
+#include "game/session/campaign/ItemCollection.h"
+#include "game/session/campaign/Persistent.h"
 
 #include "../../../support/WalkTiles.h"
 #include "../../../support/WorldTexts.h"
@@ -41,33 +43,10 @@ protected:
         ActorSimulatorFixture::TearDown();
     }
 
-    // The battle's turns have started; their start request is played.
-    void Combat()
-    {
-        session->SetGameState(GameState::Combat);
-        world->Sequences.clear();
-    }
     void Step(float dt = 1.0f / 60.0f)
     {
         m_time += dt;
         Actors().Update(UpdateInfo{dt, m_time, false});
-    }
-    void MakeCurrent(const std::vector<const Actor*>& actors, int32_t index = 0)
-    {
-        world->TurnActorIds.clear();
-        for (const Actor* actor : actors)
-            world->TurnActorIds.push_back(actor->Id);
-        world->SelectedTurnActor = index;
-    }
-    // The unplayed "turn" requests for another actor.
-    std::vector<const SequenceTurn*> ActorRequests() const
-    {
-        std::vector<const SequenceTurn*> requests;
-        for (const SequencePtr& sequence : world->Sequences)
-            if (const auto* turn = dynamic_cast<const SequenceTurn*>(sequence.get()))
-                if (!turn->Done && turn->Kind == SequenceTurn::kNextActor)
-                    requests.push_back(turn);
-        return requests;
     }
     size_t SoundsNamed(const char* cue) const
     {
@@ -447,6 +426,124 @@ TEST_F(ActorHubTest, NoClipHoldsThePlayersActorAtTheViewsMiddleUntilItCanStandAg
     EXPECT_EQ(ava.Node->worldTile, iVector2(6, 2));
     EXPECT_EQ(planner.GetChosen(), -1);
     EXPECT_TRUE(planner.GetOrders().empty());
+}
+
+// After the loadout menu changed the campaign's loadouts, the next frame arms each crew member with its
+// loadout's weapon, or its own when the loadout names none the weapon table knows, and puts on its hat.
+TEST_F(ActorHubTest, ChangedLoadoutsArmTheCrewOnTheNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        const char* weapon; // null: an empty slot
+        const char* armed;
+    };
+    const std::vector<Case> cases = {
+        {"a known weapon", "burst_rifle", "burst_rifle"},
+        {"a name the weapon table lacks", "no_such_gun", "pistol"},
+        {"an empty slot", nullptr, "pistol"},
+    };
+    ItemCollection& items = session->GetPersistent().Items;
+    items.AddName(items.Crew, "ava");
+    Actor& ava = SpawnAt("ava", {2, 2});
+    ASSERT_EQ(ava.ActorDef->weapon.view(), "pistol");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loadout& loadout = *items.FindOrAddLoadout("ava");
+        loadout.Weapon = c.weapon ? items.AddName(items.Inventory, c.weapon) : 0;
+        loadout.Hat = items.AddName(items.Hats, "golden_bowler");
+        ava.Weapon = const_string_ref("rail_rifle");
+        world->LoadoutsChanged = true;
+        Step();
+        EXPECT_EQ(ava.Weapon.view(), c.armed);
+        EXPECT_EQ(ava.Hat.view(), "golden_bowler");
+        EXPECT_FALSE(world->LoadoutsChanged) << "read once";
+        ava.Weapon = const_string_ref("rail_rifle");
+        Step();
+        EXPECT_EQ(ava.Weapon.view(), "rail_rifle") << "nothing changed since";
+    }
+}
+
+// Each crew member's hat goes into its loadout by the hat's id in the campaign's hats; one the campaign does
+// not own leaves the slot empty.
+TEST_F(ActorHubTest, TheCrewsHatsAreStoredInTheirLoadouts)
+{
+    ItemCollection& items = session->GetPersistent().Items;
+    items.AddName(items.Crew, "ava");
+    items.AddName(items.Crew, "bosun");
+    const uint32_t bandana = items.AddName(items.Hats, "bandana");
+    const uint32_t bowler = items.AddName(items.Hats, "bowler");
+    Actor& ava = SpawnAt("ava", {2, 2});
+    Actor& bosun = SpawnAt("bosun", {4, 2});
+    world->CrewIds = {ava.Id, bosun.Id};
+    items.FindOrAddLoadout("ava")->Hat = bowler;
+    items.FindOrAddLoadout("bosun")->Hat = bowler;
+    ava.Hat = const_string_ref("bandana");
+    bosun.Hat = const_string_ref("golden_bowler");
+    Actors().StoreCrewHats();
+    EXPECT_EQ(items.FindLoadout("ava")->Hat, bandana);
+    EXPECT_EQ(items.FindLoadout("bosun")->Hat, 0u) << "a hat the campaign does not own";
+}
+
+TEST_F(ActorHubTest, TheDebugButtonsRefillOrHurtTheCurrentActorOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool refill;
+        bool current;
+        int32_t hitPoints;
+    };
+    const std::vector<Case> cases = {
+        {"refill", true, true, 6},
+        {"damage", false, true, 2},
+        {"refill without a current actor", true, false, 3},
+        {"damage without a current actor", false, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& ava = SpawnAt("ava", {2, 2});
+        ASSERT_EQ(ava.ActorDef->hitPoints, 6);
+        ava.HitPoints = 3;
+        ava.Cooldowns[1] = 2;
+        ava.Uses[1] = 1;
+        ava.ExpiredCooldowns = {1};
+        MakeCurrent({&ava}, c.current ? 0 : -1);
+        ActorSimulator::DebugFlags& debug = ActorSimulator::GetDebugFlags();
+        (c.refill ? debug.refill : debug.damage) = true;
+        Step();
+        EXPECT_FALSE(debug.refill || debug.damage) << "a button clears itself";
+        EXPECT_EQ(ava.HitPoints, c.hitPoints);
+        const bool refilled = c.refill && c.current;
+        EXPECT_EQ(ava.Cooldowns.empty(), refilled);
+        EXPECT_EQ(ava.Uses.empty(), refilled);
+        EXPECT_EQ(ava.ExpiredCooldowns.empty(), refilled);
+        Step();
+        EXPECT_EQ(ava.HitPoints, c.hitPoints) << "once";
+    }
+}
+
+TEST_F(ActorHubTest, TheAimHoldTimerRunsDownWhileNoSequenceIsPending)
+{
+    world->Sequences.clear();
+    world->AimTimer = 1.0f;
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(world->AimTimer, 0.75f);
+    simulator->GetSequenceSimulator().QueueWait(0, "", 5.0f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(world->AimTimer, 0.75f) << "held while a wait is pending";
+}
+
+TEST_F(ActorHubTest, EverythingIsIdleOnlyWithNoWalkUnderWayOrPaused)
+{
+    Actor& ava = SpawnAt("ava", {2, 2});
+    SpawnAt("bosun", {5, 2});
+    EXPECT_TRUE(Actors().IsEverythingIdle());
+    test::SetWalkTiles(ava, {{3, 2}});
+    EXPECT_FALSE(Actors().IsEverythingIdle()) << "a walk under way";
+    ava.WalkPath.Clear();
+    ava.WalkPaused = true;
+    EXPECT_FALSE(Actors().IsEverythingIdle()) << "a walk held by a landing";
 }
 
 } // namespace

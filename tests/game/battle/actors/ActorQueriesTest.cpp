@@ -67,12 +67,6 @@ protected:
         world->AssignEntityId(*object);
         return static_cast<GameObject&>(world->AddEntity(std::move(object)));
     }
-    void Reveal(iVector2 tile)
-    {
-        TileMapLayer& layer = *ship->layers[0];
-        const iVector2 cell = tile - ship->GetTilePosition();
-        layer.cells[size_t(cell.y * layer.width + cell.x)] |= TileCell::kHoleOrNoFog;
-    }
 
     TileMap* ship = nullptr;
 };
@@ -218,7 +212,7 @@ TEST_F(ActorQueriesTest, ReachingATilePlansTheWalk)
 
 TEST_F(ActorQueriesTest, AnActorIsVisibleOnARevealedCellOrWalkingToOne)
 {
-    Reveal({6, 1});
+    SetRevealed(*ship, {6, 1}, true);
     struct Case
     {
         const char* name;

@@ -7,9 +7,14 @@
 #include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
+#include "game/script/sequences/SequenceTurn.h"
+#include "game/session/game/GameSession.h"
+#include "game/world/World.h"
 #include "game/world/generator/SpawnEntity.h"
 #include "game/world/levels/Patchset.h"
+#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
+#include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include "../../../support/BattleFixture.h"
@@ -40,11 +45,45 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
+        MakeScreens();
         Build();
         world->PlayerFaction = "crew";
     }
 
+    // The HUD's screens, which the game makes before the simulators; none here.
+    virtual void MakeScreens() {}
     ActorSimulator& Actors() const { return simulator->GetActorSimulator(); }
+    // The battle's turns have started; their start request is played.
+    void Combat()
+    {
+        session->SetGameState(GameState::Combat);
+        world->Sequences.clear();
+    }
+    void MakeCurrent(const std::vector<const Actor*>& actors, int32_t index = 0)
+    {
+        world->TurnActorIds.clear();
+        for (const Actor* actor : actors)
+            world->TurnActorIds.push_back(actor->Id);
+        world->SelectedTurnActor = index;
+    }
+    // The unplayed "turn" requests for another actor.
+    std::vector<const SequenceTurn*> ActorRequests() const
+    {
+        std::vector<const SequenceTurn*> requests;
+        for (const SequencePtr& sequence : world->Sequences)
+            if (const auto* turn = dynamic_cast<const SequenceTurn*>(sequence.get()))
+                if (!turn->Done && turn->Kind == SequenceTurn::kNextActor)
+                    requests.push_back(turn);
+        return requests;
+    }
+    // Seen by the crew, or back in the fog.
+    static void SetRevealed(TileMap& ship, iVector2 tile, bool revealed)
+    {
+        TileMapLayer& layer = *ship.layers[size_t(ship.foregroundLayerIndex)];
+        const iVector2 local = tile - ship.GetTilePosition();
+        uint32_t& cell = layer.cells[size_t(local.x + local.y * layer.width)];
+        cell = revealed ? cell | TileCell::kHoleOrNoFog : cell & ~TileCell::kHoleOrNoFog;
+    }
     // A ship whose three rows of open cells, over a floor, start at the world's origin: walls close it
     // round, so that the cells lie inside its hull. Actors that join later stand on its nodes, and walk
     // along row 2. Its exit is the first open cell, which docks the ship with that cell at the origin.

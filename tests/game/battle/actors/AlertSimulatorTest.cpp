@@ -45,10 +45,7 @@ protected:
     // Seen by the crew, or back in the fog.
     void SetRevealed(iVector2 tile, bool revealed) const
     {
-        TileMapLayer& layer = *ship->layers[size_t(ship->foregroundLayerIndex)];
-        const iVector2 local = tile - ship->GetTilePosition();
-        uint32_t& cell = layer.cells[size_t(local.x + local.y * layer.width)];
-        cell = revealed ? cell | TileCell::kHoleOrNoFog : cell & ~TileCell::kHoleOrNoFog;
+        ActorSimulatorFixture::SetRevealed(*ship, tile, revealed);
     }
     bool IsRevealed(iVector2 tile) const
     {
