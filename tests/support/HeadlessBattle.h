@@ -3,6 +3,8 @@
 #include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionTypes.h"
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/ships/ShipClassifier.h"
+#include "game/battle/ships/ShipTileIndex.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/SpawnEntity.h"
@@ -67,6 +69,13 @@ protected:
             if ((cell & TileCell::kSolid) == 0)
                 cell |= TileCell::kHoleOrNoFog;
     }
+    // The seen cells' nodes out of the fog too, as a reveal would take them: searches that skip fogged nodes
+    // then find the floor, and the camera follows the actors standing there.
+    void ClearNodeFog() const
+    {
+        ShipTileIndex ships(*world);
+        world->Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, ships).UpdateFog(); });
+    }
     // The middle of the cell, in the ship's tiles from its first open cell at the origin.
     Actor& SpawnAt(const char* definition, iVector2 tile)
     {
@@ -80,6 +89,13 @@ protected:
             world->Party.push_back(SpawnAt("crew_gunner", {x, 2}).Id);
         for (const int32_t x : {9, 10})
             enemyIds.push_back(SpawnAt("pirate_grunt", {x, 2}).Id);
+    }
+    // The enemies walk and guard but never shoot, for tests of the turns' flow rather than of a fight.
+    void DisarmEnemies() const
+    {
+        for (const uint32_t id : enemyIds)
+            if (Actor* enemy = world->Registry.FindActor(id))
+                enemy->DisabledActions.insert(const_string_ref("attack"));
     }
     // The alert pass at once, as the battle's turns start runs it in the first frame: the enemies in sight
     // wake before the first frame, so that fixtures that step no frame find them awake.

@@ -2,8 +2,6 @@
 #include "game/actions/ActionContext.h"
 #include "game/actions/interaction/ActionTeleport.h"
 #include "game/battle/actors/ActorSimulator.h"
-#include "game/battle/ships/ShipClassifier.h"
-#include "game/battle/ships/ShipTileIndex.h"
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceTeleport.h"
@@ -32,13 +30,6 @@ protected:
             if (sequence && sequence->GetTypeName() == "teleport")
                 found.push_back(static_cast<SequenceTeleport*>(sequence.get()));
         return found;
-    }
-    // The fixture draws the ship's cells seen, but a crew member standing in a seen cell reveals nothing new,
-    // so no reveal takes its nodes out of the fog; the search walks only nodes out of it.
-    void ClearNodeFog() const
-    {
-        ShipTileIndex ships(*world);
-        world->Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, ships).UpdateFog(); });
     }
     bool Finishes(ActionTeleport& teleport, Actor& actor)
     {

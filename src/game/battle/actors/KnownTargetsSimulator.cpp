@@ -18,6 +18,7 @@
 #include "game/world/entities/Actor.h"
 #include "game/world/tilemap/TileMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,15 @@ namespace {
 
 constexpr float kCloseCameraDistance = 40.0f;
 constexpr float kCameraAtRest = 0.00001f;
+
+// A camera that closes a share of the gap each frame stops one float step short of its target, a step that
+// grows with the coordinates: within that step it has come to rest.
+bool IsCameraAtRest(const fpVector2& focus, const fpVector2& target)
+{
+    const fpVector2 remaining = target - focus;
+    const float scale = std::max({1.0f, std::abs(target.x), std::abs(target.y)});
+    return std::sqrt(remaining.x * remaining.x + remaining.y * remaining.y) < kCameraAtRest * scale;
+}
 
 int32_t RoomOf(const World& world, const Entity& entity)
 {
@@ -93,10 +103,8 @@ bool KnownTargetsSimulator::IsCameraClose(const Actor& actor) const
 {
     const World::CameraFocus& camera = m_world.CameraState;
     const fpVector2 focus = m_owner.GetCameraSimulator().GetEntityFocusPoint(actor) - m_world.View.FocusPoint;
-    const fpVector2 remaining = camera.Target - m_world.View.FocusPoint;
     return std::sqrt(focus.x * focus.x + focus.y * focus.y) < kCloseCameraDistance ||
-           std::sqrt(remaining.x * remaining.x + remaining.y * remaining.y) < kCameraAtRest ||
-           m_world.View.Panned;
+           IsCameraAtRest(m_world.View.FocusPoint, camera.Target) || m_world.View.Panned;
 }
 
 void KnownTargetsSimulator::CarryOutOrder(Actor& actor, bool close)

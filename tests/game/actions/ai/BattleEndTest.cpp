@@ -8,6 +8,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/presentation/VisualRig.h"
 #include "game/session/game/GameSession.h"
+#include "game/world/entities/Projectile.h"
 
 #include "../FreeFireFixture.h"
 
@@ -28,6 +29,7 @@ constexpr int32_t kFrameLimit = 30000;
 constexpr float kCrewRange = 1800.0f;
 // Enough that no first shot ends the battle: the enemies play turns of their own.
 constexpr int32_t kHitPoints = 20;
+constexpr const char* kSteadyProfile = "steady";
 
 // One activation: the round, the faction and the actor made current.
 struct Activation
@@ -38,6 +40,20 @@ struct Activation
     bool operator==(const Activation& other) const
     {
         return std::tie(round, faction, actorId) == std::tie(other.round, other.faction, other.actorId);
+    }
+};
+
+// One turn of an enemy: where it stood as it began and as it ended, and whether a live shot of its own flew.
+struct EnemyTurn
+{
+    uint32_t actorId;
+    iVector2 from;
+    iVector2 to;
+    bool fired;
+    bool operator==(const EnemyTurn& other) const
+    {
+        return std::tie(actorId, from, to, fired) ==
+               std::tie(other.actorId, other.from, other.to, other.fired);
     }
 };
 
@@ -61,6 +77,7 @@ protected:
     void SetUp() override
     {
         FreeFireFixture::SetUp();
+        ClearNodeFog();
         // The party is the world's crew, as the game's is: the mission is lost only when none of it lives.
         world->CrewIds = world->Party;
         world->Registry.Actors.ForEach([this](Actor& actor) {
@@ -68,6 +85,11 @@ protected:
             DressFollowing(actor);
             actor.HitPoints = kHitPoints;
         });
+        // The enemies draw their orders all but always the best one.
+        for (const uint32_t id : enemyIds)
+            RedefineActor(*world->Registry.FindActor(id), [](ActorDefinition& definition) {
+                definition.ai = const_string_ref(kSteadyProfile);
+            });
         simulator->GetGameObjectSimulator().SetTrace(&hitSteps);
     }
     void TearDown() override
@@ -91,6 +113,25 @@ protected:
             if (world->Registry.FindActor(id))
                 return true;
         return false;
+    }
+    bool IsCrew(uint32_t id) const
+    {
+        return std::find(world->Party.begin(), world->Party.end(), id) != world->Party.end();
+    }
+    // Notes the current enemy's place and any live shot of its own in flight.
+    void FollowEnemyTurn()
+    {
+        if (enemyTurns.empty())
+            return;
+        EnemyTurn& turn = enemyTurns.back();
+        const Actor* actor = world->Registry.FindActor(turn.actorId);
+        if (!actor)
+            return;
+        turn.to = actor->GetTilePosition();
+        world->Registry.Projectiles.ForEach([&](const Projectile& shot) {
+            if (shot.ShooterId == turn.actorId && !shot.IsPreview && shot.TraceFlag == Projectile::kLive)
+                turn.fired = true;
+        });
     }
     // The crew member's turn: at the fire solution's angle when there is one, else guard.
     void PlayCrew(Actor& actor)
@@ -126,6 +167,7 @@ protected:
         for (frame = 0; frame < kFrameLimit; ++frame) {
             hitSteps.clear();
             Step();
+            FollowEnemyTurn();
             // A shot or a blow that damages an actor goes through the hit, which notes it; one that kills
             // may take the actor away in the same frame, which counts as a fall to 0.
             const auto damagingHits =
@@ -175,6 +217,9 @@ protected:
             shown = current;
             shownRound = world->RoundNumber;
             log.push_back({world->RoundNumber, current->Faction.str(), current->Id});
+            if (current->Faction.view() != world->PlayerFaction)
+                enemyTurns.push_back(
+                    {current->Id, current->GetTilePosition(), current->GetTilePosition(), false});
 
             EXPECT_EQ(current->ActionsLeft, current->ActorDef->actionsPerTurn);
             EXPECT_EQ(current->WalkDistanceLeft, current->ActorDef->walkDistance);
@@ -199,6 +244,7 @@ protected:
     int32_t defeatFrames = -1;
     std::vector<Activation> log;
     std::vector<HitPointChange> changes;
+    std::vector<EnemyTurn> enemyTurns;
     // The hit's steps of the current frame.
     std::vector<std::string> hitSteps;
 };
@@ -213,6 +259,11 @@ TEST_F(BattleEndTest, TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageO
                                   << session->colourFadeState << Stalled();
     EXPECT_GT(firedTurns, 0);
     EXPECT_FALSE(changes.empty());
+    // The enemies shoot back: one walks to its order's tile and still fires that turn, and the crew are hurt.
+    EXPECT_TRUE(std::any_of(enemyTurns.begin(), enemyTurns.end(),
+                            [](const EnemyTurn& turn) { return turn.fired && turn.from != turn.to; }));
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                            [this](const HitPointChange& change) { return IsCrew(change.actorId); }));
     if (EnemiesLeft()) {
         EXPECT_EQ(session->colourFadeState, GameSession::kColourFadeDone);
         EXPECT_NEAR(float(defeatFrames) * kDt, 2.0f, 2.0f * kDt) << "the defeat's fade lasts 2 s";
@@ -225,10 +276,12 @@ TEST_F(BattleEndTest, TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageO
     for (size_t i = 1; i < log.size(); ++i) {
         const int32_t step = log[i].round - log[i - 1].round;
         EXPECT_TRUE(step == 0 || step == 1) << "at activation " << i;
-        if (step == 1)
+        if (step == 1) {
             EXPECT_EQ(log[i].faction, "crew") << "round " << log[i].round << " begins with the crew";
-        if (step == 0 && log[i - 1].faction != "crew")
+        }
+        if (step == 0 && log[i - 1].faction != "crew") {
             EXPECT_NE(log[i].faction, "crew") << "the crew never follow the enemies in a round";
+        }
     }
 }
 
@@ -237,10 +290,12 @@ TEST_F(BattleEndTest, TheSameSeedsGiveTheSameLog)
     Play();
     const std::vector<Activation> firstLog = log;
     const std::vector<HitPointChange> firstChanges = changes;
+    const std::vector<EnemyTurn> firstEnemyTurns = enemyTurns;
     const int32_t firstFrames = frame;
     TearDown();
     log.clear();
     changes.clear();
+    enemyTurns.clear();
     enemyIds.clear();
     firedTurns = 0;
     defeatFrames = -1;
@@ -249,6 +304,7 @@ TEST_F(BattleEndTest, TheSameSeedsGiveTheSameLog)
     EXPECT_EQ(frame, firstFrames);
     EXPECT_EQ(log, firstLog);
     EXPECT_EQ(changes, firstChanges);
+    EXPECT_EQ(enemyTurns, firstEnemyTurns);
 }
 
 } // namespace

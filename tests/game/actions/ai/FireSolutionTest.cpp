@@ -4,7 +4,10 @@
 #include "game/battle/actors/AimSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
+#include "game/definitions/objects/SpecialType.h"
+#include "game/mission/entities/EntitySimulator.h"
 
+#include "../../../support/CoverObject.h"
 #include "../../../support/ScopedRow.h"
 #include "../FreeFireFixture.h"
 
@@ -39,6 +42,7 @@ protected:
         bool found = false;
         uint32_t target = 0;
         float angle = 0.0f;
+        bool coversIgnored = false;
         int32_t draws = 0;
     };
     // The enemy's search at the crew member, and how many numbers it drew from the global generator.
@@ -49,8 +53,7 @@ protected:
         uint32_t z0 = 0, w0 = 0;
         Random::GetGlobal().GetState(z0, w0);
         Answer answer;
-        bool coversIgnored = false;
-        answer.found = context.FindFireSolution(answer.target, answer.angle, coversIgnored,
+        answer.found = context.FindFireSolution(answer.target, answer.angle, answer.coversIgnored,
                                                 context.Profile().maxTargetRange);
         uint32_t z1 = 0, w1 = 0;
         Random::GetGlobal().GetState(z1, w1);
@@ -93,6 +96,39 @@ TEST_F(FireSolutionTest, TheTriesOfTheProfileDecideWhetherAShotIsSearchedAtAll)
             EXPECT_EQ(answer.target, crew->Id);
             EXPECT_FLOAT_EQ(answer.angle, ExactAngle()) << "the first try is the exact angle";
         }
+    }
+}
+
+// A cover on the crew member's side towards the enemy: the search finds it only when the profile looks
+// through covers, and then says so.
+TEST_F(FireSolutionTest, ACoveredTargetIsFoundOnlyWhenTheProfileLooksThroughCovers)
+{
+    struct Case
+    {
+        const char* name;
+        bool cover;
+        bool lookThrough;
+        bool found;
+        bool coversIgnored;
+    };
+    const Case cases[] = {
+        {"in the open", false, false, true, false},
+        {"covered, covers kept", true, false, false, false},
+        {"covered, looked through", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedRow<AIDefinition> row(
+            "steady", [&](AIDefinition& profile) { profile.aimIgnoreCoversIfNoHit = c.lookThrough; });
+        const iVector2 beside = crew->GetTilePosition() + iVector2(1, 0);
+        const uint32_t cover = c.cover ? AddCover(*world, beside, kSpecialTypeCover, 1.0f).Id : 0;
+        const Answer answer = Search();
+        EXPECT_EQ(answer.found, c.found);
+        EXPECT_EQ(answer.coversIgnored, c.coversIgnored);
+        if (c.found)
+            EXPECT_EQ(answer.target, crew->Id);
+        if (cover != 0)
+            simulator->GetEntitySimulator().RemoveEntityById(cover, true, true);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "game/actions/ai/AIOrder.h"
 #include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/battle/actors/ModifierSimulator.h"
+#include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/objects/GameObjectModes.h"
@@ -11,9 +12,11 @@
 
 #include "../../../support/CoverObject.h"
 #include "../../../support/HeadlessBattle.h"
+#include "../../../support/ScopedRow.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +99,35 @@ TEST_F(KnownTargetsTest, APendingOrderWaitsBehindAnUnfinishedSequence)
     world->Sequences.clear();
     Minds().UpdateAIActor(*enemy, kDt);
     EXPECT_EQ(CurrentAction(), "walk");
+}
+
+// The shot waits for the camera to come to the actor, or to rest wherever it stops (it does not follow an
+// actor hidden in fog): a camera that closes a share of the gap each frame rests a float step short.
+TEST_F(KnownTargetsTest, AFireOrderWaitsForTheCameraToComeOrToRest)
+{
+    struct Case
+    {
+        const char* name;
+        float targetX;
+        bool fires;
+    };
+    const fpVector2 rest(200.0f, 110.0f);
+    const std::vector<Case> cases = {
+        {"still moving", rest.x + 50.0f, false},
+        {"at rest on its target", rest.x, true},
+        {"at rest a float step short of it", std::nextafter(rest.x, 300.0f), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actions().CancelAction(*enemy);
+        GiveOrder(AIOrder::kFire, enemy->GetTilePosition());
+        world->View.FocusPoint = rest;
+        world->View.Panned = false;
+        world->CameraState.Target = fpVector2(c.targetX, rest.y);
+        Minds().UpdateAIActor(*enemy, kDt);
+        EXPECT_EQ(CurrentAction(), c.fires ? "attack" : "");
+        EXPECT_EQ(enemy->AiOrderPending, !c.fires);
+    }
 }
 
 TEST_F(KnownTargetsTest, ANewTurnLearnsItsTargetsPlansAndAppliesAnOrderWithinFrames)
@@ -225,6 +257,44 @@ TEST_F(KnownTargetsTest, ATilesCoverIsGoodUnlessTheKnownEnemiesCanFlankIt)
                   c.cover);
         for (const uint32_t id : covers)
             Entities().RemoveEntityById(id, true, true);
+    }
+}
+
+// A trial tile with a cover on its right: good while no known enemy can flank it, else flankable.
+TEST_F(KnownTargetsTest, CoverWeighsByHowGoodItIsAndGoodCoverFallsBackOnTheBadWeight)
+{
+    struct Case
+    {
+        const char* name;
+        float good; // the profile's good-cover constant, 0 unset
+        float bad;
+        bool cover;
+        bool knowsEnemies;
+        float weight;
+    };
+    const Case cases[] = {
+        {"good cover earns the good weight", 2.0f, -1.0f, true, false, 2.0f},
+        {"good cover without a good weight earns the bad one", 0.0f, -1.0f, true, false, -1.0f},
+        {"flankable cover earns the bad weight", 2.0f, -1.0f, true, true, -1.0f},
+        {"flankable cover without a bad weight earns nothing", 2.0f, 0.0f, true, true, 0.0f},
+        {"no cover earns nothing", 2.0f, -1.0f, false, true, 0.0f},
+    };
+    test::ScopedRow<AIDefinition> profile(
+        AIDefinition::ForActor(*enemy).GetName().c_str(),
+        [](AIDefinition& row) { row.weights[AIDefinition::kExposedWeight] = {}; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.Get().weights[AIDefinition::kGoodCoverWeight] = {"good", c.good, 0.0f};
+        profile.Get().weights[AIDefinition::kBadCoverWeight] = {"bad", c.bad, 0.0f};
+        const uint32_t cover = c.cover ? test::AddCover(*world, {6, 2}, kSpecialTypeCover, 1.0f).Id : 0;
+        enemy->IntegerSet.clear();
+        if (c.knowsEnemies)
+            Minds().RevealAllEnemiesTo(*enemy);
+        AIOrder order;
+        AIActorContext::ForActor(*simulator, *world, *enemy).MovedTo({5, 2}).AddCoverWeights(order);
+        EXPECT_FLOAT_EQ(order.Weight, c.weight);
+        if (cover != 0)
+            Entities().RemoveEntityById(cover, true, true);
     }
 }
 

@@ -155,6 +155,7 @@ TEST_F(HeadlessBattleTest, TheEnemiesWakeWhenSeenAndTheirIntroPlaysBeforeTheFirs
 TEST_F(HeadlessBattleTest, EachRoundStartsAfterItsWait)
 {
     SpawnSides();
+    DisarmEnemies();
     StartCombat();
     RunRounds(2);
     ASSERT_EQ(log.size(), 8u);

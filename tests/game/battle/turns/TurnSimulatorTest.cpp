@@ -60,6 +60,7 @@ private:
 TEST_F(TurnSimulatorTest, TheRoundsAndTheFactionsTurnsWaitBehindTheirWaits)
 {
     SpawnSides();
+    DisarmEnemies();
     StartCombat();
     RunRounds(1);
     // The enemies in sight at the start make one intro, which plays before the first round's wait.
