@@ -219,6 +219,7 @@ TEST(Playthrough, PlaysTheRoadThenLoadsTheCampaignOnTheSameData)
     EXPECT_FALSE(header.NewCampaignPending);
     EXPECT_EQ(header.Difficulty, "Regular");
     EXPECT_GT(header.CampaignPlayTime, 0.0);
+    EXPECT_GE(header.RoundsPlayed, 1);
     ASSERT_EQ(
         PlayScript("continue", {"--script", std::string(VEK_BUNDLE_DIR) + "/Demo/continue.txt"}, home, shots),
         0);
