@@ -376,12 +376,14 @@ def player_ships():
     """The player's ship "cutter": two decks joined by a ladder, docking on the right at its exit, with the
     navigation console that opens the space map. The console stands at its tile's anchor, the middle of the
     floor, so that every point of its tile names it. The ladder rises through the upper deck's floor; its
-    top is the upper deck's place to stand over the shaft."""
+    top is the upper deck's place to stand over the shaft. A docked ship's exit lies on the column right of
+    this exit, so the lower deck's wall is open there: the crew walks and shoots through it."""
     main = shell(4, 2)
     for x in range(1, 12):
         main.rows[3][x] = FLOOR
     main.rows[2][10] = LADDER_TOP
     main.rows[3][10] = main.rows[4][10] = main.rows[5][10] = LADDER
+    main.rows[4][12] = main.rows[5][12] = DOORWAY
     main.entities += [custom(1, "info", "room_info", 180, 90), custom(2, "start", "player_start", 240, 330),
                       custom(3, "exit", "exit", 1380, 330),
                       custom(4, "bridge", "crew_position", 360, 150, [("Priority", "2")]),

@@ -7,6 +7,7 @@
 #include "game/battle/presentation/RigidCharacterSimulator.h"
 #include "game/definitions/items/ProjectileDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/objects/SpecialType.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
 #include "game/world/entities/GameObject.h"
@@ -139,6 +140,9 @@ bool ProjectileSimulator::IsHittable(const Projectile& projectile, const GameObj
     // A pop-up cover in any state but raised is lowered, and shots pass over it.
     if (object.RemovalState != 0 || object.OccupancyState != 0 || object.Id == projectile.ShooterId ||
         object.HitPoints < 1)
+        return false;
+    // An open door has its panel out of the doorway: shots fly through as walkers do.
+    if (object.Definition->specialType == kSpecialTypeDoor && object.Activation.Active)
         return false;
     if (!projectile.Definition->FriendlyFire && !projectile.Faction.empty() &&
         object.Faction == projectile.Faction)

@@ -2,6 +2,7 @@
 
 #include "game/battle/ships/NodeKind.h"
 #include "game/definitions/objects/PathBlockFlags.h"
+#include "game/world/World.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
@@ -28,9 +29,12 @@ bool ShipFog::Stops(iVector2 cell) const
     return !m_layer->Contains(cell) || (m_layer->GetCellWord(cell) & m_map.noFogExclusionMask) != 0;
 }
 
-bool ShipFog::IsRevealed(iVector2 cell) const
+bool ShipFog::IsRevealed(iVector2 cell, const World& world) const
 {
-    return m_layer->Contains(cell) && (m_layer->GetCellWord(cell) & TileCell::kHoleOrNoFog) != 0;
+    const bool inside = m_layer->Contains(cell) && (m_layer->GetCellWord(cell) & TileCell::kOutsideHull) == 0;
+    const uint32_t word =
+        inside ? m_layer->GetCellWord(cell) : world.GetTileFlagsAt(cell + m_map.GetTilePosition(), 0);
+    return (word & TileCell::kHoleOrNoFog) != 0;
 }
 
 void ShipFog::Queue(iVector2 cell)
@@ -57,7 +61,7 @@ void ShipFog::RevealAt(iVector2 cell)
     QueueNeighbours(cell);
 }
 
-bool ShipFog::Spread()
+bool ShipFog::Spread(const World& world)
 {
     if (!m_layer) {
         m_map.tileUpdates.clear();
@@ -70,8 +74,8 @@ bool ShipFog::Spread()
         // Queued before a neighbour revealed it, or a wall set meanwhile: each cell spreads once.
         if (Stops(cell))
             continue;
-        if (!IsRevealed(cell + iVector2(0, -1)) && !IsRevealed(cell + iVector2(-1, 0)) &&
-            !IsRevealed(cell + iVector2(1, 0)) && !IsRevealed(cell + iVector2(0, 1)))
+        if (!IsRevealed(cell + iVector2(0, -1), world) && !IsRevealed(cell + iVector2(-1, 0), world) &&
+            !IsRevealed(cell + iVector2(1, 0), world) && !IsRevealed(cell + iVector2(0, 1), world))
             continue;
         Cell(cell) |= TileCell::kHoleOrNoFog;
         QueueNeighbours(cell);

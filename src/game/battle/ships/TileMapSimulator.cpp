@@ -352,7 +352,8 @@ void TileMapSimulator::RevealFog()
         });
     });
     bool revealed = false;
-    m_world.Registry.TileMaps.ForEach([&](TileMap& map) { revealed = ShipFog(map).Spread() || revealed; });
+    m_world.Registry.TileMaps.ForEach(
+        [&](TileMap& map) { revealed = ShipFog(map).Spread(m_world) || revealed; });
     ActorSimulator& actors = m_owner.GetActorSimulator();
     if (revealed) {
         ShipTileIndex ships(m_world);

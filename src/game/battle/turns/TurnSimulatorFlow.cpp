@@ -15,6 +15,7 @@
 #include "game/mission/presentation/CameraSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceTurn.h"
+#include "game/session/campaign/Persistent.h"
 #include "game/session/campaign/PersonaState.h"
 #include "game/session/game/GameEvents.h"
 #include "game/session/game/GameSession.h"
@@ -103,6 +104,8 @@ void TurnSimulator::OnRoundStart()
     });
     m_world.CurrentFactionIndex = -1;
     ++m_world.RoundNumber;
+    // The campaign counts every round it has fought, for the slot's header and the final ranking.
+    ++m_world.GetSession().GetPersistent().RoundsPlayed;
     NextFaction(true);
 }
 

@@ -2,6 +2,8 @@
 #include "game/battle/physics/ProjectileIntegrator.h"
 
 #include "ProjectileFixture.h"
+#include "game/mission/objects/InteractionSimulator.h"
+#include "game/world/entities/Door.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,27 @@ TEST_F(ProjectileFlightTest, OnlyARaisedPopUpCoverStopsAShot)
         EXPECT_EQ(struck, state == 0);
         Entities().RemoveEntityById(cover.Id, true, false);
         Entities().RemoveEntityById(shot.Id, true, false);
+        Frame(1.0f / 60.0f);
+    }
+}
+
+TEST_F(ProjectileFlightTest, AClosedDoorTurnsAShotBackAnOpenOneLetsItThroughToWhatStandsBehind)
+{
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        Door& door = static_cast<Door&>(*Entities().SpawnGameObject("door", At(4.5f, 3.0f), true));
+        simulator->GetInteractionSimulator().SetDoorState(door, open, false, false);
+        GameObject& crate = Crate(At(6.5f, 2.5f));
+        const Projectile& shot = Trace(Round(), At(1.5f, 2.5f), kRight);
+        const auto met = [&](int32_t kind, uint32_t id) {
+            return std::any_of(shot.Events.begin(), shot.Events.end(), [&](const ProjectileEvent& event) {
+                return event.Kind == kind && event.EntityId == id;
+            });
+        };
+        EXPECT_EQ(met(ProjectileEvent::kBounce, door.Id), !open);
+        EXPECT_EQ(met(ProjectileEvent::kHit, crate.Id), open);
+        for (const uint32_t id : {door.Id, crate.Id, shot.Id})
+            Entities().RemoveEntityById(id, true, false);
         Frame(1.0f / 60.0f);
     }
 }

@@ -164,5 +164,63 @@ TEST_F(FogOfWarPathTest, ResettingPutsRoomsWithFogBackButNotRoomZero)
     EXPECT_FALSE(Fogged({2, 1}));
 }
 
+// The crew's ship with an open doorway on its right at world column 5, where the boarded ship's first
+// column lies outside its hull; the boarded ship's docking door at world column 6 leads into its room.
+class FogAcrossShipsTest : public test::WalkGraphFixture
+{
+protected:
+    void SetUp() override
+    {
+        WalkGraphFixture::SetUp();
+        AddShip({"######", "#....D", "######"}, {}, {{{5, 1}, TileCell::kInactiveObject, 0}});
+        boarded = &AddShip({".#####", ".D...#", ".#####"}, {5, 0});
+        Tiles().RebuildGraphs();
+        Actor& crew = SpawnActor("crew_gunner");
+        crew.Body.SetPosition({180.0f, 119.0f});
+        crew.Body.BoxOrigin = {-30.0f, -50.0f};
+        crew.Body.BoxSize = {60.0f, 50.0f};
+        world->PlayerFaction = crew.Faction.str();
+        auto owned =
+            std::make_unique<Door>(GameObjectDefinition::GetTable().Find("hatch"), Random::GetGlobal());
+        owned->Body.SetPosition({6.5f * 120.0f, 1.5f * 60.0f});
+        owned->Body.BoxOrigin = {-60.0f, -30.0f};
+        owned->Body.BoxSize = {120.0f, 60.0f};
+        world->AssignEntityId(*owned);
+        door = static_cast<Door*>(&world->AddEntity(std::move(owned)));
+    }
+    bool Revealed(int32_t column) const
+    {
+        return (boarded->GetForegroundLayer()->GetCellWord({column, 1}) & TileCell::kHoleOrNoFog) != 0;
+    }
+
+    TileMap* boarded = nullptr;
+    Door* door = nullptr;
+};
+
+TEST_F(FogAcrossShipsTest, OpeningTheBoardedShipsDoorFromTheRevealedShipRevealsTheRoomBehindIt)
+{
+    Tiles().RevealFog();
+    EXPECT_FALSE(Revealed(1)) << "the closed door stops the reveal";
+    door->Activation.Active = true;
+    Tiles().UpdateObjectTiles(*door);
+    Tiles().RevealFog();
+    for (const int32_t column : {1, 2, 4})
+        EXPECT_TRUE(Revealed(column)) << column;
+}
+
+TEST_F(FogAcrossShipsTest, ADoorOpeningOntoNothingButTheOutsideRevealsNothing)
+{
+    // The crew's ship gone from beside the door: the outside is no revealed neighbour.
+    world->Registry.TileMaps.ForEach([&](TileMap& map) {
+        if (&map != boarded)
+            map.RemovalState = 1;
+    });
+    door->Activation.Active = true;
+    Tiles().UpdateObjectTiles(*door);
+    Tiles().RevealFog();
+    EXPECT_FALSE(Revealed(1));
+    EXPECT_FALSE(Revealed(2));
+}
+
 } // namespace
 } // namespace vek

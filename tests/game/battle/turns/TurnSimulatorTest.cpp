@@ -4,6 +4,8 @@
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceSelfDestruct.h"
 #include "game/script/sequences/SequenceTurn.h"
+#include "game/session/campaign/Persistent.h"
+#include "game/session/game/GameSession.h"
 
 #include "../../../support/HeadlessBattle.h"
 
@@ -80,6 +82,15 @@ TEST_F(TurnSimulatorTest, AFactionWithNothingLeftIsPassedOverAtOnce)
     RunRounds(2);
     EXPECT_EQ(world->RoundNumber, 3);
     EXPECT_EQ(world->TurnFactions, (std::vector<std::string>{"crew", "pirates"}));
+}
+
+TEST_F(TurnSimulatorTest, EveryRoundThatStartsCountsInTheCampaignOnTopOfEarlierBattles)
+{
+    SpawnSides();
+    world->GetSession().GetPersistent().RoundsPlayed = 5;
+    StartCombat();
+    RunRounds(2);
+    EXPECT_EQ(world->GetSession().GetPersistent().RoundsPlayed, 5 + world->RoundNumber);
 }
 
 TEST_F(TurnSimulatorTest, AnActorJoiningMidBattleWaitsForItsFactionsTurn)
