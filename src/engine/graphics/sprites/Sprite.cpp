@@ -118,16 +118,44 @@ bool Sprite::UpdateNode(float dt)
 {
     if (!IsShownByParent())
         return false;
-    ForceUpdateNode(dt);
+    AdvanceTime(dt);
+    if (!dirty && IsEvaluatedFromCurrentState())
+        return true;
+    Evaluate();
+    m_evaluatedFrom = {currentFrame,
+                       interpolation,
+                       placement,
+                       depthOffset,
+                       color,
+                       imageScale,
+                       parent ? parent->m_evaluations : 0u,
+                       m_evaluations};
     return true;
 }
 
 void Sprite::ForceUpdateNode(float dt)
 {
     AdvanceTime(dt);
+    Evaluate();
+}
+
+void Sprite::Evaluate()
+{
     EvaluateKeys();
     ComputeWorld();
     dirty = false;
+    ++m_evaluations;
+}
+
+bool Sprite::IsEvaluatedFromCurrentState() const
+{
+    const EvaluatedFrom& e = m_evaluatedFrom;
+    // The blend between frames only counts where it is used.
+    const bool sameBlend = !m_interpolate || e.interpolation == interpolation;
+    return e.evaluation == m_evaluations && e.frame == currentFrame && sameBlend &&
+           e.placement.x == placement.x && e.placement.y == placement.y && e.depthOffset == depthOffset &&
+           e.color == color && e.imageScale.x == imageScale.x && e.imageScale.y == imageScale.y &&
+           (!parent || e.parentEvaluation == parent->m_evaluations);
 }
 
 void Sprite::Reset()

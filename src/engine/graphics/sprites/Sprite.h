@@ -4,8 +4,8 @@
 #include "engine/foundation/containers/PooledObjectArraysThreadSafe.h"
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/fpVector2.h"
-#include "engine/graphics/view/MatrixMath.h"
 #include "engine/graphics/sprites/SpriteDefinition.h"
+#include "engine/graphics/view/MatrixMath.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -34,7 +34,9 @@ public:
 
     // This node and its subtree: frames, keys, world transforms and colours. dt 0 only recomputes.
     void Update(float dt);
-    // Only this node; nothing, returning false, when its parent's frame hides it.
+    // Only this node; nothing, returning false, when its parent's frame hides it. The timeline always
+    // advances; the keys and world transform are evaluated again only when the frame or something they
+    // are made of changed since the node's last evaluation (its parent's included), or it is dirty.
     bool UpdateNode(float dt);
     // Only this node, even when hidden.
     void ForceUpdateNode(float dt);
@@ -42,7 +44,11 @@ public:
     void Reset();
     void ResetChildren();
     // Blends each frame with the next by the time spent inside it; off by default.
-    void SetInterpolation(bool enabled) { m_interpolate = enabled; }
+    void SetInterpolation(bool enabled)
+    {
+        m_interpolate = enabled;
+        dirty = true;
+    }
 
     bool PlayAnimation(const std::string& name);
     // -1 for an unknown name.
@@ -77,11 +83,11 @@ public:
     // Red in the low byte, each byte / 255.
     void SetColorPacked(uint32_t packed);
     // The root's place: the parent transform of the root node.
-    void SetPosition(const fpVector2& position) { m_position = position; }
+    void SetPosition(const fpVector2& position) { SetMarkingDirty(m_position, position); }
     // The root's scale, applied with its place: scales the whole tree about the position.
-    void SetRootScale(const fpVector2& scale) { m_rootScale = scale; }
+    void SetRootScale(const fpVector2& scale) { SetMarkingDirty(m_rootScale, scale); }
     // The root's turn about the position, in radians clockwise; the keys' own rotation comes on top.
-    void SetRootRotation(float radians) { m_rootRotation = radians; }
+    void SetRootRotation(float radians) { SetMarkingDirty(m_rootRotation, radians); }
     const fpVector2& GetPosition() const { return m_position; }
     const fpVector2& GetRootScale() const { return m_rootScale; }
     float GetRootRotation() const { return m_rootRotation; }
@@ -98,7 +104,8 @@ public:
     float GetDepth() const { return m_depth; }
     const Texture& GetImage() const { return m_current.image; }
 
-    // Timeline.
+    // Timeline. The fields UpdateNode reads every frame come first, together: a frame of many nodes is
+    // bound by the memory it touches.
     int32_t currentFrame = 0;
     int32_t lastFrame = 0;
     float frameDuration = 0.0f;
@@ -106,34 +113,57 @@ public:
     bool playing = true;
     bool stopAtEnd = false;
     bool finished = false;
+    bool dirty = true;
     float interpolation = 0.0f;
-    // From the keys and the parent.
-    fpVector2 localPosition;
     // Added to the keyframe position: where a widget has moved the node.
     fpVector2 placement;
     // Added to the keyframe depth, and so to the subtree's: where code has pushed the node back.
     float depthOffset = 0.0f;
+    Color4 color = Color4White();
+    fpVector2 imageScale{1.0f, 1.0f};
+    // The parent's frames in which this node shows.
+    int32_t showFirst = 0;
+    int32_t showLast = 0;
+    Sprite* parent = nullptr;
+    Color4 worldColor = Color4White();
+    bool visible = true;
+
+private:
+    // What UpdateNode last evaluated the keys and the world transform from; a root's own place, scale and
+    // turn mark the node dirty when set.
+    struct EvaluatedFrom
+    {
+        int32_t frame = -1;
+        float interpolation = 0.0f;
+        fpVector2 placement;
+        float depthOffset = 0.0f;
+        Color4 color;
+        fpVector2 imageScale;
+        uint32_t parentEvaluation = 0;
+        // The node's own evaluation count then: any other evaluation since makes the record stale.
+        uint32_t evaluation = 0;
+    };
+
+    bool m_interpolate = false;
+    // Counts the evaluations of keys and world transform; children compare their parent's.
+    uint32_t m_evaluations = 0;
+    EvaluatedFrom m_evaluatedFrom;
+
+public:
+    // From the keys and the parent.
+    fpVector2 localPosition;
     fpVector2 worldPosition;
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     // Radians.
     float rotation = 0.0f;
-    Color4 color = Color4White();
     bool colorChanged = false;
-    Color4 worldColor = Color4White();
-    bool visible = true;
     bool visibleChanged = false;
-    // The parent's frames in which this node shows.
-    int32_t showFirst = 0;
-    int32_t showLast = 0;
     std::vector<SpritePtr> children;
-    Sprite* parent = nullptr;
     fpVector2 pivot;
     fpVector2 imageSize;
-    fpVector2 imageScale{1.0f, 1.0f};
     // Image-relative; (0, 0, 1, 1) uncropped.
     fpRect cropRect{0.0f, 0.0f, 1.0f, 1.0f};
-    bool dirty = true;
     const SpriteManager* manager = nullptr;
 
 private:
@@ -144,9 +174,19 @@ private:
             delete sprite;
     }
 
+    template <class T> void SetMarkingDirty(T& field, const T& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            dirty = true;
+        }
+    }
     const SpriteAnimation* FindAnimation(const std::string& name) const;
     bool IsShownByParent() const;
+    bool IsEvaluatedFromCurrentState() const;
     void AdvanceTime(float dt);
+    // Keys, then world transform and colour, at the current frame.
+    void Evaluate();
     void EvaluateKeys();
     void ComputeWorld();
     const SpriteShape* FindShape(const std::string* name, bool searchChildren, const Sprite*& owner) const;
@@ -164,7 +204,6 @@ private:
     fpVector2 m_position;
     fpVector2 m_rootScale{1.0f, 1.0f};
     float m_rootRotation = 0.0f;
-    bool m_interpolate = false;
     mutable std::atomic<int32_t> m_refCount{0};
 };
 

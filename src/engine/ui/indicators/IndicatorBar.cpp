@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <vector>
 
 namespace vek {
 namespace {
@@ -35,8 +35,9 @@ void DrawStretched(QuadBatch& batch, const Texture& texture, const fpRect& rect,
     const fpRect& region = texture.region;
     if (region.width <= 0.0f || region.height <= 0.0f)
         return;
-    batch.AddTexture(texture, fpRect(0.0f, 0.0f, region.width, region.height), fpVector2(rect.x, rect.y), color,
-                     fpVector2(), fpVector2(rect.width / region.width, rect.height / region.height), 0.0f, 0.0f);
+    batch.AddTexture(texture, fpRect(0.0f, 0.0f, region.width, region.height), fpVector2(rect.x, rect.y),
+                     color, fpVector2(), fpVector2(rect.width / region.width, rect.height / region.height),
+                     0.0f, 0.0f);
 }
 
 } // namespace
@@ -81,13 +82,14 @@ void IndicatorBar::SetEntries2(const IndicatorBarEntry& e1, const IndicatorBarEn
     SetEntryList({e1, e2});
 }
 
-void IndicatorBar::SetEntries3(const IndicatorBarEntry& e1, const IndicatorBarEntry& e2, const IndicatorBarEntry& e3)
+void IndicatorBar::SetEntries3(const IndicatorBarEntry& e1, const IndicatorBarEntry& e2,
+                               const IndicatorBarEntry& e3)
 {
     SetEntryList({e1, e2, e3});
 }
 
-void IndicatorBar::SetEntries4(const IndicatorBarEntry& e1, const IndicatorBarEntry& e2, const IndicatorBarEntry& e3,
-                               const IndicatorBarEntry& e4)
+void IndicatorBar::SetEntries4(const IndicatorBarEntry& e1, const IndicatorBarEntry& e2,
+                               const IndicatorBarEntry& e3, const IndicatorBarEntry& e4)
 {
     SetEntryList({e1, e2, e3, e4});
 }
@@ -176,7 +178,8 @@ void IndicatorBar::Rebuild()
                 const std::shared_ptr<IndicatorBarButton> button =
                     entry.kind == IndicatorBarEntry::kBack && crossBackButton
                         ? IndicatorBarButton::CreateWithTexture(GetContext(), this, entry.kind,
-                                                                IndicatorBarButton::kBackCrossIcon, entry.observeOnly)
+                                                                IndicatorBarButton::kBackCrossIcon,
+                                                                entry.observeOnly)
                         : IndicatorBarButton::Create(GetContext(), this, entry.kind, entry.observeOnly);
                 if (button->GetAlignment() != kAlignNorthWest)
                     button->SetAnchorAlignment(kAlignNorthWest);
@@ -287,7 +290,8 @@ fpRect IndicatorBar::GetButtonsBounds() const
             continue;
         const fpRect& r = button->GetScreenRect();
         low = any ? fpVector2(std::min(low.x, r.x), std::min(low.y, r.y)) : fpVector2(r.x, r.y);
-        high = any ? fpVector2(std::max(high.x, r.Right()), std::max(high.y, r.Bottom())) : fpVector2(r.Right(), r.Bottom());
+        high = any ? fpVector2(std::max(high.x, r.Right()), std::max(high.y, r.Bottom()))
+                   : fpVector2(r.Right(), r.Bottom());
         any = true;
     }
     return any ? fpRect::FromCorners(low, high) : fpRect();
@@ -322,8 +326,8 @@ void IndicatorBar::DrawBackground(QuadBatch& batch, uint32_t color) const
             continue;
         const fpRect& b = button->GetScreenRect();
         if (b.width - 2.0f * corner.x > 0.0f)
-            DrawStretched(batch, m_backdropFill, fpRect(b.x + corner.x, b.y, b.width - 2.0f * corner.x, b.height),
-                          color);
+            DrawStretched(batch, m_backdropFill,
+                          fpRect(b.x + corner.x, b.y, b.width - 2.0f * corner.x, b.height), color);
         DrawStretched(batch, m_backdropCorner, fpRect(b.x, b.y, corner.x, b.height), color);
         // The mirrored corner closes the right side.
         const fpRect& region = m_backdropCorner.region;
@@ -340,17 +344,21 @@ void IndicatorBar::DrawSeparators(QuadBatch& batch) const
         return;
     const fpRect& r = GetScreenRect();
     const fpRect& visible = Screen::Get(0).visibleRect;
-    std::set<float> edges;
+    // Each edge once, left to right; drawn every frame, so kept off the heap's node allocations.
+    std::vector<float> edges;
+    edges.reserve(2 + 2 * m_buttons.size());
     if (!(Near(r.x, visible.x) && Near(r.Right(), visible.Right()))) {
-        edges.insert(r.x);
-        edges.insert(r.Right());
+        edges.push_back(r.x);
+        edges.push_back(r.Right());
     }
     for (const std::shared_ptr<IndicatorBarButton>& button : m_buttons) {
         if (!Shown(*button))
             continue;
-        edges.insert(button->GetScreenRect().x);
-        edges.insert(button->GetScreenRect().Right());
+        edges.push_back(button->GetScreenRect().x);
+        edges.push_back(button->GetScreenRect().Right());
     }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     const fpVector2 size = m_separator.GetNaturalSize();
     for (const float x : edges) {
         if (Near(x, visible.x) || Near(x, visible.Right()))

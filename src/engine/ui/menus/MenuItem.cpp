@@ -1,11 +1,11 @@
 #include "engine/ui/menus/MenuItem.h"
 
-#include "engine/foundation/settings/LogHandler.h"
 #include "engine/foundation/math/Polygon.h"
+#include "engine/foundation/settings/LogHandler.h"
 #include "engine/graphics/batches/DrawContext.h"
 #include "engine/graphics/batches/QuadBatch.h"
-#include "engine/runtime/system/UpdateInfo.h"
 #include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/system/UpdateInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +60,7 @@ MenuItem::MenuItem(MenuComponents* context, MenuItem* parent, const MenuItemDesc
 
 MenuItem::MenuItem(MenuComponents* context, MenuItem* parent, const MenuItemDesc& desc, Sprite* node,
                    int32_t creationFlags, const fpRect& rect)
-    : m_referenceRect(rect), m_rect(rect), m_node(node), m_name(desc.name), m_creationFlags(creationFlags),
+    : m_node(node), m_referenceRect(rect), m_rect(rect), m_name(desc.name), m_creationFlags(creationFlags),
       m_context(context), m_layoutRect(rect)
 {
     Attach(parent, desc);
@@ -202,7 +202,8 @@ void MenuItem::SetScreenRect(const fpRect& rect)
     if (Near(rect, m_screenRect))
         return;
     const fpRect offset = GetAlignmentOffset();
-    m_rect = fpRect(rect.x - offset.x, rect.y - offset.y, rect.width - offset.width, rect.height - offset.height);
+    m_rect =
+        fpRect(rect.x - offset.x, rect.y - offset.y, rect.width - offset.width, rect.height - offset.height);
     UpdateRect();
 }
 
@@ -238,15 +239,36 @@ fpRect MenuItem::GetAlignmentOffset() const
     const float dh = parentScreen.height - m_parent->m_referenceRect.height;
     float ax = 0.0f, ay = 0.0f, ow = 0.0f, oh = 0.0f;
     switch (m_alignment) {
-    case kAlignCentre: ax = dw / 2; ay = dh / 2; break;
-    case kAlignNorth: ax = dw / 2; break;
-    case kAlignNorthEast: ax = dw; break;
-    case kAlignEast: ax = dw; ay = dh / 2; break;
-    case kAlignSouthEast: ax = dw; ay = dh; break;
-    case kAlignSouth: ax = dw / 2; ay = dh; break;
-    case kAlignSouthWest: ay = dh; break;
-    case kAlignWest: ay = dh / 2; break;
-    default: break;
+    case kAlignCentre:
+        ax = dw / 2;
+        ay = dh / 2;
+        break;
+    case kAlignNorth:
+        ax = dw / 2;
+        break;
+    case kAlignNorthEast:
+        ax = dw;
+        break;
+    case kAlignEast:
+        ax = dw;
+        ay = dh / 2;
+        break;
+    case kAlignSouthEast:
+        ax = dw;
+        ay = dh;
+        break;
+    case kAlignSouth:
+        ax = dw / 2;
+        ay = dh;
+        break;
+    case kAlignSouthWest:
+        ay = dh;
+        break;
+    case kAlignWest:
+        ay = dh / 2;
+        break;
+    default:
+        break;
     }
     if (m_resizeFlags & kResizeEast)
         ow += dw / 2;
@@ -260,8 +282,8 @@ fpRect MenuItem::GetAlignmentOffset() const
     }
     if (m_resizeFlags & kResizeSouth)
         oh += dh / 2;
-    return fpRect(parentScreen.x + m_parent->m_scrollOffset.x + ax, parentScreen.y + m_parent->m_scrollOffset.y + ay,
-                  ow, oh);
+    return fpRect(parentScreen.x + m_parent->m_scrollOffset.x + ax,
+                  parentScreen.y + m_parent->m_scrollOffset.y + ay, ow, oh);
 }
 
 void MenuItem::UpdateRect()
@@ -292,6 +314,8 @@ void MenuItem::SaveChildrenForWalk()
 
 template <typename Visit> bool MenuItem::WalkChildrenBackward(Visit&& visit)
 {
+    if (m_children.empty())
+        return false;
     if (m_walkSaved) {
         // A walk within a walk copies: the saved list belongs to the outer one.
         const auto children = m_children;
@@ -315,7 +339,8 @@ template <typename Visit> bool MenuItem::WalkChildrenBackward(Visit&& visit)
 
 bool MenuItem::HandleChildrenInput(UserInput& input)
 {
-    return WalkChildrenBackward([&input](MenuItem& child) { return !child.hidden && child.HandleInput(input); });
+    return WalkChildrenBackward(
+        [&input](MenuItem& child) { return !child.hidden && child.HandleInput(input); });
 }
 
 void MenuItem::Update(const UpdateInfo& info)
@@ -469,15 +494,14 @@ bool MenuItem::PlaceNode()
     // A tree of its own under a parent widget (a button code adds) is placed from the origin.
     if (!parentNode && !m_parent)
         return false;
-    const fpVector2 parentOrigin = parentNode ? parentNode->worldPosition : fpVector2();
     const fpRect parentRect = m_parent ? m_parent->m_screenRect : fpRect();
     if (Same(parentRect, m_syncedParentRect) && Same(m_screenRect, m_syncedRect))
         return false;
+    const fpVector2 parentOrigin = parentNode ? parentNode->worldPosition : fpVector2();
     m_syncedParentRect = parentRect;
     m_syncedRect = m_screenRect;
-    const fpVector2 placement(
-        m_screenRect.x + m_spriteOffset.x - m_keyframePosition.x - parentOrigin.x,
-        m_screenRect.y + m_spriteOffset.y - m_keyframePosition.y - parentOrigin.y);
+    const fpVector2 placement(m_screenRect.x + m_spriteOffset.x - m_keyframePosition.x - parentOrigin.x,
+                              m_screenRect.y + m_spriteOffset.y - m_keyframePosition.y - parentOrigin.y);
     if (placement.x != m_node->placement.x || placement.y != m_node->placement.y) {
         m_node->placement = placement;
         m_node->dirty = true;

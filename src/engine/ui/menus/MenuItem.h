@@ -119,10 +119,33 @@ public:
     void SetAnchorAlignment(int alignment) { m_alignment = alignment; }
     int GetResizeFlags() const { return m_resizeFlags; }
 
+    // The fields every frame's input, update and draw walks read come first, together: those walks are
+    // bound by the memory they touch.
     bool hidden = false;
     bool frozen = false;
     bool disabled = false;
     bool clipped = false;
+
+private:
+    bool m_segmentLoops = false;
+    bool m_segmentActive = false;
+    // Set by SetAnimation until the node has reached the segment's last frame.
+    bool m_segmentHeld = false;
+    bool m_keyframeKnown = false;
+    Sprite* m_node = nullptr;
+    // Where the walk under way keeps the list saved before its first change; null outside a walk.
+    std::vector<std::shared_ptr<MenuItem>>* m_walkSaved = nullptr;
+    fpRect m_screenRect;
+    // The rectangles at the last move of the node; NaN forces the next sync.
+    fpRect m_syncedParentRect;
+    fpRect m_syncedRect;
+    fpVector2 m_keyframePosition;
+    int32_t m_segmentFirst = 0;
+    int32_t m_segmentLast = 0;
+    Color4 m_color = Color4White();
+    fpVector2 m_spriteOffset;
+
+public:
     std::function<void(const std::string&)> onAnimationFinished;
 
 protected:
@@ -153,32 +176,15 @@ private:
     int m_alignment = kAlignCentre;
     fpRect m_referenceRect;
     fpRect m_rect;
-    fpRect m_screenRect;
     fpVector2 m_scrollOffset;
     fpVector2 m_accumulatedScroll;
-    Sprite* m_node = nullptr;
     SpritePtr m_ownedTree;
     std::string m_name;
     int32_t m_creationFlags = 0;
-    Color4 m_color = Color4White();
     MenuComponents* m_context = nullptr;
-    fpVector2 m_spriteOffset;
-    // The rectangles at the last move of the node; NaN forces the next sync.
-    fpRect m_syncedParentRect;
-    fpRect m_syncedRect;
     fpRect m_layoutRect;
-    fpVector2 m_keyframePosition;
     fpVector2 m_layoutKeyframe;
-    bool m_keyframeKnown = false;
     std::shared_ptr<Polygon> m_bounds;
-    int32_t m_segmentFirst = 0;
-    int32_t m_segmentLast = 0;
-    bool m_segmentLoops = false;
-    bool m_segmentActive = false;
-    // Set by SetAnimation until the node has reached the segment's last frame.
-    bool m_segmentHeld = false;
-    // Where the walk under way keeps the list saved before its first change; null outside a walk.
-    std::vector<std::shared_ptr<MenuItem>>* m_walkSaved = nullptr;
 };
 
 // Whether two rectangles differ by more than 1e-5 in any component.

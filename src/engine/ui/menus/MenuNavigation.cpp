@@ -190,12 +190,33 @@ bool MenuNavigation::HandleInput(UserInput& input)
     return Move(direction);
 }
 
+bool MenuNavigation::HasSelectedUnfocusedChild() const
+{
+    const auto& children = m_owner->GetChildren();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (static_cast<int32_t>(i) != m_focusedIndex && children[i]->IsFocusable() &&
+            children[i]->IsSelected())
+            return true;
+    return false;
+}
+
 void MenuNavigation::Update()
 {
+    if (!HasSelectedUnfocusedChild()) {
+        RecoverFocus(m_owner->GetChildren());
+        return;
+    }
+    // A copy: moving the focus may change the children.
     const auto children = m_owner->GetChildren();
     for (size_t i = 0; i < children.size(); ++i)
-        if (static_cast<int32_t>(i) != m_focusedIndex && children[i]->IsFocusable() && children[i]->IsSelected())
+        if (static_cast<int32_t>(i) != m_focusedIndex && children[i]->IsFocusable() &&
+            children[i]->IsSelected())
             SetFocus(children[i]);
+    RecoverFocus(children);
+}
+
+void MenuNavigation::RecoverFocus(const std::vector<std::shared_ptr<MenuItem>>& children)
+{
     if (!GetFocused() && m_focusedIndex >= 0 && m_focusedIndex < static_cast<int32_t>(children.size())) {
         const auto lost = children[static_cast<size_t>(m_focusedIndex)];
         lost->Deselect();

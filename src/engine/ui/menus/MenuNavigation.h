@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vek {
 
@@ -34,7 +35,8 @@ public:
     void ClearFocus();
     void Reselect();
     bool Move(const fpVector2& direction);
-    std::shared_ptr<MenuItem> FindNeighbour(const MenuItem& from, const fpVector2& direction, int32_t flags) const;
+    std::shared_ptr<MenuItem> FindNeighbour(const MenuItem& from, const fpVector2& direction,
+                                            int32_t flags) const;
     bool HandleInput(UserInput& input);
     void Update();
 
@@ -43,6 +45,11 @@ public:
     int32_t flags = kDefaultFlags;
 
 private:
+    // A focusable child, not the focused one, that reports itself selected.
+    bool HasSelectedUnfocusedChild() const;
+    // A focus lost (the child gone or no longer focusable) moves to a neighbour, or to the first child.
+    void RecoverFocus(const std::vector<std::shared_ptr<MenuItem>>& children);
+
     MenuItem* m_owner;
     int32_t m_focusedIndex = -1;
 };

@@ -93,7 +93,9 @@ const DefinitionTable<MenuDefinition>& MenuDefinition::GetTable()
 
 const MenuDefinition* MenuDefinition::GetDefault()
 {
-    return g_table.Find("default").get();
+    // Screens ask every frame: the interned name takes one probe and no text hashing.
+    static const const_string_ref kName("default");
+    return g_table.FindRecord(kName);
 }
 
 void MenuDefinition::Parse(const pugi::xml_node& row)

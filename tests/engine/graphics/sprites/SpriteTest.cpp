@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace vek {
 namespace {
@@ -173,6 +175,67 @@ TEST_F(SpriteTest, TheRootTurnsTheWholeTreeAboutItsPositionOnTopOfTheKeys)
     EXPECT_NEAR(arm->worldPosition.x, 80.0f, 1e-4f);
     EXPECT_NEAR(arm->worldPosition.y, 50.0f, 1e-4f);
     EXPECT_FLOAT_EQ(sprite->rotation, std::numbers::pi_v<float> / 2) << "the key's own turn is kept apart";
+}
+
+// Widgets update their nodes one by one, and a node nothing changed keeps its last evaluation: each change
+// of what a node is made of must still reach it, and its children, as a whole-tree update shows it.
+TEST_F(SpriteTest, NodesUpdatedOneByOneFollowEveryChangeAsTheWholeTreeUpdateDoes)
+{
+    const char* const kSet = R"(<SpriteSet FrameRate="10"><Sprite Name="s" Frames="2">
+        <Key Frame="0" X="100" Y="0" Color="1,1,1,0.5"/><Key Frame="1" X="140" Y="20" Tween="none"/>
+        <Node Name="arm" Image="img/a"><Key Frame="0" X="10" Y="5" Z="2"/></Node>
+      </Sprite></SpriteSet>)";
+    struct Case
+    {
+        const char* what;
+        std::function<void(Sprite& root, Sprite& arm)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Sprite&, Sprite&) {}},
+        {"the root's place", [](Sprite& root, Sprite&) { root.SetPosition(fpVector2(30, 40)); }},
+        {"the root's scale", [](Sprite& root, Sprite&) { root.SetRootScale(fpVector2(2, 3)); }},
+        {"the root's turn", [](Sprite& root, Sprite&) { root.SetRootRotation(1.0f); }},
+        {"the root's frame", [](Sprite& root, Sprite&) { root.currentFrame = 1; }},
+        {"the root's time", [](Sprite& root, Sprite&) { root.time = 0.15f; }},
+        {"the root's colour", [](Sprite& root, Sprite&) { root.SetColor(Color4(1, 0, 0, 1)); }},
+        {"the node's placement", [](Sprite&, Sprite& arm) { arm.placement = fpVector2(7, -3); }},
+        {"the node's depth offset", [](Sprite&, Sprite& arm) { arm.depthOffset = 4.0f; }},
+        {"the node's colour, written", [](Sprite&, Sprite& arm) { arm.color = Color4(0, 1, 0, 1); }},
+        {"the node's image scale", [](Sprite&, Sprite& arm) { arm.imageScale = fpVector2(2, 2); }},
+        {"the blend turned on",
+         [](Sprite& root, Sprite&) {
+             root.time = 0.05f;
+             root.SetInterpolation(true);
+         }},
+        {"the root evaluated elsewhere",
+         [](Sprite& root, Sprite&) {
+             root.SetPosition(fpVector2(-5, 9));
+             root.ForceUpdateNode(0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SpritePtr expected = Create(kSet, "s");
+        const SpritePtr actual = Create(kSet, "s");
+        Sprite& arm = *actual->children[0];
+        for (int frame = 0; frame < 3; ++frame) {
+            actual->UpdateNode(0.0f);
+            arm.UpdateNode(0.0f);
+        }
+        c.change(*expected, *expected->children[0]);
+        c.change(*actual, arm);
+        expected->Update(0.0f);
+        actual->UpdateNode(0.0f);
+        arm.UpdateNode(0.0f);
+        for (const auto& [want, got] : {std::pair<const Sprite*, const Sprite*>(expected.get(), actual.get()),
+                                        {expected->children[0].get(), &arm}}) {
+            EXPECT_EQ(got->worldPosition, want->worldPosition) << got->GetName();
+            EXPECT_FLOAT_EQ(got->GetDepth(), want->GetDepth()) << got->GetName();
+            EXPECT_EQ(got->worldColor, want->worldColor) << got->GetName();
+            EXPECT_EQ(got->imageSize, want->imageSize) << got->GetName();
+            EXPECT_EQ(got->localPosition, want->localPosition) << got->GetName();
+        }
+    }
 }
 
 TEST_F(SpriteTest, AnimationLookupsOnOverlappingRangesTakeTheFirstInFileOrder)

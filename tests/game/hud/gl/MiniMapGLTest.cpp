@@ -2,6 +2,7 @@
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/presentation/PointerDefinition.h"
 #include "game/hud/PointerVisual.h"
+#include "game/hud/minimap/MiniMapMenu.h"
 #include "game/hud/minimap/MiniMapRenderer.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/ScreenResolution.h"
@@ -29,6 +30,7 @@ constexpr uint8_t kInner[4] = {0x22, 0x33, 0x33, 255};
 constexpr uint8_t kZone[4] = {0xE0, 0x40, 0x40, 255};
 constexpr uint8_t kCorner[4] = {0xF0, 0xF0, 0xF0, 255};
 constexpr uint8_t kGoal[4] = {0xFF, 0xD0, 0x40, 255};
+constexpr uint8_t kMapFrame[4] = {0x20, 0x30, 0x40, 255};
 
 int PixelsLike(const RgbaImage& image, int left, int top, int size, const uint8_t (&colour)[4])
 {
@@ -170,6 +172,46 @@ TEST_F(MiniMapGLTest, APointersIconShowsOverAnExploredTileOnly)
     // pixel (195, 135), cell (5, 2)'s, in the unexplored room, (294, 135).
     EXPECT_GT(PixelsLike(image, 187, 119, 16, kGoal), 10) << "over the revealed room";
     EXPECT_EQ(PixelsLike(image, 286, 119, 16, kGoal), 0) << "over the unexplored room";
+}
+
+TEST_F(MiniMapGLTest, TheExpandedMenuFramesItsPanelSevenUnitsInsideAndTheCompactViewHasNoFrame)
+{
+    const auto menu = std::make_shared<MiniMapMenu>(components.get());
+    m_assets.UploadPending();
+    menu->Toggle();
+    ASSERT_TRUE(menu->IsExpanded());
+    menu->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    const auto draw = [&menu](DrawContext& context) { menu->Draw(context); };
+    test::DrawTargetFrame(kClear, draw);
+    const RgbaImage expanded = test::DrawTargetFrame(kClear, draw);
+
+    // The big panel spans (260, 140) to (1660, 940) units; the frame's 4-unit border lies 7 units inside:
+    // x 267-271 and 1649-1653, y 147-151 and 929-933. A pixel is 4 units; probes at the middle of each side.
+    struct Probe
+    {
+        const char* side;
+        int border[2];
+        int outside[2];
+    };
+    const Probe probes[] = {
+        {"left", {67, 135}, {65, 135}},
+        {"right", {412, 135}, {414, 135}},
+        {"top", {240, 37}, {240, 35}},
+        {"bottom", {240, 232}, {240, 234}},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.side);
+        EXPECT_TRUE(PixelNear(expanded, probe.border[0], probe.border[1], kMapFrame, 12))
+            << "the frame's border";
+        EXPECT_TRUE(PixelNear(expanded, probe.outside[0], probe.outside[1], kBlack))
+            << "nothing between the panel's edge and the frame";
+    }
+
+    menu->Collapse();
+    menu->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    const RgbaImage compact = test::DrawTargetFrame(kClear, draw);
+    for (const Probe& probe : probes)
+        EXPECT_FALSE(PixelNear(compact, probe.border[0], probe.border[1], kMapFrame, 12)) << probe.side;
 }
 
 } // namespace

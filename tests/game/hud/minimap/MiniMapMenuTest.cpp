@@ -1,9 +1,14 @@
 #include "game/hud/minimap/MiniMapMenu.h"
 
+#include "engine/foundation/files/FileHandler.h"
 #include "engine/foundation/settings/SettingsHandler.h"
+#include "engine/runtime/system/SystemComponents.h"
 #include "game/definitions/presentation/MenuDefinition.h"
+#include "game/hud/minimap/MiniMapFrame.h"
 #include "game/hud/minimap/MiniMapRenderer.h"
+#include "game/mission/presentation/CameraSimulator.h"
 
+#include "../../../support/TempFolder.h"
 #include "../HudFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +19,20 @@ namespace vek {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The minimap's screen with the expanded panel and the map but no compact panel.
+constexpr const char* kWithoutCompactPanel = R"(<?xml version="1.0" encoding="utf-8"?>
+<SpriteSet Version="1" FrameRate="30">
+  <Sprite Name="menu_minimap">
+    <Shape Name="bounds" Rect="0,0,1920,1080"/>
+    <Node Name="panel_big_maparea">
+      <Shape Name="bounds" Rect="260,140,1400,800"/>
+    </Node>
+    <Node Name="mapui_maparea">
+      <Shape Name="bounds" Rect="1580,40,300,180"/>
+    </Node>
+  </Sprite>
+</SpriteSet>)";
 
 class MiniMapMenuTest : public test::HudFixture
 {
@@ -28,6 +47,8 @@ protected:
         menu.reset();
         components.reset();
         SettingsHandler::Instance()->Set(MiniMapMenu::kSetting, Variant(true));
+        // Simulators a test made let go of the HUD as they go, so before the HUD.
+        simulator.reset();
         HudFixture::TearDown();
     }
 
@@ -138,6 +159,63 @@ TEST_F(MiniMapMenuTest, TheFrameLiesInsideTheExpandedPanelByTheInflation)
     ASSERT_EQ(inflate, fpVector2(-7.0f, -7.0f));
     EXPECT_EQ(menu->GetFrameRect(),
               fpRect(panel.x + 7.0f, panel.y + 7.0f, panel.width - 14.0f, panel.height - 14.0f));
+}
+
+TEST_F(MiniMapMenuTest, WithoutACompactPanelItNeverCollapsesAndATapOnItsInactiveMapMovesTheCamera)
+{
+    test::TempFolder bundle;
+    bundle.Write("Bundle/Menus/minimap/spriteset.dat", kWithoutCompactPanel);
+    FileHandler::Init(bundle / "Bundle", bundle / "user");
+    FileHandler::ScanBundle();
+    // The fixture's assets already hold the sample layout.
+    AssetHandler assets;
+    SystemComponents services = m_components;
+    services.assetHandler = &assets;
+    GameUIComponents own(services, *world, *simulator, *ui);
+    simulator->CreateSimulators();
+    const auto alone = std::make_shared<MiniMapMenu>(&own);
+    ASSERT_NE(alone->GetMap(), nullptr);
+    ASSERT_EQ(alone->FindChildByName("panel_small_maparea"), nullptr);
+
+    const auto expandedAndShown = [&alone](const char* after) {
+        EXPECT_TRUE(alone->IsExpanded()) << after;
+        EXPECT_FALSE(alone->IsCompactShown()) << after;
+        EXPECT_FALSE(alone->hidden) << after;
+        EXPECT_FALSE(alone->GetMap()->IsActive()) << after;
+    };
+    expandedAndShown("creation");
+    alone->Collapse();
+    expandedAndShown("a collapse");
+    alone->Toggle();
+    expandedAndShown("a toggle");
+    alone->SetForcedCompact(true);
+    expandedAndShown("forcing the compact view");
+    UserInput cancel;
+    cancel.GetAction("menu_cancel").flags |= kActionPressed;
+    EXPECT_TRUE(alone->HandleInput(cancel)) << "the cancel is taken";
+    expandedAndShown("a cancel");
+
+    alone->Update(UpdateInfo{kFrame, 0.0, false});
+    const fpRect area = alone->GetMap()->GetScreenRect();
+    ASSERT_EQ(area, alone->FindChildByName("panel_big_maparea")->GetScreenRect())
+        << "the map fills the panel";
+    // The camera shows 600 x 300 pixels around (600, 180).
+    world->Camera.position = fpVector2(600.0f, 180.0f);
+    world->Camera.viewport = fpRect(0.0f, 0.0f, 600.0f, 300.0f);
+    world->Camera.UpdateTransform();
+    UserInput tap;
+    tap.device = kInputDeviceTouchscreen;
+    tap.pointer.tap = true;
+    tap.pointer.position = fpVector2(area.x + area.width * 0.5f + 60.0f, area.y + area.height * 0.5f);
+    EXPECT_TRUE(alone->HandleInput(tap));
+    EXPECT_FALSE(tap.pointer.tap) << "the tap is taken";
+    EXPECT_TRUE(world->View.PanLocked);
+    alone->Update(UpdateInfo{kFrame, 0.0, false});
+    session->frameTime = kFrame;
+    simulator->GetCameraSimulator().Update(UpdateInfo{kFrame, 0.0, false});
+    const float step = 60.0f / (alone->GetMap()->GetScale() * MiniMapFrame::kUnitsPerPixel);
+    EXPECT_NEAR(world->CameraState.Target.x, 600.0f + step, 0.01f) << "60 units right of the map's centre";
+    EXPECT_NEAR(world->CameraState.Target.y, 180.0f, 0.01f);
 }
 
 } // namespace
