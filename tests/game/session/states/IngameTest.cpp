@@ -142,6 +142,17 @@ protected:
         ASSERT_TRUE(state.IsRunning());
         ASSERT_EQ(state.GetLoadingPhase(), 0);
     }
+    // Ticks until the Game is shown and its opening cutscene, if any, has been finished.
+    Game* ShowPastCutscene(Ingame& state)
+    {
+        TickUntilShown(state);
+        Game* game = state.GetGame();
+        if (game != nullptr && game->IsCutscenePlaying()) {
+            game->OnCutsceneFinished();
+            Tick(state);
+        }
+        return game;
+    }
     static EncounterSimulator& Encounters(Ingame& state)
     {
         return state.GetGame()->GetSimulator().GetEncounterSimulator();
@@ -230,12 +241,7 @@ TEST_F(IngameTest, ATriggersLoadRunsOnTheWorkerBehindTheFadeAndTheOverlay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encounter);
         const std::unique_ptr<Ingame> state = MakeState();
-        TickUntilShown(*state);
-        Game* game = state->GetGame();
-        if (game->IsCutscenePlaying()) {
-            game->OnCutsceneFinished();
-            Tick(*state);
-        }
+        Game* game = ShowPastCutscene(*state);
         GameSession& session = game->GetSession();
         session.EnterSpaceMap();
         session.pendingTrigger = std::make_shared<EncounterTrigger>(c.encounter, "wreck_drift");
@@ -531,12 +537,7 @@ TEST_F(IngameTest, TheSettingShowsTheSpaceMapWhereTheShipGoesWhereTapped)
     SettingsHandler& settings = *SettingsHandler::Instance();
     settings.Set(Ingame::kStartOnSpaceMapSetting, Variant(true));
     std::unique_ptr<Ingame> state = MakeState();
-    TickUntilShown(*state);
-    Game* game = state->GetGame();
-    if (game->IsCutscenePlaying()) {
-        game->OnCutsceneFinished();
-        Tick(*state);
-    }
+    Game* game = ShowPastCutscene(*state);
     GameSession& session = game->GetSession();
     ASSERT_TRUE(session.IsOnSpaceMap());
     SpaceWorld& world = game->GetSpaceGame().GetWorld();
@@ -596,12 +597,7 @@ TEST_F(IngameTest, TheSettingShowsTheSpaceMapWhereTheShipGoesWhereTapped)
 TEST_F(IngameTest, ATriggerLoadsTheEncounterOnTheWorkerAndTheWonMissionLeadsBackAboardAndOntoTheMap)
 {
     std::unique_ptr<Ingame> state = MakeState();
-    TickUntilShown(*state);
-    Game* game = state->GetGame();
-    if (game->IsCutscenePlaying()) {
-        game->OnCutsceneFinished();
-        Tick(*state);
-    }
+    Game* game = ShowPastCutscene(*state);
     GameSession& session = game->GetSession();
     World& world = game->GetWorld();
     session.EnterSpaceMap();
@@ -759,12 +755,7 @@ TEST_F(IngameTest, ATriggerLoadsTheEncounterOnTheWorkerAndTheWonMissionLeadsBack
 TEST_F(IngameTest, AGameDestroyedMidLoadDropsTheJobAndLeavesTheSlotFileAlone)
 {
     std::unique_ptr<Ingame> state = MakeState();
-    TickUntilShown(*state);
-    Game* game = state->GetGame();
-    if (game->IsCutscenePlaying()) {
-        game->OnCutsceneFinished();
-        Tick(*state);
-    }
+    Game* game = ShowPastCutscene(*state);
     game->SaveGame();
     game->WritePendingSave();
     const std::vector<uint8_t> before = test::UserFile(test::kSaveName);
@@ -788,12 +779,7 @@ TEST_F(IngameTest, AGameDestroyedMidLoadDropsTheJobAndLeavesTheSlotFileAlone)
 TEST_F(IngameTest, TheConsoleAboardOpensTheMapOutsideCombat)
 {
     std::unique_ptr<Ingame> state = MakeState();
-    TickUntilShown(*state);
-    Game* game = state->GetGame();
-    if (game->IsCutscenePlaying()) {
-        game->OnCutsceneFinished();
-        Tick(*state);
-    }
+    Game* game = ShowPastCutscene(*state);
     World& world = game->GetWorld();
     GameSession& session = game->GetSession();
     uint32_t console = 0;
@@ -814,12 +800,7 @@ TEST_F(IngameTest, TheConsoleAboardOpensTheMapOutsideCombat)
 TEST_F(IngameTest, UnknownAndCurrentEncountersAreDroppedWithoutALoad)
 {
     std::unique_ptr<Ingame> state = MakeState();
-    TickUntilShown(*state);
-    Game* game = state->GetGame();
-    if (game->IsCutscenePlaying()) {
-        game->OnCutsceneFinished();
-        Tick(*state);
-    }
+    Game* game = ShowPastCutscene(*state);
     GameSession& session = game->GetSession();
     World& world = game->GetWorld();
     session.EnterSpaceMap();
