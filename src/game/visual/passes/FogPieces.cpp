@@ -9,12 +9,10 @@ namespace vek {
 
 namespace {
 
-// Cells the fog flag stands for: explored, or outside the ship.
-constexpr uint32_t kClearOfFog = TileCell::kOutsideOrHole;
-constexpr uint32_t kMarked = TileCell::kHoleOrNoFog;
-// A cell that keeps its fog whole against a wall beside it, and one that takes the diagonal corners.
-constexpr uint32_t kNoHalves = TileCell::kInactiveObject;
-constexpr uint32_t kCornerCell = TileCell::kStopsProjectiles;
+using FogCellBits::kClearOfFog;
+using FogCellBits::kMarked;
+using FogCellBits::kNoHalves;
+constexpr uint32_t kCornerCell = FogCellBits::kCorner;
 
 bool Marked(uint32_t cell)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/iRect.h"
+#include "game/world/tilemap/TileCell.h"
 
 #include <bit>
 #include <cstddef>
@@ -10,6 +11,17 @@
 namespace vek {
 
 struct TileMapLayer;
+
+// What the fog reads of a cell word.
+namespace FogCellBits {
+// Explored, or outside the ship: no fog of its own.
+constexpr uint32_t kClearOfFog = TileCell::kOutsideOrHole;
+constexpr uint32_t kMarked = TileCell::kHoleOrNoFog;
+// Keeps its fog whole against a wall beside it.
+constexpr uint32_t kNoHalves = TileCell::kInactiveObject;
+// Takes the diagonal corners.
+constexpr uint32_t kCorner = TileCell::kStopsProjectiles;
+} // namespace FogCellBits
 
 // Which soft black quads an unexplored cell of a ship's foreground layer gets, read from its neighbours'
 // outside and revealed marks, so that the fog ends softly at explored rooms and follows their slopes.

@@ -13,10 +13,10 @@
 namespace vek {
 namespace {
 
-constexpr uint32_t kMarked = TileCell::kHoleOrNoFog;
+using FogCellBits::kCorner;
+using FogCellBits::kMarked;
+using FogCellBits::kNoHalves;
 constexpr uint32_t kOutside = TileCell::kOutsideHull;
-constexpr uint32_t kNoHalves = TileCell::kInactiveObject;
-constexpr uint32_t kCorner = TileCell::kStopsProjectiles;
 
 // '.' unexplored, 'm' explored, 'o' outside the hull, 'n' keeps its fog whole, 'c' takes diagonals,
 // '0' to '7' the slope bits 29 to 31 of an unexplored cell, 'C' a corner cell with slope 1.
@@ -119,9 +119,7 @@ std::vector<Layout> Layouts()
         {"MarksAtAWordBoundary",
          {wide, RowMarkedAt(130, {62}), RowMarkedAt(130, {64}), wide, RowMarkedAt(130, {0, 127, 129}), wide},
          iRect(0, 0, 130, 6)},
-        {"RectangleEndingAtAWordBoundary",
-         {wide, RowMarkedAt(130, {63, 64, 65}), wide},
-         iRect(1, 0, 64, 3)},
+        {"RectangleEndingAtAWordBoundary", {wide, RowMarkedAt(130, {63, 64, 65}), wide}, iRect(1, 0, 64, 3)},
         {"SixtyTwoColumnsFillOneWordWithTheirNeighbours",
          {std::string(62, '.'), RowMarkedAt(62, {0, 61}), std::string(62, '.')},
          iRect(0, 0, 62, 3)},

@@ -15,10 +15,10 @@
 namespace vek {
 namespace {
 
-constexpr uint32_t kMarked = TileCell::kHoleOrNoFog;
+using FogCellBits::kCorner;
+using FogCellBits::kMarked;
+using FogCellBits::kNoHalves;
 constexpr uint32_t kOutside = TileCell::kOutsideHull;
-constexpr uint32_t kNoHalves = TileCell::kInactiveObject;
-constexpr uint32_t kCorner = TileCell::kStopsProjectiles;
 
 uint32_t Slope(uint32_t value)
 {
