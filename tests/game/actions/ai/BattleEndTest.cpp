@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -37,10 +36,7 @@ struct Activation
     int32_t round;
     std::string faction;
     uint32_t actorId;
-    bool operator==(const Activation& other) const
-    {
-        return std::tie(round, faction, actorId) == std::tie(other.round, other.faction, other.actorId);
-    }
+    bool operator==(const Activation&) const = default;
 };
 
 // One turn of an enemy: where it stood as it began and as it ended, and whether a live shot of its own flew.
@@ -50,11 +46,7 @@ struct EnemyTurn
     iVector2 from;
     iVector2 to;
     bool fired;
-    bool operator==(const EnemyTurn& other) const
-    {
-        return std::tie(actorId, from, to, fired) ==
-               std::tie(other.actorId, other.from, other.to, other.fired);
-    }
+    bool operator==(const EnemyTurn&) const = default;
 };
 
 // A hit-point change seen in a frame.
@@ -64,11 +56,7 @@ struct HitPointChange
     uint32_t actorId;
     int32_t before;
     int32_t after;
-    bool operator==(const HitPointChange& other) const
-    {
-        return std::tie(frame, actorId, before, after) ==
-               std::tie(other.frame, other.actorId, other.before, other.after);
-    }
+    bool operator==(const HitPointChange&) const = default;
 };
 
 class BattleEndTest : public FreeFireFixture
