@@ -117,8 +117,6 @@ protected:
         if (const MiniMapMenu* miniMap = tactics.GetMiniMap();
             miniMap != nullptr && miniMap->GetMap() != nullptr)
             parts.push_back(miniMap->GetMap()->GetScreenRect());
-        if (const std::shared_ptr<MenuItem> area = tactics.FindChildByName("mapui_maparea"))
-            parts.push_back(area->GetScreenRect());
         if (const IndicatorBar* bar = tactics.GetActionsBar())
             parts.push_back(bar->GetButtonsBounds());
         return std::any_of(parts.begin(), parts.end(),
