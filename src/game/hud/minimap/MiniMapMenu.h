@@ -14,7 +14,8 @@ class Panel;
 
 // The screen framing the battle's minimap ("Menus/minimap", "menu_minimap"): hidden, compact (the small
 // panel, the map inactive, a tap belongs to the HUD) or expanded (the big panel inside a nine-slice frame,
-// the map active for dragging). "Game.Minimap" switches it on and off. Main thread only.
+// the map active for dragging). "Game.Minimap" switches it on and off. The game shows one screen, so the
+// menu never moves to a second one. Main thread only.
 class MiniMapMenu : public Menu
 {
 public:

@@ -20,8 +20,9 @@
 #include "game/hud/GameUIComponents.h"
 #include "game/hud/PointerVisual.h"
 #include "game/hud/minimap/MiniMapFrame.h"
+#include "game/hud/minimap/MiniMapTargets.h"
+#include "game/hud/minimap/MiniMapWalkTarget.h"
 #include "game/mission/presentation/CameraSimulator.h"
-#include "game/session/game/GameGraphics.h"
 #include "game/session/game/GameSession.h"
 #include "game/visual/Culling.h"
 #include "game/world/World.h"
@@ -104,7 +105,12 @@ MiniMapRenderer::MiniMapRenderer(MenuComponents* context, MenuItem* parent, cons
     m_world->Registry.GameObjects.ForEach([this](GameObject& object) { OnEntityAdded(object); });
 }
 
-MiniMapRenderer::~MiniMapRenderer() = default;
+MiniMapRenderer::~MiniMapRenderer()
+{
+    for (const Ship& ship : m_ships)
+        if (ship.target)
+            ReleaseMiniMapTarget(*ship.map);
+}
 
 Texture MiniMapRenderer::LoadCached(const char* name) const
 {
@@ -171,7 +177,7 @@ void MiniMapRenderer::OnEntityRemoved(Entity& entity)
         if (it == m_ships.end())
             return;
         if (it->target)
-            m_freeTargets.push_back(it->target);
+            ReleaseMiniMapTarget(*it->map);
         m_ships.erase(it);
         return;
     }
@@ -347,12 +353,6 @@ void MiniMapRenderer::Update(const UpdateInfo& info)
         const float speed = settings ? settings->GetFloat("Minimap.PanSpeed") : 0.0f;
         SetCamera(ClampToShips(m_world->View.FocusPoint + m_panDirection * (speed * dt)));
     }
-    if (!m_targetsTaken) {
-        m_targetsTaken = true;
-        for (int32_t i = 0; i < 2; ++i)
-            if (RenderTarget* target = GetLargeRenderTarget(i))
-                m_freeTargets.push_back(target);
-    }
     UpdateIconVisibility();
     UpdateShipsMoving();
 }
@@ -385,9 +385,11 @@ void MiniMapRenderer::RedrawShipMaps(DrawContext& context)
     };
     bool drew = false;
     for (Ship& ship : m_ships) {
-        bool draw = ship.map->minimapDirty || m_forceRedraw;
-        if (!ship.target) {
-            if (m_freeTargets.empty()) {
+        bool paint = ship.map->minimapDirty || m_forceRedraw;
+        const bool claiming = !ship.target;
+        if (claiming) {
+            const MiniMapTargetClaim claim = ClaimMiniMapTarget(*ship.map);
+            if (!claim.target) {
                 if (!m_loggedShipWithoutImage)
                     LogHandler::Log(
                         LogChannel::kSystem, LogHandler::kWarning,
@@ -395,15 +397,17 @@ void MiniMapRenderer::RedrawShipMaps(DrawContext& context)
                 m_loggedShipWithoutImage = true;
                 continue;
             }
-            ship.target = m_freeTargets.back();
-            m_freeTargets.pop_back();
-            draw = true;
+            ship.target = claim.target;
+            paint = paint || claim.fresh;
         }
-        if (!draw)
+        // Sized on a claim too: an image another minimap painted is drawn alike.
+        if (claiming || paint) {
+            const TileMapLayer* layer = ship.map->GetForegroundLayer();
+            ship.cellSize = MiniMapCells::CellSizeFor(
+                layer ? iVector2(layer->width, layer->height) : iVector2(), ship.target->GetSize());
+        }
+        if (!paint)
             continue;
-        const TileMapLayer* layer = ship.map->GetForegroundLayer();
-        ship.cellSize = MiniMapCells::CellSizeFor(layer ? iVector2(layer->width, layer->height) : iVector2(),
-                                                  ship.target->GetSize());
         PaintShipImage(*ship.map, *ship.target, ship.cellSize, m_cellTextures, icons, hidden,
                        *context.quadBatch);
         ship.map->minimapDirty = false;
@@ -505,6 +509,18 @@ void MiniMapRenderer::DrawPointerIcons(DrawContext& context, const MiniMapFrame&
     }
 }
 
+void MiniMapRenderer::DrawWalkTarget(DrawContext& context, const MiniMapFrame& frame, uint32_t color)
+{
+    iVector2 tile;
+    if (m_marker.IsEmpty() || !FindMiniMapWalkTarget(*m_world, tile))
+        return;
+    // The bottom centre of the tile.
+    const fpVector2 point(static_cast<float>(tile.x * kTileWidth + kTileWidth / 2),
+                          static_cast<float>(tile.y * kTileHeight + kTileHeight));
+    AddAnchored(*context.quadBatch, m_marker, frame.ToMap(point), {0.5f, 1.0f}, {m_scale, m_scale}, 0.0f,
+                color);
+}
+
 void MiniMapRenderer::DrawCameraCorners(DrawContext& context, const MiniMapFrame& frame, uint32_t color)
 {
     if (m_cameraCorner.IsEmpty())
@@ -578,6 +594,7 @@ void MiniMapRenderer::Draw(DrawContext& context)
     DrawIcons(context, frame, others, alpha);
     DrawPointerIcons(context, frame, color);
     DrawIcons(context, frame, crew, alpha);
+    DrawWalkTarget(context, frame, color);
     DrawCameraCorners(context, frame, color);
     batch.End();
     if (m_clip)

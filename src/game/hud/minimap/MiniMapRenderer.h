@@ -101,6 +101,7 @@ private:
     using DrawnIcons = std::vector<std::pair<const GameObject*, const IconEntry*>>;
     void DrawIcons(DrawContext& context, const MiniMapFrame& frame, const DrawnIcons& icons, float alpha);
     void DrawPointerIcons(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
+    void DrawWalkTarget(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
     void DrawCameraCorners(DrawContext& context, const MiniMapFrame& frame, uint32_t color);
     Texture LoadCached(const char* name) const;
 
@@ -112,14 +113,12 @@ private:
     DrawnIcons m_crewDrawn;
     DrawnIcons m_othersDrawn;
     std::vector<Ship> m_ships;
-    std::vector<RenderTarget*> m_freeTargets;
     MiniMapCellTextures m_cellTextures;
     Texture m_cameraCorner;
     Texture m_selection;
     Texture m_evac;
     Texture m_objectiveZone;
     Texture m_marker;
-    bool m_targetsTaken = false;
     bool m_shipsMoving = false;
     bool m_clip = true;
     bool m_active = false;

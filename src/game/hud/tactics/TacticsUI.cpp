@@ -185,6 +185,9 @@ void TacticsUI::SetUpActionsBar()
         m_actionsBar->SetRect(fpRect(r.x + (r.width - width) * 0.5f, r.y, width, r.height));
     }
     if (phone) {
+        // The lowered bar's buttons take touches only on themselves, without a phone's 50 units above and
+        // below.
+        m_actionsBar->touchMargin = fpVector2();
         const fpRect& r = m_actionsBar->GetRect();
         m_actionsBar->SetRect(fpRect(r.x, r.y + r.height - kPhoneBarHeight, r.width, kPhoneBarHeight));
     }

@@ -42,6 +42,15 @@ bool CrewSimulator::IsAlive(const Actor* actor) const
     return actor && actor->RemovalState == 0 && actor->HitPoints > 0;
 }
 
+void CrewSimulator::Update(const UpdateInfo&)
+{
+    m_world.LootDetection = std::any_of(m_world.CrewIds.begin(), m_world.CrewIds.end(), [this](uint32_t id) {
+        const Actor* actor = m_world.Registry.FindActor(id);
+        return IsAlive(actor) && actor->ActorDef &&
+               actor->ActorDef->properties.GetBool("LootDetection", false);
+    });
+}
+
 void CrewSimulator::AddCrewMember(Actor& actor)
 {
     AddOnce(m_world.CrewIds, actor.Id);

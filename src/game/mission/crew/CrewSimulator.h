@@ -19,7 +19,9 @@ class CrewSimulator
 public:
     CrewSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
 
-    void Update(const UpdateInfo&) {}
+    // The world's loot-detection flag: set while a living crew member has "LootDetection" (its own, or
+    // from a perk, modifier or utility).
+    void Update(const UpdateInfo&);
 
     // Joins the world's crew ids and the party, once each.
     void AddCrewMember(Actor& actor);

@@ -1,12 +1,18 @@
 #include "engine/runtime/assets/AssetSet.h"
+#include "game/actions/movement/ActionWalk.h"
+#include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/definitions/presentation/PointerDefinition.h"
 #include "game/hud/PointerVisual.h"
 #include "game/hud/minimap/MiniMapMenu.h"
 #include "game/hud/minimap/MiniMapRenderer.h"
+#include "game/hud/minimap/MiniMapTargets.h"
 #include "game/session/game/GameGraphics.h"
 #include "game/session/game/ScreenResolution.h"
+#include "game/world/entities/Actor.h"
 #include "game/world/entities/GameObject.h"
+#include "game/world/paths/Graph.h"
 #include "game/world/tilemap/TileCell.h"
 
 #include "../../../engine/graphics/gl/GLTestContext.h"
@@ -38,6 +44,18 @@ int PixelsLike(const RgbaImage& image, int left, int top, int size, const uint8_
     for (int y = top; y < top + size; ++y)
         for (int x = left; x < left + size; ++x)
             count += PixelNear(image, x, y, colour, 24) ? 1 : 0;
+    return count;
+}
+
+// The marker's ring, blended into the cells below: red and green well above blue, unlike any cell's colour.
+int YellowPixels(const RgbaImage& image, int left, int top, int size)
+{
+    int count = 0;
+    for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x) {
+            const uint8_t* p = image.At(x, y);
+            count += p[0] > p[2] + 40 && p[1] > p[2] + 40 ? 1 : 0;
+        }
     return count;
 }
 
@@ -212,6 +230,88 @@ TEST_F(MiniMapGLTest, TheExpandedMenuFramesItsPanelSevenUnitsInsideAndTheCompact
     const RgbaImage compact = test::DrawTargetFrame(kClear, draw);
     for (const Probe& probe : probes)
         EXPECT_FALSE(PixelNear(compact, probe.border[0], probe.border[1], kMapFrame, 12)) << probe.side;
+}
+
+TEST_F(MiniMapGLTest, TheWalkTargetIsMarkedAboveItsTileUntilAnAimIsTaken)
+{
+    session->SetGameState(GameState::Combat);
+    world->TurnFactions = {world->PlayerFaction};
+    world->CurrentFactionIndex = 0;
+    auto made = std::make_unique<Actor>(std::make_shared<ActorDefinition>(), Random::GetGlobal());
+    made->Faction = const_string_ref(world->PlayerFaction);
+    made->Body.SetPosition(made->TileToWorld(iVector2(5, 2)));
+    world->AssignEntityId(*made);
+    Actor& actor = static_cast<Actor&>(world->AddEntity(std::move(made)));
+    world->TurnActorIds = {actor.Id};
+    world->SelectedTurnActor = 0;
+    // A walk planned to tile (1, 1) of the revealed room.
+    GraphNode destination;
+    destination.worldTile = iVector2(1, 1);
+    auto* walk = new ActionWalk(std::make_shared<ActionDefinition>());
+    walk->Path.stepTargets = {{&destination, 0}};
+    actor.CurrentAction = ActionPtr(walk);
+    actor.ActionState = Actor::kActionSelected;
+    world->WalkCursorOnTarget = true;
+    map->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    const auto draw = [this](DrawContext& context) { map->Draw(context); };
+    test::DrawTargetFrame(kClear, draw);
+    const RgbaImage marked = test::DrawTargetFrame(kClear, draw);
+    world->AimingTouchFlags[0] = true;
+    const RgbaImage aiming = test::DrawTargetFrame(kClear, draw);
+    actor.CurrentAction.reset();
+
+    // The tile's bottom centre (180, 120) lands at (672 + 108, 450 + 72) = (780, 522) units, pixel
+    // (195, 130.5); the ring of 12 texels, 12 pixels, stands on it: x 189-201, y 118.5-130.5.
+    EXPECT_GT(YellowPixels(marked, 189, 119, 12), 12) << "the ring above the tile";
+    EXPECT_EQ(YellowPixels(marked, 189, 131, 12), 0) << "nothing below its foot";
+    EXPECT_EQ(YellowPixels(marked, 261, 128, 12), 0) << "nothing over the member's own tile (267, 139.5)";
+    EXPECT_EQ(YellowPixels(aiming, 189, 119, 12), 0) << "gone while an aim is taken";
+}
+
+TEST_F(MiniMapGLTest, MinimapsShareAShipsImageAndATargetIsFreedOnlyWhenNoneShowsItsShip)
+{
+    auto made = [] { return test::GridTileMap({"..", ".."}); };
+    const auto a = made(), b = made(), c = made();
+    const MiniMapTargetClaim first = ClaimMiniMapTarget(*a);
+    ASSERT_NE(first.target, nullptr);
+    EXPECT_TRUE(first.fresh) << "a new ship is painted";
+    const MiniMapTargetClaim again = ClaimMiniMapTarget(*a);
+    EXPECT_EQ(again.target, first.target) << "a second minimap draws the same image";
+    EXPECT_FALSE(again.fresh) << "and does not paint it again";
+    const MiniMapTargetClaim second = ClaimMiniMapTarget(*b);
+    ASSERT_NE(second.target, nullptr);
+    EXPECT_NE(second.target, first.target);
+    EXPECT_EQ(ClaimMiniMapTarget(*c).target, nullptr) << "a third ship while both are held";
+
+    ReleaseMiniMapTarget(*a);
+    EXPECT_EQ(ClaimMiniMapTarget(*c).target, nullptr) << "one minimap still shows the first ship";
+    ReleaseMiniMapTarget(*a);
+    const MiniMapTargetClaim third = ClaimMiniMapTarget(*c);
+    EXPECT_EQ(third.target, first.target) << "freed once nobody shows it";
+    EXPECT_TRUE(third.fresh);
+    ReleaseMiniMapTarget(*b);
+    ReleaseMiniMapTarget(*c);
+}
+
+TEST_F(MiniMapGLTest, ASecondMinimapShowsTheImageTheFirstPaintedAtItsOwnPlace)
+{
+    const auto other =
+        std::make_shared<MiniMapRenderer>(components.get(), nullptr, MenuItemDesc::Empty(), nullptr);
+    // A strip above the first, at half its scale: cells of 36 x 18 units, the ship's corner at
+    // (960, 50) - 0.3 * (480, 150) = (816, 5) units.
+    other->SetRect(fpRect(0.0f, 0.0f, 1920.0f, 100.0f));
+    other->SetScale(2.0f);
+    other->Update(UpdateInfo{1.0f / 60.0f, 0.0, false});
+    const auto draw = [this, &other](DrawContext& context) {
+        map->Draw(context);
+        other->Draw(context);
+    };
+    test::DrawTargetFrame(kClear, draw);
+    const RgbaImage image = test::DrawTargetFrame(kClear, draw);
+    EXPECT_TRUE(PixelNear(image, 168 + 18 + 9, 112 + 18 + 4, kInner, 12)) << "the first map's revealed cell";
+    // Cell (1, 2)'s middle: (816 + 54, 5 + 45) units, pixel (217.5, 12.5); cell (5, 2)'s 36 pixels right.
+    EXPECT_TRUE(PixelNear(image, 217, 12, kInner, 12)) << "the second's revealed cell";
+    EXPECT_TRUE(PixelNear(image, 253, 12, kFilled, 12)) << "the second's unexplored cell";
 }
 
 } // namespace

@@ -131,6 +131,9 @@ TEST_F(TacticsUITest, TheOptionsShapeBothBarsTheMinimapButtonAndTheMoneyBar)
         EXPECT_NEAR(tactics.GetStatusBar()->GetScreenRect().width, 370.0f, 0.01f) << "the width stays";
         ASSERT_NE(tactics.GetActionsBar(), nullptr);
         ExpectRect(tactics.GetActionsBar()->GetScreenRect(), c.actions, "action buttons");
+        // A phone's bars reach 50 above and below their buttons for a touch, but the action buttons not.
+        EXPECT_EQ(tactics.GetActionsBar()->touchMargin, fpVector2());
+        EXPECT_EQ(tactics.GetBottomBar()->touchMargin, fpVector2(0.0f, c.phone ? 50.0f : 0.0f));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/mission/crew/CrewSimulator.h"
 #include "engine/runtime/work/WorkQueues.h"
+#include "game/battle/actors/ActorSimulator.h"
+#include "game/definitions/actors/ModifierDefinition.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/menus/items/BuyMenu.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
@@ -169,6 +171,42 @@ TEST_F(CrewSimulatorTest, TheBoardingPartyStepsAboardTheOtherShip)
     EXPECT_NEAR(CrewActor(0).Body.GetPosition().x, boarded.playerStart.x, 0.01f);
     EXPECT_NEAR(CrewActor(1).Body.GetPosition().x, boarded.playerStart.x + 120.0f, 0.01f);
     EXPECT_EQ(CrewActor(1).Node->owner, &boarded);
+}
+
+TEST_F(CrewSimulatorTest, LootIsDetectedWhileALivingCrewMemberHasTheProperty)
+{
+    Actor& ava = SpawnActor("ava");
+    Actor& bosun = SpawnActor("bosun");
+    Actor& pirate = SpawnActor("bosun");
+    Crew().AddCrewMember(ava);
+    Crew().AddCrewMember(bosun);
+    auto sense = std::make_shared<ModifierDefinition>();
+    sense->changes.properties.GetOrAdd("LootDetection") = true;
+    const auto give = [this, &sense](Actor& actor, bool on) {
+        if (on)
+            actor.Modifiers["sense"].emplace_back(sense);
+        else
+            actor.Modifiers.erase("sense");
+        simulator->GetActorSimulator().RebuildActorActions(actor);
+    };
+    const auto detected = [this] {
+        world->LootDetection = !world->LootDetection;
+        Frame();
+        return world->LootDetection;
+    };
+    EXPECT_FALSE(detected()) << "nobody has it";
+    give(pirate, true);
+    EXPECT_FALSE(detected()) << "someone outside the crew";
+    give(bosun, true);
+    EXPECT_TRUE(detected()) << "a crew member through a modifier";
+    bosun.HitPoints = 0;
+    EXPECT_FALSE(detected()) << "a dead one senses nothing";
+    bosun.HitPoints = 1;
+    give(ava, true);
+    give(bosun, false);
+    EXPECT_TRUE(detected()) << "another member";
+    give(ava, false);
+    EXPECT_FALSE(detected()) << "until the modifier goes";
 }
 
 } // namespace
