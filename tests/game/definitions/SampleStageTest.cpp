@@ -78,7 +78,7 @@ TEST(SampleStage, FrontEndAndInGameStagesLoadEverySampleFile)
         {AIDefinition::GetTable(), "ai", 4},
         {AnimationDefinition::GetTable(), "animations", 4},
         {AnimationMarkerDefinition::GetTable(), "frame_markers", 2},
-        {BannerDefinition::GetTable(), "banners", 5},
+        {BannerDefinition::GetTable(), "banners", 6},
         {BarkDefinition::GetTable(), "barks", 6},
         {BodyPartDefinition::GetTable(), "bodyparts", 3},
         {GameObjectDefinition::GetTable(), "gameobjects", 15},

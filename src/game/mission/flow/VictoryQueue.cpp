@@ -11,6 +11,9 @@ SequencePtr QueueVictory(World& world)
     const Constants& constants = Constants::GetDefault();
     auto victory = std::make_shared<SequenceVictory>();
     victory->Label = "mission won";
+    victory->BannerStyle = const_string_ref(kVictoryBanner);
+    victory->BannerHeader = const_string_ref(kVictoryBannerHeader);
+    victory->BannerText = const_string_ref(kVictoryBannerText);
     victory->Music = constants.missionVictoryMusic;
     victory->TotalTime = constants.victoryCompleteTime;
     victory->FanfareTime = constants.victoryFanfareTime;

@@ -1,19 +1,19 @@
 #include "game/session/campaign/OutsetApplication.h"
 
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/actors/ExperienceDefinition.h"
-#include "game/definitions/items/HatDefinition.h"
 #include "game/definitions/campaign/OutsetDefinition.h"
 #include "game/definitions/campaign/QuestDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/items/HatDefinition.h"
 #include "game/definitions/items/TreasureDefinition.h"
 #include "game/definitions/items/UtilityDefinition.h"
 #include "game/definitions/items/WeaponDefinition.h"
 #include "game/session/campaign/CampaignHost.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/space/TerritoryDefinition.h"
-#include "game/world/entities/Actor.h"
 #include "game/world/World.h"
+#include "game/world/entities/Actor.h"
 
 #include <algorithm>
 #include <string>
@@ -127,7 +127,11 @@ void ApplyOutsetCrew(const OutsetDefinition& outset, Persistent& persistent)
             if (const std::shared_ptr<ExperienceDefinition> experience = persona->Thresholds->Find(type))
                 persona->SetExperience(type.view(), ThresholdAt(*experience, level));
         const std::string_view name = crewmate.name.view();
-        items.AddUnique(items.Crew, name);
+        // The crew a campaign starts with is its first mission party, as a recruit joins it: without it the
+        // loadout would show no one and the first win would share its experience among no one.
+        const uint32_t crewId = items.AddUnique(items.Crew, name);
+        if (std::find(items.Party.begin(), items.Party.end(), crewId) == items.Party.end())
+            items.Party.push_back(crewId);
         items.FindOrAddLoadout(name);
         EquipIfKnown(WeaponDefinition::GetTable(), crewmate.weapon, items, &Loadout::Weapon, name);
         EquipIfKnown(UtilityDefinition::GetTable(), crewmate.utility1, items, &Loadout::Utility1, name);

@@ -1,5 +1,6 @@
 #include "engine/foundation/math/CompassDirection.h"
 #include "engine/foundation/math/Random.h"
+#include "engine/foundation/settings/LocalizationHandler.h"
 #include "engine/runtime/input/InputContext.h"
 #include "engine/runtime/input/InputDevice.h"
 #include "engine/runtime/input/InputHandler.h"
@@ -17,6 +18,7 @@
 #include "game/hud/minimap/MiniMapRenderer.h"
 #include "game/hud/tactics/TacticsUI.h"
 #include "game/menus/mission/PauseMenu.h"
+#include "game/mission/flow/VictoryQueue.h"
 #include "game/script/sequences/SequenceConversation.h"
 #include "game/session/game/ScreenResolution.h"
 #include "game/world/entities/Actor.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace vek {
@@ -422,6 +425,25 @@ TEST_F(HudGL, TheTalkBoxHalfWayThroughALineShowsItsNameBackgroundPointerAndConti
     EXPECT_GT(pointer, 20) << "the pointer stretched over the arrow's bounds";
     EXPECT_GT(glyph, 10) << "the bar's continue button";
     EXPECT_GT(dark, 20) << "the typed text";
+}
+
+// The won mission's banner as the game's content styles it: its two lines from the language, each readable
+// on the banner's face, which stands alone at the top middle.
+TEST_F(HudGL, TheVictoryBannerShowsItsTwoLinesReadablyOnItsFace)
+{
+    ui->ShowBanner(kVictoryBanner, LocalizationHandler::LineOrKey(kVictoryBannerHeader),
+                   LocalizationHandler::LineOrKey(kVictoryBannerText));
+    Run(20);
+    const RgbaImage frame = Draw();
+    constexpr uint8_t kFace[4] = {0x20, 0x40, 0x60, 255};
+    EXPECT_TRUE(PixelNear(frame, 142, 52, kFace, 4)) << "the banner's face, beside and below its lines";
+    EXPECT_TRUE(PixelNear(frame, 4, 4, kBattle)) << "the battle around it";
+    for (const auto& [name, left, top] : {std::tuple{"header", 580, 70}, std::tuple{"text", 580, 140}}) {
+        const test::TextContrast contrast =
+            test::MeasureTextContrast(frame, {left / 4, top / 4, 760 / 4, 60 / 4});
+        EXPECT_GT(contrast.textPixels, 20) << name << ": " << contrast;
+        EXPECT_GE(contrast.ratio, 4.5) << name << ": " << contrast;
+    }
 }
 
 } // namespace

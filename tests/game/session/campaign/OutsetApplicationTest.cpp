@@ -3,9 +3,9 @@
 #include "../CampaignFixture.h"
 #include "engine/foundation/math/Random.h"
 #include "game/definitions/actors/ActorDefinition.h"
-#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/definitions/actors/ExperienceDefinition.h"
 #include "game/definitions/campaign/OutsetDefinition.h"
+#include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/world/entities/Actor.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,9 @@ TEST_F(OutsetApplicationTest, TheStartOutsetReplacesTheCampaignsBelongings)
     const Loadout& bosun = *items.FindLoadout("bosun");
     EXPECT_EQ(ItemCollection::GetName(items.Inventory, bosun.Utility2), "repair_kit");
     EXPECT_EQ(ItemCollection::GetName(items.Hats, bosun.Hat), "golden_bowler");
-    EXPECT_TRUE(items.Party.empty());
+    // The starting crew is the first mission's party, in the outset's order.
+    EXPECT_EQ(items.Party, (std::vector<uint32_t>{ItemCollection::FindId(items.Crew, "ava"),
+                                                  ItemCollection::FindId(items.Crew, "bosun")}));
     EXPECT_TRUE(items.CrewOrder.empty());
     for (const ItemPool* pool : {&items.Crew, &items.Hats, &items.Inventory})
         EXPECT_TRUE(pool->NewIds.empty());
@@ -95,7 +97,7 @@ TEST_F(OutsetApplicationTest, TheStartOutsetReplacesTheCampaignsBelongings)
               (std::unordered_map<std::string, int32_t>{{"veteran", Threshold("veteran", 1)}}));
     EXPECT_EQ(Record().PersonaStates.Find("bosun")->Experience.at("engineer"), Threshold("engineer", 2));
     EXPECT_EQ(Record().Money, 200);
-    EXPECT_EQ(items.Inventory.SizeLimit, 8u);
+    EXPECT_EQ(items.Inventory.SizeLimit, 12u);
     EXPECT_EQ(Record().Territory, "outer_rim");
     EXPECT_EQ(Record().TerritoryIndex, 0u);
     EXPECT_EQ(Record().SpaceMapNode, 3);
@@ -255,6 +257,7 @@ TEST_F(OutsetApplicationTest, AnAdditiveOutsetAddsToWhatIsThere)
     ApplyAdditiveOutset(*OutsetDefinition::GetTable().Find("start"), Record());
     const ItemCollection& items = Record().Items;
     EXPECT_EQ(Names(items.Crew), (std::vector<std::string>{"ava", "bosun"}));
+    EXPECT_EQ(items.Party.size(), 2u) << "a crew member already aboard joins the party once";
     EXPECT_EQ(items.Inventory.Entries.size(), 14u);
     EXPECT_EQ(items.Inventory.NewIds.size(), 7u);
     EXPECT_EQ(Names(items.Hats), (std::vector<std::string>{"bowler", "golden_bowler"}));
