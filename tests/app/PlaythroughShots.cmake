@@ -14,10 +14,18 @@ set(VEK_PLAYTHROUGH_SHOTS
     12-wreck_node.png
     13-wreck_docked.png
     14-battle.png
-    15-pause.png
-    16-leave_question.png
-    17-main_menu_again.png
-    18-exit_focused.png
+    15-door_open.png
+    16-aimed.png
+    17-scout_down.png
+    18-summary.png
+    19-experience.png
+    20-crew_ship_again.png
+    21-space_map_again.png
+    22-pause.png
+    23-leave_question.png
+    24-main_menu_again.png
+    25-exit_focused.png
     01-continue_main_menu.png
     02-continue_profiles.png
-    03-continue_mission.png)
+    03-continue_crew_ship.png
+    04-continue_space_map.png)
