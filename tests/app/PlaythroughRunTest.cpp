@@ -116,9 +116,9 @@ const ShotProbe kProbes[] = {
     {"15-door_open.png", 1300, 510, "pale"},
     // Won and back aboard the crew's ship, the leader on its floor; its console's map with the ship's
     // marker on the wreck's node.
-    {"20-crew_ship_again.png", 960, 520, "crew"},
-    {"20-crew_ship_again.png", 1300, 600, "pale"},
-    {"21-space_map_again.png", 956, 536, "pale"},
+    {"21-crew_ship_again.png", 960, 520, "crew"},
+    {"21-crew_ship_again.png", 1300, 600, "pale"},
+    {"22-space_map_again.png", 956, 536, "pale"},
     // The second start loads the campaign aboard the crew's ship, with the HUD's top bar, and its map shows
     // the ship on the same node.
     {"03-continue_crew_ship.png", 960, 50, "dark"},
@@ -126,10 +126,10 @@ const ShotProbe kProbes[] = {
     {"04-continue_space_map.png", 956, 536, "pale"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
-    {"22-pause.png", 1590, 402, "orange"},
-    {"22-pause.png", 1590, 696, "slate"},
-    {"24-main_menu_again.png", 1300, 392, "orange"},
-    {"24-main_menu_again.png", 1300, 686, "slate"},
+    {"23-pause.png", 1590, 402, "orange"},
+    {"23-pause.png", 1590, 696, "slate"},
+    {"25-main_menu_again.png", 1300, 392, "orange"},
+    {"25-main_menu_again.png", 1300, 686, "slate"},
 };
 
 // Text boxes of the road, in virtual units: each holds a plain face and its caption.
@@ -144,8 +144,8 @@ const TextBox kTexts[] = {
     {"04-main_menu.png", {1240, 460, 400, 60}},  {"04-main_menu.png", {1240, 556, 400, 60}},
     {"04-main_menu.png", {1240, 654, 400, 60}},  {"05-profiles.png", {1140, 210, 600, 70}},
     {"07-difficulty.png", {700, 540, 500, 70}},  {"02-continue_profiles.png", {1140, 310, 620, 50}},
-    {"12-wreck_node.png", {1080, 664, 280, 44}}, {"17-scout_down.png", {440, 372, 200, 36}},
-    {"18-summary.png", {760, 60, 400, 50}},      {"19-experience.png", {820, 40, 280, 50}},
+    {"12-wreck_node.png", {1080, 664, 280, 44}}, {"17-scout_down.png", {996, 388, 196, 40}},
+    {"19-summary.png", {760, 60, 400, 50}},      {"20-experience.png", {820, 40, 280, 50}},
 };
 
 bool Near(const test::PngImage& image, int x, int y, const std::function<bool(const Pixel&)>& colour)

@@ -17,14 +17,15 @@ set(VEK_PLAYTHROUGH_SHOTS
     15-door_open.png
     16-aimed.png
     17-scout_down.png
-    18-summary.png
-    19-experience.png
-    20-crew_ship_again.png
-    21-space_map_again.png
-    22-pause.png
-    23-leave_question.png
-    24-main_menu_again.png
-    25-exit_focused.png
+    18-victory.png
+    19-summary.png
+    20-experience.png
+    21-crew_ship_again.png
+    22-space_map_again.png
+    23-pause.png
+    24-leave_question.png
+    25-main_menu_again.png
+    26-exit_focused.png
     01-continue_main_menu.png
     02-continue_profiles.png
     03-continue_crew_ship.png
