@@ -66,11 +66,6 @@ bool Crew(const Pixel& p)
 {
     return p[0] > 130 && p[1] < 100 && p[2] < 90;
 }
-// The territory's dim, bluish backdrop behind the ships, not the frame's clear black.
-bool Backdrop(const Pixel& p)
-{
-    return p[2] >= 8 && p[0] < 60 && p[1] < 60 && p[2] < 60;
-}
 
 struct ShotProbe
 {
@@ -82,7 +77,7 @@ struct ShotProbe
 
 const std::map<std::string, std::function<bool(const Pixel&)>> kColours = {
     {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate},
-    {"pale", Pale},   {"crew", Crew}, {"health", Health}, {"backdrop", Backdrop}};
+    {"pale", Pale},   {"crew", Crew}, {"health", Health}};
 
 // Fitted to the placeholder art of the sample bundle.
 const ShotProbe kProbes[] = {
@@ -116,20 +111,25 @@ const ShotProbe kProbes[] = {
     {"13-wreck_docked.png", 1400, 520, "dark"},
     // The battle on the wreck: the camera on the crew member whose turn it is, its health bar under it.
     {"14-battle.png", 960, 660, "health"},
-    // The second start loads the mission the campaign was left in: the wreck docks again, its dock ring by
-    // the crew's airlock, its battle begins with the current crew member's health bar, the territory's
-    // backdrop behind.
-    {"03-continue_mission.png", 960, 50, "dark"},
-    {"03-continue_mission.png", 960, 560, "crew"},
-    {"03-continue_mission.png", 960, 660, "health"},
-    {"03-continue_mission.png", 1120, 436, "orange"},
-    {"03-continue_mission.png", 100, 840, "backdrop"},
+    // The wreck's door opened from the crew's ship: the airlock behind it out of the dark.
+    {"14-battle.png", 1300, 510, "dark"},
+    {"15-door_open.png", 1300, 510, "pale"},
+    // Won and back aboard the crew's ship, the leader on its floor; its console's map with the ship's
+    // marker on the wreck's node.
+    {"21-crew_ship_again.png", 960, 520, "crew"},
+    {"21-crew_ship_again.png", 1300, 600, "pale"},
+    {"22-space_map_again.png", 956, 536, "pale"},
+    // The second start loads the campaign aboard the crew's ship, with the HUD's top bar, and its map shows
+    // the ship on the same node.
+    {"03-continue_crew_ship.png", 960, 50, "dark"},
+    {"03-continue_crew_ship.png", 960, 520, "crew"},
+    {"04-continue_space_map.png", 956, 536, "pale"},
     // The pause menu upright, its first button focused at the top; then the main menu again, upright after
     // it, start focused above the others.
-    {"15-pause.png", 1590, 402, "orange"},
-    {"15-pause.png", 1590, 696, "slate"},
-    {"17-main_menu_again.png", 1300, 392, "orange"},
-    {"17-main_menu_again.png", 1300, 686, "slate"},
+    {"23-pause.png", 1590, 402, "orange"},
+    {"23-pause.png", 1590, 696, "slate"},
+    {"25-main_menu_again.png", 1300, 392, "orange"},
+    {"25-main_menu_again.png", 1300, 686, "slate"},
 };
 
 // Text boxes of the road, in virtual units: each holds a plain face and its caption.
@@ -144,7 +144,8 @@ const TextBox kTexts[] = {
     {"04-main_menu.png", {1240, 460, 400, 60}},  {"04-main_menu.png", {1240, 556, 400, 60}},
     {"04-main_menu.png", {1240, 654, 400, 60}},  {"05-profiles.png", {1140, 210, 600, 70}},
     {"07-difficulty.png", {700, 540, 500, 70}},  {"02-continue_profiles.png", {1140, 310, 620, 50}},
-    {"12-wreck_node.png", {1080, 664, 280, 44}},
+    {"12-wreck_node.png", {1080, 664, 280, 44}}, {"17-scout_down.png", {996, 388, 196, 40}},
+    {"19-summary.png", {760, 60, 400, 50}},      {"20-experience.png", {820, 40, 280, 50}},
 };
 
 bool Near(const test::PngImage& image, int x, int y, const std::function<bool(const Pixel&)>& colour)
@@ -212,11 +213,13 @@ TEST(Playthrough, PlaysTheRoadThenLoadsTheCampaignOnTheSameData)
     std::filesystem::create_directories(shots);
     test::TempFolder home;
     ASSERT_EQ(PlayScript("playthrough", {"--demo"}, home, shots), 0);
-    // The road saves the campaign aboard the crew's ship and again as the mission it accepted begins.
+    // The road saves the campaign aboard the crew's ship, as the mission it accepted begins and back aboard
+    // once it is won.
     const PersistentHeader header = ReadFirstSlotHeader(home);
     EXPECT_FALSE(header.NewCampaignPending);
     EXPECT_EQ(header.Difficulty, "Regular");
-    EXPECT_GE(header.CampaignPlayTime, 0.0);
+    EXPECT_GT(header.CampaignPlayTime, 0.0);
+    EXPECT_GE(header.RoundsPlayed, 1);
     ASSERT_EQ(
         PlayScript("continue", {"--script", std::string(VEK_BUNDLE_DIR) + "/Demo/continue.txt"}, home, shots),
         0);

@@ -14,10 +14,19 @@ set(VEK_PLAYTHROUGH_SHOTS
     12-wreck_node.png
     13-wreck_docked.png
     14-battle.png
-    15-pause.png
-    16-leave_question.png
-    17-main_menu_again.png
-    18-exit_focused.png
+    15-door_open.png
+    16-aimed.png
+    17-scout_down.png
+    18-victory.png
+    19-summary.png
+    20-experience.png
+    21-crew_ship_again.png
+    22-space_map_again.png
+    23-pause.png
+    24-leave_question.png
+    25-main_menu_again.png
+    26-exit_focused.png
     01-continue_main_menu.png
     02-continue_profiles.png
-    03-continue_mission.png)
+    03-continue_crew_ship.png
+    04-continue_space_map.png)

@@ -215,6 +215,28 @@ TEST_F(ActionWalkTest, ADoorBesideTheActorIsUsedWithoutWalking)
     EXPECT_EQ(world->RevealQueue, std::vector<uint32_t>{ava.Id});
 }
 
+TEST_F(ActionWalkTest, ATapPastAnOpenDoorBesideTheActorWalksThroughIt)
+{
+    Door& door = DoorAt(6);
+    Actor& ava = Crew({5, 2});
+    Select(ava);
+    world->Cursor.Activate(60);
+    Input(ava, {6, 2}, true, false);
+    ASSERT_TRUE(Input(ava, {6, 2}, true, false));
+    ASSERT_TRUE(door.Activation.Active);
+    Tiles().SetTilesBlocked(door, nullptr);
+    ActionContext context = Context(ava);
+    walk->Begin(context);
+    EXPECT_FALSE(Input(ava, {7, 2}, true, false)) << "the first tap plans";
+    // The door's box ends on the edge of its tile, which the tile past it touches.
+    EXPECT_FALSE(walk->HasDoorOnly()) << "no use of the open door from where the actor stands";
+    ASSERT_TRUE(walk->HasPath());
+    EXPECT_EQ(walk->Path.stepTargets.front().node->worldTile, iVector2(7, 2));
+    EXPECT_TRUE(Input(ava, {7, 2}, true, false));
+    EXPECT_EQ(ava.GetWalkDestination(), iVector2(7, 2));
+    EXPECT_TRUE(door.Activation.Active) << "left open";
+}
+
 TEST_F(ActionWalkTest, AComputerActorWalksToItsOrdersTile)
 {
     Actor& grunt = Walker({6, 2}, {}, "pirate_grunt");

@@ -204,10 +204,13 @@ TEST_F(BodiesTest, AReplacedMainFixtureKeepsWhatTheOldOneWasAndLeavesTheSensor)
 
 TEST_F(BodiesTest, AnObjectThatAsksForItIsFoundOnlyWhereItsCentreLies)
 {
-    auto centred = std::make_shared<GameObjectDefinition>(*GameObjectDefinition::GetTable().Find("door"));
+    const GameObjectDefinition& door = *GameObjectDefinition::GetTable().Find("door");
+    auto anywhere = std::make_shared<GameObjectDefinition>(door);
+    anywhere->requireCenterOverlap = false;
+    auto centred = std::make_shared<GameObjectDefinition>(door);
     centred->requireCenterOverlap = true;
     // Both boxes reach from x 150 to 270: over tiles 1 and 2, their centres in tile 1.
-    Door& plain = AddDoor({210.0f, 90.0f});
+    Door& plain = AddDoor({210.0f, 90.0f}, anywhere);
     Door& strict = AddDoor({210.0f, 90.0f}, centred);
     struct Case
     {
