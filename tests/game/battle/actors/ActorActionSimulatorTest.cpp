@@ -8,8 +8,10 @@
 #include "game/actions/support/ActionGuard.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/presentation/EffectDefinition.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceWait.h"
+#include "game/world/entities/Effect.h"
 
 #include "../../../support/HeadlessBattle.h"
 
@@ -303,6 +305,31 @@ TEST_F(ActorActionSimulatorTest, AFinishedStepHoldsTheCameraOnAComputersTurn)
         crew->ActionsLeft = 1;
         crew->WalkDistanceLeft = 4.0f;
     }
+}
+
+// The perform effect of a step that starts performing rides on the actor at its bone.
+TEST_F(ActorActionSimulatorTest, ThePerformEffectIsAttachedToTheActorAtItsBone)
+{
+    auto definition = std::make_shared<ActionDefinition>(*ActionDefinition::GetTable().Find("taunt"));
+    definition->performEffect = const_string_ref("teleport_vanish");
+    definition->performEffectBone = const_string_ref("muzzle");
+    auto* action = new ScriptedAction(definition);
+    action->Id = world->AssignActionId();
+    crew->Actions.push_back(ActionPtr(action));
+    action->selected.proceed = true;
+    Actions().SelectAction(*crew, ActionPtr(action));
+    Press("none");
+    Actions().UpdateActor(*crew, kDt);
+    ASSERT_EQ(crew->ActionState, Actor::kActionPerforming);
+    int32_t attached = 0;
+    world->Registry.Effects.ForEach([&](const Effect& effect) {
+        if (effect.Definition && effect.Definition->GetName().view() == "teleport_vanish") {
+            EXPECT_EQ(effect.AttachedEntityId, crew->Id);
+            EXPECT_EQ(effect.AttachLocator, const_string_ref("muzzle"));
+            ++attached;
+        }
+    });
+    EXPECT_EQ(attached, 1);
 }
 
 // The debug button hands the actor whose turn it is every action it lacks, once, at the end of the update.
