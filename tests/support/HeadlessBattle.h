@@ -25,8 +25,8 @@
 namespace vek::test {
 
 // A battle that runs on its own: the sample action kinds, a ship of 14 x 6 cells drawn here (walled round,
-// three open rows over a floor, its exit at the first open cell) and the frames of dt 1/30 s, each with an
-// empty input as the game hands it on.
+// three open rows over a floor, its exit at the first open cell; a test may draw another) and the frames of
+// dt 1/30 s, each with an empty input as the game hands it on.
 class HeadlessBattle : public BattleFixture
 {
 protected:
@@ -48,11 +48,14 @@ protected:
 
     void SpawnShip()
     {
-        const std::string wall(size_t(kShipWidth), '#');
-        std::vector<std::string> rows(3, '#' + std::string(size_t(kShipWidth - 2), '.') + '#');
-        rows.insert(rows.begin(), wall);
-        rows.push_back('#' + std::string(size_t(kShipWidth - 2), '_') + '#');
-        rows.push_back(wall);
+        std::vector<std::string> rows = shipRows;
+        if (rows.empty()) {
+            const std::string wall(size_t(kShipWidth), '#');
+            rows.assign(3, '#' + std::string(size_t(kShipWidth - 2), '.') + '#');
+            rows.insert(rows.begin(), wall);
+            rows.push_back('#' + std::string(size_t(kShipWidth - 2), '_') + '#');
+            rows.push_back(wall);
+        }
         auto exit = std::make_shared<Patchset::Entity>();
         exit->definitionName = const_string_ref("exit");
         exit->position = fpVector2(1.5f * kTileWidth, 1.5f * kTileHeight);
@@ -138,6 +141,8 @@ protected:
     ActorActionSimulator& Actions() const { return simulator->GetActorSimulator().GetActionSimulator(); }
 
     std::vector<uint32_t> enemyIds;
+    // The ship the next SetUp draws instead of the plain one, its first open cell at row 1, column 1.
+    std::vector<std::string> shipRows;
 };
 
 } // namespace vek::test

@@ -24,6 +24,18 @@ namespace {
 class ActivateActionTest : public test::HeadlessBattle
 {
 protected:
+    // A ship 13 open cells wide whose floor has a pit two rows deep at each of the columns.
+    static std::vector<std::string> PitShip(const std::vector<size_t>& pits)
+    {
+        const size_t width = 15;
+        const std::string wall(width, '#');
+        std::string floor = '#' + std::string(width - 2, '_') + '#';
+        std::string below = wall;
+        for (const size_t column : pits)
+            floor[column] = below[column] = '.';
+        const std::string open = '#' + std::string(width - 2, '.') + '#';
+        return {wall, open, open, open, floor, below, wall};
+    }
     void SetUp() override
     {
         HeadlessBattle::SetUp();
@@ -163,15 +175,20 @@ TEST_F(ActivateActionTest, ATalkOnTheNextTileStepsTheActorTwoTilesAwayAndTurnsBo
         int32_t targetX;
         int32_t standX;
         float facing;
+        bool pits = false;
     };
-    // The ship's open cells run from 0 to 11: beside the wall the near side has no second tile.
+    // The ship's open cells run from 0 to 11: beside the wall the near side has no second tile. The ship
+    // with pits has them at 2, 7 and 11, two rows deep.
     const std::vector<Case> cases = {
         {"its own side", 5, 6, 4, 1.0f},
         {"the far side when its own has no room", 0, 1, 3, -1.0f},
+        {"the far side when its own needs a drop", 3, 4, 6, -1.0f, true},
+        {"where it stands when both sides need a drop", 8, 9, 8, 1.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
+        shipRows = c.pits ? PitShip({3, 8, 12}) : std::vector<std::string>();
         SetUp();
         simulator->GetActorSimulator().GetMovementSimulator().PlaceActorAt(
             *crew, fpVector2(c.actorX * 120.0f + 60.0f, 2 * 60.0f + 30.0f));

@@ -199,5 +199,47 @@ TEST_F(RoamActionTest, ATappedObjectIsUsedOnceTheWalkLeftIsShortEnough)
     }
 }
 
+// Two decks joined through a hatch in the floor between them: a tap on the hatch walks the actor to the
+// side of it that costs less to reach, and the hatch opens once the walk is done.
+TEST_F(RoamActionTest, ATappedHatchIsReachedFromItsCheaperSideAndOpened)
+{
+    struct Case
+    {
+        const char* name;
+        iVector2 start;
+        iVector2 destination;
+    };
+    const std::vector<Case> cases = {
+        {"from the upper deck", {0, 0}, {2, 0}},
+        {"from the lower deck", {0, 2}, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        shipRows = {"#######", "#..H..#", "###H###", "#..H..#", "#######"};
+        SetUp();
+        simulator->GetActorSimulator().GetMovementSimulator().PlaceActorAt(*crew, TileCentre(c.start));
+        Door& hatch = static_cast<Door&>(*Entities().SpawnGameObject("hatch", TileCentre({2, 1}), true));
+        // A frame without input: the crew's own roam, never handed input, stays out of the steering.
+        Frame(kDt);
+        simulator->GetInteractionSimulator().SetDoorState(hatch, false, false, false);
+        ASSERT_EQ(CrewTile(), c.start);
+        Tap(TileCentre({2, 1}));
+        EXPECT_EQ(roam.Door, hatch.Id);
+        EXPECT_TRUE(roam.PendingAction.empty()) << "a door is opened, not activated";
+        ASSERT_FALSE(roam.RoamPath.steps.empty());
+        EXPECT_EQ(roam.RoamPath.stepTargets.front().node->worldTile, c.destination);
+        for (int frame = 0; frame < 300 && !roam.RoamPath.steps.empty(); ++frame) {
+            Steer(1);
+            UserInput none;
+            ActionContext context{*simulator, *world, *crew};
+            roam.HandleInput(none, context);
+        }
+        EXPECT_EQ(CrewTile(), c.destination);
+        EXPECT_TRUE(hatch.Activation.Active) << "opened at the end of the walk";
+        EXPECT_EQ(roam.Door, 0u);
+    }
+}
+
 } // namespace
 } // namespace vek

@@ -13,10 +13,12 @@
 #include "game/definitions/actors/ActionDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/entities/EntitySimulator.h"
+#include "game/mission/objects/EffectSimulator.h"
 #include "game/mission/presentation/CameraSimulator.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/Effect.h"
 
 #include <algorithm>
 
@@ -263,9 +265,13 @@ void ActorActionSimulator::ApplyResult(Actor& actor, ActionContext& context)
         actor.RaiseAnimationTrigger("done");
     if (!definition.performSound.empty())
         m_world.PlaySoundAtEntity(definition.performSound, actor, 1.0f, 1.0f);
-    if (!definition.performEffect.empty())
-        m_owner.GetEntitySimulator().SpawnEffect(definition.performEffect.view(), actor.Body.GetPosition(),
-                                                 0.0f, true);
+    if (!definition.performEffect.empty()) {
+        const fpRect box = actor.Body.GetBounds();
+        const fpVector2 centre(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
+        if (Effect* effect =
+                m_owner.GetEntitySimulator().SpawnEffect(definition.performEffect.view(), centre, 0.0f, true))
+            m_owner.GetEffectSimulator().AttachEffect(*effect, actor, definition.performEffectBone);
+    }
     if (definition.displayNameOnPerform) {
         const LocalizationHandler* language = LocalizationHandler::Instance();
         const std::string name = language ? language->GetLine(LineKey(definition.localizedNameId.str())).str()

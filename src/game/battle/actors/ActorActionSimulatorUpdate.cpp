@@ -1,5 +1,7 @@
 #include "game/battle/actors/ActorActionSimulator.h"
 
+#include "engine/runtime/progress/AchievementCounterDefinition.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 #include "game/actions/ActionContext.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/battle/Simulator.h"
@@ -122,7 +124,12 @@ void ActorActionSimulator::OnPerformUpdate(Actor& actor, ActionContext& context)
         if (IsCurrentTurnActor(actor))
             m_owner.GetUserInterface().RefreshActions(false);
         EndAction(actor, nullptr);
+    } else {
+        return;
     }
+    // Counters of a single attack end with its step.
+    if (m_world.GetSession().GetGameState() == GameState::Combat)
+        AchievementProgress::Instance().ResetCounters(AchievementScope::kAttack);
 }
 
 void ActorActionSimulator::RefreshAvailability(Actor& actor)

@@ -11,12 +11,14 @@
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/hud/UserInterface.h"
 #include "game/mission/entities/EntitySimulator.h"
+#include "game/mission/flow/EncounterSimulator.h"
 #include "game/mission/objects/EffectSimulator.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceAlarm.h"
 #include "game/script/sequences/SequenceSelfDestruct.h"
 #include "game/session/game/GameSession.h"
 #include "game/world/World.h"
+#include "game/world/tilemap/TileMap.h"
 
 #include <algorithm>
 #include <climits>
@@ -185,8 +187,9 @@ void TurnSimulator::RaiseThreat(bool forced, bool flush)
     if (!encounter || !encounter->HasReinforcementTier(m_world.ReinforcementTier))
         return;
     const ReinforcementTier& tier = encounter->GetReinforcementTier(m_world.ReinforcementTier);
+    const TileMap* ship = m_owner.GetEncounterSimulator().FindShip();
     const float spent = m_owner.GetGameObjectSimulator().SpawnReinforcements(
-        tier.tier, 0, m_world.ReinforcementTierValue, m_world.ReinforcementBudget);
+        tier.tier, ship ? ship->Id : 0, m_world.ReinforcementTierValue, m_world.ReinforcementBudget);
     m_world.ReinforcementBudget -= spent;
     if (flush)
         m_owner.GetEntitySimulator().FlushPendingAdds();

@@ -2,11 +2,14 @@
 #include "game/battle/turns/TurnSimulator.h"
 
 #include "engine/foundation/settings/LocalizationHandler.h"
+#include "engine/runtime/progress/AchievementCounterDefinition.h"
+#include "engine/runtime/progress/AchievementProgress.h"
 #include "engine/runtime/system/UpdateInfo.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/objects/GameObjectSimulator.h"
 #include "game/battle/presentation/WorldTextSimulator.h"
+#include "game/battle/ships/TileMapSimulator.h"
 #include "game/battle/turns/RoundCountdownSimulator.h"
 #include "game/definitions/actors/PersonaDefinition.h"
 #include "game/definitions/campaign/Constants.h"
@@ -160,6 +163,8 @@ void TurnSimulator::EndFactionTurn()
                 actors.ApplyDamageShrug(*actor);
     actors.GetActionSimulator().StartFactionTurn(faction);
     actors.GetModifierSimulator().OnFactionTurnStart(faction);
+    // Whose tiles block a path depends on whose turn it is.
+    m_owner.GetTileMapSimulator().UpdateActorBlocking();
     m_world.TurnActorIds.clear();
     m_world.SelectedTurnActor = -1;
     if (alarmStep)
@@ -265,6 +270,9 @@ void TurnSimulator::Activate(Actor& actor)
     ActorSimulator& actors = m_owner.GetActorSimulator();
     ActorActionSimulator& actions = actors.GetActionSimulator();
     const bool player = actor.Faction.view() == m_world.PlayerFaction;
+    // Counters of one character's deeds start again with each turn it is given.
+    if (player)
+        AchievementProgress::Instance().ResetCounters(AchievementScope::kCharacter);
     actions.CancelAction(actor);
     if (player && m_world.InputLock.GetValue() == 0)
         if (const PersonaState* persona = m_world.FindPersonaState(actor); persona && persona->Definition) {

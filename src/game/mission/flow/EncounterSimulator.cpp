@@ -61,17 +61,22 @@ void EncounterSimulator::RecordLowestDifficulty()
     AchievementProgress::Instance().ResetCounters(2);
 }
 
+const TileMap* EncounterSimulator::FindShip() const
+{
+    const TileMap* ship = m_world.FindTileMapById(m_shipId);
+    m_world.Registry.TileMaps.ForEach([&](const TileMap& map) {
+        if (!ship && map.Id != m_world.PlayerShipId)
+            ship = &map;
+    });
+    return ship;
+}
+
 void EncounterSimulator::Update(const UpdateInfo&)
 {
     if (loading)
         return;
     if (m_world.EncounterState == kStateDocking) {
-        // After a load the ship is the one beside the player's.
-        const TileMap* ship = m_world.FindTileMapById(m_shipId);
-        m_world.Registry.TileMaps.ForEach([&](const TileMap& map) {
-            if (!ship && map.Id != m_world.PlayerShipId)
-                ship = &map;
-        });
+        const TileMap* ship = FindShip();
         if (ship && ship->dockingState == DockingState::Docked)
             GoUnderWay();
     }

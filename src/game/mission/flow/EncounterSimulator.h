@@ -11,6 +11,7 @@ namespace vek {
 
 class EncounterDefinition;
 class Simulator;
+class TileMap;
 class World;
 struct EncounterTrigger;
 struct UpdateInfo;
@@ -50,6 +51,8 @@ public:
     void RecordLowestDifficulty();
     // The encounter's ship has left; counted.
     void EndEncounter() { ++endedEncounters; }
+    // The encounter's ship: the one it set up, or after a load the one beside the player's; null for none.
+    const TileMap* FindShip() const;
 
     // Set while a load runs; tests may set them to stand for one.
     bool loading = false;

@@ -6,8 +6,10 @@
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
+#include "game/definitions/presentation/EffectDefinition.h"
 #include "game/definitions/presentation/VisualRig.h"
 #include "game/session/game/GameSession.h"
+#include "game/world/entities/Effect.h"
 #include "game/world/entities/Projectile.h"
 
 #include "../FreeFireFixture.h"
@@ -271,6 +273,24 @@ TEST_F(BattleEndTest, TheBattleEndsWithinTheFrameLimitWithRoundsRisingAndDamageO
             EXPECT_NE(log[i].faction, "crew") << "the crew never follow the enemies in a round";
         }
     }
+}
+
+// Enemies that end their turns teleporting away, once a turn, still fight the battle to its end.
+TEST_F(BattleEndTest, ABattleWhoseEnemiesEndTheirTurnsTeleportingStillEnds)
+{
+    for (const uint32_t id : enemyIds)
+        ASSERT_NE(Actions().GrantDefaultAction(*world->Registry.FindActor(id), const_string_ref("teleport")),
+                  nullptr);
+    int32_t vanished = 0;
+    const auto connection = world->EntityAdded.Connect([&vanished](Entity& entity) {
+        const auto* effect = dynamic_cast<const Effect*>(&entity);
+        if (effect && effect->Definition && effect->Definition->GetName().view() == "teleport_vanish")
+            ++vanished;
+    });
+    Play();
+    EXPECT_LT(frame, kFrameLimit) << "the battle did not end: round " << world->RoundNumber << Stalled();
+    EXPECT_GT(vanished, 0) << "no enemy teleported";
+    EXPECT_LE(vanished, int32_t(enemyTurns.size())) << "at most once a turn";
 }
 
 TEST_F(BattleEndTest, TheSameSeedsGiveTheSameLog)

@@ -2,18 +2,24 @@
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionContext.h"
+#include "game/actions/ActionFactory.h"
 #include "game/actions/ai/AIActorContext.h"
 #include "game/actions/movement/ActionWalk.h"
 #include "game/actions/support/ActionGuard.h"
 #include "game/battle/turns/TurnSimulator.h"
 #include "game/definitions/actors/ActionDefinition.h"
+#include "game/definitions/presentation/EffectDefinition.h"
 #include "game/script/SequenceSimulator.h"
+#include "game/script/sequences/SequenceWait.h"
+#include "game/world/entities/Effect.h"
 
 #include "../../../support/HeadlessBattle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +255,109 @@ TEST_F(ActorActionSimulatorTest, CooldownsCountDownAtTheirFactionsTurnAndExpire)
     EXPECT_EQ(crew->Cooldowns.at(1), 1);
     EXPECT_EQ(crew->Cooldowns.at(2), 0);
     EXPECT_EQ(crew->ExpiredCooldowns, std::vector<uint32_t>{2});
+}
+
+// A finished step holds the camera on a computer's turn for the definition's seconds, unless the player has
+// taken the camera; the wait keeps the actor greyed out only when the definition asks for it.
+TEST_F(ActorActionSimulatorTest, AFinishedStepHoldsTheCameraOnAComputersTurn)
+{
+    struct Case
+    {
+        const char* name;
+        bool following;
+        bool panned;
+        bool greyed;
+        float seconds;
+        bool waits;
+    };
+    const std::vector<Case> cases = {
+        {"a computer's turn followed", true, false, false, 0.5f, true},
+        {"greyed out meanwhile", true, false, true, 0.5f, true},
+        {"the player's own turn", false, false, false, 0.5f, false},
+        {"the camera panned by hand", true, true, false, 0.5f, false},
+        {"no hold", true, false, false, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto definition = std::make_shared<ActionDefinition>(*ActionDefinition::GetTable().Find("taunt"));
+        definition->holdCamera = c.seconds;
+        definition->delayGrayedOut = c.greyed;
+        auto* action = new ScriptedAction(definition);
+        action->Id = world->AssignActionId();
+        crew->Actions.push_back(ActionPtr(action));
+        action->selected.proceed = action->performing.proceed = true;
+        world->Sequences.clear();
+        world->View.ActionFlag = c.following;
+        world->View.Panned = c.panned;
+        Actions().SelectAction(*crew, ActionPtr(action));
+        Press("none");
+        Actions().UpdateActor(*crew, kDt);
+        ASSERT_EQ(crew->ActionState, Actor::kNoAction) << "the step finished";
+        const auto* wait = world->Sequences.empty()
+                               ? nullptr
+                               : dynamic_cast<const SequenceWait*>(world->Sequences.back().get());
+        ASSERT_EQ(wait != nullptr, c.waits);
+        if (wait) {
+            EXPECT_FLOAT_EQ(wait->Duration, c.seconds);
+            EXPECT_EQ(wait->EntityId, c.greyed ? crew->Id : 0u);
+        }
+        crew->PerformedAction = false;
+        crew->ActionsLeft = 1;
+        crew->WalkDistanceLeft = 4.0f;
+    }
+}
+
+// The perform effect of a step that starts performing rides on the actor at its bone.
+TEST_F(ActorActionSimulatorTest, ThePerformEffectIsAttachedToTheActorAtItsBone)
+{
+    auto definition = std::make_shared<ActionDefinition>(*ActionDefinition::GetTable().Find("taunt"));
+    definition->performEffect = const_string_ref("teleport_vanish");
+    definition->performEffectBone = const_string_ref("muzzle");
+    auto* action = new ScriptedAction(definition);
+    action->Id = world->AssignActionId();
+    crew->Actions.push_back(ActionPtr(action));
+    action->selected.proceed = true;
+    Actions().SelectAction(*crew, ActionPtr(action));
+    Press("none");
+    Actions().UpdateActor(*crew, kDt);
+    ASSERT_EQ(crew->ActionState, Actor::kActionPerforming);
+    int32_t attached = 0;
+    world->Registry.Effects.ForEach([&](const Effect& effect) {
+        if (effect.Definition && effect.Definition->GetName().view() == "teleport_vanish") {
+            EXPECT_EQ(effect.AttachedEntityId, crew->Id);
+            EXPECT_EQ(effect.AttachLocator, const_string_ref("muzzle"));
+            ++attached;
+        }
+    });
+    EXPECT_EQ(attached, 1);
+}
+
+// The debug button hands the actor whose turn it is every action it lacks, once, at the end of the update.
+TEST_F(ActorActionSimulatorTest, TheAllActionsButtonGrantsTheCurrentActorEveryActionOnce)
+{
+    const auto& ids = world->TurnActorIds;
+    const auto other = std::find_if(ids.begin(), ids.end(), [&](uint32_t id) { return id != crew->Id; });
+    ASSERT_NE(other, ids.end());
+    Actor& waiting = *world->Registry.FindActor(*other);
+    const size_t waitingHad = waiting.Actions.size();
+    ActorActionSimulator::GetDebugFlags().allActions = true;
+    Actions().Update(kDt);
+    EXPECT_FALSE(ActorActionSimulator::GetDebugFlags().allActions);
+    // Definitions of a kind the game cannot make are left out.
+    size_t makeable = 0;
+    for (size_t index = 0; index < ActionDefinition::GetTable().GetCount(); ++index) {
+        const auto name = ActionDefinition::GetTable().GetAt(index)->GetName();
+        const bool made = CreateAction(name.view()) != nullptr;
+        makeable += made ? 1 : 0;
+        const auto owned =
+            std::count_if(crew->Actions.begin(), crew->Actions.end(),
+                          [&](const ActionPtr& action) { return action->Definition->GetName() == name; });
+        EXPECT_EQ(owned, made ? 1 : 0) << name.view();
+    }
+    EXPECT_EQ(crew->Actions.size(), makeable);
+    EXPECT_EQ(waiting.Actions.size(), waitingHad) << "only the current actor";
+    Actions().Update(kDt);
+    EXPECT_EQ(crew->Actions.size(), makeable) << "once";
 }
 
 TEST_F(ActorActionSimulatorTest, OutsideCombatActorsActRegardlessOfTheTurn)

@@ -142,6 +142,26 @@ TEST_F(SpawningTest, AGroupMemberStartsHiddenAndWalksToATileAwayFromEnemiesFirst
     EXPECT_EQ(grunt->GetWalkDestination(), iVector2(5, 2));
 }
 
+// The alarm's wave spends its budget over the spawn points of the encounter's ship, the one beside the
+// player's.
+TEST_F(SpawningTest, AnAlarmWaveComesAboardTheEncountersShip)
+{
+    Encounter(1, ReinforcementTier::kPositionNearest);
+    const uint32_t point = SpawnPoint({3, 2}, 0).Id;
+    world->ReinforcementTier = 1;
+    world->ReinforcementTierValue = 2147483647;
+    world->ReinforcementRounds = 0;
+    for (const bool encounterShip : {false, true}) {
+        SCOPED_TRACE(encounterShip ? "aboard the encounter's ship" : "only the player's ship");
+        world->Sequences.clear();
+        world->PlayerShipId = encounterShip ? 0 : ship->Id;
+        world->ReinforcementBudget = 4.0f;
+        simulator->GetTurnSimulator().RaiseThreat(true, true);
+        EXPECT_FLOAT_EQ(world->ReinforcementBudget, encounterShip ? 0.0f : 4.0f);
+        EXPECT_EQ(Presented().count(point), encounterShip ? 1u : 0u);
+    }
+}
+
 TEST_F(SpawningTest, NoWaveWithoutTheTierOrTheEncounter)
 {
     SpawnPoint({3, 2}, 0);

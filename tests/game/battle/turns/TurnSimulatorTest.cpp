@@ -1,6 +1,10 @@
 #include "game/battle/turns/TurnSimulator.h"
+#include "game/battle/actors/ActorSimulator.h"
 #include "game/battle/objects/GameObjectSimulator.h"
+#include "game/battle/ships/TileMapSimulator.h"
+#include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
+#include "game/definitions/objects/PathBlockFlags.h"
 #include "game/script/SequenceSimulator.h"
 #include "game/script/sequences/SequenceSelfDestruct.h"
 #include "game/script/sequences/SequenceTurn.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +123,65 @@ TEST_F(TurnSimulatorTest, AnActorJoiningMidBattleWaitsForItsFactionsTurn)
     asleep.Active = false;
     Turns().JoinTurn(asleep.Id);
     EXPECT_EQ(world->TurnFactions.size(), factions);
+}
+
+// Every actor of the turn list is done at once and the factions still to come this round are passed over:
+// the next actor change starts a new round with the player's faction.
+TEST_F(TurnSimulatorTest, RefreshedTurnActorsAreDoneAndTheRoundEndsWithTheirTurn)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginFirstTurn());
+    ASSERT_EQ(world->RoundNumber, 1);
+    const std::vector<uint32_t> crewTurn = world->TurnActorIds;
+    Turns().RefreshTurnActors();
+    for (const uint32_t id : crewTurn)
+        EXPECT_TRUE(TurnSimulator::IsActorDone(*world->Registry.FindActor(id)));
+    EXPECT_EQ(world->CurrentFactionIndex, int32_t(world->TurnFactions.size()));
+    std::vector<std::string> factions;
+    for (int frame = 0; frame < 600 && world->RoundNumber == 1; ++frame) {
+        Step();
+        if (const Actor* current = Current())
+            if (factions.empty() || factions.back() != current->Faction.view())
+                factions.push_back(current->Faction.str());
+    }
+    EXPECT_EQ(world->RoundNumber, 2);
+    EXPECT_EQ(factions, std::vector<std::string>(1, "crew")) << "the pirates' turn of round 1 is passed over";
+}
+
+// The tiles that block a path as an enemy's are those of the sides whose turn it is not.
+TEST_F(TurnSimulatorTest, EnemyTilesAreMarkedAnewForEachFactionsTurn)
+{
+    SpawnSides();
+    world->Registry.Actors.ForEach([](Actor& actor) {
+        auto definition = std::make_shared<ActorDefinition>(*actor.ActorDef);
+        definition->blocksPath = true;
+        actor.ActorDef = definition;
+        actor.Definition = definition;
+    });
+    StartCombat();
+    for (int frame = 0; frame < 300 && !Current(); ++frame)
+        Step();
+    ASSERT_NE(Current(), nullptr);
+    const auto marked = [this](uint32_t id) {
+        const GraphNode* node =
+            simulator->GetTileMapSimulator().GetNodeOfEntity(*world->Registry.FindActor(id));
+        return node && (node->blockingFlags & kPathBlockEnemy) != 0;
+    };
+    for (const uint32_t id : world->Party)
+        EXPECT_FALSE(marked(id)) << "the crew's turn";
+    for (const uint32_t id : enemyIds)
+        EXPECT_TRUE(marked(id)) << "the crew's turn";
+    DisarmEnemies();
+    for (int frame = 0; frame < 600 && !(Current() && Current()->Faction.view() == "pirates"); ++frame) {
+        for (const uint32_t id : world->Party)
+            if (Actor* crew = world->Registry.FindActor(id))
+                simulator->GetActorSimulator().FinishActorTurn(*crew);
+        Step();
+    }
+    ASSERT_TRUE(Current() && Current()->Faction.view() == "pirates");
+    for (const uint32_t id : world->Party)
+        EXPECT_TRUE(marked(id)) << "the pirates' turn";
+    for (const uint32_t id : enemyIds)
+        EXPECT_FALSE(marked(id)) << "the pirates' turn";
 }
 
 TEST_F(TurnSimulatorTest, TheTimerStageCountsThePlayersTurnEndsOnlyWhileTheAlarmIsActive)
