@@ -3,6 +3,7 @@
 // unbudgeted call, and both must choose the same order. Counted in one run: the worst and the mean call
 // against the 2 ms frame, the calls to a choice, and budgeted over unbudgeted time. Aim: worst call under
 // 1 ms, ratio at most 1.1.
+#include "../tests/support/RevealedShip.h"
 #include "BenchBattle.h"
 #include "SampleBattleShip.h"
 
@@ -42,8 +43,11 @@ struct PlanningBattle : vek::bench::BenchBattle
     {
         world.PlayerFaction = "crew";
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
-        const std::vector<vek::iVector2> floors =
-            vek::bench::StandingTiles(vek::bench::SpawnSampleShip(*this));
+        vek::TileMap& ship = vek::bench::SpawnSampleShip(*this);
+        // Seen whole, as once the crew has looked round: the enemies' searches find the floor.
+        vek::test::RevealOpenCells(ship);
+        vek::test::ClearNodeFog(world);
+        const std::vector<vek::iVector2> floors = vek::bench::StandingTiles(ship);
         if (floors.size() < size_t(kEnemies + kCrew))
             throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()));
         // Spread along the floor list: the crew first, then the enemies between them.

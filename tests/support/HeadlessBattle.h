@@ -7,14 +7,13 @@
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/SpawnEntity.h"
 #include "game/world/levels/Patchset.h"
-#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include "BattleFixture.h"
 #include "GridTileMap.h"
-#include "NodeFog.h"
+#include "RevealedShip.h"
 
 #include <memory>
 #include <string>
@@ -68,10 +67,7 @@ protected:
         const GeneratorDefinition generator("ship", "", "", "", true);
         TileMap& ship = *Entities().SpawnShip(DrawShip(), std::move(spawns), generator,
                                               MissionSpawnRequests(), true, 0.0f);
-        // Its open cells drawn seen: the sample crew has no box to see from.
-        for (uint32_t& cell : ship.layers[size_t(ship.foregroundLayerIndex)]->cells)
-            if ((cell & TileCell::kSolid) == 0)
-                cell |= TileCell::kHoleOrNoFog;
+        RevealOpenCells(ship);
     }
     // The middle of the cell, in the ship's tiles from its first open cell at the origin.
     Actor& SpawnAt(const char* definition, iVector2 tile)

@@ -42,30 +42,33 @@ protected:
 
 TEST_F(AttackReachTest, TheDistanceToStrikeGoesToAFreeNeighbourOrPastACoverStandingThere)
 {
-    Actor& cornered = *world->Registry.FindActor(world->Party[0]); // its one open side is (1, 2)
-    Actor& other = *world->Registry.FindActor(world->Party[1]);
-    const iVector2 target = cornered.GetTilePosition();
+    // The target at (3, 2) with the other crew member on its near side (4, 2): only its far side counts.
+    Actor& target = *world->Registry.FindActor(world->Party[0]);
+    Put(target, {3, 2});
+    Put(*world->Registry.FindActor(world->Party[1]), {4, 2});
+    Actor& ally = *world->Registry.FindActor(enemyIds[1]);
     const AIActorContext context = Context();
-    const int32_t toSide = context.PathCostTo({1, 2});
-    const int32_t pastSide = context.PathCostTo({2, 2}) + 1;
+    const int32_t toSide = context.PathCostTo({2, 2});
+    const int32_t pastCover = context.PathCostTo({1, 2}) + 1;
     ASSERT_GT(toSide, 0);
+    ASSERT_NE(toSide, pastCover);
     struct Case
     {
         const char* name;
-        bool crewBeside;
         bool cover;
+        bool allyThere;
         int32_t distance;
     };
     const Case cases[] = {
-        {"the side free", false, false, toSide},
-        {"a cover on the side: the tile past it, one more", false, true, pastSide},
-        {"a crew member on the side", true, false, std::numeric_limits<int32_t>::max()},
+        {"the far side free", false, false, toSide},
+        {"a cover on the far side: the tile past it, one more", true, false, pastCover},
+        {"an actor on the far side", false, true, std::numeric_limits<int32_t>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Put(other, c.crewBeside ? iVector2{1, 2} : iVector2{5, 2});
-        const uint32_t cover = c.cover ? test::AddCover(*world, {1, 2}, kSpecialTypeCover, 1.0f).Id : 0;
-        EXPECT_EQ(Context().AttackDistanceTo(target), c.distance);
+        Put(ally, c.allyThere ? iVector2{2, 2} : iVector2{10, 2});
+        const uint32_t cover = c.cover ? test::AddCover(*world, {2, 2}, kSpecialTypeCover, 1.0f).Id : 0;
+        EXPECT_EQ(Context().AttackDistanceTo({3, 2}), c.distance);
         if (cover)
             Entities().RemoveEntityById(cover, true, true);
     }

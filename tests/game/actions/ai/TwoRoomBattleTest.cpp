@@ -100,6 +100,8 @@ TEST_F(TwoRoomBattleTest, AnEnemyInAnotherRoomIsKnownOnlyByALineOfFireWithinRang
          false},
         {"another room, behind the partition", &floorEnemy, {5, kShelfRow}, 1800.0f, false, false},
         {"the same room, under the shelf", &shelfEnemy, {12, kFloorRow}, 1800.0f, false, true},
+        // 240 px across and 180 down: 300 apart, yet inside the gathering square of half-width 250.
+        {"the same room, diagonally past the range", &shelfEnemy, {12, kFloorRow}, 250.0f, false, true},
     };
     ScopedRow<AIDefinition> row(kSteadyProfile, [](AIDefinition&) {});
     for (const Case& c : cases) {

@@ -8,7 +8,7 @@
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMapLayer.h"
 
-#include "../../../support/NodeFog.h"
+#include "../../../support/RevealedShip.h"
 #include "../actors/ActorSimulatorFixture.h"
 
 #include <algorithm>
