@@ -4,6 +4,7 @@
 #include "game/battle/actors/KnownTargetsSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
+#include "game/world/entities/Ladder.h"
 #include "game/world/tilemap/RoomInfo.h"
 #include "game/world/tilemap/TileCell.h"
 
@@ -126,6 +127,9 @@ TEST_F(TwoRoomBattleTest, TwoCrewAgainstThreeEnemiesEndWithinTheFrameLimit)
         ASSERT_NE(ship.GetRoomIndex(crewTile),
                   ship.GetRoomIndex(world->Registry.FindActor(id)->GetTilePosition()))
             << "the sides begin in rooms of their own";
+    int32_t ladders = 0;
+    world->Registry.Ladders.ForEach([&](const Ladder&) { ++ladders; });
+    ASSERT_EQ(ladders, 1) << "the shaft up to the shelf";
     Play();
     ExpectEndedFairly();
 }
