@@ -1,8 +1,9 @@
 // The enemy's planning on the sample encounter's generated ship: eight enemies and four of the crew. Each
 // enemy plans its turn at the frame's 2 units per call, then again from the same Random state in one
 // unbudgeted call, and both must choose the same order. Counted in one run: the worst and the mean call
-// against the 2 ms frame, the calls to a choice, and budgeted over unbudgeted time. Aim: worst call under
-// 1 ms, ratio at most 1.1.
+// against the 2 ms frame, the calls to a choice, and budgeted over unbudgeted time (each enemy's fastest
+// plan of either kind from its own seed). Aim: worst call under 1 ms, ratio at most 1.1.
+#include "../tests/support/RevealedShip.h"
 #include "BenchBattle.h"
 #include "SampleBattleShip.h"
 
@@ -20,8 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,8 +45,11 @@ struct PlanningBattle : vek::bench::BenchBattle
     {
         world.PlayerFaction = "crew";
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
-        const std::vector<vek::iVector2> floors =
-            vek::bench::StandingTiles(vek::bench::SpawnSampleShip(*this));
+        vek::TileMap& ship = vek::bench::SpawnSampleShip(*this);
+        // Seen whole, as once the crew has looked round: the enemies' searches find the floor.
+        vek::test::RevealOpenCells(ship);
+        vek::test::ClearNodeFog(world);
+        const std::vector<vek::iVector2> floors = vek::bench::StandingTiles(ship);
         if (floors.size() < size_t(kEnemies + kCrew))
             throw std::runtime_error("too few floor tiles: " + std::to_string(floors.size()));
         // Spread along the floor list: the crew first, then the enemies between them.
@@ -75,34 +81,44 @@ void BudgetedPlanningOfEightEnemies(benchmark::State& state)
     vek::AIController& ai = minds.GetController();
     double worst = 0.0;
     double budgetedTotal = 0.0;
-    double wholeTotal = 0.0;
+    // Each enemy plans from its own seed in every run; its fastest plan of each kind goes into the ratio, so
+    // that another process taking the CPU in one run does not count.
+    std::vector<std::pair<uint32_t, uint32_t>> seeds;
+    std::vector<double> fastestBudgeted(battle.enemyIds.size(), std::numeric_limits<double>::max());
+    std::vector<double> fastestWhole(battle.enemyIds.size(), std::numeric_limits<double>::max());
     long calls = 0;
     long mismatches = 0;
     size_t candidates = 0;
     for (auto _ : state) {
-        for (const uint32_t id : battle.enemyIds) {
-            vek::Actor& enemy = *battle.world.Registry.FindActor(id);
+        for (size_t i = 0; i < battle.enemyIds.size(); ++i) {
+            vek::Actor& enemy = *battle.world.Registry.FindActor(battle.enemyIds[i]);
             // As its turn starts: full actions and movement, every enemy known.
             battle.simulator.GetTurnSimulator().ResetActorTurn(enemy);
             minds.RevealAllEnemiesTo(enemy);
-            uint32_t z = 0;
-            uint32_t w = 0;
-            vek::Random::GetGlobal().GetState(z, w);
+            if (seeds.size() == i) {
+                seeds.emplace_back();
+                vek::Random::GetGlobal().GetState(seeds[i].first, seeds[i].second);
+            }
+            const auto [z, w] = seeds[i];
+            vek::Random::GetGlobal().SetState(z, w);
             ai.Reset();
+            double planned = 0.0;
             while (ai.GetChosen() < 0) {
                 const Clock::time_point start = Clock::now();
                 ai.Decide(enemy);
                 const double spent = Seconds(Clock::now() - start);
                 worst = std::max(worst, spent);
-                budgetedTotal += spent;
+                planned += spent;
                 ++calls;
             }
+            budgetedTotal += planned;
+            fastestBudgeted[i] = std::min(fastestBudgeted[i], planned);
             const vek::AIOrder budgeted = ai.GetOrders()[size_t(ai.GetChosen())];
             vek::Random::GetGlobal().SetState(z, w);
             ai.Reset();
             const Clock::time_point start = Clock::now();
             ai.Decide(enemy, std::numeric_limits<int32_t>::max());
-            wholeTotal += Seconds(Clock::now() - start);
+            fastestWhole[i] = std::min(fastestWhole[i], Seconds(Clock::now() - start));
             candidates += ai.GetOrders().size();
             const vek::AIOrder& whole = ai.GetOrders()[size_t(ai.GetChosen())];
             if (whole.Kind != budgeted.Kind || whole.Tile != budgeted.Tile ||
@@ -115,10 +131,13 @@ void BudgetedPlanningOfEightEnemies(benchmark::State& state)
     state.counters["worst_call_ms"] = worst * 1000.0;
     state.counters["mean_call_ms"] = calls ? budgetedTotal / double(calls) * 1000.0 : 0.0;
     state.counters["calls_per_choice"] = double(calls) / (iterations * kEnemies);
-    state.counters["budgeted_over_whole"] = wholeTotal > 0.0 ? budgetedTotal / wholeTotal : 0.0;
+    const double wholeTotal = std::accumulate(fastestWhole.begin(), fastestWhole.end(), 0.0);
+    state.counters["budgeted_over_whole"] =
+        wholeTotal > 0.0 ? std::accumulate(fastestBudgeted.begin(), fastestBudgeted.end(), 0.0) / wholeTotal
+                         : 0.0;
     state.counters["mismatches"] = double(mismatches);
     state.counters["candidates"] = double(candidates) / (iterations * kEnemies);
 }
-BENCHMARK(BudgetedPlanningOfEightEnemies)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BudgetedPlanningOfEightEnemies)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

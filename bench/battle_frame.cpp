@@ -8,6 +8,7 @@
 // within 0.05 of the Box2D step. A fourth run keeps 16 floating texts pushing each other apart above the
 // crew and modifiers on half the actors.
 #include "../tests/support/GridTileMap.h"
+#include "../tests/support/RevealedShip.h"
 #include "BenchBattle.h"
 #include "engine/foundation/math/Angle.h"
 #include "engine/runtime/input/UserInput.h"
@@ -58,8 +59,11 @@ struct Battle : vek::bench::BenchBattle
         world.PlayerFaction = "crew";
         vek::EntitySimulator& entities = simulator.GetEntitySimulator();
         const vek::GeneratorDefinition generator("ship", "", "", "", true);
-        entities.SpawnShip(vek::test::GridTileMap(kShip), {}, generator, vek::MissionSpawnRequests(), true,
-                           0.0f);
+        vek::TileMap& ship = *entities.SpawnShip(vek::test::GridTileMap(kShip), {}, generator,
+                                                 vek::MissionSpawnRequests(), true, 0.0f);
+        // Seen whole, as once the crew has looked round: the planning enemies' searches find the floor.
+        vek::test::RevealOpenCells(ship);
+        vek::test::ClearNodeFog(world);
         for (int i = 0; i < kActors; ++i) {
             const bool crew = i < kActors / 2;
             vek::Actor* actor = entities.SpawnActor(crew ? "ava" : "pirate_grunt",

@@ -3,19 +3,17 @@
 #include "engine/runtime/input/UserInput.h"
 #include "game/actions/ActionTypes.h"
 #include "game/battle/actors/ActorSimulator.h"
-#include "game/battle/ships/ShipClassifier.h"
-#include "game/battle/ships/ShipTileIndex.h"
 #include "game/definitions/encounters/GeneratorDefinition.h"
 #include "game/mission/entities/MissionSpawnRequests.h"
 #include "game/world/generator/SpawnEntity.h"
 #include "game/world/levels/Patchset.h"
-#include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 #include "game/world/tilemap/TileMapLayer.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include "BattleFixture.h"
 #include "GridTileMap.h"
+#include "RevealedShip.h"
 
 #include <memory>
 #include <string>
@@ -46,7 +44,8 @@ protected:
         SpawnShip();
     }
 
-    void SpawnShip()
+    // The ship's cells and rooms before it joins the battle; a fixture may draw another ship.
+    virtual std::unique_ptr<TileMap> DrawShip() const
     {
         std::vector<std::string> rows = shipRows;
         if (rows.empty()) {
@@ -56,6 +55,10 @@ protected:
             rows.push_back('#' + std::string(size_t(kShipWidth - 2), '_') + '#');
             rows.push_back(wall);
         }
+        return GridTileMap(rows);
+    }
+    void SpawnShip()
+    {
         auto exit = std::make_shared<Patchset::Entity>();
         exit->definitionName = const_string_ref("exit");
         exit->position = fpVector2(1.5f * kTileWidth, 1.5f * kTileHeight);
@@ -65,19 +68,9 @@ protected:
         std::vector<SpawnEntity> spawns;
         spawns.push_back(std::move(exitSpawn));
         const GeneratorDefinition generator("ship", "", "", "", true);
-        TileMap& ship = *Entities().SpawnShip(GridTileMap(rows), std::move(spawns), generator,
+        TileMap& ship = *Entities().SpawnShip(DrawShip(), std::move(spawns), generator,
                                               MissionSpawnRequests(), true, 0.0f);
-        // Its open cells drawn seen: the sample crew has no box to see from.
-        for (uint32_t& cell : ship.layers[size_t(ship.foregroundLayerIndex)]->cells)
-            if ((cell & TileCell::kSolid) == 0)
-                cell |= TileCell::kHoleOrNoFog;
-    }
-    // The seen cells' nodes out of the fog too, as a reveal would take them: searches that skip fogged nodes
-    // then find the floor, and the camera follows the actors standing there.
-    void ClearNodeFog() const
-    {
-        ShipTileIndex ships(*world);
-        world->Registry.TileMaps.ForEach([&](TileMap& map) { ShipClassifier(map, ships).UpdateFog(); });
+        RevealOpenCells(ship);
     }
     // The middle of the cell, in the ship's tiles from its first open cell at the origin.
     Actor& SpawnAt(const char* definition, iVector2 tile)
@@ -86,7 +79,7 @@ protected:
         return actor;
     }
     // Two of the crew at the left, two enemies at the right, idle until the alert pass sees them.
-    void SpawnSides()
+    virtual void SpawnSides()
     {
         for (const int32_t x : {0, 1})
             world->Party.push_back(SpawnAt("crew_gunner", {x, 2}).Id);

@@ -74,7 +74,7 @@ TEST_F(TeleportActionTest, ATeleportFarFromTheCrewQueuesItsSequenceOntoAFreeTile
     Actor& pirate = SpawnAt("pirate_grunt", {3, 2});
     Actor& other = SpawnAt("pirate_grunt", {11, 2});
     Step();
-    ClearNodeFog();
+    test::ClearNodeFog(*world);
     ActionTeleport teleport = MakeTeleport();
     ActionContext context{*simulator, *world, pirate};
     teleport.Begin(context);
@@ -124,7 +124,7 @@ TEST_F(TeleportActionTest, ATeleportWaitsBehindAnotherAndFinishesOnceItsOwnHasPl
     Actor& pirate = SpawnAt("pirate_grunt", {3, 2});
     Actor& other = SpawnAt("pirate_grunt", {11, 2});
     Step();
-    ClearNodeFog();
+    test::ClearNodeFog(*world);
     SequenceTeleport& first = simulator->GetSequenceSimulator().QueueTeleport(
         other, crew.Node->worldTile + iVector2(1, 0), const_string_ref(), const_string_ref(),
         const_string_ref());

@@ -42,6 +42,7 @@ protected:
         AIController::GetDebugFlags() = {};
         HeadlessBattle::TearDown();
     }
+    ActorSimulator& Actors() const { return simulator->GetActorSimulator(); }
     KnownTargetsSimulator& Minds() const { return simulator->GetActorSimulator().GetKnownTargetsSimulator(); }
     AIController& Controller() const { return Minds().GetController(); }
     void UseProfile(Actor& actor, const char* name)
@@ -115,6 +116,52 @@ TEST_F(AIControllerTest, PlanningSpreadOverFramesFindsWhatOneUnbudgetedRunFinds)
         std::count_if(whole.begin(), whole.end(), [](const AIOrder& o) { return o.Kind == AIOrder::kIdle; }),
         1)
         << "every queue ends with the idle step";
+}
+
+TEST_F(AIControllerTest, AWalkerPlansOnTheFloorWhileADroneShootsFromItsPreferredHover)
+{
+    // Walkers search the floor once it is seen; the air above it stays unfogged either way.
+    test::ClearNodeFog(*world);
+    constexpr int32_t kFloorRow = 2;
+    Actor& drone = SpawnAt("pirate_drone", {8, kFloorRow});
+    GiveBox(drone);
+    // Awake, as its turn starts.
+    drone.Active = true;
+    drone.ActionsLeft = 1;
+    drone.WalkDistanceLeft = drone.ActorDef->walkDistance;
+    Minds().RevealAllEnemiesTo(drone);
+    struct Case
+    {
+        Actor* actor;
+        bool onFloor;
+        // Where every shot is planned from: the floor, or for the drone the top row, the one hover with
+        // clear air beneath for its height.
+        int32_t fireRow;
+    };
+    for (const Case& c : {Case{enemy, true, kFloorRow}, Case{&drone, false, 0}}) {
+        SCOPED_TRACE(c.actor->ActorDef->GetName().view());
+        Controller().Reset();
+        std::vector<AIOrder> orders;
+        ASSERT_TRUE(Controller().RunCalculators(*c.actor, orders, std::numeric_limits<int32_t>::max()));
+        std::vector<int32_t> columns;
+        bool allOnFloor = true;
+        bool fired = false;
+        for (const AIOrder& order : orders) {
+            // The idle order names no tile.
+            if (order.Kind == AIOrder::kIdle)
+                continue;
+            allOnFloor = allOnFloor && order.Tile.y == kFloorRow;
+            columns.push_back(order.Tile.x);
+            if (order.Kind == AIOrder::kFire) {
+                fired = true;
+                EXPECT_EQ(order.Tile.y, c.fireRow) << order.Tile.x;
+            }
+        }
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(allOnFloor, c.onFloor);
+        std::sort(columns.begin(), columns.end());
+        EXPECT_GT(std::unique(columns.begin(), columns.end()) - columns.begin(), 1) << "it plans to move";
+    }
 }
 
 TEST_F(AIControllerTest, AChargedShotIsOneFireOrderAtItsAngleAndNoCalculatorRuns)
@@ -206,6 +253,111 @@ TEST_F(AIControllerTest, OnlyTheApproachEndIsTheFarthestFreePointOfThePath)
     const iVector2 end = *std::min_element(all.begin(), all.end(),
                                            [](const iVector2& a, const iVector2& b) { return a.x < b.x; });
     EXPECT_EQ(approaches(true), std::vector<iVector2>{end});
+}
+
+TEST_F(AIControllerTest, OnlyTheClosestTileIsAnAttackPositionOrALaterOneWhenAlreadyThere)
+{
+    test::ClearNodeFog(*world);
+    test::ScopedRow<AIDefinition> row("aggressive",
+                                      [](AIDefinition& profile) { profile.onlyConsiderClosestTiles = true; });
+    UseProfile(*enemy, "aggressive");
+    struct Case
+    {
+        const char* name;
+        iVector2 start;
+        bool alreadyClosest;
+    };
+    // The crew holds (0, 2) and (1, 2).
+    for (const Case& c :
+         {Case{"four steps short of the crew", {9, 2}, false}, Case{"beside the crew", {2, 2}, true}}) {
+        SCOPED_TRACE(c.name);
+        enemy->Body.SetPosition({c.start.x * 120.0f + 60.0f, c.start.y * 60.0f + 30.0f});
+        std::vector<iVector2> tiles{c.start};
+        std::vector<iVector2> reachable;
+        Actors().GetMovementSimulator().FindReachableTilesInCostRange(*enemy, c.start, reachable, 0.0f,
+                                                                      enemy->ActorDef->walkDistance);
+        for (const iVector2 tile : reachable)
+            if (tile != c.start)
+                tiles.push_back(tile);
+        ASSERT_GT(tiles.size(), 2u);
+        const AIActorContext context = AIActorContext::ForActor(*simulator, *world, *enemy);
+        std::vector<int32_t> costs;
+        for (const iVector2 tile : tiles)
+            costs.push_back(context.MovedTo(tile).MinPathCostToEnemy());
+        const iVector2 closest = tiles[size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
+        ASSERT_EQ(closest == c.start, c.alreadyClosest);
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            Random::GetGlobal().SetState(seed, seed * 5u + 1u);
+            Controller().Reset();
+            std::vector<AIOrder> orders;
+            ASSERT_TRUE(Controller().RunCalculators(*enemy, orders, std::numeric_limits<int32_t>::max()));
+            std::vector<iVector2> fireTiles;
+            for (const AIOrder& order : orders)
+                if (order.Kind == AIOrder::kFire)
+                    fireTiles.push_back(order.Tile);
+            ASSERT_FALSE(fireTiles.empty()) << "seed " << seed;
+            EXPECT_EQ(std::count(fireTiles.begin(), fireTiles.end(), fireTiles[0]),
+                      std::ptrdiff_t(fireTiles.size()))
+                << "one attack position";
+            if (!c.alreadyClosest) {
+                EXPECT_EQ(fireTiles[0], closest);
+            } else {
+                const auto laterHalf = tiles.begin() + std::ptrdiff_t(tiles.size() / 2);
+                EXPECT_NE(std::find(laterHalf, tiles.end(), fireTiles[0]), tiles.end()) << "seed " << seed;
+            }
+        }
+    }
+}
+
+TEST_F(AIControllerTest, NoCallPlansTwoShotsAheadOfItsBudget)
+{
+    test::ClearNodeFog(*world);
+    std::vector<AIOrder> orders;
+    int32_t leastLeft = 0;
+    const int calls = Plan(orders, AIController::kFrameBudget, leastLeft);
+    std::vector<iVector2> fireTiles;
+    for (const AIOrder& order : orders)
+        if (order.Kind == AIOrder::kFire &&
+            std::find(fireTiles.begin(), fireTiles.end(), order.Tile) == fireTiles.end())
+            fireTiles.push_back(order.Tile);
+    ASSERT_GT(fireTiles.size(), 3u) << "shots from several tiles";
+    // A tile's shot is 2 units, a frame's whole budget: each needs a call of its own.
+    EXPECT_GE(calls, int(fireTiles.size()));
+}
+
+TEST_F(AIControllerTest, WithoutAnyAttackWeightOrAbilityTheMovesAndIdleStillArePlanned)
+{
+    test::ClearNodeFog(*world);
+    test::ScopedRow<AIDefinition> row("cautious", [](AIDefinition& profile) {
+        for (const auto weight : {AIDefinition::kAttackOrderBaseWeight, AIDefinition::kMeleeOrderBaseWeight,
+                                  AIDefinition::kDestroyCoverOrderBaseWeight})
+            profile.weights[weight] = AIWeight();
+        profile.weights[AIDefinition::kApproachOrderBaseWeight] = AIWeight{"approach", 3.0f, 0.0f};
+        profile.abilities.clear();
+    });
+    UseProfile(*enemy, "cautious");
+    struct Case
+    {
+        const char* name;
+        float walk;
+        std::vector<int32_t> kinds;
+    };
+    for (const Case& c :
+         {Case{
+              "walking", enemy->ActorDef->walkDistance, {AIOrder::kIdle, AIOrder::kApproach, AIOrder::kFlee}},
+          Case{"rooted", 0.0f, {AIOrder::kIdle}}}) {
+        SCOPED_TRACE(c.name);
+        enemy->WalkDistanceLeft = c.walk;
+        std::vector<AIOrder> orders;
+        int32_t leastLeft = 0;
+        Plan(orders, AIController::kFrameBudget, leastLeft);
+        std::vector<int32_t> kinds;
+        for (const AIOrder& order : orders)
+            if (std::find(kinds.begin(), kinds.end(), order.Kind) == kinds.end())
+                kinds.push_back(order.Kind);
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(kinds, c.kinds);
+    }
 }
 
 TEST_F(AIControllerTest, AChangeOfGameStateDropsThePlanInProgress)

@@ -8,6 +8,7 @@
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMapLayer.h"
 
+#include "../../../support/RevealedShip.h"
 #include "../actors/ActorSimulatorFixture.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@
 
 namespace vek::test {
 
-// A battle aboard an open ship whose cells are all revealed, so that hits on its tiles land; the hits'
-// calls to the other simulators are noted in `steps`.
+// A battle aboard an open ship whose cells and nodes are all revealed, so that hits on its tiles land and
+// walkers find its floor; the hits' calls to the other simulators are noted in `steps`.
 class HitFixture : public ActorSimulatorFixture
 {
 protected:
@@ -31,6 +32,7 @@ protected:
         for (const std::shared_ptr<TileMapLayer>& layer : ship->layers)
             for (uint32_t& cell : layer->cells)
                 cell |= TileCell::kHoleOrNoFog;
+        ClearNodeFog(*world);
         Objects().SetTrace(&steps);
     }
     void TearDown() override
