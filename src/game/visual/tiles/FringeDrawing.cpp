@@ -3,11 +3,13 @@
 #include "engine/graphics/batches/LightOverlayBatch.h"
 #include "game/visual/Culling.h"
 #include "game/visual/FringeSet.h"
+#include "game/visual/tiles/FringeRows.h"
 #include "game/world/tilemap/TileCell.h"
 #include "game/world/tilemap/TileMap.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace vek {
@@ -16,131 +18,12 @@ namespace {
 
 constexpr float kTileWidth = 120.0f;
 constexpr float kTileHeight = 60.0f;
-constexpr uint32_t kMaterial = 0x2000000;
-constexpr uint32_t kOutside = 0x10000;
-constexpr uint32_t kSlope = 0x20000000;
-constexpr uint32_t kSlopeDown = 0x40000000;
-// Bits 29 and 31: which side a slope leaves open.
-constexpr uint32_t kSlopeSide = 0xA0000000;
-constexpr uint32_t kSlopeBits = 0xE0000000;
 constexpr float kThird = 0.33333334f;
 constexpr float kTwoThirds = 0.6666667f;
 constexpr uint64_t kHashKey = 0x9E3779B9u;
 
 using List = FringeSet::List;
-
-// Which sides of a cell are open, one bit each.
-constexpr uint8_t kOpenR = 1;
-constexpr uint8_t kOpenL = 2;
-constexpr uint8_t kOpenU = 4;
-constexpr uint8_t kOpenD = 8;
-constexpr uint8_t kAllOpen = kOpenR | kOpenL | kOpenU | kOpenD;
-
-// The open sides of a solid cell by its slope bits 29 to 31: a slope opens the sides its bits name.
-constexpr std::array<uint8_t, 8> kSlopeOpenSides = [] {
-    std::array<uint8_t, 8> table{};
-    for (uint32_t bits = 0; bits < 8; ++bits) {
-        const uint32_t w = bits << 29;
-        uint8_t open = 0;
-        if ((w & kSlopeSide) == kSlopeSide)
-            open |= kOpenR;
-        if ((w & kSlopeSide) == kSlope)
-            open |= kOpenL;
-        if ((w & kSlope) != 0)
-            open |= (w & kSlopeDown) != 0 ? kOpenD : kOpenU;
-        table[bits] = open;
-    }
-    return table;
-}();
-
-// Empty cells outside the ship count as closed, so that no fringe faces them.
-uint8_t OpenSides(uint32_t w)
-{
-    return (w & (kMaterial | kOutside)) == 0 ? kAllOpen : kSlopeOpenSides[w >> 29];
-}
-
-// The open sides of the cells a rectangle's fringes look at (one column and two rows round it, open space
-// outside the layer), read once per draw: each cell is asked about by up to a dozen neighbours.
-class Cells
-{
-public:
-    Cells(const TileMapLayer& layer, int32_t c0, int32_t r0, int32_t c1, int32_t r1)
-        : m_c0(c0 - 1), m_r0(r0 - 2), m_stride(c1 - c0 + 2)
-    {
-        // Reused between draws, as the view's fringes are drawn every frame on the main thread.
-        thread_local std::vector<uint8_t> scratch;
-        scratch.resize(static_cast<size_t>(m_stride) * static_cast<size_t>(r1 - r0 + 4));
-        m_open = scratch.data();
-        uint8_t* out = m_open;
-        for (int32_t r = m_r0; r < r1 + 2; ++r) {
-            if (r < 0 || r >= layer.height) {
-                out = std::fill_n(out, m_stride, kAllOpen);
-                continue;
-            }
-            const uint32_t* row =
-                layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(layer.width);
-            // The columns beside the rectangle may lie outside the layer.
-            *out++ = m_c0 < 0 ? kAllOpen : OpenSides(row[m_c0]);
-            for (int32_t c = m_c0 + 1; c < c1; ++c)
-                *out++ = OpenSides(row[c]);
-            *out++ = c1 >= layer.width ? kAllOpen : OpenSides(row[c1]);
-        }
-    }
-
-    // The cell at (c, r) with its neighbours.
-    class Around
-    {
-    public:
-        Around(const uint8_t* cell, ptrdiff_t stride) : m_cell(cell), m_stride(stride) {}
-
-        // The sides of the cell dc columns right and dr rows down.
-        bool OpenR(int dc, int dr) const { return (At(dc, dr) & kOpenR) != 0; }
-        bool OpenL(int dc, int dr) const { return (At(dc, dr) & kOpenL) != 0; }
-        bool OpenD(int dc, int dr) const { return (At(dc, dr) & kOpenD) != 0; }
-        bool OpenU(int dc, int dr) const { return (At(dc, dr) & kOpenU) != 0; }
-        bool FloorLeft(int dr) const
-        {
-            return !OpenL(-1, dr) && (OpenD(-1, dr) ? !OpenD(-1, dr + 1) : OpenL(-1, dr - 1));
-        }
-        bool FloorRight(int dr) const
-        {
-            return !OpenR(1, dr) && (OpenD(1, dr) ? !OpenD(1, dr + 1) : OpenR(1, dr - 1));
-        }
-        bool CeilingLeft(int dr) const
-        {
-            return !OpenL(-1, dr) && (OpenU(-1, dr) ? !OpenU(-1, dr - 1) : OpenL(-1, dr + 1));
-        }
-        bool CeilingRight(int dr) const
-        {
-            return !OpenR(1, dr) && (OpenU(1, dr) ? !OpenU(1, dr - 1) : OpenR(1, dr + 1));
-        }
-
-    private:
-        uint8_t At(int dc, int dr) const { return m_cell[dc + dr * m_stride]; }
-
-        const uint8_t* m_cell;
-        ptrdiff_t m_stride;
-    };
-
-    Around At(int32_t c, int32_t r) const
-    {
-        return Around(m_open + static_cast<ptrdiff_t>(c - m_c0) +
-                          static_cast<ptrdiff_t>(r - m_r0) * static_cast<ptrdiff_t>(m_stride),
-                      m_stride);
-    }
-
-private:
-    int32_t m_c0;
-    int32_t m_r0;
-    int32_t m_stride;
-    uint8_t* m_open = nullptr;
-};
-
-// both, only p, only q, neither.
-List Pick(bool p, bool q, List both, List onlyP, List onlyQ, List neither)
-{
-    return p ? (q ? both : onlyP) : (q ? onlyQ : neither);
-}
+using namespace FringeCellBits;
 
 uint32_t EnvironmentOf(const TileMap& map, uint32_t word)
 {
@@ -157,114 +40,16 @@ struct PiecePlace
     uint32_t colour2;
 };
 
-// A piece a cell asks for. The pieces are written once all cells are read, in a loop of their own, which
-// keeps the reading of the cells apart from the writing of the quads.
-struct PieceRequest
-{
-    List list;
-    int32_t c;
-    int32_t r;
-    PiecePlace place;
-};
-
-struct Placer
-{
-    PieceRequest*& next;
-    uint32_t colour2;
-    int32_t c;
-    int32_t r;
-
-    void operator()(List list, float fx, float fy, float ax, float ay, float sx, float sy) const
-    {
-        *next++ = PieceRequest{list, c, r, {fx, fy, ax, ay, sx, sy, colour2}};
-    }
-};
-
-void DrawFlat(const Cells::Around& cells, const Placer& place, bool up, bool down, float xm, float y0)
-{
-    if (up) {
-        const bool p = cells.FloorLeft(0), q = cells.FloorRight(0);
-        place(Pick(p, q, List::kFloor, List::kFloorEnd, List::kFloorEnd, List::kFloorDoubleEnd), 0.5f, kThird,
-              xm, y0, p && !q ? -1.0f : 1.0f, 1.0f);
-    }
-    if (down) {
-        const bool p = cells.CeilingLeft(0), q = cells.CeilingRight(0);
-        place(Pick(p, q, List::kCeiling, List::kCeilingEnd, List::kCeilingEnd, List::kCeilingDoubleEnd), 0.5f,
-              kTwoThirds, xm, y0 + kTileHeight, p && !q ? -1.0f : 1.0f, 1.0f);
-    }
-}
-
-void DrawSlope(const Cells::Around& cells, const Placer& place, uint32_t word, bool up, bool down, float xm,
-               float ym)
-{
-    switch (word & kSlopeBits) {
-    case 0xE0000000:
-        if (down)
-            place(cells.CeilingRight(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, 1.0f,
-                  -1.0f);
-        else
-            place(Pick(cells.FloorLeft(1), cells.FloorRight(0), List::kFloorSlope, List::kFloorSlopeEndTop,
-                       List::kFloorSlopeEndBottom, List::kFloorSlopeDoubleEnd),
-                  0.5f, kThird, xm, ym, 1.0f, 1.0f);
-        break;
-    case 0xA0000000:
-        if (up)
-            place(cells.FloorRight(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, 1.0f, 1.0f);
-        else
-            place(Pick(cells.CeilingLeft(-1), cells.CeilingRight(0), List::kCeilingSlope,
-                       List::kCeilingSlopeEndBottom, List::kCeilingSlopeEndTop, List::kCeilingSlopeDoubleEnd),
-                  0.5f, kTwoThirds, xm, ym, -1.0f, 1.0f);
-        break;
-    case 0x20000000:
-        if (up)
-            place(cells.FloorLeft(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, -1.0f, 1.0f);
-        else
-            place(Pick(cells.CeilingLeft(0), cells.CeilingRight(-1), List::kCeilingSlope,
-                       List::kCeilingSlopeEndTop, List::kCeilingSlopeEndBottom, List::kCeilingSlopeDoubleEnd),
-                  0.5f, kTwoThirds, xm, ym, 1.0f, 1.0f);
-        break;
-    default: // 0x60000000
-        if (down)
-            place(cells.CeilingLeft(0) ? List::kEdge : List::kEdgeDoubleEnd, 0.5f, 0.5f, xm, ym, -1.0f,
-                  -1.0f);
-        else
-            place(Pick(cells.FloorLeft(0), cells.FloorRight(1), List::kFloorSlope, List::kFloorSlopeEndBottom,
-                       List::kFloorSlopeEndTop, List::kFloorSlopeDoubleEnd),
-                  0.5f, kThird, xm, ym, -1.0f, 1.0f);
-        break;
-    }
-}
-
-// a: the wall goes on above; b: it goes on below.
-List WallPiece(bool closedBelow, bool a, bool b)
-{
-    if (!closedBelow)
-        return a ? List::kWallEndBottom : List::kWallDoubleEnd;
-    return Pick(a, b, List::kWall, List::kWallEndBottom, List::kWallEndTop, List::kWallDoubleEnd);
-}
-
-void DrawWalls(const Cells::Around& cells, const Placer& place, uint32_t word, bool left, bool right,
-               float x0, float ym)
-{
-    if (left && (word & kSlopeSide) != kSlopeSide) {
-        const bool a = !cells.OpenR(0, -1) && cells.OpenL(-1, -1);
-        const bool closedBelow = !cells.OpenR(0, 1);
-        place(WallPiece(closedBelow, a, closedBelow && cells.OpenL(-1, 1)), kThird, 0.5f, x0, ym, 1.0f, 1.0f);
-    }
-    if (right && (word & kSlopeSide) != kSlope) {
-        const bool a = !cells.OpenL(0, -1) && cells.OpenR(1, -1);
-        const bool closedBelow = !cells.OpenL(0, 1);
-        place(WallPiece(closedBelow, a, closedBelow && cells.OpenR(1, 1)), kThird, 0.5f, x0 + kTileWidth, ym,
-              -1.0f, 1.0f);
-    }
-}
-
-// The variant a cell takes of a list of n > 1 pieces.
-size_t VariantOf(size_t n, int32_t column, int32_t row)
+// What picks a cell's variants.
+uint64_t CellHash(int32_t column, int32_t row)
 {
     const uint64_t s = kHashKey + static_cast<uint64_t>(static_cast<int64_t>(column));
-    const uint64_t hash =
-        s ^ ((s << 6) + static_cast<uint64_t>(static_cast<int64_t>(row)) + (s >> 2) + kHashKey);
+    return s ^ ((s << 6) + static_cast<uint64_t>(static_cast<int64_t>(row)) + (s >> 2) + kHashKey);
+}
+
+// The variant a cell takes of a list of n > 0 pieces.
+size_t VariantOf(size_t n, uint64_t hash)
+{
     // A power of two, as the variant counts mostly are, spares the division.
     return static_cast<size_t>((n & (n - 1)) == 0 ? hash & (n - 1) : hash % n);
 }
@@ -288,7 +73,9 @@ PieceArt ArtOf(const Texture& piece)
             region.y * ih, region.Bottom() * ih};
 }
 
-void WriteArt(LightOverlayBatch& batch, const PieceArt& art, const PiecePlace& piece, const fpVector3& base)
+// Inlined into the quad loop: a call per quad costs as much as its stores.
+[[gnu::always_inline]] inline void WriteArt(LightOverlayBatch& batch, const PieceArt& art,
+                                            const PiecePlace& piece, const fpVector3& base)
 {
     const float w = art.width * piece.sx, h = art.height * piece.sy;
     const float x0 = base.x + piece.ax - w * piece.fx, y0 = base.y + piece.ay - h * piece.fy;
@@ -307,7 +94,7 @@ class Arts
 public:
     explicit Arts(const FringeSet& fringes)
     {
-        // Reused between draws like the cells.
+        // Reused between draws, as the view's fringes are drawn every frame on the main thread.
         thread_local std::vector<PieceArt> arts;
         arts.clear();
         for (size_t list = 0; list < FringeSet::kListCount; ++list) {
@@ -320,12 +107,12 @@ public:
     }
 
     // Null for an empty list or a piece without a texture.
-    const PieceArt* Find(List list, int32_t column, int32_t row) const
+    const PieceArt* Find(List list, uint64_t cellHash) const
     {
         const size_t n = m_first[list + 1] - m_first[list];
         if (n == 0)
             return nullptr;
-        const PieceArt& art = m_arts[m_first[list] + (n > 1 ? VariantOf(n, column, row) : 0)];
+        const PieceArt& art = m_arts[m_first[list] + VariantOf(n, cellHash)];
         return art.texture ? &art : nullptr;
     }
 
@@ -333,6 +120,228 @@ private:
     std::array<uint32_t, FringeSet::kListCount + 1> m_first{};
     const PieceArt* m_arts = nullptr;
 };
+
+// How a piece sits on its cell: its pivot fraction, its anchor from the cell's top left corner and its flip.
+struct Seat
+{
+    float fx, fy, dx, dy, sx, sy;
+};
+
+enum SeatKind : uint8_t
+{
+    kOnFloor,
+    kOnFloorMirrored,
+    kOnCeiling,
+    kOnCeilingMirrored,
+    // A slope's edge, by its flips.
+    kEdge,
+    kEdgeMirrored,
+    kEdgeFlipped,
+    kEdgeTurned,
+    kOnFloorSlope,
+    kOnFloorSlopeMirrored,
+    kOnCeilingSlope,
+    kOnCeilingSlopeMirrored,
+    kOnLeftWall,
+    kOnRightWall,
+};
+
+constexpr float kMidX = kTileWidth / 2.0f, kMidY = kTileHeight / 2.0f;
+constexpr std::array<Seat, 14> kSeats{{
+    {0.5f, kThird, kMidX, 0.0f, 1.0f, 1.0f},
+    {0.5f, kThird, kMidX, 0.0f, -1.0f, 1.0f},
+    {0.5f, kTwoThirds, kMidX, kTileHeight, 1.0f, 1.0f},
+    {0.5f, kTwoThirds, kMidX, kTileHeight, -1.0f, 1.0f},
+    {0.5f, 0.5f, kMidX, kMidY, 1.0f, 1.0f},
+    {0.5f, 0.5f, kMidX, kMidY, -1.0f, 1.0f},
+    {0.5f, 0.5f, kMidX, kMidY, 1.0f, -1.0f},
+    {0.5f, 0.5f, kMidX, kMidY, -1.0f, -1.0f},
+    {0.5f, kThird, kMidX, kMidY, 1.0f, 1.0f},
+    {0.5f, kThird, kMidX, kMidY, -1.0f, 1.0f},
+    {0.5f, kTwoThirds, kMidX, kMidY, 1.0f, 1.0f},
+    {0.5f, kTwoThirds, kMidX, kMidY, -1.0f, 1.0f},
+    {kThird, 0.5f, 0.0f, kMidY, 1.0f, 1.0f},
+    {kThird, 0.5f, kTileWidth, kMidY, -1.0f, 1.0f},
+}};
+
+// What the quads of a cell's pieces share.
+struct FringeCell
+{
+    uint64_t hash;
+    uint32_t colour2;
+    float x0, y0;
+};
+
+// A piece a cell asks for. The pieces are written once all cells are read, in a loop of their own, which
+// keeps the reading of the cells apart from the writing of the quads.
+struct PieceRequest
+{
+    uint32_t cell;
+    uint8_t list;
+    SeatKind seat;
+};
+
+// The pieces asked for, in drawing order. Each is stored whether or not it is wanted and only the wanted
+// ones are kept, so that the cells' tests need no branches.
+class PieceRequests
+{
+public:
+    explicit PieceRequests(size_t cells)
+    {
+        // At most four pieces a cell, and room for one unwanted past them; reused between draws.
+        thread_local std::vector<PieceRequest> requests;
+        requests.resize(4 * cells + 1);
+        m_first = m_next = requests.data();
+    }
+
+    void Add(uint32_t cell, List list, SeatKind seat, bool wanted)
+    {
+        *m_next = PieceRequest{cell, static_cast<uint8_t>(list), seat};
+        m_next += wanted ? 1 : 0;
+    }
+
+    const PieceRequest* begin() const { return m_first; }
+    const PieceRequest* end() const { return m_next; }
+
+private:
+    PieceRequest* m_first;
+    PieceRequest* m_next;
+};
+
+// Bit k of a row's mask: the cell at bit k.
+bool At(uint64_t mask, int k)
+{
+    return (mask >> k & 1u) != 0;
+}
+
+// The lists by whether the fringe goes on past the piece's two ends, indexed by first | second << 1:
+// neither, only the first, only the second, both.
+using EndLists = std::array<List, 4>;
+constexpr EndLists kFloorEnds{List::kFloorDoubleEnd, List::kFloorEnd, List::kFloorEnd, List::kFloor};
+constexpr EndLists kCeilingEnds{List::kCeilingDoubleEnd, List::kCeilingEnd, List::kCeilingEnd,
+                                List::kCeiling};
+// Above, below.
+constexpr EndLists kWallEnds{List::kWallDoubleEnd, List::kWallEndBottom, List::kWallEndTop, List::kWall};
+// Bottom, top.
+constexpr EndLists kFloorSlopeEnds{List::kFloorSlopeDoubleEnd, List::kFloorSlopeEndBottom,
+                                   List::kFloorSlopeEndTop, List::kFloorSlope};
+constexpr EndLists kCeilingSlopeEnds{List::kCeilingSlopeDoubleEnd, List::kCeilingSlopeEndBottom,
+                                     List::kCeilingSlopeEndTop, List::kCeilingSlope};
+
+unsigned Ends(uint64_t first, uint64_t second, int k)
+{
+    return static_cast<unsigned>(first >> k & 1u) | static_cast<unsigned>(second >> k & 1u) << 1;
+}
+
+// A slope's edge on its open side, or on its closed side the slope piece.
+void AddSlope(const FringeRows::Row* row, int k, PieceRequests& requests, uint32_t cell, uint32_t word,
+              bool up, bool down)
+{
+    const FringeRows::Tests at = FringeRows::TestsOf(row);
+    const auto edge = [](uint64_t goesOn, int bit) {
+        return At(goesOn, bit) ? List::kEdge : List::kEdgeDoubleEnd;
+    };
+    switch (word & kSlopeBits) {
+    case 0xE0000000:
+        if (down)
+            requests.Add(cell, edge(at.ceilingRight, k), kEdgeFlipped, true);
+        else
+            requests.Add(cell,
+                         kFloorSlopeEnds[Ends(at.floorRight, FringeRows::TestsOf(row + 1).floorLeft, k)],
+                         kOnFloorSlope, true);
+        break;
+    case 0xA0000000:
+        if (up)
+            requests.Add(cell, edge(at.floorRight, k), kEdge, true);
+        else
+            requests.Add(
+                cell, kCeilingSlopeEnds[Ends(FringeRows::TestsOf(row - 1).ceilingLeft, at.ceilingRight, k)],
+                kOnCeilingSlopeMirrored, true);
+        break;
+    case 0x20000000:
+        if (up)
+            requests.Add(cell, edge(at.floorLeft, k), kEdgeMirrored, true);
+        else
+            requests.Add(
+                cell, kCeilingSlopeEnds[Ends(FringeRows::TestsOf(row - 1).ceilingRight, at.ceilingLeft, k)],
+                kOnCeilingSlope, true);
+        break;
+    default: // 0x60000000
+        if (down)
+            requests.Add(cell, edge(at.ceilingLeft, k), kEdgeTurned, true);
+        else
+            requests.Add(cell,
+                         kFloorSlopeEnds[Ends(at.floorLeft, FringeRows::TestsOf(row + 1).floorRight, k)],
+                         kOnFloorSlopeMirrored, true);
+        break;
+    }
+}
+
+// The pieces of row r's cells in one strip, left to right.
+void AddStripRow(const FringeRows& rows, size_t strip, const uint32_t* cellRow, int32_t r, int32_t h,
+                 const TileMap& map, FringeCell* cells, uint32_t& cellCount, PieceRequests& requests)
+{
+    const FringeRows::Row* row = rows.At(strip, r);
+    const FringeRows::Row &above = row[-1], &at = row[0], &below = row[1];
+    const uint64_t inLayer = rows.InLayer(strip);
+    // The sides facing open space inside the layer.
+    const uint64_t up = r >= 1 ? above.openUp : 0;
+    const uint64_t down = r < h - 1 ? below.openDown : 0;
+    const uint64_t left = (at.openLeft & inLayer) << 1;
+    const uint64_t right = (at.openRight & inLayer) >> 1;
+    // Inside a wall nothing faces open space (a slope always draws its edge).
+    uint64_t solid = at.material & rows.Interior(strip) & (at.slope | up | down | left | right);
+    if (solid == 0)
+        return;
+    const FringeRows::Tests tests = FringeRows::TestsOf(row);
+    // Whether a wall goes on above and below.
+    const uint64_t leftAbove = ~above.openRight & (above.openLeft << 1);
+    const uint64_t leftBelow = ~below.openRight & (below.openLeft << 1);
+    const uint64_t rightAbove = ~above.openLeft & (above.openRight >> 1);
+    const uint64_t rightBelow = ~below.openLeft & (below.openRight >> 1);
+    const int32_t first = rows.FirstColumn(strip) - 1;
+    const float y0 = kTileHeight * static_cast<float>(r);
+    for (; solid != 0; solid &= solid - 1) {
+        const int k = std::countr_zero(solid);
+        const int32_t c = first + k;
+        const uint32_t word = cellRow[c];
+        const uint32_t cell = cellCount++;
+        cells[cell] = FringeCell{CellHash(c, r), EnvironmentOf(map, word) << 24,
+                                 kTileWidth * static_cast<float>(c), y0};
+        if ((word & kSlope) == 0) {
+            // Mirrored where only the left goes on.
+            const unsigned floor = Ends(tests.floorLeft, tests.floorRight, k);
+            requests.Add(cell, kFloorEnds[floor], floor == 1 ? kOnFloorMirrored : kOnFloor, At(up, k));
+            const unsigned ceiling = Ends(tests.ceilingLeft, tests.ceilingRight, k);
+            requests.Add(cell, kCeilingEnds[ceiling], ceiling == 1 ? kOnCeilingMirrored : kOnCeiling,
+                         At(down, k));
+        } else {
+            AddSlope(row, k, requests, cell, word, At(up, k), At(down, k));
+        }
+        requests.Add(cell, kWallEnds[Ends(leftAbove, leftBelow, k)], kOnLeftWall,
+                     At(left, k) && (word & kSlopeSide) != kSlopeSide);
+        requests.Add(cell, kWallEnds[Ends(rightAbove, rightBelow, k)], kOnRightWall,
+                     At(right, k) && (word & kSlopeSide) != kSlope);
+    }
+}
+
+// The quads of the pieces asked for, in their order; kept out of the cells' reading, so that the loop keeps
+// its values in registers.
+[[gnu::noinline]] void WritePieces(LightOverlayBatch& batch, const Arts& arts, const FringeCell* cells,
+                                   const PieceRequests& requests, const fpVector3& base)
+{
+    for (const PieceRequest& piece : requests) {
+        const FringeCell& cell = cells[piece.cell];
+        const PieceArt* art = arts.Find(static_cast<List>(piece.list), cell.hash);
+        if (!art)
+            continue;
+        const Seat& seat = kSeats[piece.seat];
+        WriteArt(batch, *art,
+                 PiecePlace{seat.fx, seat.fy, cell.x0 + seat.dx, cell.y0 + seat.dy, seat.sx, seat.sy,
+                            cell.colour2},
+                 base);
+    }
+}
 
 } // namespace
 
@@ -368,39 +377,20 @@ void DrawFringes(LightOverlayBatch& batch, const FringeSet& fringes, const TileM
     const int32_t r0 = std::max(rect.y, 0), r1 = std::min(rect.y + rect.height, h);
     if (c0 >= c1 || r0 >= r1)
         return;
-    const Cells cells(layer, c0, r0, c1, r1);
-    // At most four pieces a cell; reused between draws like the cells.
-    thread_local std::vector<PieceRequest> requests;
-    requests.resize(4 * static_cast<size_t>(c1 - c0) * static_cast<size_t>(r1 - r0));
-    PieceRequest* next = requests.data();
+    const FringeRows rows(layer, c0, r0, c1, r1);
+    const size_t count = static_cast<size_t>(c1 - c0) * static_cast<size_t>(r1 - r0);
+    // Reused between draws like the rows.
+    thread_local std::vector<FringeCell> cellStore;
+    cellStore.resize(count);
+    FringeCell* cells = cellStore.data();
+    uint32_t cellCount = 0;
+    PieceRequests requests(count);
     for (int32_t r = r0; r < r1; ++r) {
-        const uint32_t* row = layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(w);
-        for (int32_t c = c0; c < c1; ++c) {
-            const uint32_t word = row[c];
-            if ((word & kMaterial) == 0)
-                continue;
-            const Cells::Around around = cells.At(c, r);
-            const bool up = r >= 1 && around.OpenU(0, -1);
-            const bool down = r < h - 1 && around.OpenD(0, 1);
-            const bool left = c >= 1 && around.OpenL(-1, 0);
-            const bool right = c < w - 1 && around.OpenR(1, 0);
-            // Inside a wall: nothing faces open space (a slope always draws its edge).
-            if ((word & kSlope) == 0 && !(up || down || left || right))
-                continue;
-            const Placer place{next, EnvironmentOf(map, word) << 24, c, r};
-            const float x0 = kTileWidth * static_cast<float>(c), y0 = kTileHeight * static_cast<float>(r);
-            const float xm = x0 + kTileWidth / 2.0f, ym = y0 + kTileHeight / 2.0f;
-            if ((word & kSlope) == 0)
-                DrawFlat(around, place, up, down, xm, y0);
-            else
-                DrawSlope(around, place, word, up, down, xm, ym);
-            DrawWalls(around, place, word, left, right, x0, ym);
-        }
+        const uint32_t* cellRow = layer.cells.data() + static_cast<size_t>(r) * static_cast<size_t>(w);
+        for (size_t strip = 0; strip < rows.Strips(); ++strip)
+            AddStripRow(rows, strip, cellRow, r, h, map, cells, cellCount, requests);
     }
-    const Arts arts(fringes);
-    for (const PieceRequest* piece = requests.data(); piece != next; ++piece)
-        if (const PieceArt* art = arts.Find(piece->list, piece->c, piece->r))
-            WriteArt(batch, *art, piece->place, base);
+    WritePieces(batch, Arts(fringes), cells, requests, base);
 }
 
 void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list, const fpVector2& pivot,
@@ -409,7 +399,7 @@ void DrawFringePiece(LightOverlayBatch& batch, const std::vector<Texture>& list,
 {
     if (list.empty())
         return;
-    const PieceArt art = ArtOf(list[list.size() > 1 ? VariantOf(list.size(), column, row) : 0]);
+    const PieceArt art = ArtOf(list[VariantOf(list.size(), CellHash(column, row))]);
     if (art.texture)
         WriteArt(batch, art, PiecePlace{pivot.x, pivot.y, anchor.x, anchor.y, flip.x, flip.y, colour2}, base);
 }

@@ -77,10 +77,10 @@ protected:
                 layer.cells[c + r * 5] = word;
             }
     }
-    std::vector<Drawn> Draw(bool withWalls = true)
+    std::vector<Drawn> Draw(bool withWalls = true, const iRect& cells = iRect(0, 0, 5, 5))
     {
-        LightOverlayBatch batch(64);
-        DrawFringes(batch, m_fringes, *m_map, *m_map->layers[0], iRect(0, 0, 5, 5), fpVector3(0, 0, 2));
+        LightOverlayBatch batch(1024);
+        DrawFringes(batch, m_fringes, *m_map, *m_map->layers[0], cells, fpVector3(0, 0, 2));
         std::vector<Drawn> drawn;
         for (int32_t i = 0; i < batch.GetQuadCount(); ++i) {
             const LightOverlayVertex* v = batch.GetQuad(i).vertices.data();
@@ -123,6 +123,41 @@ TEST_F(FringesTest, ARunGetsEndsAtItsSidesTheRightOneMirrored)
                                                {L::kFloorEnd, 3, 2, -1, 1},
                                                {L::kFloorDoubleEnd, 0, 3, 1, 1},
                                                {L::kFloorDoubleEnd, 4, 3, 1, 1}}));
+}
+
+TEST_F(FringesTest, ARunWiderThanAWordKeepsItsMiddleWhereverTheViewCutsIt)
+{
+    // A floor from column 1 to 128 on solid ground, in a layer wider than 64 columns.
+    constexpr int32_t kWidth = 130;
+    const std::vector<std::string> rows = {std::string(kWidth, '.'), "." + std::string(kWidth - 2, '#') + ".",
+                                           std::string(kWidth, '#')};
+    m_map = test::GridTileMap(rows);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int32_t c = 0; c < kWidth; ++c)
+            m_map->layers[0]->cells[size_t(c) + r * kWidth] = rows[r][size_t(c)] == '#' ? kSolid : 0;
+    // Any of the floor's variants.
+    constexpr int32_t kMiddle = -1;
+    const auto isMiddle = [](int32_t piece) {
+        return piece == L::kFloor || piece == kFloor2 || piece == kFloor3;
+    };
+    const iRect views[] = {
+        {0, 0, kWidth, 3}, {60, 0, 70, 3}, {1, 0, 64, 3}, {62, 1, 3, 1}, {-5, -5, 200, 20}};
+    for (const iRect& view : views) {
+        SCOPED_TRACE(testing::Message() << "view at " << view.x << " width " << view.width);
+        std::vector<Drawn> expected;
+        const int32_t c0 = std::max(view.x, 0), c1 = std::min(view.x + view.width, kWidth);
+        for (int32_t r = std::max(view.y, 1); r < std::min(view.y + view.height, 3); ++r)
+            for (int32_t c = c0; c < c1; ++c)
+                if (r == 1 && c >= 1 && c <= kWidth - 2)
+                    expected.push_back({c == 1 || c == kWidth - 2 ? int32_t(L::kFloorEnd) : kMiddle, c, 1,
+                                        c == kWidth - 2 ? -1.0f : 1.0f, 1.0f});
+                else if (r == 2 && (c == 0 || c == kWidth - 1))
+                    expected.push_back({L::kFloorDoubleEnd, c, 2, 1.0f, 1.0f});
+        std::vector<Drawn> drawn = Draw(false, view);
+        for (Drawn& d : drawn)
+            d.piece = isMiddle(d.piece) ? kMiddle : d.piece;
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST_F(FringesTest, TheLayersEdgesGetNoFringe)
