@@ -39,7 +39,7 @@ void Camera2D::UpdateTransform()
         x = std::round(x);
         y = std::round(y);
     }
-    // Written whole: the identity's copy through a call cost as much as the rest.
+    // Written whole, rather than as a copy of the identity fetched through a call and then patched.
     view.m = {zoom, 0.0f, 0.0f, 0.0f, 0.0f, zoom, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, x, y, 0.0f, 1.0f};
     const float determinant = zoom * zoom;
     if (determinant == 0.0f || !std::isfinite(determinant) || !std::isfinite(x) || !std::isfinite(y)) {
