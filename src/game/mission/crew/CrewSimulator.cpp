@@ -7,6 +7,7 @@
 #include "game/definitions/campaign/Constants.h"
 #include "game/mission/crew/ShopSimulator.h"
 #include "game/mission/entities/EntitySimulator.h"
+#include "game/mission/flow/QuestSimulator.h"
 #include "game/session/campaign/Persistent.h"
 #include "game/session/game/GameEvents.h"
 #include "game/session/game/GameSession.h"
@@ -36,6 +37,33 @@ std::string_view NameOf(const Actor& actor)
 }
 
 } // namespace
+
+CrewSimulator::CrewSimulator(Simulator& owner, World& world)
+    : m_owner(owner), m_world(world),
+      m_encounterStarted(world.EncounterStarted.Connect(this, &CrewSimulator::JoinQuestEncounter))
+{
+}
+
+void CrewSimulator::JoinQuestEncounter()
+{
+    if (m_world.FindTileMapById(m_world.PlayerShipId) || !m_owner.GetQuestSimulator().FindMapBlockingQuest())
+        return;
+    bool ownStart = false;
+    m_world.Registry.TileMaps.ForEach([&](const TileMap& map) {
+        ownStart = ownStart || (map.RemovalState == 0 && std::isfinite(map.playerStart.x));
+    });
+    if (ownStart) {
+        EnsureStartingCrew();
+        PlaceBoardingCrew();
+        return;
+    }
+    // Otherwise the leader would stand in the void where the crew's ship docks.
+    if (!m_owner.GetOrCreatePlayerShip(0.0f))
+        return;
+    if (Actor* leader = m_world.Registry.FindActor(m_world.LeaderActorId))
+        m_owner.GetActorSimulator().GetMovementSimulator().PlaceActorAt(*leader,
+                                                                        m_owner.GetPlayerShipEntryPoint());
+}
 
 bool CrewSimulator::IsAlive(const Actor* actor) const
 {

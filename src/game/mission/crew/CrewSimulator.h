@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/containers/Event.h"
 #include "engine/foundation/math/iVector2.h"
 
 #include <vector>
@@ -17,7 +18,7 @@ struct UpdateInfo;
 class CrewSimulator
 {
 public:
-    CrewSimulator(Simulator& owner, World& world) : m_owner(owner), m_world(world) {}
+    CrewSimulator(Simulator& owner, World& world);
 
     // The world's loot-detection flag: set while a living crew member has "LootDetection" (its own, or
     // from a perk, modifier or utility).
@@ -58,9 +59,13 @@ public:
 
 private:
     bool IsAlive(const Actor* actor) const;
+    // A quest that keeps the crew off the map sent it to its encounter without its own ship: the crew comes
+    // aboard at the encounter's player start, or, when it has none, arrives on its own ship, docked.
+    void JoinQuestEncounter();
 
     Simulator& m_owner;
     World& m_world;
+    ConnectionHandle m_encounterStarted;
 };
 
 } // namespace vek

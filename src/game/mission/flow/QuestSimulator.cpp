@@ -132,6 +132,7 @@ void QuestSimulator::Update(const UpdateInfo&)
         AdvanceRoundObjectives(rounds);
     }
     HighlightMapConsoles();
+    ShowSpaceTutorialIndicator();
     if (m_objectiveStep && m_objectiveStep->Done) {
         m_objectiveStep.reset();
         for (ObjectiveState& state : m_world.MissionObjectives)

@@ -75,6 +75,8 @@ private:
     void LogBrokenQuests();
     // Points out the map consoles while a quest asks for it.
     void HighlightMapConsoles();
+    // On the space map, the first active quest's map tutorial, in table order.
+    void ShowSpaceTutorialIndicator();
 
     void StartGroup(int32_t group);
     void ActivateObjective(ObjectiveState& state);

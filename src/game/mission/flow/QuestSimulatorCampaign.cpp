@@ -1,6 +1,7 @@
 // The campaign's quests: starting them, completing them and what an active one asks of the battle.
 #include "engine/foundation/settings/LogHandler.h"
 #include "game/battle/Simulator.h"
+#include "game/battle/presentation/TutorialSimulator.h"
 #include "game/definitions/campaign/MissionObjectiveDefinition.h"
 #include "game/definitions/campaign/MissionObjectiveType.h"
 #include "game/definitions/campaign/QuestDefinition.h"
@@ -215,6 +216,20 @@ void QuestSimulator::HighlightMapConsoles()
             object.Definition->objectFunction == kObjectFunctionConsoleMap)
             pointers.ShowEntityPointer(object.Id, object.Body.GetPosition(), kConsolePointer, false);
     });
+}
+
+void QuestSimulator::ShowSpaceTutorialIndicator()
+{
+    if (!m_world.GetSession().IsOnSpaceMap())
+        return;
+    for (size_t i = 0; i < QuestTable().GetCount(); ++i) {
+        const QuestDefinition& quest = *QuestTable().GetAt(i);
+        if (!quest.SpaceTutorialIndicator.empty() && IsActive(quest)) {
+            // Asked every frame, as the end-turn hint is, so that it stays up as long as the quest is active.
+            m_owner.GetTutorialSimulator().StartTutorial(quest.SpaceTutorialIndicator.str());
+            return;
+        }
+    }
 }
 
 bool QuestSimulator::StartActiveQuestEncounter()

@@ -464,13 +464,14 @@ void CameraSimulator::ClampToShips()
 {
     const Camera2D& camera = m_world.Camera;
     const float zoom = camera.zoom > 0.0f ? camera.zoom : 1.0f;
-    const fpVector2 view = fpVector2(camera.viewport.width, camera.viewport.height) * (1.0f / zoom);
-    if (!m_ships || m_ships->revision != m_world.ShipsRevision || !(m_ships->view == view)) {
+    const float width = camera.viewport.width, height = camera.viewport.height;
+    // Keyed by what the view's size is made of, so that a frame with nothing new needs no division.
+    if (!m_ships || m_ships->revision != m_world.ShipsRevision || m_ships->zoom != zoom ||
+        m_ships->width != width || m_ships->height != height) {
         // The clamp's own corners, so that clamping to them later gives what it would.
         constexpr float kFar = std::numeric_limits<float>::infinity();
-        ShipsBounds bounds;
-        bounds.revision = m_world.ShipsRevision;
-        bounds.view = view;
+        const fpVector2 view = fpVector2(width, height) * (1.0f / zoom);
+        ShipsBounds bounds{m_world.ShipsRevision, zoom, width, height};
         fpRect ships;
         bounds.any = DockedShipsRect(m_world, ships);
         if (bounds.any) {

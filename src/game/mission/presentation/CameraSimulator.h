@@ -71,11 +71,13 @@ private:
         bool Active = false;
     };
 
-    // Where the focus may go near the docked ships, as of a ships revision and a view size.
+    // Where the focus may go near the docked ships, as of a ships revision, a zoom and a viewport size.
     struct ShipsBounds
     {
         uint64_t revision = 0;
-        fpVector2 view;
+        float zoom = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
         bool any = false;
         fpVector2 low;
         fpVector2 high;

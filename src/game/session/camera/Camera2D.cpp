@@ -39,21 +39,19 @@ void Camera2D::UpdateTransform()
         x = std::round(x);
         y = std::round(y);
     }
-    view = fpMatrix4::Identity();
-    view.m[0] = view.m[5] = zoom;
-    view.m[12] = x;
-    view.m[13] = y;
+    // Written whole, rather than as a copy of the identity fetched through a call and then patched.
+    view.m = {zoom, 0.0f, 0.0f, 0.0f, 0.0f, zoom, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, x, y, 0.0f, 1.0f};
     const float determinant = zoom * zoom;
     if (determinant == 0.0f || !std::isfinite(determinant) || !std::isfinite(x) || !std::isfinite(y)) {
         LogSingularViewOnce();
         return;
     }
     const float f = 1.0f / determinant;
-    inverseView = fpMatrix4::Identity();
-    inverseView.m[0] = inverseView.m[5] = zoom * f;
-    inverseView.m[10] = inverseView.m[15] = determinant * f;
-    inverseView.m[12] = (zoom * -x) * f;
-    inverseView.m[13] = (zoom * -y) * f;
+    const float scale = zoom * f;
+    const float unit = determinant * f;
+    inverseView.m = {scale, 0.0f, 0.0f, 0.0f, 0.0f, scale,           0.0f,
+                     0.0f,  0.0f, 0.0f, unit, 0.0f, (zoom * -x) * f, (zoom * -y) * f,
+                     0.0f,  unit};
     const auto corner = [this](float cornerX, float cornerY) {
         return fpVector2(cornerX * inverseView.m[0] + inverseView.m[12],
                          cornerY * inverseView.m[5] + inverseView.m[13]);

@@ -1,6 +1,9 @@
 #include "engine/foundation/archive/InputArchive.h"
 #include "engine/foundation/archive/OutputArchive.h"
 #include "engine/runtime/assets/AssetTypeRegistry.h"
+#include "engine/runtime/input/InputDevice.h"
+#include "engine/runtime/input/UserInput.h"
+#include "engine/runtime/system/System.h"
 #include "game/definitions/encounters/EncounterDefinition.h"
 #include "game/mission/flow/QuestSimulator.h"
 #include "game/mission/objects/InteractionSimulator.h"
@@ -27,8 +30,8 @@ namespace vek {
 namespace {
 
 // Over the sample encounters and objectives: a chain of three that start by themselves, one that keeps the
-// crew aboard, one done by waiting, one done by a jump, one that asks for the console and one that names
-// nothing.
+// crew aboard, one done by waiting, one done by a jump, one that asks for the console, one with a tutorial on
+// the space map and one that names nothing.
 const char kQuests[] = R"(
 <Quest><Name>one</Name><Encounter>scout_wreck</Encounter><AutoStart>true</AutoStart></Quest>
 <Quest><Name>two</Name><UnlockedBy>one</UnlockedBy><Encounter>pirate_raid</Encounter><AutoStart>true</AutoStart></Quest>
@@ -39,6 +42,7 @@ const char kQuests[] = R"(
 <Quest><Name>waiting</Name><Objective>hold_the_line</Objective></Quest>
 <Quest><Name>jump</Name><Territory>rim</Territory></Quest>
 <Quest><Name>console</Name><HighlightMapConsole>true</HighlightMapConsole></Quest>
+<Quest><Name>map_hint</Name><SpaceTutorialIndicator>first_move</SpaceTutorialIndicator></Quest>
 <Quest><Name>broken</Name><Encounter>nowhere</Encounter><AutoStart>true</AutoStart></Quest>
 )";
 
@@ -320,6 +324,35 @@ TEST_F(CampaignQuestTest, TheWaitObjectivesOfTheActiveQuestsCountPlayerRounds)
     world->RoundNumber += target;
     Frame();
     EXPECT_EQ(State("waiting").Objectives.front().Progress, 0);
+}
+
+TEST_F(CampaignQuestTest, AnActiveQuestsMapTutorialShowsOnlyOnTheSpaceMap)
+{
+    const auto useDevice = [](int32_t device) {
+        UserInput input;
+        input.device = device;
+        System::OnInput(input);
+    };
+    useDevice(kInputDeviceMouseAndKeyboard);
+    session->SetGameState(GameState::Roaming);
+    // The hint the frame leaves up: the tutorial's, or the marker put up before it.
+    const auto shownAfterAFrame = [&] {
+        hud->ShowHintTextWithButtons({"marker"}, "marker", 0, 0, 1.0f);
+        Frame();
+        return hud->GetHints().empty() ? std::string() : hud->GetHints().front().action;
+    };
+    session->EnterSpaceMap();
+    EXPECT_EQ(shownAfterAFrame(), "marker") << "not started";
+    Request("map_hint");
+    ASSERT_TRUE(Active("map_hint"));
+    EXPECT_EQ(shownAfterAFrame(), "walk");
+    EXPECT_EQ(shownAfterAFrame(), "walk") << "kept up while the quest is active";
+    session->LeaveSpaceMap();
+    EXPECT_EQ(shownAfterAFrame(), "marker") << "not in the battle";
+    session->EnterSpaceMap();
+    State("map_hint").Completed = true;
+    EXPECT_EQ(shownAfterAFrame(), "marker") << "a completed quest shows nothing";
+    useDevice(kInputDeviceTouchscreen);
 }
 
 } // namespace
