@@ -84,9 +84,8 @@ public:
     GraphNode* FindNodeAt(const GraphNode& node, iVector2 direction, int32_t mask) const;
     // The first unblocked step from the node that way (not a jump back up); empty for none.
     PathNodeRef FindStepThatWay(GraphNode& node, iVector2 direction, int32_t mask) const;
-    // A roaming actor's next one or two steps that way: on from its node, on with the step under way, back
-    // along it, or by way of the node at its tile when that one goes that way. Blocked by locked doors and
-    // air outside combat, by "PathBlock" in it.
+    // A roaming actor's next one or two steps that way: on from its node, on after the step under way, or
+    // back along it. Blocked by locked doors and air outside combat, by "PathBlock" in it.
     void QueueStepsInDirection(Actor& actor, iVector2 direction);
     // The tiles from which the object can be activated.
     void FindActivationTiles(const GameObject& object, std::vector<iVector2>& out);
@@ -127,9 +126,6 @@ private:
     // The step under way when it goes that way to an open node, or the edge back along it when the
     // direction is its exact reverse; empty otherwise.
     PathNodeRef FindStepAlongCurrent(const Actor& actor, iVector2 direction) const;
-    // With a step under way that goes neither way: when the node at the actor's tile goes on that way, the
-    // open step to it from the node the step left, else from the one it leads to; empty otherwise.
-    PathNodeRef FindStepToTurnAt(const Actor& actor, iVector2 direction, int32_t mask) const;
     bool IsPlayerControlled(const Actor& actor) const;
     float ClimbSpeed(const Actor& actor) const;
     float DurationOf(const Actor& actor, const GraphEdge& step) const;

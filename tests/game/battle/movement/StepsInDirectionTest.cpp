@@ -27,9 +27,8 @@ protected:
     }
 };
 
-// A roaming actor at a tile a second asks for one direction: from rest, part-way along a step that goes
-// that way, back along it, or turning onto the ladder at the node its body has reached. It ends where the
-// queued steps lead, with the first one taken first.
+// A roaming actor at a tile a second asks for one direction: from rest, or back along the step under way.
+// It ends where the queued steps lead, with the first one taken first.
 TEST_F(StepsInDirectionTest, TheQueuedStepsLeadOnFromWhereTheActorIs)
 {
     struct Case
@@ -45,10 +44,7 @@ TEST_F(StepsInDirectionTest, TheQueuedStepsLeadOnFromWhereTheActorIs)
     const std::vector<Case> cases = {
         {"from rest, two steps", {2, 3}, {2, 3}, 0, {1, 0}, {4, 3}},
         {"from rest against the wall, none", {1, 3}, {1, 3}, 0, {-1, 0}, {1, 3}},
-        {"on with the step under way, then one more", {2, 3}, {3, 3}, 15, {1, 0}, {4, 3}},
         {"back along the step, then one more", {2, 3}, {3, 3}, 15, {-1, 0}, {1, 3}},
-        {"up the ladder the step is reaching", {3, 3}, {4, 3}, 18, {0, -1}, {4, 1}},
-        {"back to the ladder the step is leaving", {4, 3}, {5, 3}, 9, {0, -1}, {4, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

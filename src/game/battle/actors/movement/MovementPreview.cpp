@@ -376,9 +376,15 @@ void MovementSimulator::QueueStepsInDirection(Actor& actor, iVector2 direction)
         if (GraphNode* node = m_owner.GetTileMapSimulator().GetNode(actor.Node->worldTile))
             first = FindStepThatWay(*node, direction, mask);
     } else {
-        first = FindStepAlongCurrent(actor, direction);
-        if (first.IsEmpty())
-            first = FindStepToTurnAt(actor, direction, mask);
+        const GraphEdge& step = actor.CurrentStep.Resolve();
+        const bool onward = GoesThatWay(step, direction) && (step.to->blockingFlags & mask) == 0;
+        if (onward || PathStep::Direction(step) == -direction)
+            first = FindStepThatWay(*step.to, direction, mask);
+        // Going on, the step under way is the first: only the one after it is queued.
+        if (onward && !first.IsEmpty()) {
+            actor.WalkPath.AppendStep(first);
+            return;
+        }
     }
     if (first.IsEmpty())
         return;
@@ -386,26 +392,6 @@ void MovementSimulator::QueueStepsInDirection(Actor& actor, iVector2 direction)
     if (!second.IsEmpty())
         actor.WalkPath.AppendStep(second);
     actor.WalkPath.AppendStep(first);
-}
-
-PathNodeRef MovementSimulator::FindStepToTurnAt(const Actor& actor, iVector2 direction, int32_t mask) const
-{
-    TileMapSimulator& tiles = m_owner.GetTileMapSimulator();
-    GraphNode* turn = tiles.GetNodeOfEntity(actor);
-    // A body in the open air between nodes goes up from the first floor at or under the tile above.
-    if (turn && (turn->kindBits & kGraphNodeStandingMask) == 0 && turn->edges.empty() && direction.y < 0)
-        turn = tiles.FindNodeAtTile(turn->worldTile - iVector2(0, 1), true, -1);
-    if (!turn || FindStepThatWay(*turn, direction, mask).IsEmpty())
-        return {};
-    GraphNode* const starts[] = {tiles.GetNode(actor.Node->worldTile), actor.CurrentStep.Resolve().to};
-    for (GraphNode* from : starts)
-        for (uint32_t index = 0; from && index < from->edges.size(); ++index) {
-            const GraphEdge& edge = from->edges[index];
-            if (edge.to == turn && edge.kind != GraphEdgeKind::JumpUp && (edge.flags & mask) == 0 &&
-                (turn->blockingFlags & mask) == 0)
-                return {from, index};
-        }
-    return {};
 }
 
 void MovementSimulator::FindActivationTiles(const GameObject& object, std::vector<iVector2>& out)
