@@ -3,6 +3,8 @@
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/iVector2.h"
 
+#include <box2d/b2_collision.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
 private:
     struct Gathered
     {
+        // The fixture's, kept beside the rest for the quick tests.
+        b2AABB bounds;
         b2Fixture* fixture;
         Entity* entity;
         iVector2 tile;
