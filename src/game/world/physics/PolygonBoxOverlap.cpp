@@ -18,6 +18,15 @@ float SquaredDistanceToBox(const b2Vec2& point, const b2AABB& box)
     return dx * dx + dy * dy;
 }
 
+float SquaredDistanceToSegment(const b2Vec2& point, const b2Vec2& from, const b2Vec2& to)
+{
+    const b2Vec2 along = to - from;
+    const float length = b2Dot(along, along);
+    const float t = length > 0.0f ? b2Clamp(b2Dot(point - from, along) / length, 0.0f, 1.0f) : 0.0f;
+    const b2Vec2 apart = point - (from + t * along);
+    return b2Dot(apart, apart);
+}
+
 } // namespace
 
 OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Transform& placement,
@@ -46,7 +55,12 @@ OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Tra
     bool centreInside = count >= 3;
     for (int32 i = 0; i < count; ++i) {
         const b2Vec2& from = vertices[i];
-        b2Vec2 normal = b2Cross(vertices[(i + 1) % count] - from, 1.0f);
+        const b2Vec2& to = vertices[(i + 1) % count];
+        // A corner of the box on or near an edge: the shapes touch along it.
+        for (const b2Vec2& corner : corners)
+            if (near > 0.0f && SquaredDistanceToSegment(corner, from, to) < near * near)
+                return OverlapVerdict::Overlapping;
+        b2Vec2 normal = b2Cross(to - from, 1.0f);
         if (normal.Normalize() < kClearMargin) {
             centreInside = false;
             continue;
