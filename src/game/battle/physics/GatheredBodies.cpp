@@ -17,8 +17,17 @@ void GatheredBodies::Gather(const PhysicsWorld& physics, const fpRect& area, uin
     physics.GetFixturesInRect(area, kinds, m_fixtures);
     for (b2Fixture* fixture : m_fixtures) {
         Entity* entity = EntityOf(*fixture->GetBody());
-        m_bodies.push_back({fixture->GetAABB(0), fixture, entity, entity->GetTilePosition()});
+        Gathered& body = m_bodies.emplace_back(
+            Gathered{fixture->GetAABB(0), fixture, entity, entity->GetTilePosition(), std::nullopt});
+        if (fixture->GetShape()->GetType() == b2Shape::e_polygon)
+            body.core = FindUprightCore(static_cast<const b2PolygonShape&>(*fixture->GetShape()),
+                                        fixture->GetBody()->GetTransform());
     }
+}
+
+bool GatheredBodies::Overlaps(const QueryBox& box, const Gathered& body)
+{
+    return body.core ? box.Overlaps(*body.fixture, *body.core) : box.Overlaps(*body.fixture);
 }
 
 bool GatheredBodies::Holds(const fpRect& rect) const
@@ -31,7 +40,7 @@ void GatheredBodies::CollectInRect(const fpRect& rect, std::vector<Entity*>& out
 {
     const QueryBox box(rect);
     for (const Gathered& body : m_bodies)
-        if (box.Reaches(body.bounds) && box.Overlaps(*body.fixture))
+        if (box.Reaches(body.bounds) && Overlaps(box, body))
             out.push_back(body.entity);
 }
 
@@ -40,7 +49,7 @@ uint32_t GatheredBodies::FindOnTile(iVector2 tile) const
     const QueryBox box(
         {float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth), float(kTileHeight)});
     for (const Gathered& body : m_bodies)
-        if (body.tile == tile && box.Reaches(body.bounds) && box.Overlaps(*body.fixture))
+        if (body.tile == tile && box.Reaches(body.bounds) && Overlaps(box, body))
             return body.entity->Id;
     return 0;
 }

@@ -3,9 +3,12 @@
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/iVector2.h"
 
+#include "game/world/physics/PolygonBoxOverlap.h"
+
 #include <box2d/b2_collision.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class b2Fixture;
@@ -14,6 +17,7 @@ namespace vek {
 
 class Entity;
 class PhysicsWorld;
+class QueryBox;
 
 // The bodies of some kinds over an area, gathered with one physics query, then asked about rectangles
 // and tiles inside the area: the answers, and their order, are those of a query of their own. The bodies
@@ -37,7 +41,10 @@ private:
         b2Fixture* fixture;
         Entity* entity;
         iVector2 tile;
+        std::optional<UprightCore> core;
     };
+    static bool Overlaps(const QueryBox& box, const Gathered& body);
+
     fpRect m_area;
     std::vector<Gathered> m_bodies;
     std::vector<b2Fixture*> m_fixtures;

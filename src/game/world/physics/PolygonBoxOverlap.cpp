@@ -10,6 +10,9 @@ namespace {
 // Far above the rounding of world coordinates in metres and Box2D's touching tolerance, far below any
 // gap the game's shapes leave on purpose.
 constexpr float kClearMargin = 1e-3f;
+// Far below the margin: a shape this close to a rectangle is judged as the rectangle, the difference
+// counted against the margin.
+constexpr float kCornerSlack = 1e-5f;
 
 float SquaredDistanceToBox(const b2Vec2& point, const b2AABB& box)
 {
@@ -27,19 +30,84 @@ float SquaredDistanceToSegment(const b2Vec2& point, const b2Vec2& from, const b2
     return b2Dot(apart, apart);
 }
 
+OverlapVerdict ByDistance(float squaredDistance, float near, float far)
+{
+    if (near > 0.0f && squaredDistance < near * near)
+        return OverlapVerdict::Overlapping;
+    return squaredDistance > far * far ? OverlapVerdict::Apart : OverlapVerdict::Unsure;
+}
+
+// Whether each of the four vertices lies within kCornerSlack of its own corner of their bounds, as most
+// shapes of the game do: placed turned, their corners are rounded off the bounds.
+bool IsUprightRectangle(const b2Vec2* vertices, int32 count, const b2Vec2& low, const b2Vec2& high)
+{
+    if (count != 4 || high.x - low.x <= 2.0f * kCornerSlack || high.y - low.y <= 2.0f * kCornerSlack)
+        return false;
+    const auto side = [](float value, float lowEnd, float highEnd) {
+        return value - lowEnd <= kCornerSlack ? 0 : highEnd - value <= kCornerSlack ? 1 : -1;
+    };
+    uint32_t corners = 0;
+    for (int32 i = 0; i < count; ++i) {
+        const int32 x = side(vertices[i].x, low.x, high.x);
+        const int32 y = side(vertices[i].y, low.y, high.y);
+        if (x < 0 || y < 0)
+            return false;
+        corners |= 1u << (x + 2 * y);
+    }
+    return corners == 15u;
+}
+
 } // namespace
+
+std::optional<UprightCore> FindUprightCore(const b2PolygonShape& polygon, const b2Transform& placement)
+{
+    if (polygon.m_count != 4)
+        return std::nullopt;
+    b2Vec2 vertices[4];
+    for (int32 i = 0; i < 4; ++i)
+        vertices[i] = b2Mul(placement, polygon.m_vertices[i]);
+    UprightCore core{{vertices[0], vertices[0]}, polygon.m_radius};
+    for (int32 i = 1; i < 4; ++i) {
+        core.bounds.lowerBound = b2Min(core.bounds.lowerBound, vertices[i]);
+        core.bounds.upperBound = b2Max(core.bounds.upperBound, vertices[i]);
+    }
+    if (!IsUprightRectangle(vertices, 4, core.bounds.lowerBound, core.bounds.upperBound))
+        return std::nullopt;
+    return core;
+}
+
+OverlapVerdict JudgeRectangleBoxOverlap(const UprightCore& core, const b2AABB& box, float boxRadius)
+{
+    const float touching = core.radius + boxRadius;
+    const b2Vec2& low = core.bounds.lowerBound;
+    const b2Vec2& high = core.bounds.upperBound;
+    const float dx = std::max({box.lowerBound.x - high.x, 0.0f, low.x - box.upperBound.x});
+    const float dy = std::max({box.lowerBound.y - high.y, 0.0f, low.y - box.upperBound.y});
+    return ByDistance(dx * dx + dy * dy, touching - kClearMargin - kCornerSlack, touching + kClearMargin);
+}
 
 OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Transform& placement,
                                       const b2AABB& box, float boxRadius)
 {
     const int32 count = polygon.m_count;
+    if (count < 3 || count > b2_maxPolygonVertices)
+        return OverlapVerdict::Unsure;
+    if (const std::optional<UprightCore> core = FindUprightCore(polygon, placement))
+        return JudgeRectangleBoxOverlap(*core, box, boxRadius);
     const float touching = polygon.m_radius + boxRadius;
     const float near = touching - kClearMargin;
     const float far = touching + kClearMargin;
     b2Vec2 vertices[b2_maxPolygonVertices];
+    for (int32 i = 0; i < count; ++i)
+        vertices[i] = b2Mul(placement, polygon.m_vertices[i]);
+    b2Vec2 low = vertices[0];
+    b2Vec2 high = vertices[0];
+    for (int32 i = 1; i < count; ++i) {
+        low = b2Min(low, vertices[i]);
+        high = b2Max(high, vertices[i]);
+    }
     b2Vec2 inside(0.0f, 0.0f);
     for (int32 i = 0; i < count; ++i) {
-        vertices[i] = b2Mul(placement, polygon.m_vertices[i]);
         if (near > 0.0f && SquaredDistanceToBox(vertices[i], box) < near * near)
             return OverlapVerdict::Overlapping;
         inside += vertices[i];
@@ -52,7 +120,7 @@ OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Tra
     const b2Vec2 centre = 0.5f * (box.lowerBound + box.upperBound);
     // The exact test reads only the vertices, so the edges' outward sides come from them too, whatever
     // the stored normals or winding say.
-    bool centreInside = count >= 3;
+    bool centreInside = true;
     for (int32 i = 0; i < count; ++i) {
         const b2Vec2& from = vertices[i];
         const b2Vec2& to = vertices[(i + 1) % count];
@@ -77,12 +145,6 @@ OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Tra
     }
     if (centreInside)
         return OverlapVerdict::Overlapping;
-    b2Vec2 low = vertices[0];
-    b2Vec2 high = vertices[0];
-    for (int32 i = 1; i < count; ++i) {
-        low = b2Min(low, vertices[i]);
-        high = b2Max(high, vertices[i]);
-    }
     if (box.lowerBound.x - high.x > far || low.x - box.upperBound.x > far ||
         box.lowerBound.y - high.y > far || low.y - box.upperBound.y > far)
         return OverlapVerdict::Apart;

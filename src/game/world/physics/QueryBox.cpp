@@ -1,6 +1,5 @@
 #include "game/world/physics/QueryBox.h"
 
-#include "game/world/physics/PolygonBoxOverlap.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include <box2d/box2d.h>
@@ -31,6 +30,12 @@ QueryBox::QueryBox(const fpRect& rect) : m_rect(rect)
 bool QueryBox::Reaches(const b2Fixture& fixture) const
 {
     return Reaches(fixture.GetAABB(0));
+}
+
+bool QueryBox::Overlaps(const b2Fixture& fixture, const UprightCore& core) const
+{
+    const OverlapVerdict verdict = JudgeRectangleBoxOverlap(core, m_bounds, kQueryPolygonRadius);
+    return verdict == OverlapVerdict::Unsure ? Overlaps(fixture) : verdict == OverlapVerdict::Overlapping;
 }
 
 bool QueryBox::Overlaps(const b2Fixture& fixture) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/foundation/math/fpRect.h"
+#include "game/world/physics/PolygonBoxOverlap.h"
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
@@ -31,6 +32,8 @@ public:
     bool Reaches(const b2Fixture& fixture) const;
     // Box2D's overlap test of the fixture's shape and the box.
     bool Overlaps(const b2Fixture& fixture) const;
+    // The same for a fixture whose shape is the upright rectangle found for it.
+    bool Overlaps(const b2Fixture& fixture, const UprightCore& core) const;
 
 private:
     fpRect m_rect;
