@@ -3,6 +3,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vek {
 namespace {
@@ -117,10 +118,13 @@ OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Tra
                                {box.upperBound.x, box.lowerBound.y},
                                box.upperBound,
                                {box.lowerBound.x, box.upperBound.y}};
-    const b2Vec2 centre = 0.5f * (box.lowerBound + box.upperBound);
+    const b2Vec2 points[5] = {corners[0], corners[1], corners[2], corners[3],
+                              0.5f * (box.lowerBound + box.upperBound)};
+    // A corner or the centre of the box well inside the polygon; each bit is cleared by an edge it is not
+    // well behind.
+    uint32_t inward = 31u;
     // The exact test reads only the vertices, so the edges' outward sides come from them too, whatever
     // the stored normals or winding say.
-    bool centreInside = true;
     for (int32 i = 0; i < count; ++i) {
         const b2Vec2& from = vertices[i];
         const b2Vec2& to = vertices[(i + 1) % count];
@@ -130,7 +134,7 @@ OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Tra
                 return OverlapVerdict::Overlapping;
         b2Vec2 normal = b2Cross(to - from, 1.0f);
         if (normal.Normalize() < kClearMargin) {
-            centreInside = false;
+            inward = 0;
             continue;
         }
         if (b2Dot(normal, inside - from) > 0.0f)
@@ -141,9 +145,11 @@ OverlapVerdict JudgePolygonBoxOverlap(const b2PolygonShape& polygon, const b2Tra
             nearest = std::min(nearest, b2Dot(normal, corner - from));
         if (nearest > far)
             return OverlapVerdict::Apart;
-        centreInside = centreInside && b2Dot(normal, centre - from) < -kClearMargin;
+        for (uint32_t k = 0; k < 5; ++k)
+            if (b2Dot(normal, points[k] - from) >= -kClearMargin)
+                inward &= ~(1u << k);
     }
-    if (centreInside)
+    if (inward != 0)
         return OverlapVerdict::Overlapping;
     if (box.lowerBound.x - high.x > far || low.x - box.upperBound.x > far ||
         box.lowerBound.y - high.y > far || low.y - box.upperBound.y > far)
