@@ -149,8 +149,15 @@ private:
     // QueryCover, asking the gathered cover bodies where they hold the tile.
     int32_t QueryCoverWith(const GraphNode& node, uint32_t& rightId, uint32_t& leftId, int32_t height,
                            const GatheredBodies* covers, TileFlagsMemo* flags);
-    // The door's activation tiles, found once per preview.
-    const std::vector<iVector2>& PreviewActivationTiles(const GameObject& door);
+    // A door met by the preview: its tile's entry and the entry to use it from, worked out once.
+    struct PreviewDoor
+    {
+        uint32_t id = 0;
+        iVector2 tile;
+        const PathPreviewEntry* doorEntry = nullptr;
+        const PathPreviewEntry* best = nullptr;
+    };
+    const PreviewDoor& FindPreviewDoor(const GameObject& door);
     // The world's tile flags, through the memo when there is one.
     uint32_t FlagsAt(iVector2 tile, TileFlagsMemo* flags) const;
     void AddDoor(PathPreviewEntry& entry, GameObject& door);
@@ -168,7 +175,8 @@ private:
     GatheredBodies m_previewSensors;
     GatheredBodies m_previewCovers;
     TileFlagsMemo m_previewFlags;
-    std::vector<std::pair<uint32_t, std::vector<iVector2>>> m_previewActivation;
+    std::vector<PreviewDoor> m_previewDoors;
+    std::vector<iVector2> m_scratchTiles;
     // The preview entry of each reached tile, by index.
     TileBox<uint32_t> m_previewIndex;
     bool m_pathsDirty = false;

@@ -2,6 +2,7 @@
 
 #include "game/world/entities/Entity.h"
 #include "game/world/physics/PhysicsWorld.h"
+#include "game/world/physics/QueryBox.h"
 #include "game/world/tilemap/WorldUnits.h"
 
 #include <box2d/box2d.h>
@@ -16,8 +17,17 @@ void GatheredBodies::Gather(const PhysicsWorld& physics, const fpRect& area, uin
     physics.GetFixturesInRect(area, kinds, m_fixtures);
     for (b2Fixture* fixture : m_fixtures) {
         Entity* entity = EntityOf(*fixture->GetBody());
-        m_bodies.push_back({fixture, entity, entity->GetTilePosition()});
+        Gathered& body = m_bodies.emplace_back(
+            Gathered{fixture->GetAABB(0), fixture, entity, entity->GetTilePosition(), std::nullopt});
+        if (fixture->GetShape()->GetType() == b2Shape::e_polygon)
+            body.core = FindUprightCore(static_cast<const b2PolygonShape&>(*fixture->GetShape()),
+                                        fixture->GetBody()->GetTransform());
     }
+}
+
+bool GatheredBodies::Overlaps(const QueryBox& box, const Gathered& body)
+{
+    return body.core ? box.Overlaps(*body.fixture, *body.core) : box.Overlaps(*body.fixture);
 }
 
 bool GatheredBodies::Holds(const fpRect& rect) const
@@ -28,17 +38,18 @@ bool GatheredBodies::Holds(const fpRect& rect) const
 
 void GatheredBodies::CollectInRect(const fpRect& rect, std::vector<Entity*>& out) const
 {
+    const QueryBox box(rect);
     for (const Gathered& body : m_bodies)
-        if (PhysicsWorld::FixtureOverlaps(*body.fixture, rect))
+        if (box.Reaches(body.bounds) && Overlaps(box, body))
             out.push_back(body.entity);
 }
 
 uint32_t GatheredBodies::FindOnTile(iVector2 tile) const
 {
-    const fpRect rect(float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth),
-                      float(kTileHeight));
+    const QueryBox box(
+        {float(tile.x * kTileWidth), float(tile.y * kTileHeight), float(kTileWidth), float(kTileHeight)});
     for (const Gathered& body : m_bodies)
-        if (body.tile == tile && PhysicsWorld::FixtureOverlaps(*body.fixture, rect))
+        if (body.tile == tile && box.Reaches(body.bounds) && Overlaps(box, body))
             return body.entity->Id;
     return 0;
 }

@@ -3,7 +3,12 @@
 #include "engine/foundation/math/fpRect.h"
 #include "engine/foundation/math/iVector2.h"
 
+#include "game/world/physics/PolygonBoxOverlap.h"
+
+#include <box2d/b2_collision.h>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class b2Fixture;
@@ -12,6 +17,7 @@ namespace vek {
 
 class Entity;
 class PhysicsWorld;
+class QueryBox;
 
 // The bodies of some kinds over an area, gathered with one physics query, then asked about rectangles
 // and tiles inside the area: the answers, and their order, are those of a query of their own. The bodies
@@ -30,10 +36,15 @@ public:
 private:
     struct Gathered
     {
+        // The fixture's, kept beside the rest for the quick tests.
+        b2AABB bounds;
         b2Fixture* fixture;
         Entity* entity;
         iVector2 tile;
+        std::optional<UprightCore> core;
     };
+    static bool Overlaps(const QueryBox& box, const Gathered& body);
+
     fpRect m_area;
     std::vector<Gathered> m_bodies;
     std::vector<b2Fixture*> m_fixtures;

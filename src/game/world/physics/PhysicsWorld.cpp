@@ -1,5 +1,7 @@
 #include "game/world/physics/PhysicsWorld.h"
 
+#include "game/world/physics/QueryBox.h"
+
 #include "engine/foundation/settings/SettingsHandler.h"
 #include "game/world/entities/Entity.h"
 #include "game/world/tilemap/WorldUnits.h"
@@ -12,11 +14,8 @@
 namespace vek {
 namespace {
 
-constexpr float kQueryPolygonRadius = 0.01f;
 constexpr float kStartInsideSlack = 0.0025f;
 constexpr float kDegenerateSegment = 1e-5f;
-// Far above Box2D's overlap tolerance (ten times its epsilon), far below a pixel.
-constexpr float kBoundsTolerance = 1e-4f;
 
 b2Vec2 ToMetres(const fpVector2& pixels)
 {
@@ -34,30 +33,6 @@ bool Matches(const b2Fixture& fixture, uint32_t mask)
     return (fixture.GetFilterData().categoryBits & mask) != 0;
 }
 
-// A query rectangle as Box2D sees it: a box with the polygons' skin, and its bounds.
-struct QueryBox
-{
-    explicit QueryBox(const fpRect& rect)
-    {
-        const float halfWidth = rect.width / 2.0f;
-        const float halfHeight = rect.height / 2.0f;
-        box.SetAsBox(halfWidth * kPixelsToMetres, halfHeight * kPixelsToMetres,
-                     ToMetres({rect.x + halfWidth, rect.y + halfHeight}), 0.0f);
-        box.m_radius = kQueryPolygonRadius;
-        bounds.lowerBound = ToMetres({rect.x, rect.y});
-        bounds.upperBound = ToMetres({rect.x + rect.width, rect.y + rect.height});
-    }
-
-    bool Overlaps(const b2Fixture& fixture) const
-    {
-        return b2TestOverlap(fixture.GetShape(), 0, &box, 0, fixture.GetBody()->GetTransform(),
-                             b2Transform(b2Vec2_zero, b2Rot(0.0f)));
-    }
-
-    b2PolygonShape box;
-    b2AABB bounds;
-};
-
 // The broad phase's candidates, kept when their shape really overlaps the query box.
 class OverlapQuery : public b2QueryCallback
 {
@@ -68,7 +43,7 @@ public:
     {
     }
 
-    const b2AABB& Bounds() const { return m_query.bounds; }
+    const b2AABB& Bounds() const { return m_query.Bounds(); }
     bool Found() const { return m_found; }
 
     bool ReportFixture(b2Fixture* fixture) override
@@ -159,16 +134,8 @@ void PhysicsWorld::GetFixturesInRect(const fpRect& rect, uint32_t mask, std::vec
 
 bool PhysicsWorld::FixtureOverlaps(const b2Fixture& fixture, const fpRect& rect)
 {
-    // Shapes whose skins are apart by more than Box2D's touching tolerance cannot overlap: the cheap
-    // bounds test spares most of the exact ones.
-    const b2AABB& bounds = fixture.GetAABB(0);
-    const float skin = kQueryPolygonRadius + kBoundsTolerance;
-    const b2Vec2 low = ToMetres({rect.x, rect.y});
-    const b2Vec2 high = ToMetres({rect.x + rect.width, rect.y + rect.height});
-    if (bounds.lowerBound.x > high.x + skin || bounds.upperBound.x < low.x - skin ||
-        bounds.lowerBound.y > high.y + skin || bounds.upperBound.y < low.y - skin)
-        return false;
-    return QueryBox(rect).Overlaps(fixture);
+    const QueryBox box(rect);
+    return box.Reaches(fixture) && box.Overlaps(fixture);
 }
 
 bool PhysicsWorld::OverlapsObjects(const fpRect& rect, uint32_t mask) const

@@ -130,7 +130,7 @@ void MovementSimulator::RebuildPathPreview(Actor& actor)
     std::vector<PathPreviewEntry>& entries = m_world.PreviewEntries;
     entries.clear();
     m_previewIndex.Reset({}, {-1, -1}, kNoEntry);
-    m_previewActivation.clear();
+    m_previewDoors.clear();
     if (!m_world.WalkTree)
         return;
     std::vector<PathTreeEntry> reached;
@@ -246,29 +246,9 @@ void MovementSimulator::CollectObjects(Actor& actor, PathPreviewEntry& entry, co
 
 void MovementSimulator::AddDoor(PathPreviewEntry& entry, GameObject& door)
 {
-    const iVector2 doorTile = door.GetTilePosition();
-    const PathPreviewEntry* doorEntry = FindPreviewEntry(doorTile);
-    const bool hatch = door.Definition->interactInLadders;
-    const std::vector<iVector2>& activationTiles = PreviewActivationTiles(door);
-    const PathPreviewEntry* best = nullptr;
-    for (const iVector2 tile : activationTiles) {
-        const PathPreviewEntry* candidate = FindPreviewEntry(tile);
-        if (!candidate || ActorSimulator::IsOccupiedIn(m_previewOccupied, tile))
-            continue;
-        bool acceptable = true;
-        if (!candidate->step.IsEmpty()) {
-            if (!hatch) {
-                acceptable = !doorEntry || candidate->cost <= doorEntry->cost;
-            } else {
-                const GraphEdge& step = candidate->step.Resolve();
-                const bool vertical = step.from->worldTile.x == step.to->worldTile.x;
-                acceptable = !(vertical && std::abs(doorTile.y - step.from->worldTile.y) <=
-                                               std::abs(step.to->worldTile.y - step.from->worldTile.y));
-            }
-        }
-        if (acceptable && (!best || candidate->cost < best->cost))
-            best = candidate;
-    }
+    const PreviewDoor& found = FindPreviewDoor(door);
+    const iVector2 doorTile = found.tile;
+    const PathPreviewEntry* best = found.best;
     const bool onDoorTile = entry.node->worldTile == doorTile;
     std::vector<iVector2>& doorTiles = m_world.PreviewDoorTiles;
     const bool known = std::find(doorTiles.begin(), doorTiles.end(), doorTile) != doorTiles.end();
@@ -280,21 +260,43 @@ void MovementSimulator::AddDoor(PathPreviewEntry& entry, GameObject& door)
     if ((best->markers & PreviewMarker::kRun) == 0 || best->cost == 0.0f) {
         entry.markers |= PreviewMarker::kInteractive;
         entry.objects.push_back({door.Id, best->node->worldTile});
-        if (!doorEntry && !known)
+        if (!found.doorEntry && !known)
             doorTiles.push_back(doorTile);
     } else if (onDoorTile && !known) {
         entry.markers |= PreviewMarker::kOccupied;
     }
 }
 
-const std::vector<iVector2>& MovementSimulator::PreviewActivationTiles(const GameObject& door)
+const MovementSimulator::PreviewDoor& MovementSimulator::FindPreviewDoor(const GameObject& door)
 {
-    for (const auto& [id, tiles] : m_previewActivation)
-        if (id == door.Id)
-            return tiles;
-    auto& [id, tiles] = m_previewActivation.emplace_back(door.Id, std::vector<iVector2>());
-    FindActivationTiles(door, tiles);
-    return tiles;
+    for (const PreviewDoor& known : m_previewDoors)
+        if (known.id == door.Id)
+            return known;
+    PreviewDoor& found = m_previewDoors.emplace_back();
+    found.id = door.Id;
+    found.tile = door.GetTilePosition();
+    found.doorEntry = FindPreviewEntry(found.tile);
+    const bool hatch = door.Definition->interactInLadders;
+    FindActivationTiles(door, m_scratchTiles);
+    for (const iVector2 tile : m_scratchTiles) {
+        const PathPreviewEntry* candidate = FindPreviewEntry(tile);
+        if (!candidate || ActorSimulator::IsOccupiedIn(m_previewOccupied, tile))
+            continue;
+        bool acceptable = true;
+        if (!candidate->step.IsEmpty()) {
+            if (!hatch) {
+                acceptable = !found.doorEntry || candidate->cost <= found.doorEntry->cost;
+            } else {
+                const GraphEdge& step = candidate->step.Resolve();
+                const bool vertical = step.from->worldTile.x == step.to->worldTile.x;
+                acceptable = !(vertical && std::abs(found.tile.y - step.from->worldTile.y) <=
+                                               std::abs(step.to->worldTile.y - step.from->worldTile.y));
+            }
+        }
+        if (acceptable && (!found.best || candidate->cost < found.best->cost))
+            found.best = candidate;
+    }
+    return found;
 }
 
 void MovementSimulator::CopyPreviewPathTo(iVector2 tile, TilePath& out) const

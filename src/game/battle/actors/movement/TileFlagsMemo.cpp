@@ -7,17 +7,15 @@ namespace vek {
 void TileFlagsMemo::Reset(const World& world, iVector2 low, iVector2 high)
 {
     m_world = &world;
-    m_flags.Reset(low, high, std::nullopt);
+    m_flags.Reset(low, high, Known());
 }
 
-uint32_t TileFlagsMemo::FlagsAt(iVector2 tile)
+uint32_t TileFlagsMemo::LookUp(iVector2 tile, Known* known)
 {
-    std::optional<uint32_t>* known = m_flags.At(tile);
-    if (!known)
-        return m_world->GetTileFlagsAt(tile, 0);
-    if (!*known)
-        *known = m_world->GetTileFlagsAt(tile, 0);
-    return **known;
+    const uint32_t flags = m_world->GetTileFlagsAt(tile, 0);
+    if (known)
+        *known = {flags, true};
+    return flags;
 }
 
 } // namespace vek

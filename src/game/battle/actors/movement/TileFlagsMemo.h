@@ -4,7 +4,6 @@
 #include "game/battle/actors/movement/TileBox.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace vek {
 
@@ -19,11 +18,24 @@ public:
     // Forgets what was looked up and covers the tiles from `low` to `high`, both included.
     void Reset(const World& world, iVector2 low, iVector2 high);
     // As World::GetTileFlagsAt with a fallback of 0.
-    uint32_t FlagsAt(iVector2 tile);
+    uint32_t FlagsAt(iVector2 tile)
+    {
+        Known* known = m_flags.At(tile);
+        if (!known || !known->looked)
+            return LookUp(tile, known);
+        return known->flags;
+    }
 
 private:
+    struct Known
+    {
+        uint32_t flags = 0;
+        bool looked = false;
+    };
+    uint32_t LookUp(iVector2 tile, Known* known);
+
     const World* m_world = nullptr;
-    TileBox<std::optional<uint32_t>> m_flags;
+    TileBox<Known> m_flags;
 };
 
 } // namespace vek
