@@ -61,6 +61,11 @@ bool Health(const Pixel& p)
 {
     return p[1] > 160 && p[0] < 110 && p[2] < 110;
 }
+// The summary's lit stars.
+bool Gold(const Pixel& p)
+{
+    return p[0] > 200 && p[1] > 185 && p[1] < 230 && p[2] < 110;
+}
 // The sample crew's red suits.
 bool Crew(const Pixel& p)
 {
@@ -77,7 +82,7 @@ struct ShotProbe
 
 const std::map<std::string, std::function<bool(const Pixel&)>> kColours = {
     {"white", White}, {"dark", Dark}, {"orange", Orange}, {"slate", Slate},
-    {"pale", Pale},   {"crew", Crew}, {"health", Health}};
+    {"pale", Pale},   {"crew", Crew}, {"health", Health}, {"gold", Gold}};
 
 // Fitted to the placeholder art of the sample bundle.
 const ShotProbe kProbes[] = {
@@ -114,6 +119,11 @@ const ShotProbe kProbes[] = {
     // The wreck's door opened from the crew's ship: the airlock behind it out of the dark.
     {"14-battle.png", 1300, 510, "dark"},
     {"15-door_open.png", 1300, 510, "pale"},
+    // The victory's banner; the summary lights its objectives' stars, the total's and the location's.
+    {"18-victory.png", 880, 94, "white"},
+    {"19-summary.png", 1394, 164, "gold"},
+    {"19-summary.png", 1394, 424, "gold"},
+    {"19-summary.png", 904, 704, "gold"},
     // Won and back aboard the crew's ship, the leader on its floor; its console's map with the ship's
     // marker on the wreck's node.
     {"21-crew_ship_again.png", 960, 520, "crew"},
@@ -145,7 +155,8 @@ const TextBox kTexts[] = {
     {"04-main_menu.png", {1240, 654, 400, 60}},  {"05-profiles.png", {1140, 210, 600, 70}},
     {"07-difficulty.png", {700, 540, 500, 70}},  {"02-continue_profiles.png", {1140, 310, 620, 50}},
     {"12-wreck_node.png", {1080, 664, 280, 44}}, {"17-scout_down.png", {996, 388, 196, 40}},
-    {"19-summary.png", {760, 60, 400, 50}},      {"20-experience.png", {820, 40, 280, 50}},
+    {"19-summary.png", {760, 60, 400, 50}},      {"18-victory.png", {580, 70, 760, 60}},
+    {"18-victory.png", {580, 140, 760, 60}},      {"20-experience.png", {820, 40, 280, 50}},
 };
 
 bool Near(const test::PngImage& image, int x, int y, const std::function<bool(const Pixel&)>& colour)
@@ -220,6 +231,7 @@ TEST(Playthrough, PlaysTheRoadThenLoadsTheCampaignOnTheSameData)
     EXPECT_EQ(header.Difficulty, "Regular");
     EXPECT_GT(header.CampaignPlayTime, 0.0);
     EXPECT_GE(header.RoundsPlayed, 1);
+    EXPECT_GE(header.Reputation, 1) << "the won mission's reputation";
     ASSERT_EQ(
         PlayScript("continue", {"--script", std::string(VEK_BUNDLE_DIR) + "/Demo/continue.txt"}, home, shots),
         0);
