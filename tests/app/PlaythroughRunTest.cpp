@@ -156,7 +156,7 @@ const TextBox kTexts[] = {
     {"07-difficulty.png", {700, 540, 500, 70}},  {"02-continue_profiles.png", {1140, 310, 620, 50}},
     {"12-wreck_node.png", {1080, 664, 280, 44}}, {"17-scout_down.png", {996, 388, 196, 40}},
     {"19-summary.png", {760, 60, 400, 50}},      {"18-victory.png", {580, 70, 760, 60}},
-    {"18-victory.png", {580, 140, 760, 60}},      {"20-experience.png", {820, 40, 280, 50}},
+    {"18-victory.png", {580, 140, 760, 60}},     {"20-experience.png", {820, 40, 280, 50}},
 };
 
 bool Near(const test::PngImage& image, int x, int y, const std::function<bool(const Pixel&)>& colour)
