@@ -15,6 +15,7 @@ class Actor;
 class AIDefinition;
 class Entity;
 class GameObject;
+class Projectile;
 class Simulator;
 class World;
 struct AIOrder;
@@ -93,6 +94,11 @@ struct AIActorContext
     int32_t AttackDistanceTo(iVector2 targetTile) const;
     int32_t MinAttackDistance() const;
 
+    // The simulated shot meets the target after a number of bounces within the window, or its splash at the
+    // end of its flight takes the target in.
+    bool ShotHitsTarget(const Projectile& shot, uint32_t targetId, int32_t minBounce,
+                        int32_t maxBounce) const;
+
     // Weight terms.
     void AddCoverWeights(AIOrder& order, const AIWeight* exposureWeight = nullptr) const;
     void AddOptimalDistanceWeights(AIOrder& order) const;
@@ -114,7 +120,7 @@ struct AIActorContext
 
 private:
     bool BestFireSolution(uint32_t mask, float range, uint32_t& target, float& angle) const;
-    bool FindFireSolutionAt(const Actor& target, uint32_t mask, float range, float& angle) const;
+    bool FindFireSolutionAt(const Actor& target, uint32_t mask, float& angle) const;
 };
 
 // The usable-tile test of the planner: a graph node is there and, where the tile is clear, it is not

@@ -5,11 +5,14 @@
 #include "game/actions/ai/AIOrder.h"
 #include "game/battle/Simulator.h"
 #include "game/battle/actors/ActorSimulator.h"
+#include "game/battle/actors/AimSimulator.h"
+#include "game/battle/physics/ProjectileSimulator.h"
 #include "game/battle/ships/TileMapSimulator.h"
 #include "game/definitions/actors/AIDefinition.h"
 #include "game/definitions/objects/GameObjectDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entities/Actor.h"
+#include "game/world/entities/Projectile.h"
 #include "game/world/paths/Graph.h"
 
 #include <algorithm>
@@ -91,7 +94,7 @@ bool AIActorContext::BestFireSolution(uint32_t mask, float range, uint32_t& targ
         if (!(c > bestValue || (c == bestValue && e < bestDistance)))
             continue;
         float solution = 0.0f;
-        if (!FindFireSolutionAt(r, mask, range, solution))
+        if (!FindFireSolutionAt(r, mask, solution))
             continue;
         bestValue = c;
         bestDistance = e;
@@ -102,31 +105,66 @@ bool AIActorContext::BestFireSolution(uint32_t mask, float range, uint32_t& targ
     return found;
 }
 
-// The shot is judged by the line of fire until simulated shots exist: only the exact angle at the target's
-// centre counts, and it hits when the line is clear (or only covered, in the pass that looks through
-// covers). The tries still draw their spread, so the generator advances as the real search will.
-bool AIActorContext::FindFireSolutionAt(const Actor& target, uint32_t mask, float range, float& angle) const
+// Each try simulates the actor's shot at the angle, with the masked categories taken out of what it can
+// meet; the first that reaches the target is the answer. The first try is the exact angle, but it draws
+// too, so every try advances the generator alike.
+bool AIActorContext::FindFireSolutionAt(const Actor& target, uint32_t mask, float& angle) const
 {
     fpVector2 direction = target.Body.GetBoxCentre() - GetPivot();
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     direction = length > 0.0f ? direction / length : fpVector2(1.0f, 0.0f);
     const float base = std::atan2(direction.y, direction.x);
-    const int32_t tries = Profile().aimMaxTries;
-    const int32_t line = CheckLineOfFire(*TheActor, Tile, target, target.GetTilePosition(), range);
-    const bool reaches = line == kLineClear || (line == kLineCovered && (mask & kCoverCategories) != 0);
+    const AIDefinition& profile = Profile();
+    const int32_t tries = profile.aimMaxTries;
+    ActorSimulator& actors = Owner->GetActorSimulator();
     Random& random = Random::GetGlobal();
+    std::vector<uint32_t> nearTarget;
+    if (profile.aimIgnoreCoversNearTarget) {
+        const fpVector2 corner = target.Body.GetPosition() + target.Body.BoxOrigin;
+        actors.CollectEntitiesNearBox(corner.x, corner.y, target.Body.BoxSize.x, target.Body.BoxSize.y,
+                                      nearTarget);
+    }
     for (int32_t i = 0; i < tries; ++i) {
         const float spread = float(i) / float(tries) * kPi / 3.0f;
-        if (spread > 0.0f)
-            random.RangeFloat(-spread, spread);
-        else
-            random.NextFloat();
-        if (i == 0 && reaches) {
-            angle = base;
+        const float trial = base + random.RangeFloat(-spread, spread);
+        Projectile* shot = actors.GetAimSimulator().SimulateShot(*TheActor, Position, trial);
+        if (!shot)
+            return false;
+        for (const uint32_t id : nearTarget)
+            shot->IgnoredIds.push_back(int32_t(id));
+        shot->TraceFlag = Projectile::kTraced;
+        shot->DamageMask &= ~mask;
+        shot->BounceMask &= ~mask;
+        shot->StopMask &= ~mask;
+        Owner->GetProjectileSimulator().PrepareLaunch(*shot, &Position);
+        if (ShotHitsTarget(*shot, target.Id, profile.aimMinBounce, profile.aimMaxBounce)) {
+            angle = trial;
             return true;
         }
     }
     return false;
+}
+
+bool AIActorContext::ShotHitsTarget(const Projectile& shot, uint32_t targetId, int32_t minBounce,
+                                    int32_t maxBounce) const
+{
+    int32_t bounces = 0;
+    for (const ProjectileEvent& event : shot.Events) {
+        if (event.Kind == ProjectileEvent::kBounce) {
+            ++bounces;
+            continue;
+        }
+        if (event.EntityId != 0 && event.EntityId == targetId && bounces >= minBounce && bounces <= maxBounce)
+            return true;
+    }
+    const float radius = shot.Damage.damageRadius;
+    if (!(radius > 0.0f))
+        return false;
+    const fpVector2 end =
+        shot.RecordedPath.empty() ? shot.Body.GetPosition() : shot.RecordedPath.back().Position;
+    std::vector<Entity*> near;
+    Owner->GetProjectileSimulator().QueryObjectsInRadius(end, radius, near);
+    return std::any_of(near.begin(), near.end(), [targetId](const Entity* e) { return e->Id == targetId; });
 }
 
 int32_t AIActorContext::PathCostTo(iVector2 tile) const

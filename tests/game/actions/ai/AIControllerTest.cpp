@@ -125,6 +125,10 @@ TEST_F(AIControllerTest, AWalkerPlansOnTheFloorWhileADroneShootsFromItsPreferred
     constexpr int32_t kFloorRow = 2;
     Actor& drone = SpawnAt("pirate_drone", {8, kFloorRow});
     GiveBox(drone);
+    // Its gun within the top row, where a drone's is: the borrowed walker's muzzle would stand above the
+    // ship.
+    drone.AimCurve = AimCurve();
+    drone.AimCurve.pivotHeight = 30.0f;
     // Awake, as its turn starts.
     drone.Active = true;
     drone.ActionsLeft = 1;

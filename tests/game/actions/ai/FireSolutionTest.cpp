@@ -6,6 +6,7 @@
 #include "game/definitions/actors/ActorDefinition.h"
 #include "game/definitions/objects/SpecialType.h"
 #include "game/mission/entities/EntitySimulator.h"
+#include "game/world/entities/Projectile.h"
 
 #include "../../../support/CoverObject.h"
 #include "../../../support/ScopedRow.h"
@@ -36,7 +37,12 @@ protected:
             if (id != crew->Id)
                 world->Registry.FindActor(id)->Body.SetPosition(TileMiddle({6, 2}));
         known.insert(int32_t(crew->Id));
+        // The world's one preview shot draws for itself when first made; every search after reuses it.
+        simulator->GetActorSimulator().GetAimSimulator().SimulateShot(*enemy, enemy->Body.GetPosition(),
+                                                                      0.0f);
     }
+    // Each try draws its spread, and its simulated shot draws its own number.
+    static constexpr int32_t kDrawsPerTry = 2;
     struct Answer
     {
         bool found = false;
@@ -84,7 +90,7 @@ TEST_F(FireSolutionTest, TheTriesOfTheProfileDecideWhetherAShotIsSearchedAtAll)
         bool found;
         int32_t draws;
     };
-    for (const Case& c : {Case{0, false, 0}, Case{1, true, 1}, Case{3, true, 1}}) {
+    for (const Case& c : {Case{0, false, 0}, Case{1, true, kDrawsPerTry}, Case{3, true, kDrawsPerTry}}) {
         ScopedRow<AIDefinition> row("steady", [&](AIDefinition& profile) {
             profile.aimMaxTries = c.tries;
             profile.aimIgnoreCoversIfNoHit = false;
@@ -99,27 +105,33 @@ TEST_F(FireSolutionTest, TheTriesOfTheProfileDecideWhetherAShotIsSearchedAtAll)
     }
 }
 
-// A cover on the crew member's side towards the enemy: the search finds it only when the profile looks
-// through covers, and then says so.
-TEST_F(FireSolutionTest, ACoveredTargetIsFoundOnlyWhenTheProfileLooksThroughCovers)
+// A cover on the crew member's side towards the enemy: the search finds the crew member past it only when the
+// profile passes over covers at the target, or looks through covers and then says so.
+TEST_F(FireSolutionTest, ACoveredTargetIsFoundOnlyWhenTheProfileLooksPastCovers)
 {
     struct Case
     {
         const char* name;
         bool cover;
+        bool passNearTarget;
         bool lookThrough;
         bool found;
         bool coversIgnored;
     };
     const Case cases[] = {
-        {"in the open", false, false, true, false},
-        {"covered, covers kept", true, false, false, false},
-        {"covered, looked through", true, true, true, true},
+        {"in the open", false, false, false, true, false},
+        {"covered, covers kept", true, false, false, false, false},
+        {"covered, passed at the target", true, true, false, true, false},
+        {"covered, looked through", true, false, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedRow<AIDefinition> row(
-            "steady", [&](AIDefinition& profile) { profile.aimIgnoreCoversIfNoHit = c.lookThrough; });
+        ScopedRow<AIDefinition> row("steady", [&](AIDefinition& profile) {
+            profile.aimIgnoreCoversNearTarget = c.passNearTarget;
+            profile.aimIgnoreCoversIfNoHit = c.lookThrough;
+            // The exact angle only, which the low cover stands across: a spread try may pass above it.
+            profile.aimMaxTries = 1;
+        });
         const iVector2 beside = crew->GetTilePosition() + iVector2(1, 0);
         const uint32_t cover = c.cover ? AddCover(*world, beside, kSpecialTypeCover, 1.0f).Id : 0;
         const Answer answer = Search();
@@ -129,6 +141,65 @@ TEST_F(FireSolutionTest, ACoveredTargetIsFoundOnlyWhenTheProfileLooksThroughCove
             EXPECT_EQ(answer.target, crew->Id);
         if (cover != 0)
             simulator->GetEntitySimulator().RemoveEntityById(cover, true, true);
+    }
+}
+
+// The open floor gives direct hits only: a profile that asks for bounces first misses on every try, and
+// every try still draws.
+TEST_F(FireSolutionTest, AWindowThatNoTryMeetsFindsNothingAfterEveryTry)
+{
+    ScopedRow<AIDefinition> row("steady", [](AIDefinition& profile) {
+        profile.aimMaxTries = 3;
+        profile.aimMinBounce = 5;
+        profile.aimMaxBounce = 9;
+        profile.aimIgnoreCoversIfNoHit = false;
+    });
+    const Answer answer = Search();
+    EXPECT_FALSE(answer.found);
+    EXPECT_EQ(answer.draws, 3 * kDrawsPerTry);
+}
+
+// Recorded flights judged against the bounce window: the window holds for hits on the target, but not for a
+// splash at the end of the flight.
+TEST_F(FireSolutionTest, TheBounceWindowHoldsForHitsButNotForTheSplashAtTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t bounces;
+        uint32_t struck; // 0: the crew member
+        float splash;
+        fpVector2 endOffset; // from the crew member's centre
+        bool hits;
+    };
+    const uint32_t other = enemy->Id;
+    const Case cases[] = {
+        {"direct, within the window", 1, 0, 0.0f, {0.0f, 0.0f}, true},
+        {"direct, before the least bounces", 0, 0, 0.0f, {0.0f, 0.0f}, false},
+        {"direct, after more ricochets than the window", 3, 0, 0.0f, {0.0f, 0.0f}, false},
+        {"another struck, within the window", 1, other, 0.0f, {0.0f, 0.0f}, false},
+        {"more ricochets, splash over the target", 3, 0, 50.0f, {0.0f, 0.0f}, true},
+        {"wall, splash reaching the target", 3, other, 50.0f, {0.0f, -70.0f}, true},
+        {"wall, splash short of the target", 3, other, 50.0f, {0.0f, -300.0f}, false},
+    };
+    AIActorContext context = AIActorContext::ForActor(*simulator, *world, *enemy);
+    Random random(1, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Projectile shot(random);
+        shot.Damage.damageRadius = c.splash;
+        const fpVector2 end = crew->Body.GetBoxCentre() + c.endOffset;
+        for (int32_t i = 0; i < c.bounces; ++i) {
+            ProjectileEvent bounce;
+            bounce.Kind = ProjectileEvent::kBounce;
+            shot.Events.push_back(bounce);
+        }
+        ProjectileEvent hit;
+        hit.Kind = ProjectileEvent::kEnd;
+        hit.EntityId = c.struck != 0 ? c.struck : crew->Id;
+        shot.Events.push_back(hit);
+        shot.RecordedPath.push_back({{}, 0.0f, end});
+        EXPECT_EQ(context.ShotHitsTarget(shot, crew->Id, 1, 2), c.hits);
     }
 }
 
