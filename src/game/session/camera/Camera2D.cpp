@@ -40,7 +40,12 @@ void Camera2D::UpdateTransform()
         y = std::round(y);
     }
     // Written whole, rather than as a copy of the identity fetched through a call and then patched.
-    view.m = {zoom, 0.0f, 0.0f, 0.0f, 0.0f, zoom, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, x, y, 0.0f, 1.0f};
+    // clang-format off
+    view.m = {zoom, 0.0f, 0.0f, 0.0f,
+              0.0f, zoom, 0.0f, 0.0f,
+              0.0f, 0.0f, 1.0f, 0.0f,
+              x,    y,    0.0f, 1.0f};
+    // clang-format on
     const float determinant = zoom * zoom;
     if (determinant == 0.0f || !std::isfinite(determinant) || !std::isfinite(x) || !std::isfinite(y)) {
         LogSingularViewOnce();
@@ -49,9 +54,12 @@ void Camera2D::UpdateTransform()
     const float f = 1.0f / determinant;
     const float scale = zoom * f;
     const float unit = determinant * f;
-    inverseView.m = {scale, 0.0f, 0.0f, 0.0f, 0.0f, scale,           0.0f,
-                     0.0f,  0.0f, 0.0f, unit, 0.0f, (zoom * -x) * f, (zoom * -y) * f,
-                     0.0f,  unit};
+    // clang-format off
+    inverseView.m = {scale,           0.0f,            0.0f, 0.0f,
+                     0.0f,            scale,           0.0f, 0.0f,
+                     0.0f,            0.0f,            unit, 0.0f,
+                     (zoom * -x) * f, (zoom * -y) * f, 0.0f, unit};
+    // clang-format on
     const auto corner = [this](float cornerX, float cornerY) {
         return fpVector2(cornerX * inverseView.m[0] + inverseView.m[12],
                          cornerY * inverseView.m[5] + inverseView.m[13]);
