@@ -66,7 +66,11 @@ TEST_F(AlarmTest, TheAlarmAnnouncesItselfAndHoldsTheQueueForTwoAndAHalfSeconds)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        SequenceAlarm& alarm = simulator->GetSequenceSimulator().QueueAlarm();
+        const SequenceAlarm& queued = simulator->GetSequenceSimulator().QueueAlarm();
+        // Held here too: the queue lets go of a step once it is done.
+        const SequencePtr held = *std::find_if(world->Sequences.begin(), world->Sequences.end(),
+                                               [&queued](const SequencePtr& s) { return s.get() == &queued; });
+        auto& alarm = static_cast<SequenceAlarm&>(*held);
         alarm.Skip = c.skip;
         if (!c.encounter)
             world->CurrentEncounter.reset();
