@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/world/tilemap/TileCell.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,16 +10,16 @@ namespace vek {
 
 struct TileMapLayer;
 
-// What the fringes read of a cell word.
+// What the fringes read of a cell word, in the cell word's own bits.
 namespace FringeCellBits {
 // A fringe grows on the open sides of these cells.
-constexpr uint32_t kMaterial = 0x2000000;
-constexpr uint32_t kOutside = 0x10000;
-constexpr uint32_t kSlope = 0x20000000;
-constexpr uint32_t kSlopeDown = 0x40000000;
+constexpr uint32_t kMaterial = TileCell::kStopsProjectiles;
+constexpr uint32_t kOutside = TileCell::kOutsideHull;
+constexpr uint32_t kSlope = TileCell::kSlope;
+constexpr uint32_t kSlopeDown = TileCell::kFloorSlope;
 // Bits 29 and 31: which side a slope leaves open.
-constexpr uint32_t kSlopeSide = 0xA0000000;
-constexpr uint32_t kSlopeBits = 0xE0000000;
+constexpr uint32_t kSlopeSide = TileCell::kSlope | TileCell::kSlopeRising;
+constexpr uint32_t kSlopeBits = TileCell::kSlopeMask;
 } // namespace FringeCellBits
 
 // The open sides of the cells a rectangle's fringes look at (one column and two rows round it, open space
